@@ -1,0 +1,28 @@
+# Source lists come from the tree itself, so a file is named in exactly one place: its path.
+# Tests are *_test.cpp (and *_test.c), programs are *_main.cpp; everything else is library code.
+function(kurno_collect_sources out_lib out_tests dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set(lib)
+  set(tests)
+  foreach(f ${all})
+    if(f MATCHES "_test\\.(cpp|c)$")
+      list(APPEND tests ${f})
+    elseif(NOT f MATCHES "_main\\.cpp$")
+      list(APPEND lib ${f})
+    endif()
+  endforeach()
+  set(${out_lib} ${lib} PARENT_SCOPE)
+  set(${out_tests} ${tests} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
+function(kurno_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KURNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

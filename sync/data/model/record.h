@@ -1,0 +1,210 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sync/data/json/json_codec.h"
+#include "sync/data/json/value_codec.h"
+#include "sync/data/model/object.h"
+
+namespace com::kurno::sync::util {
+
+// Stands in for a secret in every text form (passwords, payloads): text forms can reach logs.
+inline constexpr std::string_view kMaskedText = "<masked>";
+
+struct FieldOptions {
+    std::string_view jsonKey = {};  // empty: the field's name
+    bool optional = false;          // may be missing on input; then it takes its default (T{})
+    bool masked = false;            // the text form shows kMaskedText instead of the value
+};
+
+// One declared field of a record: its name, where it lives, and how it travels.
+template <class Owner, class T>
+struct Field {
+    using Value = T;
+    std::string_view name;
+    std::string_view jsonKey;
+    T Owner::*member;
+    bool optional;
+    bool masked;
+};
+
+template <class Owner, class T>
+constexpr Field<Owner, T> field(std::string_view name, T Owner::*member, FieldOptions options = {}) {
+    return {name, options.jsonKey.empty() ? name : options.jsonKey, member, options.optional, options.masked};
+}
+
+// Base of every immutable record. A record declares, once:
+//   static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.Bookmark";
+//   static constexpr auto fields() { return std::tuple{field("uuid", &Bookmark::uuid_), ...}; }
+// and a public constructor taking every field in declared order. Equality, hash, text form,
+// JSON reading and writing, positional components and the shared codec object all derive
+// from that one declaration, so a field cannot be added in one place and forgotten in another.
+// Base is the record's superclass for instance tests (Object, or a sealed base such as SyncAction).
+template <class Derived, class Base = Object>
+class Record : public Base {
+public:
+    static const TypeInfo& staticType() {
+        static const TypeInfo type{std::string(Derived::kQualifiedName), {&Base::staticType()}};
+        return type;
+    }
+    const TypeInfo& type() const override { return staticType(); }
+
+    bool equals(const Object& other) const override {
+        return &other.type() == &staticType() && sameFields(static_cast<const Derived&>(other));
+    }
+    friend bool operator==(const Derived& left, const Derived& right) { return left.sameFields(right); }
+
+    int32_t hashCode() const override {
+        int32_t hash = 0;
+        bool first = true;
+        forEachField([&](const auto& field) {
+            using Codec = ValueCodec<typename std::decay_t<decltype(field)>::Value>;
+            const int32_t fieldHash = Codec::hash(self().*(field.member));
+            hash = first ? fieldHash : combineHash(hash, fieldHash);
+            first = false;
+        });
+        return hash;
+    }
+
+    // "SimpleName(field=value, field=value)".
+    std::string toString() const override {
+        std::string out = staticType().simpleName();
+        out += "(";
+        appendFieldTexts(out, ", ");
+        out += ")";
+        return out;
+    }
+
+    void writeJson(JsonWriter& writer) const {
+        writer.beginObject();
+        forEachField([&](const auto& field) {
+            using Codec = ValueCodec<typename std::decay_t<decltype(field)>::Value>;
+            writer.key(field.jsonKey);
+            Codec::write(writer, self().*(field.member));
+        });
+        writer.endObject();
+    }
+
+    // Strict: keys in any order, undeclared keys skipped, required keys present.
+    static Derived readJson(const nlohmann::json& node) {
+        const ReadContext recordContext{Derived::kQualifiedName, {}};
+        if (!node.is_object()) {
+            recordContext.wrongType();
+        }
+        constexpr size_t count = std::tuple_size_v<decltype(Derived::fields())>;
+        typename ValuesOf<decltype(Derived::fields())>::type values{};
+        std::bitset<count> seen;
+        for (const auto& [key, child] : node.items()) {
+            readMatchingField(key, child, values, seen, std::make_index_sequence<count>{});
+        }
+        requireSeen(seen);
+        return std::make_from_tuple<Derived>(std::move(values));
+    }
+
+    // Positional accessor: the I-th declared field.
+    template <size_t I>
+    const auto& component() const {
+        return self().*(std::get<I>(Derived::fields()).member);
+    }
+
+    static std::vector<std::string_view> fieldNames() { return namesOf(false); }
+    static std::vector<std::string_view> jsonKeys() { return namesOf(true); }
+
+    // The shared JSON reader and writer of this record, built once.
+    static const std::shared_ptr<const JsonCodec>& codec() {
+        static const std::shared_ptr<const JsonCodec> instance =
+            std::make_shared<const RecordCodec<Derived>>(
+                FieldLayout(std::string(Derived::kQualifiedName), jsonKeys()));
+        return instance;
+    }
+
+protected:
+    // For records with a text form of their own.
+    void appendFieldTexts(std::string& out, std::string_view separator) const {
+        bool first = true;
+        forEachField([&](const auto& field) {
+            using Codec = ValueCodec<typename std::decay_t<decltype(field)>::Value>;
+            if (!first) out += separator;
+            first = false;
+            out += field.name;
+            out += "=";
+            if (field.masked) {
+                out += kMaskedText;
+            } else {
+                Codec::text(out, self().*(field.member));
+            }
+        });
+    }
+
+private:
+    template <class Tuple>
+    struct ValuesOf;
+    template <class... F>
+    struct ValuesOf<std::tuple<F...>> {
+        using type = std::tuple<typename F::Value...>;
+    };
+
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+
+    template <class Visit>
+    static void forEachFieldStatic(Visit&& visit) {
+        std::apply([&](const auto&... each) { (visit(each), ...); }, Derived::fields());
+    }
+    template <class Visit>
+    void forEachField(Visit&& visit) const {
+        forEachFieldStatic(std::forward<Visit>(visit));
+    }
+
+    bool sameFields(const Derived& other) const {
+        bool same = true;
+        forEachField([&](const auto& field) {
+            same = same && self().*(field.member) == other.*(field.member);
+        });
+        return same;
+    }
+
+    template <class Values, class Seen, size_t... I>
+    static void readMatchingField(const std::string& key, const nlohmann::json& child, Values& values,
+                                  Seen& seen, std::index_sequence<I...>) {
+        const auto fields = Derived::fields();
+        (void)((std::get<I>(fields).jsonKey == key &&
+                (readField<I>(std::get<I>(fields), child, values, seen), true)) ||
+               ...);
+    }
+
+    template <size_t I, class F, class Values, class Seen>
+    static void readField(const F& field, const nlohmann::json& child, Values& values, Seen& seen) {
+        std::get<I>(values) = ValueCodec<typename F::Value>::read(child, {Derived::kQualifiedName, field.jsonKey});
+        seen.set(I);
+    }
+
+    template <class Seen>
+    static void requireSeen(const Seen& seen) {
+        std::vector<std::string_view> missing;
+        size_t index = 0;
+        forEachFieldStatic([&](const auto& field) {
+            if (!field.optional && !seen.test(index)) missing.push_back(field.jsonKey);
+            ++index;
+        });
+        if (!missing.empty()) {
+            throw JsonReadException::missingFields(Derived::kQualifiedName, missing);
+        }
+    }
+
+    static std::vector<std::string_view> namesOf(bool json) {
+        std::vector<std::string_view> names;
+        forEachFieldStatic([&](const auto& field) { names.push_back(json ? field.jsonKey : field.name); });
+        return names;
+    }
+};
+
+}  // namespace com::kurno::sync::util
