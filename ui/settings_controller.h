@@ -1,0 +1,30 @@
+#pragma once
+// Carries the host's "settings" commands and the show, close and navigate requests to the QML
+// settings window (SettingsApi handles all four signals).
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+namespace kurno::qt {
+
+class SettingsController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SettingsController(QObject* parent = nullptr);
+
+  // Module ChromeApi 1.0, type SettingsController.
+  static void typeRegister();
+
+  // An empty command is dropped.
+  void execQtCommand(const QJsonObject& command);
+
+ signals:
+  void execQtCommandOnQmlSide(const QJsonObject& command);
+  void showSettings();
+  void close();
+  void navigateTo(QString path);
+};
+
+}  // namespace kurno::qt

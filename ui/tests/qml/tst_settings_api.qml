@@ -1,0 +1,86 @@
+import QtQuick
+import QtTest
+import Controller 1.0
+
+TestCase {
+    name: "SettingsApi"
+
+    function settingsCommand(data) {
+        hostFake.exec(JSON.stringify({ "receiver": "settings", "data": data }))
+    }
+
+    function test_fixture_host_answers_round_trip() {
+        hostFake.clear()
+        hostFake.setReply("getVpnServersList", '[["de","us"]]')
+        let servers = null
+        SettingsApi.send("getVpnServersList", [], list => servers = list)
+        tryVerify(() => servers !== null)
+        compare(servers, ["de", "us"])
+    }
+
+    function test_ignored_web_replies_are_dropped_silently_and_keep_their_callback() {
+        hostFake.clear()
+        let answered = 0
+        SettingsApi.send("getExceptionList", [], () => ++answered)
+        const id = JSON.parse(hostFake.sent[0]).data.args[0]
+        verify(id.startsWith("getExceptionList_"))
+        failOnWarning(/.*/)
+        settingsCommand({ "type": "webMessageResponse", "callback_id": id, "success": true, "args": [] })
+        settingsCommand({ "type": "webMessageResponse", "callback_id": "getScreenReaderState_7", "success": true, "args": [] })
+        compare(answered, 0)
+        compare(SettingsApi.callbackStorage.webMessage.callbackMap[id] !== undefined, true)
+    }
+
+    function test_events_reach_listeners_in_registration_order_until_destroyed() {
+        let calls = []
+        const component = Qt.createComponent("qrc:/qml/Controller/Listener.qml")
+        const first = component.createObject(null, { eventName: "sync-status-changed", eventCallback: (a, b) => calls.push("first " + a + b) })
+        const second = component.createObject(null, { eventName: "sync-status-changed", eventCallback: a => calls.push("second " + a) })
+        settingsCommand({ "type": "event", "callback_id": "sync-status-changed", "args": [1, 2] })
+        compare(calls, ["first 12", "second 1"])
+        first.destroy()
+        wait(0)
+        settingsCommand({ "type": "event", "callback_id": "sync-status-changed", "args": [3] })
+        compare(calls, ["first 12", "second 1", "second 3"])
+        second.destroy()
+        wait(0)
+        settingsCommand({ "type": "event", "callback_id": "sync-status-changed", "args": [4] })
+        compare(calls.length, 3)
+    }
+
+    SignalSpy { id: showSpy; target: Api.navigation; signalName: "showSettings" }
+    SignalSpy { id: navigateSpy; target: Api.navigation; signalName: "navigateTo" }
+
+    function test_navigate_to_shows_then_navigates() {
+        showSpy.clear()
+        navigateSpy.clear()
+        settingsCommand({ "type": "functionCall", "func_name": "navigateTo", "args": ["passwords"] })
+        compare(showSpy.count, 1)
+        compare(navigateSpy.count, 1)
+        compare(navigateSpy.signalArguments[0][0], "passwords")
+        ignoreWarning("Unknown function name: launchRockets")
+        settingsCommand({ "type": "functionCall", "func_name": "launchRockets", "args": [] })
+        ignoreWarning("Unknown command type: teleport")
+        settingsCommand({ "type": "teleport" })
+        compare(showSpy.count, 1)
+    }
+
+    function test_duplicate_passwords_notification_shows_its_message() {
+        Api.notification.hideCurrentMessage()
+        settingsCommand({ "type": "notification", "args": ["somethingElse", "x"] })
+        verify(!Api.notification.notificationVisible)
+        settingsCommand({ "type": "notification", "args": ["duplicatePasswordsFound", "example.org"] })
+        verify(Api.notification.notificationVisible)
+        verify(Api.notification.notificationText.indexOf("from the domain example.org.") > 0)
+    }
+
+    function test_buttons_send_their_wire_names() {
+        hostFake.clear()
+        SettingsApi.button.aboutChromiumLink()
+        SettingsApi.button.getHelpWithKurno()
+        compare(hostFake.sent, [
+            '{"data":{"func_name":"aboutChromium","type":"buttonClick"},"receiver":"settings"}',
+            '{"data":{"func_name":"getHelpWithKurno","type":"buttonClick"},"receiver":"settings"}'
+        ])
+    }
+}
