@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "sync/data/json/json_writer.h"
+#include "sync/data/json/value_codec.h"
+#include "sync/data/model/enum.h"
 #include "sync/data/model/object.h"
 
 namespace com::kurno::sync::util {
@@ -57,5 +59,29 @@ public:
         return std::make_shared<const R>(R::readJson(node));
     }
 };
+
+// The shared JSON reader and writer of an enumeration, over its process-wide constant objects:
+// a constant travels as its name, and reading any other text (case differs too) fails.
+template <DescribedEnum E>
+class EnumCodec final : public JsonCodec {
+public:
+    using JsonCodec::JsonCodec;
+    // Writes the constant, which must be one of this enumeration's constant objects.
+    void write(JsonWriter& writer, const Object& value) const override {
+        writer.value(static_cast<const EnumConstant&>(value).name());
+    }
+    std::shared_ptr<const Object> read(const nlohmann::json& node) const override {
+        return enumConstant(ValueCodec<E>::read(node, {EnumDescriptor<E>::qualifiedName, {}}));
+    }
+};
+
+// Built once: layout named after the enumeration, its elements the constants' names in order.
+template <DescribedEnum E>
+const std::shared_ptr<const JsonCodec>& enumCodec() {
+    static const std::shared_ptr<const JsonCodec> instance = std::make_shared<const EnumCodec<E>>(
+        FieldLayout(std::string(EnumDescriptor<E>::qualifiedName),
+                    {EnumDescriptor<E>::names.begin(), EnumDescriptor<E>::names.end()}));
+    return instance;
+}
 
 }  // namespace com::kurno::sync::util

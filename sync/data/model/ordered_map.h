@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <optional>
 #include <unordered_map>
@@ -102,14 +104,27 @@ public:
     bool empty() const { return map_.empty(); }
     void clear() { map_.clear(); }
 
+    // A standard forward iterator, so that algorithms and containers can take a set's range.
     class const_iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = K;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const K*;
+        using reference = const K&;
+
+        const_iterator() = default;
         explicit const_iterator(typename OrderedMap<K, char, Hash>::const_iterator it) : it_(it) {}
         const K& operator*() const { return it_->first; }
         const K* operator->() const { return &it_->first; }
         const_iterator& operator++() {
             ++it_;
             return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++it_;
+            return before;
         }
         bool operator==(const const_iterator& other) const { return it_ == other.it_; }
 

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -62,6 +63,8 @@ public:
         return &other.type() == &staticType() && sameFields(static_cast<const Derived&>(other));
     }
     friend bool operator==(const Derived& left, const Derived& right) { return left.sameFields(right); }
+    // The text form, so that test failures and diagnostics show records readably.
+    friend std::ostream& operator<<(std::ostream& out, const Derived& record) { return out << record.toString(); }
 
     int32_t hashCode() const override {
         int32_t hash = 0;
@@ -116,6 +119,21 @@ public:
         return self().*(std::get<I>(Derived::fields()).member);
     }
 
+    // A copy with the I-th declared field replaced, every other field kept.
+    template <size_t I, class V>
+    Derived with(V&& value) const {
+        auto values = fieldValues();
+        std::get<I>(values) = std::forward<V>(value);
+        return std::make_from_tuple<Derived>(std::move(values));
+    }
+
+    // The all-fields copy: a new record built from the arguments alone (the receiver's own
+    // values are not read), as hosts copy records through the C interface.
+    template <class... Args>
+    Derived copy(Args&&... args) const {
+        return Derived(std::forward<Args>(args)...);
+    }
+
     static std::vector<std::string_view> fieldNames() { return namesOf(false); }
     static std::vector<std::string_view> jsonKeys() { return namesOf(true); }
 
@@ -154,6 +172,14 @@ private:
     };
 
     const Derived& self() const { return static_cast<const Derived&>(*this); }
+
+    auto fieldValues() const {
+        return std::apply(
+            [&](const auto&... each) {
+                return typename ValuesOf<decltype(Derived::fields())>::type{self().*(each.member)...};
+            },
+            Derived::fields());
+    }
 
     template <class Visit>
     static void forEachFieldStatic(Visit&& visit) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <tuple>
+
+#include "sync/data/model/record.h"
+
+namespace com::kurno::sync::data::entity {
+
+// A site that the user allows to open pop-ups. Its host also serves as the item's uuid.
+class AllowedPopupWebsite final : public util::Record<AllowedPopupWebsite> {
+public:
+    static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.AllowedPopupWebsite";
+
+    explicit AllowedPopupWebsite(std::string host) : host_(std::move(host)) {}
+
+    static constexpr auto fields() { return std::tuple{util::field("host", &AllowedPopupWebsite::host_)}; }
+
+    const std::string& host() const { return host_; }
+
+private:
+    std::string host_;
+};
+
+}  // namespace com::kurno::sync::data::entity

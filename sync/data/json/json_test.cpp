@@ -1,0 +1,61 @@
+#include "sync/data/json/json.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "sync/data/json/json_writer.h"
+
+namespace {
+
+using namespace com::kurno::sync::util;
+
+TEST(JsonWriter, CompactEscapedAndNeverFailing) {
+    std::string out;
+    JsonWriter writer(out);
+    writer.beginObject()
+        .key("text").value("q\"b\\s/\t\x7f")
+        .key("bad utf8").value("a\xC3(b\xFF")
+        .key("empty").beginArray().endArray()
+        .key("list").beginArray().value(int64_t{-9223372036854775807 - 1}).value(true).null().endArray()
+        .endObject();
+    EXPECT_EQ(out, "{\"text\":\"q\\\"b\\\\s/\\t\x7f\",\"bad utf8\":\"a\xEF\xBF\xBD(b\xEF\xBF\xBD\","
+                   "\"empty\":[],\"list\":[-9223372036854775808,true,null]}");
+}
+
+TEST(JsonTree, KeepsInsertionOrderAndWritesCompactly) {
+    const JsonTree tree = json().parseTree(R"( {"z" : 1, "a" : [ {"m":null,"b":"x"} ], "big": 18446744073709551615} )", "body");
+    EXPECT_EQ(writeTree(tree), R"({"z":1,"a":[{"m":null,"b":"x"}],"big":18446744073709551615})");
+    JsonTree body;
+    body["profile_id"] = 42;
+    body["token"] = "t";
+    EXPECT_EQ(writeTree(body), R"({"profile_id":42,"token":"t"})");
+}
+
+TEST(Json, PlainValuesAndTheirFailures) {
+    EXPECT_EQ(json().decodeFromString<std::vector<int64_t>>("[9223372036854775807,-1]"),
+              (std::vector<int64_t>{9223372036854775807, -1}));
+    EXPECT_EQ(json().decodeFromString<std::optional<std::string>>("null"), std::nullopt);
+    EXPECT_EQ(json().encodeToString(std::vector<std::string>{"a", "b"}), R"(["a","b"])");
+    EXPECT_THROW(json().decodeFromString<int32_t>("1 2"), JsonReadException);
+    EXPECT_THROW(json().decodeFromString<int32_t>("[1]"), JsonReadException);
+    EXPECT_THROW(json().decodeFromString<bool>("null"), JsonReadException);
+    try {
+        json().decodeFromString<std::string>(R"("unterminated token-123)", "profile reply");
+        ADD_FAILURE() << "read without error";
+    } catch (const JsonReadException& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Malformed JSON for 'profile reply' at offset ", 0), 0u) << message;
+        EXPECT_EQ(message.find("token-123"), std::string::npos) << message;
+    }
+}
+
+TEST(Json, OneInstancePerThread) {
+    const Json* mine = &json();
+    EXPECT_EQ(mine, &json());
+    const Json* other = nullptr;
+    std::thread([&] { other = &json(); }).join();
+    EXPECT_NE(other, mine);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "sync/data/entity/remote_device.h"
+#include "sync/data/model/object.h"
+
+namespace com::kurno::sync::data::provider {
+
+// Receives the full current list of remote devices after every tabs sync.
+class RemoteTabsUpdatedListener : public util::Object {
+public:
+    static const util::TypeInfo& staticType() {
+        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsUpdatedListener",
+                                         {&Object::staticType()}};
+        return type;
+    }
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    virtual void onRemoteTabsUpdated(std::vector<entity::RemoteDevice> devices) = 0;
+};
+
+}  // namespace com::kurno::sync::data::provider

@@ -1,0 +1,37 @@
+#include "testing/host/in_memory_data_provider.h"
+
+namespace kurno::testing {
+
+using namespace com::kurno::sync::data::entity;
+
+std::vector<AllowedHttpWebsite> InMemoryDataProvider::getAllAllowedHttpWebsites() {
+    ++allowedWebsitesCalls_;
+    return allowedHttpWebsites;
+}
+
+std::vector<AllowedPopupWebsite> InMemoryDataProvider::getAllAllowedPopupWebsites() {
+    ++allowedWebsitesCalls_;
+    return allowedPopupWebsites;
+}
+
+std::vector<Bookmark> InMemoryDataProvider::getAllBookmarks() {
+    ++bookmarksCalls_;
+    return bookmarks;
+}
+
+std::vector<Password> InMemoryDataProvider::getAllPasswords() {
+    ++passwordsCalls_;
+    return passwords;
+}
+
+std::vector<History> InMemoryDataProvider::getHistory(int32_t maxCount) {
+    historyLimits_.push_back(maxCount);
+    return history;
+}
+
+std::vector<Tab> InMemoryDataProvider::getTabs(int32_t maxCount) {
+    tabsLimits_.push_back(maxCount);
+    return tabs;
+}
+
+}  // namespace kurno::testing

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sync/client/client_logger.h"
+
+namespace kurno::testing {
+
+// A host logger that keeps every event it receives, for tests that check what the library
+// logged and that no secret reached the host.
+class RecordingLogger final : public com::kurno::sync::client::ClientLogger {
+public:
+    struct Event {
+        com::kurno::sync::client::LogLevel level;
+        std::string message;
+        bool operator==(const Event&) const = default;
+    };
+
+    explicit RecordingLogger(bool shouldPrintLogs = false) : shouldPrintLogs_(shouldPrintLogs) {}
+
+    bool shouldPrintLogs() const override { return shouldPrintLogs_; }
+    void setShouldPrintLogs(bool shouldPrintLogs) { shouldPrintLogs_ = shouldPrintLogs; }
+    void onLogEvent(com::kurno::sync::client::LogLevel level, const std::string& message) override;
+
+    const std::vector<Event>& events() const { return events_; }
+    std::vector<std::string> messages() const;
+    // Whether any recorded message contains the text anywhere (an empty secret never matches).
+    bool anyMessageContains(std::string_view secret) const;
+    void clear() { events_.clear(); }
+
+private:
+    bool shouldPrintLogs_;
+    std::vector<Event> events_;
+};
+
+}  // namespace kurno::testing
