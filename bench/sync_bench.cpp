@@ -1,0 +1,147 @@
+// One synchronizer run that pulls N small items and pushes N more against the local reference
+// server, against a floor measured in the same run: the very same request bytes posted by a bare
+// libcurl loop and every reply parsed by nlohmann::json, over the same server in the same state.
+// Reported: items per second (pulled + pushed), peak resident memory of the process (server
+// included), and the ratio run / floor. Sizes N and 10 N show the scaling.
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "sync/client/log.h"
+#include "sync/data/synchronization/sync_action.h"
+#include "sync/platform/endpoint_url_provider.h"
+#include "sync/synchronization/entity_synchronizer.h"
+#include "testing/host/fake_profile_info_provider.h"
+#include "testing/host/recording_logger.h"
+#include "testing/server/local_sync_server.h"
+
+namespace {
+
+using com::kurno::sync::data::synchronization::ActionType;
+using com::kurno::sync::data::synchronization::HistorySyncAction;
+using com::kurno::sync::data::synchronization::SyncItem;
+using kurno::testing::server::JournalEntry;
+using kurno::testing::server::LocalSyncServer;
+using kurno::testing::server::WireItem;
+using Clock = std::chrono::steady_clock;
+
+// Takes every server item as an action and pushes every client item; keeps state in memory.
+class BenchSynchronizer final : public com::kurno::sync::synchronization::EntitySynchronizer<HistorySyncAction> {
+public:
+    using EntitySynchronizer::EntitySynchronizer;
+    std::vector<SyncItem> clientItems;
+    std::optional<std::string> offset;
+
+protected:
+    std::optional<std::string> currentOffset() override { return offset; }
+    void setCurrentOffset(const std::optional<std::string>& value) override { offset = value; }
+    void cleanUpPushedItems(const std::vector<SyncItem>&) override {}
+    std::vector<SyncItem> getClientItemsToPush() override { return clientItems; }
+    com::kurno::sync::merge::MergeResult<HistorySyncAction> mergeItems(const std::vector<SyncItem>& server,
+                                                                       const std::vector<SyncItem>& local) override {
+        std::vector<HistorySyncAction> actions;
+        actions.reserve(server.size());
+        for (const SyncItem& item : server) actions.emplace_back(ActionType::REPLACE, item.uuid(), std::nullopt);
+        return {std::move(actions), local};
+    }
+    bool performSyncActions(const std::vector<HistorySyncAction>& actions) override {
+        benchmark::DoNotOptimize(actions.data());
+        return true;
+    }
+    void updateSynchronizedState(const com::kurno::sync::merge::MergeResult<HistorySyncAction>&,
+                                 const std::vector<SyncItem>&, const std::vector<SyncItem>&) override {}
+};
+
+std::string payloadOf(int64_t i) {
+    return R"({"url":"https://example.org/page/)" + std::to_string(i) + R"(","title":"Page )" + std::to_string(i) +
+           R"(","visitedAtMs":1700000000000})";
+}
+
+void seed(LocalSyncServer& server, int64_t count) {
+    std::vector<WireItem> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) items.push_back({"s" + std::to_string(i), "history", payloadOf(i), false});
+    server.state().appendItems(LocalSyncServer::kProfileId, items);
+}
+
+size_t appendReply(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// The floor: each recorded request posted by plain libcurl, each reply parsed, nothing more.
+double floorSeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
+    const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
+    const std::string caFile = server.certificate().certificateFile().string();
+    const auto start = Clock::now();
+    for (const JournalEntry& request : requests) {
+        std::string reply;
+        CURL* curl = curl_easy_init();
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        const std::string url = origin + request.path;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        if (curl_easy_perform(curl) != CURLE_OK) throw std::runtime_error("floor request failed");
+        benchmark::DoNotOptimize(nlohmann::json::parse(reply));
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_SynchronizerRun(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    com::kurno::sync::client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    double runTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        LocalSyncServer server;
+        seed(server, count);
+        auto profile = std::make_shared<kurno::testing::FakeProfileInfoProvider>(
+            LocalSyncServer::kProfileId, LocalSyncServer::kToken, LocalSyncServer::kDeviceId);
+        auto api = std::make_shared<com::kurno::sync::data::api::ProfileApiClient>(
+            server.client(), profile,
+            std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server.baseUrl()));
+        BenchSynchronizer run(api, "history", nullptr);
+        for (int64_t i = 0; i < count; ++i) run.clientItems.emplace_back("c" + std::to_string(i), "history", payloadOf(i));
+
+        const auto start = Clock::now();
+        if (!run.performSync()) state.SkipWithError("the run failed");
+        const double runSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(runSeconds);
+
+        // The same bytes again, over a server in the state the run started from.
+        const auto requests = server.journal().entries();
+        LocalSyncServer floorServer;
+        seed(floorServer, count);
+        floorTotal += floorSeconds(floorServer, requests);
+        runTotal += runSeconds;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = static_cast<double>(2 * count) * iterations / runTotal;
+    state.counters["floor_items_per_second"] = static_cast<double>(2 * count) * iterations / floorTotal;
+    state.counters["ratio_to_floor"] = runTotal / floorTotal;
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKilobytes()) / 1024.0;
+    com::kurno::sync::client::setLogger(nullptr);
+}
+
+BENCHMARK(BM_SynchronizerRun)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

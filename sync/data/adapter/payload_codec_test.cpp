@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/adapter/sync_item_actions.h"
+#include "sync/data/adapter/sync_items.h"
+#include "sync/data/json/json_read_exception.h"
+
+namespace com::kurno::sync::data::adapter {
+namespace {
+
+using synchronization::ActionType;
+using synchronization::SyncItem;
+
+const entity::Bookmark kBookmark("b1", "Title", "https://a.example", std::nullopt, 1, 2, false, "parent", 3);
+const entity::Setting kSetting("AD_BLOCK_ENABLED", entity::SettingType::BoolType, "true");
+const entity::Password kPassword("p1", "a.example", "me", "s3cret", 5);
+
+TEST(PayloadCodecTest, EntitiesTravelAsCompactJsonAndReadBack) {
+    EXPECT_EQ(toJsonString(entity::History("h", "T", "https://h.example", 4)),
+              R"({"uuid":"h","title":"T","url":"https://h.example","createdAtMs":4})");
+    EXPECT_EQ(toBookmark(toJsonString(kBookmark)), kBookmark);
+    EXPECT_EQ(toPassword(toJsonString(kPassword)), kPassword);
+    EXPECT_EQ(toSetting(toJsonString(kSetting)), kSetting);
+    const entity::Tab tab("t", "T", "https://t.example", "d", "Laptop", 2);
+    EXPECT_EQ(toTab(toJsonString(tab)), tab);
+    EXPECT_EQ(toAllowedHttpWebsite(R"({"host":"h.example","extra":{"x":[1]}})"), entity::AllowedHttpWebsite("h.example"));
+    EXPECT_EQ(toJsonString(settings::NewsSettings(std::nullopt, "a", std::nullopt, {})),
+              R"({"regionId":null,"areaId":"a","areaName":null,"categories":[]})");
+    EXPECT_THROW(toHistory(R"({"uuid":"h","title":"T","url":"u"})"), util::JsonReadException);  // a key is missing
+    EXPECT_THROW(toAllowedPopupWebsite("not json"), util::JsonReadException);
+}
+
+TEST(PayloadCodecTest, SyncItemsBecomeActionsByTheirDeletedFlagAndEntityName) {
+    const std::string bookmarkJson = toJsonString(kBookmark);
+    const std::string settingJson = toJsonString(kSetting);
+    const struct {
+        const char* name;
+        SyncItem item;
+        ActionType type;
+        bool hasItem;
+    } bookmarks[] = {
+        {"deleted, empty payload", SyncItem("b1", "bookmark", "", true), ActionType::DELETE, false},
+        {"deleted, readable payload", SyncItem("b1", "bookmark", bookmarkJson, true), ActionType::DELETE, true},
+        {"unreadable payload", SyncItem("b1", "bookmark", R"({"uuid":"b1"})", false), ActionType::REPLACE, false},
+        {"other entity", SyncItem("b1", "password", bookmarkJson, false), ActionType::REPLACE, false},
+        {"entity in other case", SyncItem("b1", "Bookmark", bookmarkJson, false), ActionType::REPLACE, false},
+        {"entity with a trailing blank", SyncItem("b1", "bookmark ", bookmarkJson, true), ActionType::DELETE, false},
+        {"readable", SyncItem("b1", "bookmark", bookmarkJson, false), ActionType::REPLACE, true},
+    };
+    for (const auto& each : bookmarks) {
+        const auto action = toBookmarkSyncAction(each.item);
+        EXPECT_EQ(action.actionType(), each.type) << each.name;
+        EXPECT_EQ(action.uuid(), "b1") << each.name;
+        EXPECT_EQ(action.item().has_value(), each.hasItem) << each.name;
+    }
+
+    const auto deletedSetting = toSettingSyncAction(SyncItem("AD_BLOCK_ENABLED", "setting", settingJson, true));
+    EXPECT_EQ(deletedSetting.actionType(), ActionType::REPLACE);
+    EXPECT_EQ(deletedSetting.item(), kSetting);
+    EXPECT_EQ(toSettingSyncAction(SyncItem("k", "setting", "", true)).item(), std::nullopt);
+
+    const std::string site = R"({"host":"s.example"})";
+    EXPECT_EQ(toAllowedPopupWebsiteSyncAction(SyncItem("s", "allowed_popup_website", site, true)),
+              synchronization::AllowedPopupWebsiteSyncAction(ActionType::DELETE, "s",
+                                                             entity::AllowedPopupWebsite("s.example")));
+    EXPECT_EQ(toAllowedHttpWebsiteSyncAction(SyncItem("s", "allowed_http_website", site, false)),
+              synchronization::AllowedHttpWebsiteSyncAction(ActionType::REPLACE, "s",
+                                                            entity::AllowedHttpWebsite("s.example")));
+    EXPECT_EQ(toAllowedHttpWebsiteSyncAction(SyncItem("s", "allowed_popup_website", site, false)).item(),
+              std::nullopt);
+}
+
+TEST(PayloadCodecTest, OnlyReadablePasswordItemsGiveAPassword) {
+    const std::string json = toJsonString(kPassword);
+    EXPECT_EQ(toPassword(SyncItem("p1", "password", json, true)), kPassword);  // the flag is not consulted
+    EXPECT_EQ(toPassword(SyncItem("p1", "bookmark", json, false)), std::nullopt);
+    EXPECT_EQ(toPassword(SyncItem("p1", "password", "{", false)), std::nullopt);
+}
+
+TEST(PayloadCodecTest, EntitiesAndStoredRowsBecomeSyncItems) {
+    EXPECT_EQ(toSyncItem(kBookmark), SyncItem("b1", "bookmark", toJsonString(kBookmark), false));
+    EXPECT_EQ(toSyncItem(kPassword, true), SyncItem("p1", "password", toJsonString(kPassword), false));
+    EXPECT_EQ(toSyncItem(kSetting), SyncItem("AD_BLOCK_ENABLED", "setting", toJsonString(kSetting), false));
+
+    const struct {
+        const char* name;
+        SyncItem actual;
+        SyncItem expected;
+    } rows[] = {
+        {"deleted popup row", toSyncItem(store::settings::AllowedPopupWebsite("u", "payload", true)),
+         SyncItem("u", "allowed_popup_website", "", true)},
+        {"kept popup row", toSyncItem(store::settings::AllowedPopupWebsite("u", "", false)),
+         SyncItem("u", "allowed_popup_website", "", false)},
+        {"deleted http row", toSyncItem(store::settings::AllowedHttpWebsite("u", "payload", true)),
+         SyncItem("u", "allowed_http_website", "", true)},
+        {"kept http row", toSyncItem(store::settings::AllowedHttpWebsite("u", "payload", false)),
+         SyncItem("u", "allowed_http_website", "payload", false)},
+        {"setting row", toSyncItem(store::settings::Setting("k", "payload")), SyncItem("k", "setting", "payload", false)},
+    };
+    for (const auto& each : rows) EXPECT_EQ(each.actual, each.expected) << each.name;
+}
+
+TEST(PayloadCodecTest, ASyncItemBecomesAJsonObjectForThePush) {
+    const auto tree = toJsonElement(SyncItem("u", "tab", "{\"a\":1}", true));
+    ASSERT_TRUE(tree.is_object());
+    EXPECT_EQ(tree.at("uuid"), "u");
+    EXPECT_EQ(tree.at("entity"), "tab");
+    EXPECT_EQ(tree.at("payload"), "{\"a\":1}");
+    EXPECT_EQ(tree.at("is_deleted"), true);
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::data::adapter

@@ -1,0 +1,42 @@
+#include "sync/data/adapter/sync_items.h"
+
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/json/json.h"
+
+namespace com::kurno::sync::data::adapter {
+
+using synchronization::SyncItem;
+
+SyncItem toSyncItem(const entity::Bookmark& bookmark) {
+    return SyncItem(bookmark.uuid(), EntityTypeName::BOOKMARK, toJsonString(bookmark), false);
+}
+
+SyncItem toSyncItem(const entity::Password& password, bool /*isDeleted*/) {
+    return SyncItem(password.uuid(), EntityTypeName::PASSWORD, toJsonString(password), false);
+}
+
+SyncItem toSyncItem(const entity::Setting& setting) {
+    return SyncItem(setting.key(), EntityTypeName::SETTING, toJsonString(setting), false);
+}
+
+SyncItem toSyncItem(const store::settings::AllowedPopupWebsite& row) {
+    return SyncItem(row.uuid(), EntityTypeName::ALLOWED_POPUP_WEBSITE, row.isDeleted() ? "" : row.payload(),
+                    row.isDeleted());
+}
+
+SyncItem toSyncItem(const store::settings::AllowedHttpWebsite& row) {
+    return SyncItem(row.uuid(), EntityTypeName::ALLOWED_HTTP_WEBSITE, row.isDeleted() ? "" : row.payload(),
+                    row.isDeleted());
+}
+
+SyncItem toSyncItem(const store::settings::Setting& row) {
+    return SyncItem(row.uuid(), EntityTypeName::SETTING, row.payload(), false);
+}
+
+util::JsonTree toJsonElement(const SyncItem& item) {
+    // The writer replaces malformed text, so its output always parses.
+    return util::json().parseTree(util::json().encodeToString(item), SyncItem::kQualifiedName);
+}
+
+}  // namespace com::kurno::sync::data::adapter

@@ -1,0 +1,90 @@
+#include "sync/merge/bookmarks_merger.h"
+
+#include "sync/data/folder_ids.h"
+#include "sync/merge/merge_result_reader.h"
+#include "sync/merge/null_value_exception.h"
+#include "sync/platform/time.h"
+
+namespace com::kurno::sync::merge {
+namespace {
+
+using data::entity::Bookmark;
+
+constexpr const char* kMenuGuid = "menu________";
+
+// The library owns what the result points to; it gets it back whatever happens to the copy.
+class LibraryResult {
+public:
+    explicit LibraryResult(const ::dogear::Functions& library) : library_(library), result_(library.merge()) {}
+    ~LibraryResult() { library_.freeMergeResult(&result_); }
+    LibraryResult(const LibraryResult&) = delete;
+    LibraryResult& operator=(const LibraryResult&) = delete;
+
+    const ::dogear::MergeResult& get() const { return result_; }
+
+private:
+    const ::dogear::Functions& library_;
+    ::dogear::MergeResult result_;
+};
+
+// Times come from outside; their difference wraps instead of overflowing.
+int64_t ageOf(const Bookmark& bookmark, int64_t mergeTimeMs) {
+    return static_cast<int64_t>(static_cast<uint64_t>(mergeTimeMs) - static_cast<uint64_t>(bookmark.updatedAtMs()));
+}
+
+}  // namespace
+
+BookmarksMerger::BookmarksMerger() : BookmarksMerger(::dogear::linkedFunctions()) {}
+
+BookmarksMerger::BookmarksMerger(const ::dogear::Functions& library) : library_(library) {}
+
+const util::TypeInfo& BookmarksMerger::staticType() {
+    static const util::TypeInfo type{"com.kurno.sync.merge.BookmarksMerger", {&util::Object::staticType()}};
+    return type;
+}
+
+std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
+    const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
+    const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+    int64_t lastSyncTimeMs) const {
+    library_.init();
+    const int64_t mergeTimeMs = platform::Time::instance()->getCurrentUtcTimeMillis();
+    for (const auto& bookmark : localBookmarks) {
+        addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs, lastSyncTimeMs);
+    }
+    for (const auto& bookmark : remoteBookmarks) {
+        addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs, lastSyncTimeMs);
+    }
+    for (const auto& guid : localDeletions) {
+        library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationLocal), guid.c_str());
+    }
+    for (const auto& guid : remoteDeletions) {
+        library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationRemote), guid.c_str());
+    }
+    const LibraryResult result(library_);
+    return readMergeResult(result.get());
+}
+
+// The bookmarks root goes in as a folder under the library's menu, whatever it says itself.
+void BookmarksMerger::addBookmark(::dogear::Destination destination, const Bookmark& bookmark, int64_t mergeTimeMs,
+                                  int64_t lastSyncTimeMs) const {
+    const auto side = static_cast<uint32_t>(destination);
+    const int64_t age = ageOf(bookmark, mergeTimeMs);
+    const bool needsMerge = bookmark.updatedAtMs() > lastSyncTimeMs;
+    if (bookmark.uuid() == data::ROOT_FOLDER_UUID) {
+        library_.addFolder(side, bookmark.uuid().c_str(), kMenuGuid, bookmark.title().c_str(), age, needsMerge);
+        return;
+    }
+    if (!bookmark.parentFolderUuid()) {
+        throw NullValueException("Bookmark " + bookmark.uuid() + " has no parent folder");
+    }
+    const char* parent = bookmark.parentFolderUuid()->c_str();
+    if (bookmark.isFolder()) {
+        library_.addFolder(side, bookmark.uuid().c_str(), parent, bookmark.title().c_str(), age, needsMerge);
+    } else {
+        library_.addBookmark(side, bookmark.uuid().c_str(), parent, bookmark.title().c_str(), bookmark.url().c_str(),
+                             age, needsMerge);
+    }
+}
+
+}  // namespace com::kurno::sync::merge

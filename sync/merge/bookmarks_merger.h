@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sync/data/entity/bookmark.h"
+#include "sync/data/model/object.h"
+#include "sync/merge/bookmarks_merge_result.h"
+#include "sync/merge/dogear_binding.h"
+
+namespace com::kurno::sync::merge {
+
+// Merges the host's bookmark tree with the server's through the bookmark merge library.
+// Holds no state: the merge being built lives in the library between its init and merge calls,
+// so two merges must not run at once (one sync request at a time does that).
+class BookmarksMerger final : public util::Object {
+public:
+    BookmarksMerger();
+    // For tests: a library of their own.
+    explicit BookmarksMerger(const ::dogear::Functions& library);
+
+    static const util::TypeInfo& staticType();
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    // Each tree lists every folder before the items inside it. An item changed after
+    // lastSyncTimeMs counts as changed since the last sync. Fails with NullValueException for a
+    // non-root item without a parent folder and for a result the library left incomplete.
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(const std::vector<data::entity::Bookmark>& localBookmarks,
+                                                         const std::vector<std::string>& localDeletions,
+                                                         const std::vector<data::entity::Bookmark>& remoteBookmarks,
+                                                         const std::vector<std::string>& remoteDeletions,
+                                                         int64_t lastSyncTimeMs) const;
+
+private:
+    void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark, int64_t mergeTimeMs,
+                     int64_t lastSyncTimeMs) const;
+
+    const ::dogear::Functions& library_;
+};
+
+}  // namespace com::kurno::sync::merge

@@ -1,0 +1,101 @@
+#include "sync/platform/platform_http_client.h"
+
+#include <curl/curl.h>
+
+#include "sync/data/model/text.h"
+
+namespace com::kurno::sync::platform {
+namespace {
+
+using util::http::HttpError;
+using util::http::HttpResponse;
+using util::http::HttpResponseBody;
+
+const std::string kPlatformName = "linux";
+
+// libcurl delivers the body in chunks; they are decoded only once the transfer is complete, so
+// that a character split across two chunks stays whole.
+size_t appendChunk(char* data, size_t size, size_t count, void* accumulator) {
+    if (data == nullptr) return 0;
+    const size_t length = size * count;
+    if (length == 0) return 0;
+    static_cast<std::string*>(accumulator)->append(data, length);
+    return length;
+}
+
+// Pairs libcurl's global initialisation with its clean-up around one request, on every path out.
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_ALL); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+    CurlGlobal(const CurlGlobal&) = delete;
+    CurlGlobal& operator=(const CurlGlobal&) = delete;
+};
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct HeaderListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+HttpResponse failure(const std::string& message) { return HttpResponse(std::nullopt, HttpError(-1, message)); }
+
+}  // namespace
+
+const util::TypeInfo& PlatformHttpClient::staticType() {
+    static const util::TypeInfo type{"com.kurno.sync.platform.PlatformHttpClient", {&Object::staticType()}};
+    return type;
+}
+
+PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(KURNO_SYNC_CA_BUNDLE, HttpTimeouts{}) {}
+
+PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts)
+    : caBundle_(std::move(caBundle)), timeouts_(timeouts) {}
+
+const std::string& PlatformHttpClient::platformName() const { return kPlatformName; }
+
+HttpResponse PlatformHttpClient::post(const std::string& url, const std::string& body) const {
+    return perform(url, &body);
+}
+
+HttpResponse PlatformHttpClient::get(const std::string& url) const { return perform(url, nullptr); }
+
+HttpResponse PlatformHttpClient::perform(const std::string& url, const std::string* body) const {
+    std::string accumulator;
+    const CurlGlobal global;
+    const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+    if (!handle) return failure("Failed to init curl");
+    CURL* curl = handle.get();
+    std::unique_ptr<curl_slist, HeaderListFree> headers;
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (body != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        // libcurl reads the body in place: it stays alive and unmoved until the handle is gone.
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &accumulator);
+    if (body != nullptr) {
+        headers.reset(curl_slist_append(nullptr, "Content-Type: application/json"));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    }
+    // The server is always verified; a test's own CA bundle replaces the system store.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle_.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts_.lowSpeedLimitBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.lowSpeedTime.count()));
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK) {
+        const char* reason = curl_easy_strerror(result);
+        return failure("curl_easy_perform() failed: " + util::sanitizeUtf8(reason != nullptr ? reason : "null"));
+    }
+    return HttpResponse(HttpResponseBody(util::sanitizeUtf8(accumulator)), std::nullopt);
+}
+
+}  // namespace com::kurno::sync::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sync/data/http/http_response.h"
+#include "sync/data/model/object.h"
+#include "sync/platform/http_timeouts.h"
+
+namespace com::kurno::sync::platform {
+
+// Every request to the sync server: an HTTPS POST of a JSON text (or a GET, for hosts) over
+// libcurl's easy interface, synchronously on the calling thread. A completed transfer yields
+// its body whatever the HTTP status; a failed one an HttpError with code -1. Peer and host
+// verification stay on; the CA bundle is the build-time one unless a test gives its own.
+class PlatformHttpClient : public util::Object {
+public:
+    static const util::TypeInfo& staticType();
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    // The build-time CA bundle (empty: the system store) and the default time-outs.
+    PlatformHttpClient();
+    PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts);
+
+    // Sent as "os" in every request body.
+    const std::string& platformName() const;
+
+    util::http::HttpResponse post(const std::string& url, const std::string& body) const;
+    util::http::HttpResponse get(const std::string& url) const;
+
+private:
+    util::http::HttpResponse perform(const std::string& url, const std::string* body) const;
+
+    std::string caBundle_;
+    HttpTimeouts timeouts_;
+};
+
+}  // namespace com::kurno::sync::platform

@@ -1,0 +1,32 @@
+#include "sync/store/db/database.h"
+
+#include "sync/store/db/driver_factory.h"
+
+namespace com::kurno::sync::data::db {
+
+const util::TypeInfo& Database::staticType() {
+    static const util::TypeInfo type{"com.kurno.sync.data.db.Database", {&Object::staticType()}};
+    return type;
+}
+
+std::shared_ptr<store::SyncDatabase> Database::open(const std::string& name, const std::string& directory) {
+    close();
+    auto driver = DriverFactory(name, directory).createDriver();
+    try {
+        driver->open();
+    } catch (...) {
+        driver->close();
+        throw;
+    }
+    driver_ = std::move(driver);
+    database_ = store::SyncDatabase::newInstance(driver_);
+    return database_;
+}
+
+void Database::close() {
+    if (driver_) driver_->close();
+    driver_.reset();
+    database_.reset();
+}
+
+}  // namespace com::kurno::sync::data::db

@@ -1,0 +1,34 @@
+#include "sync/store/history/history_queries.h"
+
+#include "sync/store/sql/placeholders.h"
+
+namespace com::kurno::sync::store::history {
+
+sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
+    return getAll([](std::string uuid, int64_t createdAtMs, std::string payload, bool isDeleted) {
+        return PendingHistoryChangeEntity(std::move(uuid), createdAtMs, std::move(payload), isDeleted);
+    });
+}
+
+void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
+                            bool isDeleted) const {
+    driver_->execute(
+        kInsertId,
+        "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, isDeleted)\nVALUES (?, ?, ?, ?)", 4,
+        [&](sql::SqlStatement& statement) {
+            statement.bindText(1, std::string_view(uuid));
+            statement.bindText(2, std::string_view(payload));
+            statement.bindLong(3, createdAtMs);
+            statement.bindBoolean(4, isDeleted);
+        });
+}
+
+void HistoryQueries::removeAll() const {
+    driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr);
+}
+
+void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const {
+    sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids);
+}
+
+}  // namespace com::kurno::sync::store::history

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "sync/store/history/pending_history_change_entity.h"
+#include "sync/store/sql/query.h"
+#include "sync/store/sql/transacter.h"
+
+namespace com::kurno::sync::store::history {
+
+// The statements of table PendingHistoryChangeEntity. Writes replace a row with the same uuid.
+class HistoryQueries final : public sql::Transacter {
+public:
+    static constexpr int32_t kGetAllId = 101;
+    static constexpr int32_t kInsertId = 102;
+    static constexpr int32_t kRemoveAllId = 103;
+
+    explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+
+    sql::Query<PendingHistoryChangeEntity> getAll() const;
+
+    // The same rows through rowFunction(uuid, createdAtMs, payload, isDeleted).
+    template <class RowFunction>
+    auto getAll(RowFunction rowFunction) const
+        -> sql::Query<std::invoke_result_t<RowFunction, std::string, int64_t, std::string, bool>> {
+        using Result = std::invoke_result_t<RowFunction, std::string, int64_t, std::string, bool>;
+        return sql::Query<Result>(
+            driver_, kGetAllId, "SELECT * FROM PendingHistoryChangeEntity", 0, nullptr,
+            [rowFunction](sql::SqlCursor& cursor) {
+                return rowFunction(cursor.requireText(0), cursor.requireLong(1), cursor.requireText(2),
+                                   cursor.requireFlag(3));
+            },
+            "History", "getAll");
+    }
+
+    void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs, bool isDeleted) const;
+    void removeAll() const;
+    // One statement for the whole list: callers keep lists within SQLite's parameter limit.
+    void removeByUuids(const std::vector<std::string>& uuids) const;
+};
+
+}  // namespace com::kurno::sync::store::history

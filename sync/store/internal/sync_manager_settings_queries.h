@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "sync/store/internal/sync_manager_settings.h"
+#include "sync/store/sql/query.h"
+#include "sync/store/sql/transacter.h"
+
+namespace com::kurno::sync::store::internal {
+
+// The statements of table SyncManagerSettings: the library's own settings as key and text.
+class SyncManagerSettingsQueries final : public sql::Transacter {
+public:
+    static constexpr int32_t kGetSettingByKeyId = 1201;
+    static constexpr int32_t kRemoveAllId = 1202;
+    static constexpr int32_t kSetSettingId = 1203;
+
+    explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+
+    sql::Query<SyncManagerSettings> getSettingByKey(const std::string& settingKey) const;
+    template <class RowFunction>
+    auto getSettingByKey(const std::string& settingKey, RowFunction rowFunction) const
+        -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::optional<std::string>>> {
+        using Result = std::invoke_result_t<RowFunction, std::string, std::optional<std::string>>;
+        return sql::Query<Result>(
+            driver_, kGetSettingByKeyId, "SELECT * FROM SyncManagerSettings\nWHERE settingKey = ?\nLIMIT 1", 1,
+            [settingKey](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(settingKey)); },
+            [rowFunction](sql::SqlCursor& cursor) { return rowFunction(cursor.requireText(0), cursor.getText(1)); },
+            "SyncManagerSettings", "getSettingByKey");
+    }
+
+    void removeAll() const;
+    // An absent value is stored as NULL.
+    void setSetting(const std::string& settingKey, const std::optional<std::string>& settingValue) const;
+};
+
+}  // namespace com::kurno::sync::store::internal

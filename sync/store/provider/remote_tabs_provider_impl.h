@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "sync/data/provider/remote_tabs_provider.h"
+#include "sync/store/repository/tabs/remote_tabs_repository.h"
+
+namespace com::kurno::sync::data::provider {
+
+// The remote devices as the remote-tabs repository reads them.
+class RemoteTabsProviderImpl final : public RemoteTabsProvider {
+public:
+    explicit RemoteTabsProviderImpl(repository::tabs::RemoteTabsRepository repository)
+        : repository_(std::move(repository)) {}
+
+    static const util::TypeInfo& staticType() {
+        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsProviderImpl",
+                                         {&RemoteTabsProvider::staticType()}};
+        return type;
+    }
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    std::vector<entity::RemoteDevice> getRemoteDevices() override { return repository_.getRemoteDevices(); }
+
+private:
+    repository::tabs::RemoteTabsRepository repository_;
+};
+
+}  // namespace com::kurno::sync::data::provider

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sync/data/model/object.h"
+#include "sync/store/bookmarks/deleted_bookmark_entity_queries.h"
+
+namespace com::kurno::sync::data::repository::bookmarks {
+
+// The uuids of bookmarks deleted locally whose deletion has not reached the server yet.
+class DeletedBookmarksRepository : public util::Object {
+public:
+    explicit DeletedBookmarksRepository(store::bookmarks::DeletedBookmarkEntityQueries queries)
+        : queries_(std::move(queries)) {}
+
+    static const util::TypeInfo& staticType() {
+        static const util::TypeInfo type{"com.kurno.sync.data.repository.bookmarks.DeletedBookmarksRepository",
+                                         {&Object::staticType()}};
+        return type;
+    }
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    std::vector<std::string> getAll() const;
+    // In chunks of 500, one transaction each.
+    void insert(const std::vector<std::string>& uuids) const;
+    // In chunks of 500, one statement each.
+    void remove(const std::vector<std::string>& uuids) const;
+    void removeAll() const;
+
+private:
+    store::bookmarks::DeletedBookmarkEntityQueries queries_;
+};
+
+}  // namespace com::kurno::sync::data::repository::bookmarks

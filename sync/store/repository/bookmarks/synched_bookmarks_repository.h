@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "sync/data/synchronization/sync_item.h"
+#include "sync/store/bookmarks/synched_bookmark_entity_queries.h"
+
+namespace com::kurno::sync::data::repository::bookmarks {
+
+// The last synchronized bookmark snapshot.
+class SynchedBookmarksRepository {
+public:
+    explicit SynchedBookmarksRepository(store::bookmarks::SynchedBookmarkEntityQueries queries)
+        : queries_(std::move(queries)) {}
+
+    std::vector<store::bookmarks::SynchedBookmarkEntity> getAll() const;
+    // In chunks of 500, one transaction each; the item's entity name is not stored.
+    void insert(const std::vector<synchronization::SyncItem>& items) const;
+    void removeAll() const;
+
+private:
+    store::bookmarks::SynchedBookmarkEntityQueries queries_;
+};
+
+}  // namespace com::kurno::sync::data::repository::bookmarks

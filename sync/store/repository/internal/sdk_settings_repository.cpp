@@ -1,0 +1,96 @@
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+
+namespace com::kurno::sync::data::repository::internal {
+
+namespace {
+
+constexpr const char* kIsInitialSetupCompleted = "isInitialSetupCompleted";
+constexpr const char* kShouldUploadClientTabs = "shouldUploadClientTabs";
+constexpr const char* kShouldUploadClientHistory = "shouldUploadClientHistory";
+constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
+constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
+constexpr const char* kPrivateKey = "privateKey";
+constexpr const char* kPublicKey = "publicKey";
+
+std::string lowerCase(std::string text) {
+    for (char& each : text) each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+    return text;
+}
+
+std::optional<int64_t> parseLong(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string booleanText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+SdkSettingsRepository::OptionalText SdkSettingsRepository::getSettingValue(const std::string& key) const {
+    const auto row = queries_.getSettingByKey(key).executeAsOneOrNull();
+    return row ? row->settingValue() : std::nullopt;
+}
+
+bool SdkSettingsRepository::readBoolean(const std::string& key, bool fallback) const {
+    const auto value = getSettingValue(key);
+    if (!value) return fallback;
+    const auto text = lowerCase(*value);
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return fallback;
+}
+
+int64_t SdkSettingsRepository::readLong(const std::string& key, int64_t fallback) const {
+    const auto value = getSettingValue(key);
+    if (!value) return fallback;
+    return parseLong(*value).value_or(fallback);
+}
+
+void SdkSettingsRepository::write(const std::string& key, const OptionalText& value) const {
+    queries_.setSetting(key, value);
+}
+
+bool SdkSettingsRepository::isInitialSetupCompleted() const { return readBoolean(kIsInitialSetupCompleted, false); }
+void SdkSettingsRepository::setIsInitialSetupCompleted(bool value) const {
+    write(kIsInitialSetupCompleted, booleanText(value));
+}
+bool SdkSettingsRepository::shouldUploadClientTabs() const { return readBoolean(kShouldUploadClientTabs, true); }
+void SdkSettingsRepository::setShouldUploadClientTabs(bool value) const {
+    write(kShouldUploadClientTabs, booleanText(value));
+}
+bool SdkSettingsRepository::shouldUploadClientHistory() const { return readBoolean(kShouldUploadClientHistory, true); }
+void SdkSettingsRepository::setShouldUploadClientHistory(bool value) const {
+    write(kShouldUploadClientHistory, booleanText(value));
+}
+int64_t SdkSettingsRepository::latestBookmarksSyncTimeMs() const { return readLong(kLatestBookmarksSyncTimeMs, 0); }
+void SdkSettingsRepository::setLatestBookmarksSyncTimeMs(int64_t value) const {
+    write(kLatestBookmarksSyncTimeMs, std::to_string(value));
+}
+int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const { return readLong(kLatestPasswordsSyncTimeMs, 0); }
+void SdkSettingsRepository::setLatestPasswordsSyncTimeMs(int64_t value) const {
+    write(kLatestPasswordsSyncTimeMs, std::to_string(value));
+}
+SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const { return getSettingValue(kPrivateKey); }
+void SdkSettingsRepository::setPrivateKey(const OptionalText& value) const { write(kPrivateKey, value); }
+SdkSettingsRepository::OptionalText SdkSettingsRepository::publicKey() const { return getSettingValue(kPublicKey); }
+void SdkSettingsRepository::setPublicKey(const OptionalText& value) const { write(kPublicKey, value); }
+
+void SdkSettingsRepository::setKeys(const OptionalText& publicKey, const OptionalText& privateKey) const {
+    if (publicKey.has_value() != privateKey.has_value()) {
+        throw std::invalid_argument("Both keys must be null or non-null.");
+    }
+    // Together or not at all: a key pair torn in half would make stored passwords unreadable.
+    queries_.transaction([&] {
+        write(kPublicKey, publicKey);
+        write(kPrivateKey, privateKey);
+    });
+}
+
+}  // namespace com::kurno::sync::data::repository::internal

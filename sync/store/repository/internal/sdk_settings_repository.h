@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sync/store/internal/sync_manager_settings_queries.h"
+
+namespace com::kurno::sync::data::repository::internal {
+
+// The library's own settings, one row each under the property's name, with defaults for rows
+// that are missing or unreadable.
+class SdkSettingsRepository {
+public:
+    using OptionalText = std::optional<std::string>;
+
+    explicit SdkSettingsRepository(store::internal::SyncManagerSettingsQueries queries)
+        : queries_(std::move(queries)) {}
+
+    bool isInitialSetupCompleted() const;  // default false
+    void setIsInitialSetupCompleted(bool value) const;
+    bool shouldUploadClientTabs() const;  // default true
+    void setShouldUploadClientTabs(bool value) const;
+    bool shouldUploadClientHistory() const;  // default true
+    void setShouldUploadClientHistory(bool value) const;
+    int64_t latestBookmarksSyncTimeMs() const;  // default 0
+    void setLatestBookmarksSyncTimeMs(int64_t value) const;
+    int64_t latestPasswordsSyncTimeMs() const;  // default 0
+    void setLatestPasswordsSyncTimeMs(int64_t value) const;
+    OptionalText privateKey() const;  // default none
+    void setPrivateKey(const OptionalText& value) const;
+    OptionalText publicKey() const;  // default none
+    void setPublicKey(const OptionalText& value) const;
+
+    // Both keys or neither, written together in one transaction. One key without the other
+    // fails with an argument error and writes nothing.
+    void setKeys(const OptionalText& publicKey, const OptionalText& privateKey) const;
+
+private:
+    OptionalText getSettingValue(const std::string& key) const;
+    bool readBoolean(const std::string& key, bool fallback) const;
+    int64_t readLong(const std::string& key, int64_t fallback) const;
+    void write(const std::string& key, const OptionalText& value) const;
+
+    store::internal::SyncManagerSettingsQueries queries_;
+};
+
+}  // namespace com::kurno::sync::data::repository::internal

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/store/db/sync_data_remover.h"
+#include "sync/store/provider/remote_tabs_provider_impl.h"
+#include "sync/store/repository/bookmarks/deleted_bookmarks_repository.h"
+#include "sync/store/repository/bookmarks/synched_bookmarks_repository.h"
+#include "sync/store/repository/history/history_repository.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+#include "sync/store/repository/passwords/passwords_repository.h"
+#include "sync/store/repository/settings/allowed_http_websites_repository.h"
+#include "sync/store/repository/settings/allowed_popup_websites_repository.h"
+#include "sync/store/repository/settings/settings_repository.h"
+#include "sync/store/repository/tabs/local_tabs_repository.h"
+#include "sync/store/repository/tabs/remote_tabs_repository.h"
+#include "sync/store/store_test_support.h"
+#include "testing/host/fake_client_settings.h"
+
+namespace com::kurno::sync::data::repository {
+namespace {
+
+using client::LogLevel;
+using entity::Tab;
+using store::testing::kDatabaseName;
+using store::testing::ScopedLogger;
+using store::testing::TemporaryDirectory;
+
+std::vector<std::string> uuids(size_t count) {
+    std::vector<std::string> all;
+    for (size_t i = 0; i < count; ++i) all.push_back("uuid-" + std::to_string(i));
+    return all;
+}
+
+class RepositoriesTest : public ::testing::Test {
+protected:
+    RepositoriesTest() : db(database.open(kDatabaseName, directory.path())) {
+        database.driver()->setStatementObserver([this](std::string_view sql) { statements.emplace_back(sql); });
+    }
+
+    int countStatements(std::string_view prefix) const {
+        int found = 0;
+        for (const auto& each : statements) found += each.starts_with(prefix) ? 1 : 0;
+        return found;
+    }
+
+    TemporaryDirectory directory;
+    db::Database database;
+    std::shared_ptr<store::SyncDatabase> db;
+    std::vector<std::string> statements;
+};
+
+TEST_F(RepositoriesTest, ListsAreWrittenAndRemovedInChunksOfFiveHundred) {
+    const bookmarks::DeletedBookmarksRepository repository(db->deletedBookmarkEntityQueries());
+    repository.insert(uuids(1001));
+    EXPECT_EQ(countStatements("BEGIN;"), 3);
+    EXPECT_EQ(countStatements("COMMIT;"), 3);
+    EXPECT_EQ(repository.getAll().size(), 1001u);
+
+    statements.clear();
+    repository.remove(uuids(1001));
+    EXPECT_EQ(countStatements("DELETE FROM DeletedBookmarkEntity\nWHERE uuid IN "), 3);
+    EXPECT_EQ(countStatements("BEGIN;"), 0);
+    EXPECT_TRUE(repository.getAll().empty());
+
+    statements.clear();
+    repository.insert({});
+    repository.remove({});
+    EXPECT_TRUE(statements.empty());
+}
+
+TEST_F(RepositoriesTest, RemovingMoreUuidsThanSqliteCanBindWorksEverywhere) {
+    const auto many = uuids(1500);
+    std::vector<entity::History> histories;
+    for (const auto& uuid : many) histories.emplace_back(uuid, "title", "https://example.com/" + uuid, 1);
+    const history::HistoryRepository history(db->historyQueries());
+    history.insert(histories, false);
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    db->transaction([&] {
+        for (const auto& uuid : many) passwords.insertDeleted(uuid);
+    });
+
+    history.removeByUuids(many);
+    passwords.removeDeleted(many);
+    EXPECT_TRUE(history.getAll().empty());
+    EXPECT_TRUE(passwords.getDeletedUuids().empty());
+    EXPECT_EQ(countStatements("DELETE FROM PendingHistoryChangeEntity\nWHERE uuid IN "), 3);
+}
+
+TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {
+    const history::HistoryRepository repository(db->historyQueries());
+    const entity::History entry("h1", "Title", "https://a.example", 77);
+    repository.insert({entry}, true);
+    const auto rows = repository.getAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], store::history::PendingHistoryChangeEntity("h1", 77, adapter::toJsonString(entry), true));
+}
+
+TEST_F(RepositoriesTest, SdkSettingsReadTheirDefaultsForMissingAndUnreadableValues) {
+    const internal::SdkSettingsRepository settings(db->syncManagerSettingsQueries());
+    EXPECT_FALSE(settings.isInitialSetupCompleted());
+    EXPECT_TRUE(settings.shouldUploadClientTabs());
+    EXPECT_TRUE(settings.shouldUploadClientHistory());
+    EXPECT_EQ(settings.latestBookmarksSyncTimeMs(), 0);
+    EXPECT_EQ(settings.privateKey(), std::nullopt);
+
+    auto& queries = db->syncManagerSettingsQueries();
+    const struct {
+        const char* stored;
+        bool setupCompleted;
+        bool uploadTabs;
+    } booleans[] = {{"TRUE", true, true}, {"yes", false, true}, {"False", false, false}, {"", false, true}};
+    for (const auto& each : booleans) {
+        queries.setSetting("isInitialSetupCompleted", each.stored);
+        queries.setSetting("shouldUploadClientTabs", each.stored);
+        EXPECT_EQ(settings.isInitialSetupCompleted(), each.setupCompleted) << each.stored;
+        EXPECT_EQ(settings.shouldUploadClientTabs(), each.uploadTabs) << each.stored;
+    }
+    const struct {
+        const char* stored;
+        int64_t read;
+    } longs[] = {{"12", 12}, {"-5", -5}, {"abc", 0}, {"1.5", 0}, {"99999999999999999999", 0}, {"", 0}};
+    for (const auto& each : longs) {
+        queries.setSetting("latestPasswordsSyncTimeMs", each.stored);
+        EXPECT_EQ(settings.latestPasswordsSyncTimeMs(), each.read) << each.stored;
+    }
+    settings.setLatestBookmarksSyncTimeMs(-5);
+    EXPECT_EQ(queries.getSettingByKey("latestBookmarksSyncTimeMs").executeAsOne().settingValue(), "-5");
+    settings.setShouldUploadClientHistory(false);
+    EXPECT_EQ(queries.getSettingByKey("shouldUploadClientHistory").executeAsOne().settingValue(), "false");
+
+    db::SyncDataRemover(db).clear();
+    EXPECT_TRUE(settings.shouldUploadClientHistory());
+    EXPECT_EQ(settings.latestBookmarksSyncTimeMs(), 0);
+}
+
+TEST_F(RepositoriesTest, SetKeysWritesBothKeysInOneTransactionOrNothing) {
+    const internal::SdkSettingsRepository settings(db->syncManagerSettingsQueries());
+    settings.setKeys("public-1", "private-1");
+    EXPECT_EQ(countStatements("BEGIN;"), 1);
+    EXPECT_EQ(countStatements("COMMIT;"), 1);
+    EXPECT_EQ(settings.publicKey(), "public-1");
+    EXPECT_EQ(settings.privateKey(), "private-1");
+
+    try {
+        settings.setKeys("public-2", std::nullopt);
+        FAIL() << "one key without the other was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Both keys must be null or non-null.");
+    }
+    EXPECT_THROW(settings.setKeys(std::nullopt, "private-2"), std::invalid_argument);
+    EXPECT_EQ(settings.publicKey(), "public-1");
+    EXPECT_EQ(settings.privateKey(), "private-1");
+
+    settings.setKeys(std::nullopt, std::nullopt);
+    EXPECT_EQ(settings.publicKey(), std::nullopt);
+    EXPECT_EQ(settings.privateKey(), std::nullopt);
+}
+
+TEST_F(RepositoriesTest, OffsetsAreKeptPerEntityNameAndNoneKeepsTheRow) {
+    const internal::OffsetRepository offsets(db->offsetQueries());
+    EXPECT_EQ(offsets.tabsOffset(), std::nullopt);
+    offsets.setTabsOffset("t-1");
+    offsets.setAllowedHttpWebsitesOffset("h-1");
+    EXPECT_EQ(offsets.tabsOffset(), "t-1");
+    EXPECT_EQ(db->offsetQueries().getOffset("allowed_http_website").executeAsOne().offset_value(), "h-1");
+    offsets.setTabsOffset(std::nullopt);
+    EXPECT_EQ(offsets.tabsOffset(), std::nullopt);
+    EXPECT_EQ(db->offsetQueries().getOffset("tab").executeAsOneOrNull(), store::internal::Offset("tab", std::nullopt));
+}
+
+TEST_F(RepositoriesTest, OnlyValidTabsAndDeletionsReachTheTabOutbox) {
+    const tabs::LocalTabsRepository repository(db->localTabQueries());
+    const Tab valid("t1", "Title", "https://a.example", "d", "Laptop", 0);
+    const Tab untitled("t2", "", "https://b.example", "d", "Laptop", 1);
+    const Tab withoutUrl("t3", "Title", "", "d", "Laptop", 2);
+    repository.insert({valid, untitled, withoutUrl}, false);
+    repository.insertTabIfValid("t4", std::nullopt, false);
+    repository.insertTabIfValid("t5", untitled, true);
+    repository.insertTabIfValid("t6", std::nullopt, true);
+    const std::vector<store::tabs::LocalTab> expected{
+        {"t1", adapter::toJsonString(valid), false}, {"t5", "", true}, {"t6", "", true}};
+    EXPECT_EQ(repository.getAll(), expected);
+}
+
+TEST_F(RepositoriesTest, RemoteDevicesAreGroupedNewestFirstAndSortedByName) {
+    auto& queries = db->remoteTabQueries();
+    auto store = [&](const std::string& uuid, const std::string& device, const std::string& name, bool deleted) {
+        queries.insert(uuid, device, adapter::toJsonString(Tab(uuid, "T", "https://x.example", device, name, 0)),
+                       deleted, 1);
+    };
+    // Stored order; the repository reverses it before grouping.
+    store("b2-tab", "b2", "B", false);
+    store("a-tab", "a", "A", false);
+    store("gone", "a", "A", true);
+    store("b1-old", "b1", "B", false);
+    store("b1-new", "b1", "B", false);
+    queries.insert("bad", "b1", "{not json", false, 1);
+
+    ScopedLogger logger;
+    const tabs::RemoteTabsRepository repository(queries);
+    const auto devices = provider::RemoteTabsProviderImpl(repository).getRemoteDevices();
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[0].deviceInfo(), entity::DeviceInfo("a", "A"));
+    EXPECT_EQ(devices[1].deviceInfo(), entity::DeviceInfo("b1", "B"));
+    EXPECT_EQ(devices[2].deviceInfo(), entity::DeviceInfo("b2", "B"));
+    ASSERT_EQ(devices[1].remoteTabs().size(), 2u);
+    EXPECT_EQ(devices[1].remoteTabs()[0].uuid(), "b1-new");
+    EXPECT_EQ(devices[0].remoteTabs().size(), 1u);
+    ASSERT_EQ(logger.recorder().events.size(), 1u);
+    EXPECT_EQ(logger.recorder().events[0].first, LogLevel::WARNING);
+    EXPECT_EQ(logger.recorder().events[0].second.find("not json"), std::string::npos);
+}
+
+TEST_F(RepositoriesTest, TheRemoteTabsTrackerIsPerThread) {
+    auto& tracker = tabs::RemoteTabsRepository::RemoteTabsTracker::instance();
+    EXPECT_EQ(tracker.listener, nullptr);
+    EXPECT_EQ(&tracker, &tabs::RemoteTabsRepository::RemoteTabsTracker::instance());
+}
+
+TEST_F(RepositoriesTest, WebsitesAndSettingsAreStoredUnderTheirHostAndKey) {
+    const settings::AllowedHttpWebsitesRepository http(db->allowedHttpWebsiteQueries());
+    http.insert({entity::AllowedHttpWebsite("plain.example")});
+    const std::vector<store::settings::AllowedHttpWebsite> expectedHttp{
+        {"plain.example", adapter::toJsonString(entity::AllowedHttpWebsite("plain.example")), false}};
+    EXPECT_EQ(http.getAll(), expectedHttp);
+    const settings::AllowedPopupWebsitesRepository popups(db->allowedPopupWebsiteQueries());
+    popups.insert({entity::AllowedPopupWebsite("pop.example")});
+    popups.removeByUuids({"pop.example"});
+    EXPECT_TRUE(popups.getAll().empty());
+
+    auto clientSettings = std::make_shared<::kurno::testing::FakeClientSettings>();
+    clientSettings->values.adBlockEnabled = true;
+    clientSettings->unsupportedSettingKeys = {data::settings::SettingKey::FONT_SIZE};
+    const settings::SettingsRepository settings(db->settingQueries(), clientSettings);
+    settings.insert(data::settings::SettingKey::AD_BLOCK_ENABLED);
+    settings.insert(data::settings::SettingKey::FONT_SIZE);
+    const auto rows = settings.getAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].uuid(), "AD_BLOCK_ENABLED");
+    EXPECT_EQ(adapter::toSetting(rows[0].payload()).key(), "AD_BLOCK_ENABLED");
+}
+
+TEST_F(RepositoriesTest, SnapshotsAreReplacedWhole) {
+    using synchronization::SyncItem;
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    passwords.saveSynchronizedState({SyncItem("p1", "password", "x", false), SyncItem("p2", "password", "y", true)});
+    passwords.saveSynchronizedState({SyncItem("p3", "password", "z", false)});
+    const std::vector<store::passwords::SynchedPasswordEntity> expected{{"p3", "z", false}};
+    EXPECT_EQ(passwords.getSynchronizedState(), expected);
+    passwords.insertDeleted("p9");
+    passwords.removeAll();
+    EXPECT_TRUE(passwords.getSynchronizedState().empty());
+    EXPECT_TRUE(passwords.getDeletedUuids().empty());
+
+    const bookmarks::SynchedBookmarksRepository bookmarks(db->synchedBookmarkEntityQueries());
+    bookmarks.insert({SyncItem("b1", "bookmark", "{}", true)});
+    const std::vector<store::bookmarks::SynchedBookmarkEntity> expectedBookmarks{{"b1", "{}", true}};
+    EXPECT_EQ(bookmarks.getAll(), expectedBookmarks);
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::data::repository

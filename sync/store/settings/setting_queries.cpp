@@ -1,0 +1,25 @@
+#include "sync/store/settings/setting_queries.h"
+
+#include "sync/store/sql/placeholders.h"
+
+namespace com::kurno::sync::store::settings {
+
+sql::Query<Setting> SettingQueries::getAll() const {
+    return getAll([](std::string uuid, std::string payload) { return Setting(std::move(uuid), std::move(payload)); });
+}
+
+void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
+    driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
+                     [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(uuid));
+                         statement.bindText(2, std::string_view(payload));
+                     });
+}
+
+void SettingQueries::removeAll() const { driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr); }
+
+void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const {
+    sql::deleteWhereUuidIn(*driver_, "Setting", uuids);
+}
+
+}  // namespace com::kurno::sync::store::settings

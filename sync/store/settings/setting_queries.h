@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "sync/store/settings/setting.h"
+#include "sync/store/sql/query.h"
+#include "sync/store/sql/transacter.h"
+
+namespace com::kurno::sync::store::settings {
+
+// The statements of table Setting. Writes replace a row with the same uuid.
+class SettingQueries final : public sql::Transacter {
+public:
+    static constexpr int32_t kGetAllId = 401;
+    static constexpr int32_t kInsertId = 402;
+    static constexpr int32_t kRemoveAllId = 403;
+
+    explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+
+    sql::Query<Setting> getAll() const;
+
+    // The same rows through rowFunction(uuid, payload).
+    template <class RowFunction>
+    auto getAll(RowFunction rowFunction) const
+        -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::string>> {
+        using Result = std::invoke_result_t<RowFunction, std::string, std::string>;
+        return sql::Query<Result>(
+            driver_, kGetAllId, "SELECT * FROM Setting", 0, nullptr,
+            [rowFunction](sql::SqlCursor& cursor) { return rowFunction(cursor.requireText(0), cursor.requireText(1)); },
+            "Setting", "getAll");
+    }
+
+    void insert(const std::string& uuid, const std::string& payload) const;
+    void removeAll() const;
+    // One statement for the whole list: callers keep lists within SQLite's parameter limit.
+    void removeByUuids(const std::vector<std::string>& uuids) const;
+};
+
+}  // namespace com::kurno::sync::store::settings

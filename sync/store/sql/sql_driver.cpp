@@ -1,0 +1,191 @@
+#include "sync/store/sql/sql_driver.h"
+
+#include <stdexcept>
+
+#include "sync/client/log.h"
+#include "sync/store/sql/database_files.h"
+#include "sync/store/sql/sql_exception.h"
+
+namespace com::kurno::sync::store::sql {
+
+namespace {
+std::string joinPath(const std::string& base, const std::string& name) {
+    if (base.empty() || base.back() == '/' || (!name.empty() && name.front() == '/')) return base + name;
+    return base + "/" + name;
+}
+}  // namespace
+
+std::string DriverConfiguration::databasePath() const { return joinPath(basePath, name); }
+
+SqlDriver::SqlDriver(DriverConfiguration configuration) : configuration_(std::move(configuration)) {
+    if (configuration_.name.empty()) {
+        throw std::invalid_argument("Database name cannot be null");
+    }
+    if (configuration_.name.find('/') != std::string::npos) {
+        throw std::invalid_argument("File " + configuration_.name + " contains a path separator");
+    }
+    databasePath_ = configuration_.databasePath();
+}
+
+SqlDriver::~SqlDriver() { close(); }
+
+void SqlDriver::open() {
+    const std::lock_guard lock(writerMutex_);
+    writerLocked();
+}
+
+void SqlDriver::close() {
+    const std::lock_guard readerLock(readerMutex_);
+    const std::lock_guard writerLock(writerMutex_);
+    reader_.reset();
+    writer_.reset();
+    closed_ = true;
+}
+
+Connection& SqlDriver::writerLocked() {
+    if (closed_) throw SqlException("The database is closed");
+    if (!writer_) writer_ = openWriter();
+    return *writer_;
+}
+
+Connection& SqlDriver::readerLocked() {
+    if (!reader_) {
+        {
+            const std::lock_guard writerLock(writerMutex_);
+            writerLocked();  // creates or migrates the file before anyone reads it
+        }
+        reader_ = Connection::open(databasePath_, configuration_.key, ConnectionRole::Reader,
+                                   configuration_.busyTimeoutMs);
+    }
+    if (closed_) throw SqlException("The database is closed");
+    return *reader_;
+}
+
+std::unique_ptr<Connection> SqlDriver::openWriter() {
+    auto connection =
+        Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer, configuration_.busyTimeoutMs);
+    if (!connection->canReadDatabase()) {
+        // The key file was lost or replaced: the old contents cannot be read by anyone any more,
+        // and keeping the file would fail every open from now on.
+        connection.reset();
+        client::logWarning("The sync database cannot be read with the stored key; starting a new database");
+        removeDatabaseFiles(databasePath_);
+        connection = Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer,
+                                      configuration_.busyTimeoutMs);
+    }
+    useWriteAheadLog(*connection);
+    applySchema(*connection);
+    return connection;
+}
+
+void SqlDriver::useWriteAheadLog(Connection& connection) {
+    const auto mode = connection.readText("PRAGMA journal_mode");
+    if (!mode || *mode != "wal") {
+        connection.readText("PRAGMA journal_mode=WAL");
+    }
+}
+
+void SqlDriver::applySchema(Connection& connection) {
+    try {
+        connection.execute("BEGIN;");
+        const auto stored = connection.readText("PRAGMA user_version;");
+        const int64_t version = stored ? std::stoll(*stored) : 0;
+        if (version > configuration_.version) {
+            throw SqlException("Database version " + std::to_string(version) + " newer than config version " +
+                               std::to_string(configuration_.version));
+        }
+        if (version == 0) {
+            if (configuration_.create) configuration_.create(connection);
+        } else if (version < configuration_.version) {
+            if (configuration_.upgrade) {
+                configuration_.upgrade(connection, static_cast<int32_t>(version), configuration_.version);
+            }
+        }
+        connection.execute("PRAGMA user_version = " + std::to_string(configuration_.version));
+        connection.execute("COMMIT;");
+    } catch (...) {
+        client::logError("attempted to run migration and failed. closing connection.");
+        if (connection.inTransaction()) {
+            try {
+                connection.execute("ROLLBACK;");
+            } catch (const std::exception&) {
+                // the connection is dropped by the caller anyway
+            }
+        }
+        throw;
+    }
+}
+
+void SqlDriver::execute(StatementId id, std::string_view sql, int parameterCount, const Binder& binder) {
+    const std::lock_guard lock(writerMutex_);
+    Connection& writer = writerLocked();
+    observe(sql);
+    writer.execute(id, sql, parameterCount, binder);
+}
+
+void SqlDriver::executeQuery(StatementId id, std::string_view sql, int parameterCount, const Binder& binder,
+                             const CursorReader& reader) {
+    if (inOwnTransaction()) {
+        // Reads inside a transaction see its uncommitted writes.
+        const std::lock_guard lock(writerMutex_);
+        Connection& writer = writerLocked();
+        observe(sql);
+        writer.executeQuery(id, sql, parameterCount, binder, reader);
+        return;
+    }
+    const std::lock_guard lock(readerMutex_);
+    Connection& readOnly = readerLocked();
+    observe(sql);
+    readOnly.executeQuery(id, sql, parameterCount, binder, reader);
+}
+
+void SqlDriver::runOnWriter(std::string_view sql) {
+    observe(sql);
+    writerLocked().execute(sql);
+}
+
+void SqlDriver::rollbackQuietly() {
+    try {
+        if (writer_ && writer_->inTransaction()) runOnWriter("ROLLBACK;");
+    } catch (const std::exception&) {
+        // SQLite may already have rolled back on the failure that brought us here.
+    }
+}
+
+void SqlDriver::transaction(const std::function<void()>& body) {
+    const std::lock_guard lock(writerMutex_);
+    const bool outermost = transactionDepth_ == 0;
+    if (outermost) {
+        runOnWriter("BEGIN;");
+        rollbackOnly_ = false;
+        transactionOwner_.store(std::this_thread::get_id());
+    }
+    ++transactionDepth_;
+    try {
+        body();
+    } catch (...) {
+        --transactionDepth_;
+        if (outermost) {
+            transactionOwner_.store(std::thread::id{});
+            rollbackQuietly();
+        } else {
+            rollbackOnly_ = true;
+        }
+        throw;
+    }
+    --transactionDepth_;
+    if (!outermost) return;
+    transactionOwner_.store(std::thread::id{});
+    if (rollbackOnly_) {
+        rollbackQuietly();
+        throw SqlException("A nested transaction failed; the enclosing transaction was rolled back");
+    }
+    try {
+        runOnWriter("COMMIT;");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+}  // namespace com::kurno::sync::store::sql

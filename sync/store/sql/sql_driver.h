@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+
+#include "sync/store/sql/connection.h"
+#include "sync/store/sql/driver_configuration.h"
+#include "sync/store/sql/sql_executor.h"
+
+namespace com::kurno::sync::store::sql {
+
+// The one driver of a database file: a write connection that every write and every
+// transaction goes through, and a query-only connection for reads outside transactions, both
+// opened at first use (the writer always first: it creates or migrates the schema).
+// Safe for use from several threads; a transaction belongs to the thread that began it.
+class SqlDriver final : public SqlExecutor {
+public:
+    explicit SqlDriver(DriverConfiguration configuration);
+    ~SqlDriver() override;
+    SqlDriver(const SqlDriver&) = delete;
+    SqlDriver& operator=(const SqlDriver&) = delete;
+
+    void execute(StatementId id, std::string_view sql, int parameterCount, const Binder& binder) override;
+    void executeQuery(StatementId id, std::string_view sql, int parameterCount, const Binder& binder,
+                      const CursorReader& reader) override;
+    using SqlExecutor::execute;
+
+    // Runs body in one transaction, joining the calling thread's enclosing one. The work commits
+    // when the outermost body returns and is rolled back when any body fails; the failure
+    // reaches the caller. A failure that an enclosing body swallows still rolls everything back.
+    void transaction(const std::function<void()>& body);
+
+    template <class Body>
+    auto transactionWithResult(Body&& body) -> std::invoke_result_t<Body&> {
+        std::optional<std::invoke_result_t<Body&>> result;
+        transaction([&] { result.emplace(body()); });
+        return std::move(*result);
+    }
+
+    // Brings up the write connection now, so that key, schema and migration failures show here.
+    void open();
+    // Closes both connections; every later statement fails.
+    void close();
+
+    // Sees the text of every statement the driver runs, BEGIN/COMMIT/ROLLBACK included (never
+    // the key). Set it before the driver is shared between threads.
+    void setStatementObserver(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
+
+    const std::string& databasePath() const { return databasePath_; }
+
+private:
+    Connection& writerLocked();
+    Connection& readerLocked();
+    std::unique_ptr<Connection> openWriter();
+    void applySchema(Connection& connection);
+    void useWriteAheadLog(Connection& connection);
+    void runOnWriter(std::string_view sql);
+    void rollbackQuietly();
+    bool inOwnTransaction() const { return transactionOwner_.load() == std::this_thread::get_id(); }
+    void observe(std::string_view sql) const {
+        if (observer_) observer_(sql);
+    }
+
+    DriverConfiguration configuration_;
+    std::string databasePath_;
+    std::function<void(std::string_view)> observer_;
+
+    std::recursive_mutex writerMutex_;  // recursive: nested transactions of one thread
+    std::mutex readerMutex_;            // taken only while writerMutex_ is not held
+    std::unique_ptr<Connection> writer_;
+    std::unique_ptr<Connection> reader_;
+    bool closed_ = false;
+
+    std::atomic<std::thread::id> transactionOwner_{};
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+}  // namespace com::kurno::sync::store::sql

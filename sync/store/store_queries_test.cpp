@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/store/store_test_support.h"
+#include "sync/store/sync_database.h"
+
+namespace com::kurno::sync::store {
+namespace {
+
+using testing::kDatabaseName;
+using testing::TemporaryDirectory;
+
+class StoreQueriesTest : public ::testing::Test {
+protected:
+    StoreQueriesTest() : db(*database.open(kDatabaseName, directory.path())) {}
+
+    TemporaryDirectory directory;
+    data::db::Database database;
+    SyncDatabase& db;
+};
+
+TEST_F(StoreQueriesTest, InsertReplacesTheRowWithTheSameUuid) {
+    auto& history = db.historyQueries();
+    history.insert("u1", "first", 1, false);
+    history.insert("u1", "second", 2, true);
+    const std::vector<history::PendingHistoryChangeEntity> expected{{"u1", 2, "second", true}};
+    EXPECT_EQ(history.getAll().executeAsList(), expected);
+    // The row function sees the columns in table order.
+    EXPECT_EQ(history.getAll([](std::string uuid, int64_t at, std::string, bool) { return uuid + std::to_string(at); })
+                  .executeAsList(),
+              std::vector<std::string>{"u12"});
+    EXPECT_EQ(history.getAll().toString(), "History:getAll");
+}
+
+TEST_F(StoreQueriesTest, RemoveByUuidsRemovesTheListedRowsOnly) {
+    auto& tabs = db.localTabQueries();
+    for (const char* uuid : {"a", "b", "c"}) tabs.insert(uuid, "p", false);
+    tabs.removeByUuids({});
+    EXPECT_EQ(tabs.getAll().executeAsList().size(), 3u);
+    tabs.removeByUuids({"a", "a", "c", "zzz"});
+    const std::vector<tabs::LocalTab> remaining{{"b", "p", false}};
+    EXPECT_EQ(tabs.getAll().executeAsList(), remaining);
+    tabs.removeAll();
+    EXPECT_TRUE(tabs.getAll().executeAsList().empty());
+}
+
+TEST_F(StoreQueriesTest, FlagsReadTrueOnlyForOne) {
+    db.synchedBookmarkEntityQueries().insert("one", "p", true);
+    auto flagOf = [&](int64_t stored) {
+        db.driver()->execute(std::nullopt, "UPDATE SynchedBookmarkEntity SET isDeleted = ?", 1,
+                             [&](sql::SqlStatement& statement) { statement.bindLong(1, stored); });
+        return db.synchedBookmarkEntityQueries().getAll().executeAsOne().isDeleted();
+    };
+    EXPECT_TRUE(flagOf(1));
+    EXPECT_FALSE(flagOf(2));
+    EXPECT_FALSE(flagOf(0));
+}
+
+TEST_F(StoreQueriesTest, OffsetsAndSettingsStoreAbsentValuesAsNull) {
+    auto& offsets = db.offsetQueries();
+    EXPECT_EQ(offsets.getOffset("tab").executeAsOneOrNull(), std::nullopt);
+    offsets.insertOffset("tab", std::nullopt);
+    EXPECT_EQ(offsets.getOffset("tab").executeAsOneOrNull(), internal::Offset("tab", std::nullopt));
+    auto& settings = db.syncManagerSettingsQueries();
+    settings.setSetting("k", "v");
+    settings.setSetting("k", std::nullopt);
+    EXPECT_EQ(settings.getSettingByKey("k").executeAsOneOrNull(), internal::SyncManagerSettings("k", std::nullopt));
+    EXPECT_EQ(settings.getSettingByKey("missing").executeAsOneOrNull(), std::nullopt);
+}
+
+TEST_F(StoreQueriesTest, RemoteTabQueriesSelectByDeviceTimeAndDeletion) {
+    auto& remote = db.remoteTabQueries();
+    EXPECT_EQ(remote.count().executeAsOne(), 0);
+    remote.insert("t1", "d1", "p1", false, 10);
+    remote.insert("t2", "d1", "p2", true, 11);
+    remote.insert("t3", "d1", "p3", false, 12);
+    remote.insert("t4", "d2", "p4", false, 10);
+    EXPECT_EQ(remote.count().executeAsOne(), 4);
+    EXPECT_EQ(remote.getRemoteDeviceUuids().executeAsList().size(), 2u);
+    EXPECT_EQ(remote.getActiveTabs().executeAsList().size(), 3u);
+    EXPECT_EQ(remote.getAllTabs().executeAsList().size(), 4u);
+    const auto d1 = remote.getTabsByDeviceUuid("d1").executeAsList();
+    ASSERT_EQ(d1.size(), 3u);
+    EXPECT_EQ(d1.front(), tabs::RemoteTab("t3", "p3", false, 12, "d1"));  // newest first
+    EXPECT_EQ(d1.back().uuid(), "t1");
+
+    remote.removeDeviceTabsOlderThanInclusive("d1", 11);
+    EXPECT_EQ(remote.getTabsByDeviceUuid("d1").executeAsList().size(), 1u);
+    EXPECT_EQ(remote.getTabsByDeviceUuid("d2").executeAsList().size(), 1u);
+    remote.insert("t5", "d2", "p5", true, 20);
+    remote.remoteDeletedTabs();
+    EXPECT_EQ(remote.count().executeAsOne(), 2);
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::store

@@ -1,0 +1,101 @@
+#pragma once
+
+// Helpers for the store's tests: a temporary directory per test and a recording logger.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sync/client/client_logger.h"
+#include "sync/client/log.h"
+#include "sync/store/db/database.h"
+#include "sync/store/db/db_password_manager.h"
+#include "sync/store/sql/connection.h"
+#include "sync/store/sql/driver_configuration.h"
+
+namespace com::kurno::sync::store::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        static std::atomic<int> counter{0};
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("kurno-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                 std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    std::string path() const { return path_.string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Collects the calling thread's log events while it lives.
+class RecordingLogger final : public client::ClientLogger {
+public:
+    bool shouldPrintLogs() const override { return false; }
+    void onLogEvent(client::LogLevel level, const std::string& message) override {
+        events.emplace_back(level, message);
+    }
+    bool saw(client::LogLevel level, const std::string& message) const {
+        for (const auto& [eachLevel, eachMessage] : events) {
+            if (eachLevel == level && eachMessage == message) return true;
+        }
+        return false;
+    }
+    std::vector<std::pair<client::LogLevel, std::string>> events;
+};
+
+class ScopedLogger {
+public:
+    ScopedLogger() : previous_(client::logger()), recorder_(std::make_shared<RecordingLogger>()) {
+        client::setLogger(recorder_);
+    }
+    ~ScopedLogger() { client::setLogger(previous_); }
+    ScopedLogger(const ScopedLogger&) = delete;
+    ScopedLogger& operator=(const ScopedLogger&) = delete;
+    RecordingLogger& recorder() { return *recorder_; }
+
+private:
+    std::shared_ptr<client::ClientLogger> previous_;
+    std::shared_ptr<RecordingLogger> recorder_;
+};
+
+inline constexpr const char* kDatabaseName = "profile_sync.db";
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A connection straight to the database file under the directory's key, bypassing schema
+// handling: for building old databases by hand and looking at what the store wrote.
+inline std::unique_ptr<sql::Connection> rawConnection(const std::string& directory) {
+    const std::string key = data::db::DBPasswordManager(directory).createOrDecryptKey();
+    return sql::Connection::open(directory + "/" + kDatabaseName, key, sql::ConnectionRole::Writer, 5000);
+}
+
+}  // namespace com::kurno::sync::store::testing

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sync/client/log.h"
+#include "sync/data/json/json_writer.h"
+#include "sync/data/model/exception.h"
+#include "sync/data/model/object.h"
+#include "sync/data/synchronization/sync_item.h"
+#include "sync/encryption/sync_item_encrypter.h"
+#include "sync/platform/profile_api_client.h"
+#include "sync/synchronization/merge_result.h"
+
+namespace com::kurno::sync::synchronization {
+
+// What EntitySynchronizer does that does not depend on the kind of action: the exchange with
+// the server (pull page by page, push in windows), the run's failures, and the operations that
+// every subclass implements without T. See EntitySynchronizer below for the run itself.
+class EntitySynchronizerBase : public util::Object {
+public:
+    using SyncItem = data::synchronization::SyncItem;
+
+    // Uploads go in windows of at most this many items, one request each, one after another.
+    static constexpr size_t kPushWindowSize = 10000;
+
+    class RunException : public util::KurnoException {
+    public:
+        RunException(const std::string& message, const std::string& simpleName);
+    };
+    // A push reply's error code is 409: the run ends with false.
+    class PushConflictException : public RunException {
+    public:
+        PushConflictException();
+    };
+    // A pull reply's error code is 409: leaves the run.
+    class InvalidOffsetException : public RunException {
+    public:
+        InvalidOffsetException();
+    };
+    // A pull or push reply's error code is 403: leaves the run.
+    class InvalidEncryptionKeyException : public RunException {
+    public:
+        InvalidEncryptionKeyException();
+    };
+    // A pull or push reply's error code is 404: leaves the run.
+    class EncryptionKeyDeletedException : public RunException {
+    public:
+        EncryptionKeyDeletedException();
+    };
+    // Any other failure of a push: the run ends with false.
+    class IOException : public RunException {
+    public:
+        explicit IOException(const std::string& message);
+    };
+
+    static const util::TypeInfo& staticType();
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    EntitySynchronizerBase(std::shared_ptr<data::api::ProfileApiClient> profileApiClient, std::string entity,
+                           std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter);
+
+    const std::shared_ptr<data::api::ProfileApiClient>& profileApiClient() const { return profileApiClient_; }
+    const std::string& entity() const { return entity_; }
+    const std::shared_ptr<encryption::SyncItemEncrypter>& itemEncrypter() const { return itemEncrypter_; }
+
+protected:
+    // The stored server offset of the entity, and its store.
+    virtual std::optional<std::string> currentOffset() = 0;
+    virtual void setCurrentOffset(const std::optional<std::string>& offset) = 0;
+    // Drops the local pending changes that were just pushed.
+    virtual void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) = 0;
+    // The client's pending changes as sync items.
+    virtual std::vector<SyncItem> getClientItemsToPush() = 0;
+    // The end-to-end key pair, when the entity is enciphered.
+    virtual std::optional<std::string> getEntityPrivateKey() { return std::nullopt; }
+    virtual std::optional<std::string> getEntityPublicKey() { return std::nullopt; }
+    virtual void onSyncStarted() {}
+
+    struct PulledState {
+        std::vector<SyncItem> items;
+        std::optional<std::string> offset;
+    };
+
+    // Every page until the server has no more, deciphered; nothing when the pull failed (logged).
+    std::optional<PulledState> pullAll();
+    // Pushes every item in windows; answers the new offset (the pulled one when there is nothing
+    // to push), or nothing when the push failed or conflicted (logged).
+    std::optional<std::optional<std::string>> pushAll(const std::vector<SyncItem>& items,
+                                                      std::optional<std::string> pulledOffset);
+
+private:
+    std::string pullBody(const std::string& offset, const std::string& pubkey) const;
+    std::string pushBody(std::span<const SyncItem> window, const std::optional<std::string>& offset,
+                         const std::optional<std::string>& pubkey) const;
+    void writeCommonMembers(util::JsonWriter& writer) const;
+    std::optional<std::string> pushWindow(std::span<const SyncItem> window, const std::optional<std::string>& offset);
+    std::vector<SyncItem> decrypted(std::vector<SyncItem> items);
+    std::string url(const char* path) const;
+
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient_;
+    std::string entity_;
+    std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter_;
+};
+
+// The base of every per-entity synchronizer: one complete exchange with the sync server for one
+// entity name. T is the entity's kind of SyncAction. A subclass keeps the default text form
+// (its qualified class name, "@", an identity hash), which the run's log lines show.
+template <class T>
+class EntitySynchronizer : public EntitySynchronizerBase {
+public:
+    using EntitySynchronizerBase::EntitySynchronizerBase;
+
+    // True when the run completed and stored its new offset; false when the pull failed, the
+    // client refused the actions, or the push failed or conflicted. InvalidOffsetException,
+    // InvalidEncryptionKeyException and EncryptionKeyDeletedException leave it. Nothing is
+    // stored locally unless the whole run completes.
+    bool performSync();
+
+protected:
+    virtual merge::MergeResult<T> mergeItems(const std::vector<SyncItem>& serverItems,
+                                             const std::vector<SyncItem>& clientItems) = 0;
+    // Hands the actions to the client; false means they were not applied.
+    virtual bool performSyncActions(const std::vector<T>& actions) = 0;
+    // Stores the state after a completed push.
+    virtual void updateSynchronizedState(const merge::MergeResult<T>& mergeResult,
+                                         const std::vector<SyncItem>& serverItems,
+                                         const std::vector<SyncItem>& clientItems) = 0;
+};
+
+template <class T>
+bool EntitySynchronizer<T>::performSync() {
+    client::logInfo("Starting synchronization for entity = " + entity() + "...");
+    onSyncStarted();
+    client::logInfo("Pulling data from the server...");
+    const std::optional<PulledState> pulled = pullAll();
+    if (!pulled) return false;
+
+    client::logInfo("Getting data from a client...");
+    const std::vector<SyncItem> clientItems = getClientItemsToPush();
+    client::logInfo("Merging...");
+    const merge::MergeResult<T> mergeResult = mergeItems(pulled->items, clientItems);
+
+    client::logInfo("Applying changes on a client...");
+    if (!performSyncActions(mergeResult.itemsToSaveLocally())) {
+        client::logError("Changes are not applied for " + toString() +
+                         ". Client returned [false] for performSyncActions() call.");
+        return false;
+    }
+
+    client::logInfo("Pushing data to the server...");
+    const auto newOffset = pushAll(mergeResult.itemsToSaveRemotely(), pulled->offset);
+    if (!newOffset) return false;
+
+    client::logInfo("Cleaning up....");
+    cleanUpPushedItems(clientItems);
+    updateSynchronizedState(mergeResult, pulled->items, clientItems);
+    setCurrentOffset(*newOffset);
+    client::logInfo("Synchronization completed!");
+    return true;
+}
+
+}  // namespace com::kurno::sync::synchronization

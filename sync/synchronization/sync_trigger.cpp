@@ -1,0 +1,24 @@
+#include "sync/synchronization/sync_trigger.h"
+
+#include "sync/synchronization/sync_trigger_listener.h"
+
+namespace com::kurno::sync::triggers {
+namespace {
+
+std::shared_ptr<SyncTriggerListener>& threadListener() {
+    thread_local std::shared_ptr<SyncTriggerListener> listener;
+    return listener;
+}
+
+}  // namespace
+
+const util::TypeInfo& SyncTriggerListener::staticType() {
+    static const util::TypeInfo type{"com.kurno.sync.triggers.SyncTriggerListener", {&Object::staticType()}};
+    return type;
+}
+
+const std::shared_ptr<SyncTriggerListener>& syncTriggerListener() { return threadListener(); }
+
+void setSyncTriggerListener(std::shared_ptr<SyncTriggerListener> listener) { threadListener() = std::move(listener); }
+
+}  // namespace com::kurno::sync::triggers

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sync/data/model/object.h"
+#include "sync/synchronization/sync_trigger.h"
+
+namespace com::kurno::sync::triggers {
+
+// Receives the reason for which a sync was asked.
+class SyncTriggerListener : public util::Object {
+public:
+    static const util::TypeInfo& staticType();
+    const util::TypeInfo& type() const override { return staticType(); }
+
+    virtual void requestSync(SyncTrigger trigger) = 0;
+};
+
+}  // namespace com::kurno::sync::triggers
