@@ -97,3 +97,37 @@ TEST_F(StoreQueriesTest, RemoteTabQueriesSelectByDeviceTimeAndDeletion) {
 
 }  // namespace
 }  // namespace com::kurno::sync::store
+
+namespace com::kurno::sync::store {
+namespace {
+
+// The payload tables share one statement template; each must still run its table's exact texts.
+template <class Queries>
+std::vector<std::string> statementsOf(data::db::Database& database, Queries& queries) {
+    std::vector<std::string> statements;
+    database.driver()->setStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+    queries.insert("u", "p", false);
+    queries.getAll().executeAsList();
+    queries.removeAll();
+    database.driver()->setStatementObserver(nullptr);
+    return statements;
+}
+
+std::vector<std::string> expectedStatements(const std::string& table) {
+    return {"REPLACE INTO " + table + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)", "SELECT * FROM " + table,
+            "DELETE FROM " + table};
+}
+
+TEST(PayloadTableQueries, EachTableRunsItsOwnStatementTexts) {
+    testing::TemporaryDirectory directory;
+    data::db::Database database;
+    SyncDatabase& db = *database.open(testing::kDatabaseName, directory.path());
+    EXPECT_EQ(statementsOf(database, db.synchedBookmarkEntityQueries()), expectedStatements("SynchedBookmarkEntity"));
+    EXPECT_EQ(statementsOf(database, db.synchedPasswordEntityQueries()), expectedStatements("SynchedPasswordEntity"));
+    EXPECT_EQ(statementsOf(database, db.allowedHttpWebsiteQueries()), expectedStatements("AllowedHttpWebsite"));
+    EXPECT_EQ(statementsOf(database, db.allowedPopupWebsiteQueries()), expectedStatements("AllowedPopupWebsite"));
+    EXPECT_EQ(statementsOf(database, db.localTabQueries()), expectedStatements("LocalTab"));
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::store

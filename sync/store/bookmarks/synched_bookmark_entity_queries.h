@@ -1,44 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "sync/store/payload_table_queries.h"
 #include "sync/store/bookmarks/synched_bookmark_entity.h"
-#include "sync/store/sql/query.h"
-#include "sync/store/sql/transacter.h"
 
 namespace com::kurno::sync::store::bookmarks {
 
 // The statements of table SynchedBookmarkEntity. Writes replace a row with the same uuid.
-class SynchedBookmarkEntityQueries final : public sql::Transacter {
+class SynchedBookmarkEntityQueries final : public PayloadTableQueries<SynchedBookmarkEntity, 301> {
 public:
-    static constexpr int32_t kGetAllId = 301;
-    static constexpr int32_t kInsertId = 302;
-    static constexpr int32_t kRemoveAllId = 303;
-
-    explicit SynchedBookmarkEntityQueries(std::shared_ptr<sql::SqlDriver> driver)
-        : sql::Transacter(std::move(driver)) {}
-
-    sql::Query<SynchedBookmarkEntity> getAll() const;
-
-    // The same rows through rowFunction(uuid, payload, isDeleted).
-    template <class RowFunction>
-    auto getAll(RowFunction rowFunction) const
-        -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::string, bool>> {
-        using Result = std::invoke_result_t<RowFunction, std::string, std::string, bool>;
-        return sql::Query<Result>(
-            driver_, kGetAllId, "SELECT * FROM SynchedBookmarkEntity", 0, nullptr,
-            [rowFunction](sql::SqlCursor& cursor) {
-                return rowFunction(cursor.requireText(0), cursor.requireText(1), cursor.requireFlag(2));
-            },
-            "SynchedBookmarkEntity", "getAll");
-    }
-
-    void insert(const std::string& uuid, const std::string& payload, bool isDeleted) const;
-    void removeAll() const;
+    using PayloadTableQueries::PayloadTableQueries;
 };
 
 }  // namespace com::kurno::sync::store::bookmarks
