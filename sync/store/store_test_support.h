@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for the store's tests: a temporary directory per test and a recording logger.
+// Helpers for the store's tests: a temporary directory per test, raw access to the files.
 
 #include <unistd.h>
 
@@ -14,12 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "sync/client/client_logger.h"
-#include "sync/client/log.h"
 #include "sync/store/db/database.h"
 #include "sync/store/db/db_password_manager.h"
 #include "sync/store/sql/connection.h"
 #include "sync/store/sql/driver_configuration.h"
+#include "testing/host/scoped_logger.h"
 
 namespace com::kurno::sync::store::testing {
 
@@ -48,36 +47,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Collects the calling thread's log events while it lives.
-class RecordingLogger final : public client::ClientLogger {
-public:
-    bool shouldPrintLogs() const override { return false; }
-    void onLogEvent(client::LogLevel level, const std::string& message) override {
-        events.emplace_back(level, message);
-    }
-    bool saw(client::LogLevel level, const std::string& message) const {
-        for (const auto& [eachLevel, eachMessage] : events) {
-            if (eachLevel == level && eachMessage == message) return true;
-        }
-        return false;
-    }
-    std::vector<std::pair<client::LogLevel, std::string>> events;
-};
-
-class ScopedLogger {
-public:
-    ScopedLogger() : previous_(client::logger()), recorder_(std::make_shared<RecordingLogger>()) {
-        client::setLogger(recorder_);
-    }
-    ~ScopedLogger() { client::setLogger(previous_); }
-    ScopedLogger(const ScopedLogger&) = delete;
-    ScopedLogger& operator=(const ScopedLogger&) = delete;
-    RecordingLogger& recorder() { return *recorder_; }
-
-private:
-    std::shared_ptr<client::ClientLogger> previous_;
-    std::shared_ptr<RecordingLogger> recorder_;
-};
+using ::kurno::testing::ScopedLogger;
 
 inline constexpr const char* kDatabaseName = "profile_sync.db";
 

@@ -26,6 +26,13 @@ public:
 
     const std::vector<Event>& events() const { return events_; }
     std::vector<std::string> messages() const;
+    // Whether an event of exactly this level and message was recorded.
+    bool saw(com::kurno::sync::client::LogLevel level, std::string_view message) const {
+        for (const auto& event : events_) {
+            if (event.level == level && event.message == message) return true;
+        }
+        return false;
+    }
     // Whether any recorded message contains the text anywhere (an empty secret never matches).
     bool anyMessageContains(std::string_view secret) const;
     void clear() { events_.clear(); }

@@ -139,7 +139,7 @@ TEST(DatabaseTest, ThePreOpenCheckRemovesOnlyADatabaseInTheClear) {
             EXPECT_FALSE(std::filesystem::exists(directory.file(std::string(kDatabaseName) + "-wal")));
         } else {
             EXPECT_EQ(readBytes(directory.file(kDatabaseName)), each.contents) << each.name;
-            EXPECT_TRUE(logger.recorder().events.empty()) << each.name;
+            EXPECT_TRUE(logger.recorder().events().empty()) << each.name;
         }
     }
 }

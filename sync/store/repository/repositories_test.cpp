@@ -214,9 +214,9 @@ TEST_F(RepositoriesTest, RemoteDevicesAreGroupedNewestFirstAndSortedByName) {
     ASSERT_EQ(devices[1].remoteTabs().size(), 2u);
     EXPECT_EQ(devices[1].remoteTabs()[0].uuid(), "b1-new");
     EXPECT_EQ(devices[0].remoteTabs().size(), 1u);
-    ASSERT_EQ(logger.recorder().events.size(), 1u);
-    EXPECT_EQ(logger.recorder().events[0].first, LogLevel::WARNING);
-    EXPECT_EQ(logger.recorder().events[0].second.find("not json"), std::string::npos);
+    ASSERT_EQ(logger.recorder().events().size(), 1u);
+    EXPECT_EQ(logger.recorder().events()[0].level, LogLevel::WARNING);
+    EXPECT_EQ(logger.recorder().events()[0].message.find("not json"), std::string::npos);
 }
 
 TEST_F(RepositoriesTest, TheRemoteTabsTrackerIsPerThread) {
