@@ -95,6 +95,7 @@ TEST_F(StoreQueriesTest, RemoteTabQueriesSelectByDeviceTimeAndDeletion) {
     EXPECT_EQ(remote.count().executeAsOne(), 2);
 }
 
+
 }  // namespace
 }  // namespace com::kurno::sync::store
 
@@ -127,6 +128,25 @@ TEST(PayloadTableQueries, EachTableRunsItsOwnStatementTexts) {
     EXPECT_EQ(statementsOf(database, db.allowedHttpWebsiteQueries()), expectedStatements("AllowedHttpWebsite"));
     EXPECT_EQ(statementsOf(database, db.allowedPopupWebsiteQueries()), expectedStatements("AllowedPopupWebsite"));
     EXPECT_EQ(statementsOf(database, db.localTabQueries()), expectedStatements("LocalTab"));
+}
+
+TEST(UuidTableQueries, EachTableRunsItsOwnStatementTexts) {
+    testing::TemporaryDirectory directory;
+    data::db::Database database;
+    SyncDatabase& db = *database.open(testing::kDatabaseName, directory.path());
+    const auto check = [&](auto& queries, const std::string& table) {
+        std::vector<std::string> statements;
+        database.driver()->setStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+        queries.insert("u");
+        EXPECT_EQ(queries.getAll().executeAsList(), std::vector<std::string>{"u"}) << table;
+        queries.removeAll();
+        database.driver()->setStatementObserver(nullptr);
+        const std::vector<std::string> expected{"REPLACE INTO " + table + " (uuid)\nVALUES (?)",
+                                                "SELECT * FROM " + table, "DELETE FROM " + table};
+        EXPECT_EQ(statements, expected) << table;
+    };
+    check(db.deletedBookmarkEntityQueries(), "DeletedBookmarkEntity");
+    check(db.deletedPasswordEntityQueries(), "DeletedPasswordEntity");
 }
 
 }  // namespace

@@ -1,30 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <tuple>
+#include <string_view>
 
-#include "sync/store/stored_row.h"
+#include "sync/store/uuid_row.h"
 
 namespace com::kurno::sync::store::bookmarks {
 
 // Row of table DeletedBookmarkEntity: a bookmark deleted locally whose deletion has not reached the server yet.
-class DeletedBookmarkEntity final : public StoredRow<DeletedBookmarkEntity> {
+class DeletedBookmarkEntity final : public UuidRow<DeletedBookmarkEntity> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.bookmarks.DeletedBookmarkEntity";
 
-    explicit DeletedBookmarkEntity(std::string uuid) : uuid_(std::move(uuid)) {}
-
-    static constexpr auto fields() {
-        using util::field;
-        return std::tuple{field("uuid", &DeletedBookmarkEntity::uuid_)};
-    }
-
-    const std::string& uuid() const { return uuid_; }
-
-private:
-    std::string uuid_;
+    using UuidRow::UuidRow;
 };
 
 }  // namespace com::kurno::sync::store::bookmarks

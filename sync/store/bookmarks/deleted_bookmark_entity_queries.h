@@ -1,33 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <type_traits>
-#include <vector>
-
-#include "sync/store/sql/query.h"
-#include "sync/store/sql/transacter.h"
+#include "sync/store/bookmarks/deleted_bookmark_entity.h"
+#include "sync/store/uuid_table_queries.h"
 
 namespace com::kurno::sync::store::bookmarks {
 
 // The statements of table DeletedBookmarkEntity. Writes replace a row with the same uuid.
-class DeletedBookmarkEntityQueries final : public sql::Transacter {
+class DeletedBookmarkEntityQueries final : public UuidTableQueries<DeletedBookmarkEntity, 201> {
 public:
-    static constexpr int32_t kGetAllId = 201;
-    static constexpr int32_t kInsertId = 202;
-    static constexpr int32_t kRemoveAllId = 203;
-
-    explicit DeletedBookmarkEntityQueries(std::shared_ptr<sql::SqlDriver> driver)
-        : sql::Transacter(std::move(driver)) {}
-
-    // The uuids themselves.
-    sql::Query<std::string> getAll() const;
-
-    void insert(const std::string& uuid) const;
-    void removeAll() const;
-    // One statement for the whole list: callers keep lists within SQLite's parameter limit.
-    void removeByUuids(const std::vector<std::string>& uuids) const;
+    using UuidTableQueries::UuidTableQueries;
 };
 
 }  // namespace com::kurno::sync::store::bookmarks

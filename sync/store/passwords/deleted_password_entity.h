@@ -1,30 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <tuple>
+#include <string_view>
 
-#include "sync/store/stored_row.h"
+#include "sync/store/uuid_row.h"
 
 namespace com::kurno::sync::store::passwords {
 
 // Row of table DeletedPasswordEntity: a password deleted locally whose deletion has not reached the server yet.
-class DeletedPasswordEntity final : public StoredRow<DeletedPasswordEntity> {
+class DeletedPasswordEntity final : public UuidRow<DeletedPasswordEntity> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.passwords.DeletedPasswordEntity";
 
-    explicit DeletedPasswordEntity(std::string uuid) : uuid_(std::move(uuid)) {}
-
-    static constexpr auto fields() {
-        using util::field;
-        return std::tuple{field("uuid", &DeletedPasswordEntity::uuid_)};
-    }
-
-    const std::string& uuid() const { return uuid_; }
-
-private:
-    std::string uuid_;
+    using UuidRow::UuidRow;
 };
 
 }  // namespace com::kurno::sync::store::passwords
