@@ -1,29 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
-#include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/query.h"
-#include "sync/store/sql/transacter.h"
+#include "sync/store/table_queries.h"
 
 namespace com::kurno::sync::store {
 
 // The statements of a table of payload rows (uuid, payload, isDeleted): read every row, write
-// one (replacing a row with the same uuid), clear. The table is named after its row type, and
-// each table has its own block of statement identities starting at FirstId.
+// one (replacing a row with the same uuid), clear.
 template <class Row, int32_t FirstId>
-class PayloadTableQueries : public sql::Transacter {
-public:
-    static constexpr int32_t kGetAllId = FirstId;
-    static constexpr int32_t kInsertId = FirstId + 1;
-    static constexpr int32_t kRemoveAllId = FirstId + 2;
+class PayloadTableQueries : public TableQueries<Row, FirstId> {
+    using Base = TableQueries<Row, FirstId>;
 
-    explicit PayloadTableQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+public:
+    using Base::Base;
 
     sql::Query<Row> getAll() const {
         return getAll([](std::string uuid, std::string payload, bool isDeleted) {
@@ -37,37 +31,21 @@ public:
         -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::string, bool>> {
         using Result = std::invoke_result_t<RowFunction, std::string, std::string, bool>;
         return sql::Query<Result>(
-            driver_, kGetAllId, "SELECT * FROM " + std::string(table()), 0, nullptr,
+            this->driver_, Base::kGetAllId, Base::selectAll(), 0, nullptr,
             [rowFunction](sql::SqlCursor& cursor) {
                 return rowFunction(cursor.requireText(0), cursor.requireText(1), cursor.requireFlag(2));
             },
-            std::string(table()), "getAll");
+            std::string(Base::table()), "getAll");
     }
 
     void insert(const std::string& uuid, const std::string& payload, bool isDeleted) const {
         static const std::string statement =
-            "REPLACE INTO " + std::string(table()) + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)";
-        driver_->execute(kInsertId, statement, 3, [&](sql::SqlStatement& bound) {
+            "REPLACE INTO " + std::string(Base::table()) + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)";
+        this->driver_->execute(Base::kInsertId, statement, 3, [&](sql::SqlStatement& bound) {
             bound.bindText(1, std::string_view(uuid));
             bound.bindText(2, std::string_view(payload));
             bound.bindBoolean(3, isDeleted);
         });
-    }
-
-    void removeAll() const {
-        static const std::string statement = "DELETE FROM " + std::string(table());
-        driver_->execute(kRemoveAllId, statement, 0, nullptr);
-    }
-
-protected:
-    // One statement for the whole list: callers keep lists within SQLite's parameter limit.
-    void removeRowsByUuids(const std::vector<std::string>& uuids) const {
-        sql::deleteWhereUuidIn(*driver_, table(), uuids);
-    }
-
-private:
-    static constexpr std::string_view table() {
-        return Row::kQualifiedName.substr(Row::kQualifiedName.rfind('.') + 1);
     }
 };
 
