@@ -41,12 +41,13 @@ Trees makeTrees(size_t bookmarks) {
     std::vector<Item> base;
     base.push_back({"top", DOGEAR_MENU_GUID, "Top", "", 1'000'000, false});
     for (size_t i = 1; i < folders; ++i) {
-        base.push_back({"f" + std::to_string(i), base[random() % i].guid, "Folder " + std::to_string(i), "", 1'000'000,
-                        false});
+        base.push_back({"f" + std::to_string(i), base[random() % i].guid, "Folder " + std::to_string(i), "",
+                        1'000'000, false});
     }
     for (size_t i = 0; i < bookmarks; ++i) {
-        base.push_back({"b" + std::to_string(i), base[random() % folders].guid, "Bookmark " + std::to_string(i),
-                        "https://example.org/" + std::to_string(i), 1'000'000, false});
+        base.push_back({"b" + std::to_string(i), base[random() % folders].guid,
+                        "Bookmark " + std::to_string(i), "https://example.org/" + std::to_string(i),
+                        1'000'000, false});
     }
     Trees trees{{base, {}}, {base, {}}};
     for (Side* side : {&trees.local, &trees.remote}) {
@@ -56,12 +57,18 @@ Trees makeTrees(size_t bookmarks) {
             const size_t index = folders + random() % bookmarks;
             Item& item = side->items[index];
             switch (edit % 4) {
-                case 0: item.title += " (edited)"; break;
-                case 1: item.parent = base[random() % folders].guid; break;
-                case 2: deleted[index] = true; break;
+                case 0:
+                    item.title += " (edited)";
+                    break;
+                case 1:
+                    item.parent = base[random() % folders].guid;
+                    break;
+                case 2:
+                    deleted[index] = true;
+                    break;
                 default:
-                    side->items.push_back({prefix + std::to_string(edit), item.parent, "New", "https://new/" + prefix,
-                                           10, true});
+                    side->items.push_back({prefix + std::to_string(edit), item.parent, "New",
+                                           "https://new/" + prefix, 10, true});
                     continue;
             }
             item.changed = true;
@@ -88,18 +95,22 @@ const Trees& treesOf(size_t bookmarks) {
     return found->second;
 }
 
-size_t nodeCount(const Trees& trees) { return trees.local.items.size() + trees.remote.items.size(); }
+size_t nodeCount(const Trees& trees) {
+    return trees.local.items.size() + trees.remote.items.size();
+}
 
 void addSide(dogear_destination destination, const Side& side) {
     for (const Item& item : side.items) {
         if (item.url.empty()) {
-            add_folder(destination, item.guid.c_str(), item.parent.c_str(), item.title.c_str(), item.age, item.changed);
+            add_folder(destination, item.guid.c_str(), item.parent.c_str(), item.title.c_str(), item.age,
+                       item.changed);
         } else {
-            add_bookmark(destination, item.guid.c_str(), item.parent.c_str(), item.title.c_str(), item.url.c_str(),
-                         item.age, item.changed);
+            add_bookmark(destination, item.guid.c_str(), item.parent.c_str(), item.title.c_str(),
+                         item.url.c_str(), item.age, item.changed);
         }
     }
-    for (const auto& guid : side.deletions) add_deletion(destination, guid.c_str());
+    for (const auto& guid : side.deletions)
+        add_deletion(destination, guid.c_str());
 }
 
 void BM_Merge(benchmark::State& state) {
@@ -121,10 +132,12 @@ void BM_Floor(benchmark::State& state) {
     for (auto _ : state) {
         std::unordered_map<std::string, const Item*> index;
         for (const Side* side : {&trees.local, &trees.remote}) {
-            for (const Item& item : side->items) index.emplace(item.guid, &item);
+            for (const Item& item : side->items)
+                index.emplace(item.guid, &item);
         }
         size_t parents = 0;
-        for (const auto& [guid, item] : index) parents += index.count(item->parent);
+        for (const auto& [guid, item] : index)
+            parents += index.count(item->parent);
         benchmark::DoNotOptimize(parents);
     }
 }
@@ -140,7 +153,8 @@ public:
         for (const Run& run : runs) {
             const std::string key = run.run_name.function_name + "/" + run.run_name.args;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.iterations > 0 && (median || (run.run_type == Run::RT_Iteration && !fromMedian.count(key)))) {
+            if (run.iterations > 0 &&
+                (median || (run.run_type == Run::RT_Iteration && !fromMedian.count(key)))) {
                 seconds[key] = run.real_accumulated_time / static_cast<double>(run.iterations);
                 if (median) fromMedian.insert(key);
             }
@@ -166,7 +180,8 @@ int main(int argc, char** argv) {
     std::printf("merge per node: %.1f ns at 10k, %.1f ns at 100k\n", perNodeSmall, perNodeLarge);
     std::printf("scaling 10k -> 100k: %.2fx (linear stays at or below 12x)\n", large / small);
     const double floorScaling = s.at("BM_Floor/100000") / s.at("BM_Floor/10000");
-    std::printf("floor scaling 10k -> 100k: %.2fx (the machine's own cost of ten times the nodes)\n", floorScaling);
+    std::printf("floor scaling 10k -> 100k: %.2fx (the machine's own cost of ten times the nodes)\n",
+                floorScaling);
     std::printf("against the floor: %.1fx at 10k, %.1fx at 100k\n", small / s.at("BM_Floor/10000"),
                 large / s.at("BM_Floor/100000"));
     return 0;

@@ -69,8 +69,9 @@ public:
             database.open(kDatabaseName, directory);
         }
         const std::string key = data::db::DBPasswordManager(directory).createOrDecryptKey();
-        check(sqlite3_open_v2((directory + "/" + kDatabaseName).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK, db_);
+        check(
+            sqlite3_open_v2((directory + "/" + kDatabaseName).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK, db_);
         exec("PRAGMA key = '" + key + "';");
         exec("PRAGMA journal_mode=WAL;");
     }
@@ -82,10 +83,11 @@ public:
 
     void write(const std::vector<data::entity::History>& rows, const std::vector<std::string>& payloads) {
         sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db_,
-                                 "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, isDeleted)\n"
-                                 "VALUES (?, ?, ?, ?)",
-                                 -1, &insert, nullptr),
+        check(sqlite3_prepare_v2(
+                  db_,
+                  "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, isDeleted)\n"
+                  "VALUES (?, ?, ?, ?)",
+                  -1, &insert, nullptr),
               SQLITE_OK, db_);
         for (size_t start = 0; start < rows.size(); start += data::repository::kChunkSize) {
             const size_t end = std::min(rows.size(), start + data::repository::kChunkSize);
@@ -107,8 +109,8 @@ public:
 
     size_t readAll() {
         sqlite3_stmt* select = nullptr;
-        check(sqlite3_prepare_v2(db_, "SELECT * FROM PendingHistoryChangeEntity", -1, &select, nullptr), SQLITE_OK,
-              db_);
+        check(sqlite3_prepare_v2(db_, "SELECT * FROM PendingHistoryChangeEntity", -1, &select, nullptr),
+              SQLITE_OK, db_);
         size_t bytes = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
             std::string uuid(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
@@ -124,7 +126,9 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Per row count: seconds per row through the repository, for the scaling summary.
 std::map<int64_t, double>& repositorySecondsPerRow() {
@@ -137,7 +141,8 @@ void BM_HistoryRepositoryWriteAndRead(benchmark::State& state) {
     const auto histories = makeHistories(count);
     std::vector<std::string> payloads;
     payloads.reserve(histories.size());
-    for (const auto& each : histories) payloads.push_back(data::adapter::toJsonString(each));
+    for (const auto& each : histories)
+        payloads.push_back(data::adapter::toJsonString(each));
 
     TemporaryDirectory floorDirectory("floor");
     TemporaryDirectory repositoryDirectory("repository");
@@ -170,11 +175,16 @@ void BM_HistoryRepositoryWriteAndRead(benchmark::State& state) {
     state.counters["floor_ms"] = 1000.0 * floorSeconds / iterations;
     state.counters["repository_ms"] = 1000.0 * repositorySeconds / iterations;
     state.counters["ratio"] = repositorySeconds / floorSeconds;
-    state.counters["repository_ns_per_row"] = 1e9 * repositorySeconds / iterations / static_cast<double>(count);
+    state.counters["repository_ns_per_row"] =
+        1e9 * repositorySeconds / iterations / static_cast<double>(count);
     repositorySecondsPerRow()[count] = repositorySeconds / iterations / static_cast<double>(count);
 }
 
-BENCHMARK(BM_HistoryRepositoryWriteAndRead)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryRepositoryWriteAndRead)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -30,7 +30,8 @@ using kurno::testing::server::WireItem;
 using Clock = std::chrono::steady_clock;
 
 // Takes every server item as an action and pushes every client item; keeps state in memory.
-class BenchSynchronizer final : public com::kurno::sync::synchronization::EntitySynchronizer<HistorySyncAction> {
+class BenchSynchronizer final
+    : public com::kurno::sync::synchronization::EntitySynchronizer<HistorySyncAction> {
 public:
     using EntitySynchronizer::EntitySynchronizer;
     std::vector<SyncItem> clientItems;
@@ -41,11 +42,12 @@ protected:
     void setCurrentOffset(const std::optional<std::string>& value) override { offset = value; }
     void cleanUpPushedItems(const std::vector<SyncItem>&) override {}
     std::vector<SyncItem> getClientItemsToPush() override { return clientItems; }
-    com::kurno::sync::merge::MergeResult<HistorySyncAction> mergeItems(const std::vector<SyncItem>& server,
-                                                                       const std::vector<SyncItem>& local) override {
+    com::kurno::sync::merge::MergeResult<HistorySyncAction> mergeItems(
+        const std::vector<SyncItem>& server, const std::vector<SyncItem>& local) override {
         std::vector<HistorySyncAction> actions;
         actions.reserve(server.size());
-        for (const SyncItem& item : server) actions.emplace_back(ActionType::REPLACE, item.uuid(), std::nullopt);
+        for (const SyncItem& item : server)
+            actions.emplace_back(ActionType::REPLACE, item.uuid(), std::nullopt);
         return {std::move(actions), local};
     }
     bool performSyncActions(const std::vector<HistorySyncAction>& actions) override {
@@ -57,14 +59,15 @@ protected:
 };
 
 std::string payloadOf(int64_t i) {
-    return R"({"url":"https://example.org/page/)" + std::to_string(i) + R"(","title":"Page )" + std::to_string(i) +
-           R"(","visitedAtMs":1700000000000})";
+    return R"({"url":"https://example.org/page/)" + std::to_string(i) + R"(","title":"Page )" +
+           std::to_string(i) + R"(","visitedAtMs":1700000000000})";
 }
 
 void seed(LocalSyncServer& server, int64_t count) {
     std::vector<WireItem> items;
     items.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) items.push_back({"s" + std::to_string(i), "history", payloadOf(i), false});
+    for (int64_t i = 0; i < count; ++i)
+        items.push_back({"s" + std::to_string(i), "history", payloadOf(i), false});
     server.state().appendItems(LocalSyncServer::kProfileId, items);
 }
 
@@ -118,7 +121,8 @@ void BM_SynchronizerRun(benchmark::State& state) {
             server.client(), profile,
             std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server.baseUrl()));
         BenchSynchronizer run(api, "history", nullptr);
-        for (int64_t i = 0; i < count; ++i) run.clientItems.emplace_back("c" + std::to_string(i), "history", payloadOf(i));
+        for (int64_t i = 0; i < count; ++i)
+            run.clientItems.emplace_back("c" + std::to_string(i), "history", payloadOf(i));
 
         const auto start = Clock::now();
         if (!run.performSync()) state.SkipWithError("the run failed");
@@ -140,7 +144,12 @@ void BM_SynchronizerRun(benchmark::State& state) {
     com::kurno::sync::client::setLogger(nullptr);
 }
 
-BENCHMARK(BM_SynchronizerRun)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynchronizerRun)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

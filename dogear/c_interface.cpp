@@ -54,8 +54,10 @@ void addItem(dogear_destination destination, const char* guid, const char* paren
 dogear_merge_result emptyResult() {
     MergedTree tree;
     tree.items.resize(2);
-    tree.items[MergedTree::kRoot] = MergedItem{std::string(kRootGuid), true, DogearStateUnchanged, {}, {}, {}, {1}};
-    tree.items[MergedTree::kMenu] = MergedItem{std::string(kMenuGuid), true, DogearStateUnchanged, {}, {}, {}, {}};
+    tree.items[MergedTree::kRoot] =
+        MergedItem{std::string(kRootGuid), true, DogearStateUnchanged, {}, {}, {}, {1}};
+    tree.items[MergedTree::kMenu] =
+        MergedItem{std::string(kMenuGuid), true, DogearStateUnchanged, {}, {}, {}, {}};
     tree.hasUnmergedNodes = true;
     return buildResult(tree);
 }
@@ -67,7 +69,9 @@ using namespace kurno::dogear;
 
 extern "C" {
 
-DOGEAR_EXPORT void init(void) { session() = MergeInput{}; }
+DOGEAR_EXPORT void init(void) {
+    session() = MergeInput{};
+}
 
 DOGEAR_EXPORT void add_folder(dogear_destination destination, const char* guid, const char* parent_guid,
                               const char* title, int64_t age, bool needs_merge) {

@@ -26,10 +26,7 @@ extern "C" {
 
 /* Which tree an added item or deletion belongs to. */
 typedef uint32_t dogear_destination;
-enum {
-    DogearDestinationLocal = 0,
-    DogearDestinationRemote = 1
-};
+enum { DogearDestinationLocal = 0, DogearDestinationRemote = 1 };
 
 typedef uint32_t dogear_kind;
 enum {

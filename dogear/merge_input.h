@@ -11,11 +11,15 @@ namespace kurno::dogear {
 inline constexpr std::string_view kRootGuid = "root________";
 inline constexpr std::string_view kMenuGuid = "menu________";
 
-inline bool isStructureGuid(std::string_view guid) { return guid == kRootGuid || guid == kMenuGuid; }
+inline bool isStructureGuid(std::string_view guid) {
+    return guid == kRootGuid || guid == kMenuGuid;
+}
 
 enum class Side { Local = 0, Remote = 1 };
 
-inline Side otherSide(Side side) { return side == Side::Local ? Side::Remote : Side::Local; }
+inline Side otherSide(Side side) {
+    return side == Side::Local ? Side::Remote : Side::Local;
+}
 
 // One item as a caller added it. Texts are the library's own copies.
 struct InputItem {
@@ -24,7 +28,7 @@ struct InputItem {
     bool isFolder = false;
     std::optional<std::string> title;
     std::optional<std::string> url;
-    int64_t age = 0;         // milliseconds since the item last changed; smaller is newer
+    int64_t age = 0;          // milliseconds since the item last changed; smaller is newer
     bool needsMerge = false;  // changed since the last sync
 };
 

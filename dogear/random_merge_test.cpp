@@ -11,14 +11,17 @@
 namespace kurno::dogear::testing {
 namespace {
 
-constexpr unsigned kPushStates = 0xBB;     // states after which the merged node goes to the server
+constexpr unsigned kPushStates = 0xBB;      // states after which the merged node goes to the server
 constexpr unsigned kReplaceStates = 0x2EE;  // states after which the merged node goes to the local tree
 
-bool inMask(unsigned mask, dogear_merge_state state) { return ((mask >> state) & 1u) != 0; }
+bool inMask(unsigned mask, dogear_merge_state state) {
+    return ((mask >> state) & 1u) != 0;
+}
 
 std::map<std::string, const TestItem*> byGuid(const SideState& side) {
     std::map<std::string, const TestItem*> items;
-    for (const auto& item : side.items) items.emplace(item.guid, &item);
+    for (const auto& item : side.items)
+        items.emplace(item.guid, &item);
     return items;
 }
 
@@ -29,9 +32,8 @@ bool sameContent(const TestItem& item, const MergedEntry& node) {
 
 class RandomMerge : public ::testing::TestWithParam<uint32_t> {
 protected:
-    RandomScenario scenario = makeRandomScenario(GetParam(), {.baseItems = 150,
-                                                                .changeRate = 0.15,
-                                                                .listDescendantDeletions = GetParam() % 2 == 0});
+    RandomScenario scenario = makeRandomScenario(
+        GetParam(), {.baseItems = 150, .changeRate = 0.15, .listDescendantDeletions = GetParam() % 2 == 0});
     MergeOutcome outcome = runMerge(scenario.local, scenario.remote);
 };
 
@@ -39,8 +41,10 @@ protected:
 TEST_P(RandomMerge, EveryGuidEndsUpExactlyOnce) {
     std::set<std::string> given;
     for (const SideState* side : {&scenario.local, &scenario.remote}) {
-        for (const auto& item : side->items) given.insert(item.guid);
-        for (const auto& guid : side->deletions) given.insert(guid);
+        for (const auto& item : side->items)
+            given.insert(item.guid);
+        for (const auto& guid : side->deletions)
+            given.insert(guid);
     }
     std::map<std::string, int> seen;
     ASSERT_EQ(outcome.nodes.at(0).guid, "root________");
@@ -50,8 +54,10 @@ TEST_P(RandomMerge, EveryGuidEndsUpExactlyOnce) {
         ++seen[outcome.nodes[i].guid];
         if (outcome.nodes[i].oldLocalGuid) ++seen[*outcome.nodes[i].oldLocalGuid];
     }
-    for (const auto& guid : outcome.localDeletions) ++seen[guid];
-    for (const auto& guid : outcome.remoteDeletions) ++seen[guid];
+    for (const auto& guid : outcome.localDeletions)
+        ++seen[guid];
+    for (const auto& guid : outcome.remoteDeletions)
+        ++seen[guid];
     for (const auto& [guid, count] : seen) {
         EXPECT_EQ(count, 1) << guid;
         EXPECT_TRUE(given.count(guid)) << "invented " << guid;
@@ -64,7 +70,8 @@ TEST_P(RandomMerge, EveryGuidEndsUpExactlyOnce) {
 TEST_P(RandomMerge, DeletionsWinOverUnchangedItems) {
     const auto local = byGuid(scenario.local);
     const auto remote = byGuid(scenario.remote);
-    for (const auto& [side, otherItems] : {std::pair{&scenario.local, &remote}, std::pair{&scenario.remote, &local}}) {
+    for (const auto& [side, otherItems] :
+         {std::pair{&scenario.local, &remote}, std::pair{&scenario.remote, &local}}) {
         for (const auto& guid : side->deletions) {
             const auto other = otherItems->find(guid);
             if (other == otherItems->end() || other->second->parentGuid == "menu________") continue;
@@ -96,9 +103,9 @@ TEST_P(RandomMerge, StatesReachEverySideThatDiffers) {
         if (remoteDiffers) {
             EXPECT_TRUE(inMask(kPushStates, node.state)) << node.guid << " " << stateCode(node.state);
         }
-        const bool localWins = node.state == DogearStateLocal || node.state == DogearStateLocalWithNewLocalStructure ||
-                               node.state == DogearStateLocalOnly ||
-                               node.state == DogearStateLocalOnlyWithNewLocalStructure;
+        const bool localWins =
+            node.state == DogearStateLocal || node.state == DogearStateLocalWithNewLocalStructure ||
+            node.state == DogearStateLocalOnly || node.state == DogearStateLocalOnlyWithNewLocalStructure;
         const auto& winner = localWins ? localItem : remoteItem;
         ASSERT_NE(winner, localWins ? local.end() : remote.end()) << node.guid;
         EXPECT_EQ(node.title, winner->second->title) << node.guid;
@@ -107,14 +114,17 @@ TEST_P(RandomMerge, StatesReachEverySideThatDiffers) {
 }
 
 // 5. The same calls give the same result.
-TEST_P(RandomMerge, IsDeterministic) { EXPECT_EQ(runMerge(scenario.local, scenario.remote), outcome); }
+TEST_P(RandomMerge, IsDeterministic) {
+    EXPECT_EQ(runMerge(scenario.local, scenario.remote), outcome);
+}
 
 // Both sides take the result; merging them again changes nothing.
 TEST_P(RandomMerge, Converges) {
     SideState applied;
     for (size_t i = 2; i < outcome.nodes.size(); ++i) {
         const MergedEntry& node = outcome.nodes[i];
-        applied.items.push_back(TestItem{node.guid, node.parentGuid, node.isFolder, node.title, node.url, 100, false});
+        applied.items.push_back(
+            TestItem{node.guid, node.parentGuid, node.isFolder, node.title, node.url, 100, false});
     }
     const MergeOutcome again = runMerge(applied, applied);
     EXPECT_TRUE(again.localDeletions.empty());

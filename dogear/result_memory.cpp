@@ -25,9 +25,13 @@ const char* copyText(const std::string& text) {
     return copy;
 }
 
-const char* copyText(const std::optional<std::string>& text) { return text ? copyText(*text) : nullptr; }
+const char* copyText(const std::optional<std::string>& text) {
+    return text ? copyText(*text) : nullptr;
+}
 
-void freeText(const char* text) { std::free(const_cast<char*>(text)); }
+void freeText(const char* text) {
+    std::free(const_cast<char*>(text));
+}
 
 void fillNode(dogear_merged_node& node, const MergedItem& item) {
     node.guid = copyText(item.guid);

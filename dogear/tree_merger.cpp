@@ -14,9 +14,13 @@ bool valuesDiffer(const InputItem& local, const InputItem& remote) {
 }  // namespace
 
 TreeMerger::TreeMerger(MergeInput input)
-    : input_(std::move(input)), local_(std::move(input_.local.items)), remote_(std::move(input_.remote.items)) {}
+    : input_(std::move(input)),
+      local_(std::move(input_.local.items)),
+      remote_(std::move(input_.remote.items)) {}
 
-MergedTree mergeTrees(MergeInput input) { return TreeMerger(std::move(input)).merge(); }
+MergedTree mergeTrees(MergeInput input) {
+    return TreeMerger(std::move(input)).merge();
+}
 
 MergedTree TreeMerger::merge() {
     keepDeletionsOfAbsentItems(input_);
@@ -60,8 +64,8 @@ void TreeMerger::markDeletedSubtrees(Side side) {
         pending.pop_back();
         const auto& guid = sideTree.guid(folder);
         const bool deletedHere =
-            !otherTree.contains(guid) &&
-            (inside[static_cast<size_t>(folder)] || (otherDeletions.contains(guid) && !sideTree.isRootFolder(folder)));
+            !otherTree.contains(guid) && (inside[static_cast<size_t>(folder)] ||
+                                          (otherDeletions.contains(guid) && !sideTree.isRootFolder(folder)));
         for (int child : sideTree.children(folder)) {
             inside[static_cast<size_t>(child)] = deletedHere;
             pending.push_back(child);
@@ -200,7 +204,8 @@ int TreeMerger::firstParentCandidate(int entryIndex, const std::function<bool(in
 int TreeMerger::ancestorEntry(Side side, int index, const std::function<bool(int)>& acceptable) const {
     const SideTree& sideTree = tree(side);
     const auto& entries = entryOf_[static_cast<size_t>(side)];
-    for (int current = sideTree.parent(index); current != SideTree::kMenu; current = sideTree.parent(current)) {
+    for (int current = sideTree.parent(index); current != SideTree::kMenu;
+         current = sideTree.parent(current)) {
         const int candidate = entries[static_cast<size_t>(current)];
         if (candidate != kNoEntry && acceptable(candidate)) {
             return candidate;
@@ -273,8 +278,8 @@ void TreeMerger::openCycles() {
             walkOf[static_cast<size_t>(current)] = walk;
             current = entries_[static_cast<size_t>(current)].parent;
         }
-        entries_[static_cast<size_t>(current)].parent =
-            firstParentCandidate(current, [&](int candidate) { return reachable[static_cast<size_t>(candidate)] != 0; });
+        entries_[static_cast<size_t>(current)].parent = firstParentCandidate(
+            current, [&](int candidate) { return reachable[static_cast<size_t>(candidate)] != 0; });
         markFrom(current);
     }
 }
@@ -307,11 +312,11 @@ void TreeMerger::emitItems() {
 dogear_merge_state TreeMerger::stateOf(const Entry& entry) const {
     if (entry.local == SideTree::kNone) {
         return sideStructureDiffers(entry, Side::Remote) ? DogearStateRemoteOnlyWithNewRemoteStructure
-                                                          : DogearStateRemoteOnly;
+                                                         : DogearStateRemoteOnly;
     }
     if (entry.remote == SideTree::kNone) {
         return sideStructureDiffers(entry, Side::Local) ? DogearStateLocalOnlyWithNewLocalStructure
-                                                         : DogearStateLocalOnly;
+                                                        : DogearStateLocalOnly;
     }
     const InputItem& local = local_.item(entry.local);
     const InputItem& remote = remote_.item(entry.remote);

@@ -41,7 +41,9 @@ private:
 
     SideTree& tree(Side side) { return side == Side::Local ? local_ : remote_; }
     const SideTree& tree(Side side) const { return side == Side::Local ? local_ : remote_; }
-    int sideIndex(const Entry& entry, Side side) const { return side == Side::Local ? entry.local : entry.remote; }
+    int sideIndex(const Entry& entry, Side side) const {
+        return side == Side::Local ? entry.local : entry.remote;
+    }
     std::vector<int>& entryOf(Side side) { return entryOf_[static_cast<size_t>(side)]; }
     const OrderedGuidSet& deletions(Side side) const { return deletions_[static_cast<size_t>(side)]; }
 

@@ -10,95 +10,100 @@ using kurno::qt::qtBox;
 
 // Q_INIT_RESOURCE has to be used outside any namespace. Registering a bundle twice changes nothing.
 static void registerResourceBundles() {
-  Q_INIT_RESOURCE(kurno_qml);
-  Q_INIT_RESOURCE(kurno_icons);
-  Q_INIT_RESOURCE(kurno_compatibility);
+    Q_INIT_RESOURCE(kurno_qml);
+    Q_INIT_RESOURCE(kurno_icons);
+    Q_INIT_RESOURCE(kurno_compatibility);
 }
 
 namespace {
 
 QtAppContainer* ensureContainer() {
-  if (QtAppContainer* box = qtBox.load()) return box;
-  auto* created = new QtAppContainer;
-  QtAppContainer* expected = nullptr;
-  if (qtBox.compare_exchange_strong(expected, created)) return created;
-  delete created;
-  return expected;
+    if (QtAppContainer* box = qtBox.load()) return box;
+    auto* created = new QtAppContainer;
+    QtAppContainer* expected = nullptr;
+    if (qtBox.compare_exchange_strong(expected, created)) return created;
+    delete created;
+    return expected;
 }
 
 QtAppContainer* requireContainer(const char* entry) {
-  QtAppContainer* box = qtBox.load();
-  if (!box) qWarning("%s: call initResources or InitQtLib first", entry);
-  return box;
+    QtAppContainer* box = qtBox.load();
+    if (!box) qWarning("%s: call initResources or InitQtLib first", entry);
+    return box;
 }
 
 }  // namespace
 
 void initResources() {
-  registerResourceBundles();
-  ensureContainer();
+    registerResourceBundles();
+    ensureContainer();
 }
 
 namespace kurno::qt {
 
 void SetArgcArgv(int argc, char** argv) {
-  if (QtAppContainer* box = requireContainer("SetArgcArgv")) box->setArgcArgv(argc, argv);
+    if (QtAppContainer* box = requireContainer("SetArgcArgv")) box->setArgcArgv(argc, argv);
 }
 
 bool InitQtLib() {
-  registerResourceBundles();
-  return ensureContainer()->startQtApp();
+    registerResourceBundles();
+    return ensureContainer()->startQtApp();
 }
 
-void SetLogCategories(const char* rules) { QtAppContainer::setLogCategories(rules); }
+void SetLogCategories(const char* rules) {
+    QtAppContainer::setLogCategories(rules);
+}
 
 void InitQmlEngine() {
-  QtAppContainer* box = requireContainer("InitQmlEngine");
-  if (!box) return;
-  if (!box->hasApplication()) {
-    qWarning("InitQmlEngine: call InitQtLib first");
-    return;
-  }
-  box->startQmlEngine();
+    QtAppContainer* box = requireContainer("InitQmlEngine");
+    if (!box) return;
+    if (!box->hasApplication()) {
+        qWarning("InitQmlEngine: call InitQtLib first");
+        return;
+    }
+    box->startQmlEngine();
 }
 
 void ExecQtCommand(const char* jsonCommand) {
-  if (QtAppContainer* box = qtBox.load()) {
-    box->postToGuiThread([text = QString::fromUtf8(jsonCommand ? jsonCommand : "")](QtAppContainer& gui) {
-      gui.execQtCommandText(text);
-    });
-  }
+    if (QtAppContainer* box = qtBox.load()) {
+        box->postToGuiThread([text = QString::fromUtf8(jsonCommand ? jsonCommand : "")](QtAppContainer& gui) {
+            gui.execQtCommandText(text);
+        });
+    }
 }
 
 void SetChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback chromeCallback) {
-  if (QtAppContainer* box = requireContainer("SetChromeCommandCallback")) box->setChromeCommandCallback(handler, chromeCallback);
+    if (QtAppContainer* box = requireContainer("SetChromeCommandCallback"))
+        box->setChromeCommandCallback(handler, chromeCallback);
 }
 
 int RunQtEventLoop() {
-  QtAppContainer* box = qtBox.load();
-  if (!box || !box->hasApplication()) {
-    qWarning("RunQtEventLoop: no application; call InitQtLib first");
-    return -1;
-  }
-  return box->runEventLoop();
+    QtAppContainer* box = qtBox.load();
+    if (!box || !box->hasApplication()) {
+        qWarning("RunQtEventLoop: no application; call InitQtLib first");
+        return -1;
+    }
+    return box->runEventLoop();
 }
 
 void DestructQtLib() {
-  if (QtAppContainer* box = qtBox.load()) box->postToGuiThread([](QtAppContainer& gui) { gui.exitQtApp(); });
+    if (QtAppContainer* box = qtBox.load())
+        box->postToGuiThread([](QtAppContainer& gui) { gui.exitQtApp(); });
 }
 
 void SetLogCallback(LogCallback logCallback) {
-  if (!requireContainer("SetLogCallback")) return;
-  if (!logCallback) {
-    qWarning("SetLogCallback: null callback ignored");
-    return;
-  }
-  QtAppContainer::setLogCallback(logCallback);
+    if (!requireContainer("SetLogCallback")) return;
+    if (!logCallback) {
+        qWarning("SetLogCallback: null callback ignored");
+        return;
+    }
+    QtAppContainer::setLogCallback(logCallback);
 }
 
 namespace Settings {
 void ShowSettingsFor(uintptr_t /*parent_hwnd*/) {
-  if (QtAppContainer* box = qtBox.load()) box->postToGuiThread([](QtAppContainer& gui) { gui.showSettingsWindow(); });
+    if (QtAppContainer* box = qtBox.load())
+        box->postToGuiThread([](QtAppContainer& gui) { gui.showSettingsWindow(); });
 }
 }  // namespace Settings
 

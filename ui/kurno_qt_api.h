@@ -28,7 +28,8 @@ KURNO_QT_API void SetLogCategories(const char* rules);
 KURNO_QT_API void InitQmlEngine();
 // The text is copied before the call returns; null counts as empty.
 KURNO_QT_API void ExecQtCommand(const char* jsonCommand);
-KURNO_QT_API void SetChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback chromeCallback);
+KURNO_QT_API void SetChromeCommandCallback(ChromeCommandHandler handler,
+                                           ChromeCommandCallback chromeCallback);
 // Blocks until DestructQtLib; returns the loop's exit code (0), or -1 without an application.
 KURNO_QT_API int RunQtEventLoop();
 // Ends the event loop; afterwards commands in both directions are dropped. Releases nothing.

@@ -1,5 +1,6 @@
 #include "ui/qt_app_container.h"
 
+#include <QtQml/qqml.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -9,7 +10,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
-#include <QtQml/qqml.h>
 
 #include "ui/json_keys.h"
 #include "ui/tools/chrome_window_tools.h"
@@ -29,7 +29,9 @@ using json::Receiver;
 const QString kQmlImportPath = QStringLiteral(":/qml");
 const QUrl kRootQml(QStringLiteral("qrc:/qml/Main/Main.qml"));
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
 }  // namespace
 
 QtAppContainer::QtAppContainer(QObject* parent) : QObject(parent) {}
@@ -37,224 +39,236 @@ QtAppContainer::QtAppContainer(QObject* parent) : QObject(parent) {}
 QtAppContainer::~QtAppContainer() = default;
 
 void QtAppContainer::setArgcArgv(int count, char** vector) {
-  argc = count;
-  argv = vector;
+    argc = count;
+    argv = vector;
 }
 
 void QtAppContainer::setChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback callback) {
-  chromeHandler.store(handler);
-  chromeCommandCallback.store(callback);
+    chromeHandler.store(handler);
+    chromeCommandCallback.store(callback);
 }
 
 void QtAppContainer::setLogCallback(LogCallback logCallback) {
-  chromiumLogCallback.store(logCallback);
-  qInstallMessageHandler(&QtAppContainer::logProcessing);
+    chromiumLogCallback.store(logCallback);
+    qInstallMessageHandler(&QtAppContainer::logProcessing);
 }
 
-void QtAppContainer::setLogCategories(const char* rules) { QtAppConfig::setLogCategories(rules); }
+void QtAppContainer::setLogCategories(const char* rules) {
+    QtAppConfig::setLogCategories(rules);
+}
 
 bool QtAppContainer::startQtApp() {
-  if (hasApplication()) return false;
-  QtAppConfig::preQtAppStart();
-  auto* app = new QGuiApplication(argc, argv);
-  QGuiApplication::setApplicationName(QString::fromLatin1(QtAppConfig::companyName));
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  registerQmlTypes();
-  app_.store(app);
-  QtAppConfig::postQtAppStart();
-  return true;
+    if (hasApplication()) return false;
+    QtAppConfig::preQtAppStart();
+    auto* app = new QGuiApplication(argc, argv);
+    QGuiApplication::setApplicationName(QString::fromLatin1(QtAppConfig::companyName));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    registerQmlTypes();
+    app_.store(app);
+    QtAppConfig::postQtAppStart();
+    return true;
 }
 
 void QtAppContainer::registerQmlTypes() {
-  json::JsonKeys::registerQmlTypes();
-  qmlRegisterUncreatableType<QtAppContainer>("AppContainer", 1, 0, "BuildType", QStringLiteral("Only enums"));
-  qmlRegisterType<MouseEventCatcher>("CppComponents", 1, 0, "MouseEventCatcher");
-  SettingsController::typeRegister();
+    json::JsonKeys::registerQmlTypes();
+    qmlRegisterUncreatableType<QtAppContainer>("AppContainer", 1, 0, "BuildType",
+                                               QStringLiteral("Only enums"));
+    qmlRegisterType<MouseEventCatcher>("CppComponents", 1, 0, "MouseEventCatcher");
+    SettingsController::typeRegister();
 }
 
 void QtAppContainer::createNativeHelpers() {
-  chromeWindowTools = std::make_unique<ChromeWindowTools>();
-  settingsController_ = std::make_unique<SettingsController>();
+    chromeWindowTools = std::make_unique<ChromeWindowTools>();
+    settingsController_ = std::make_unique<SettingsController>();
 }
 
 void QtAppContainer::attachToEngine(QQmlEngine& engine) {
-  engine.addImportPath(kQmlImportPath);
-  imageProvider_ = new ImageProvider;
-  engine.addImageProvider(QString::fromLatin1(passcodeImgProviderId), imageProvider_);
-  engine.rootContext()->setContextProperty(QStringLiteral("qtApp"), this);
+    engine.addImportPath(kQmlImportPath);
+    imageProvider_ = new ImageProvider;
+    engine.addImageProvider(QString::fromLatin1(passcodeImgProviderId), imageProvider_);
+    engine.rootContext()->setContextProperty(QStringLiteral("qtApp"), this);
 }
 
 void QtAppContainer::startQmlEngine() {
-  engine_ = std::make_unique<QQmlApplicationEngine>();
-  createNativeHelpers();
-  attachToEngine(*engine_);
-  engine_->load(kRootQml);
-  QTimer::singleShot(0, this, &QtAppContainer::announceEventLoopStarted);
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    createNativeHelpers();
+    attachToEngine(*engine_);
+    engine_->load(kRootQml);
+    QTimer::singleShot(0, this, &QtAppContainer::announceEventLoopStarted);
 }
 
 void QtAppContainer::announceEventLoopStarted() {
-  sendChromeCommand(key(Receiver::kCommon), QJsonObject{{key(Key::kFuncName), key(Cmd::kQtEventLoopStarted)}});
-  emit eventLoopStarted();
+    sendChromeCommand(key(Receiver::kCommon),
+                      QJsonObject{{key(Key::kFuncName), key(Cmd::kQtEventLoopStarted)}});
+    emit eventLoopStarted();
 }
 
 int QtAppContainer::runEventLoop() {
-  if (!hasApplication()) {
-    qWarning("RunQtEventLoop: no application; call InitQtLib first");
-    return -1;
-  }
-  return QGuiApplication::exec();
+    if (!hasApplication()) {
+        qWarning("RunQtEventLoop: no application; call InitQtLib first");
+        return -1;
+    }
+    return QGuiApplication::exec();
 }
 
 void QtAppContainer::exitQtApp() {
-  shutting_down_ = true;
-  setChromeCommandCallback(nullptr, nullptr);
-  QGuiApplication::exit(0);
+    shutting_down_ = true;
+    setChromeCommandCallback(nullptr, nullptr);
+    QGuiApplication::exit(0);
 }
 
 void QtAppContainer::postToGuiThread(std::function<void(QtAppContainer&)> work) {
-  QGuiApplication* app = app_.load();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app,
-      [work = std::move(work)] {
-        if (QtAppContainer* box = qtBox.load()) work(*box);
-      },
-      Qt::QueuedConnection);
+    QGuiApplication* app = app_.load();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [work = std::move(work)] {
+            if (QtAppContainer* box = qtBox.load()) work(*box);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtAppContainer::execQtCommandText(const QString& text) {
-  execQtCommand(QJsonDocument::fromJson(text.toUtf8()).object());
+    execQtCommand(QJsonDocument::fromJson(text.toUtf8()).object());
 }
 
 void QtAppContainer::execQtCommand(const QJsonObject& command) {
-  const QString receiver = command.value(key(Key::kReceiver)).toString();
-  const QJsonObject data = command.value(key(Key::kData)).toObject();
-  if (shutting_down_) return;
-  if (receiver == key(Receiver::kCommon)) {
-    execCommonCommand(data);
-  } else if (receiver == key(Receiver::kSettings)) {
-    if (settingsController_) settingsController_->execQtCommand(data);
-  } else {
-    emit execQtCommandOnQmlSide(receiver, data);
-  }
+    const QString receiver = command.value(key(Key::kReceiver)).toString();
+    const QJsonObject data = command.value(key(Key::kData)).toObject();
+    if (shutting_down_) return;
+    if (receiver == key(Receiver::kCommon)) {
+        execCommonCommand(data);
+    } else if (receiver == key(Receiver::kSettings)) {
+        if (settingsController_) settingsController_->execQtCommand(data);
+    } else {
+        emit execQtCommandOnQmlSide(receiver, data);
+    }
 }
 
 void QtAppContainer::execCommonCommand(const QJsonObject& data) {
-  const QString name = data.value(key(Key::kFuncName)).toString();
-  const QJsonArray args = data.value(key(Key::kArgs)).toArray();
-  if (name == key(Cmd::kSetVersion)) {
-    setVersion(args);
-  } else if (name == key(Cmd::kSetUiTheme)) {
-    setUiTheme(args);
-  } else if (name == key(Cmd::kSetLocalizationStrings)) {
-    setLocalizationStrings(args);
-  } else {
-    // The name only: arguments may carry secrets.
-    qInfo() << "Received common command:" << name;
-  }
+    const QString name = data.value(key(Key::kFuncName)).toString();
+    const QJsonArray args = data.value(key(Key::kArgs)).toArray();
+    if (name == key(Cmd::kSetVersion)) {
+        setVersion(args);
+    } else if (name == key(Cmd::kSetUiTheme)) {
+        setUiTheme(args);
+    } else if (name == key(Cmd::kSetLocalizationStrings)) {
+        setLocalizationStrings(args);
+    } else {
+        // The name only: arguments may carry secrets.
+        qInfo() << "Received common command:" << name;
+    }
 }
 
 void QtAppContainer::setVersion(const QJsonArray& args) {
-  if (args.size() != 1) {
-    qWarning("setVersion needs exactly one argument");
-    return;
-  }
-  const QString version = args.at(0).toString();
-  if (version == mVersionName) return;
-  mVersionName = version;
-  emit versionNameChanged();
+    if (args.size() != 1) {
+        qWarning("setVersion needs exactly one argument");
+        return;
+    }
+    const QString version = args.at(0).toString();
+    if (version == mVersionName) return;
+    mVersionName = version;
+    emit versionNameChanged();
 }
 
 void QtAppContainer::setUiTheme(const QJsonArray& args) {
-  const QString theme = args.size() == 1 ? args.at(0).toString() : QString();
-  if (theme != QLatin1String("light") && theme != QLatin1String("dark")) {
-    qWarning("setUiTheme needs one argument, \"light\" or \"dark\"");
-    return;
-  }
-  if (theme == mThemeName) return;
-  mThemeName = theme;
-  emit themeNameChanged();
+    const QString theme = args.size() == 1 ? args.at(0).toString() : QString();
+    if (theme != QLatin1String("light") && theme != QLatin1String("dark")) {
+        qWarning("setUiTheme needs one argument, \"light\" or \"dark\"");
+        return;
+    }
+    if (theme == mThemeName) return;
+    mThemeName = theme;
+    emit themeNameChanged();
 }
 
 void QtAppContainer::setLocalizationStrings(const QJsonArray& args) {
-  for (const QJsonValue& element : args) {
-    const QJsonObject entry = element.toObject();
-    if (!element.isObject() || entry.size() != 1) {
-      qWarning("setLocalizationStrings: skipped an element that is not an object with one member");
-      continue;
+    for (const QJsonValue& element : args) {
+        const QJsonObject entry = element.toObject();
+        if (!element.isObject() || entry.size() != 1) {
+            qWarning("setLocalizationStrings: skipped an element that is not an object with one member");
+            continue;
+        }
+        localizationMap.insert(entry.begin().key(), entry.begin().value().toString());
     }
-    localizationMap.insert(entry.begin().key(), entry.begin().value().toString());
-  }
 }
 
 void QtAppContainer::showSettingsWindow() {
-  emit loadSettingsSignal();
-  if (settingsController_) emit settingsController_->showSettings();
+    emit loadSettingsSignal();
+    if (settingsController_) emit settingsController_->showSettings();
 }
 
 void QtAppContainer::sendChromeCommand(QString receiver, QJsonObject data) {
-  if (shutting_down_) return;
-  const QJsonObject envelope{{key(Key::kReceiver), receiver}, {key(Key::kData), data}};
-  // QJsonObject keeps its members sorted by name, so the text has them in ascending order.
-  const QByteArray text = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
-  ChromeCommandHandler handler = chromeHandler.load();
-  ChromeCommandCallback callback = chromeCommandCallback.load();
-  if (!handler || !callback) {
-    qCritical("Command skipped!");
-    return;
-  }
-  callback(handler, text.constData());
+    if (shutting_down_) return;
+    const QJsonObject envelope{{key(Key::kReceiver), receiver}, {key(Key::kData), data}};
+    // QJsonObject keeps its members sorted by name, so the text has them in ascending order.
+    const QByteArray text = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    ChromeCommandHandler handler = chromeHandler.load();
+    ChromeCommandCallback callback = chromeCommandCallback.load();
+    if (!handler || !callback) {
+        qCritical("Command skipped!");
+        return;
+    }
+    callback(handler, text.constData());
 }
 
 QString QtAppContainer::i18n(QString key) const {
-  const auto found = localizationMap.constFind(key);
-  if (found != localizationMap.constEnd()) return found.value();
-  qCritical("Localization key not found: %s", key.toUtf8().constData());
-  return key;
+    const auto found = localizationMap.constFind(key);
+    if (found != localizationMap.constEnd()) return found.value();
+    qCritical("Localization key not found: %s", key.toUtf8().constData());
+    return key;
 }
 
 bool QtAppContainer::isResourceExist(QString filePath) const {
-  return QFile::exists(filePath.remove(QStringLiteral("qrc")) + QStringLiteral(".png"));
+    return QFile::exists(filePath.remove(QStringLiteral("qrc")) + QStringLiteral(".png"));
 }
 
 void QtAppContainer::applyNativeTheme(QWindow* /*window*/) {}
 
 QRect QtAppContainer::windowFrameGeometry(QString parent_hwnd) {
-  const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
-  if (!id || !chromeWindowTools) return {};
-  return chromeWindowTools->windowFrameGeometry(id);
+    const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
+    if (!id || !chromeWindowTools) return {};
+    return chromeWindowTools->windowFrameGeometry(id);
 }
 
 void QtAppContainer::setParentForWindow(QString qmlWindowObjectName, QString parent_hwnd) {
-  const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
-  if (id) setParentForWindow(qmlWindowObjectName, id);
+    const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
+    if (id) setParentForWindow(qmlWindowObjectName, id);
 }
 
 void QtAppContainer::setParentForWindow(QString qmlWindowObjectName, uintptr_t parent_hwnd) {
-  if (chromeWindowTools) chromeWindowTools->setParentForWindow(engine_.get(), qmlWindowObjectName, parent_hwnd);
+    if (chromeWindowTools)
+        chromeWindowTools->setParentForWindow(engine_.get(), qmlWindowObjectName, parent_hwnd);
 }
 
 void QtAppContainer::removeParentForWindow(QString qmlWindowObjectName, QString parent_hwnd) {
-  const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
-  if (id && chromeWindowTools) chromeWindowTools->removeParentForWindow(engine_.get(), qmlWindowObjectName, id);
+    const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);
+    if (id && chromeWindowTools)
+        chromeWindowTools->removeParentForWindow(engine_.get(), qmlWindowObjectName, id);
 }
 
 LogLevel QtAppContainer::toLogLevel(QtMsgType type) {
-  switch (type) {
-    case QtDebugMsg: return QT_LOG_DEBUG;
-    case QtInfoMsg: return QT_LOG_INFO;
-    case QtWarningMsg: return QT_LOG_WARNING;
-    case QtCriticalMsg: return QT_LOG_CRITICAL;
-    case QtFatalMsg: return QT_LOG_FATAL;
-  }
-  return QT_LOG_CRITICAL;
+    switch (type) {
+        case QtDebugMsg:
+            return QT_LOG_DEBUG;
+        case QtInfoMsg:
+            return QT_LOG_INFO;
+        case QtWarningMsg:
+            return QT_LOG_WARNING;
+        case QtCriticalMsg:
+            return QT_LOG_CRITICAL;
+        case QtFatalMsg:
+            return QT_LOG_FATAL;
+    }
+    return QT_LOG_CRITICAL;
 }
 
-void QtAppContainer::logProcessing(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  LogCallback callback = chromiumLogCallback.load();
-  if (!callback) return;
-  const QByteArray text = message.toLocal8Bit();
-  callback(toLogLevel(type), context.file ? context.file : "", context.line, text.constData());
+void QtAppContainer::logProcessing(QtMsgType type, const QMessageLogContext& context,
+                                   const QString& message) {
+    LogCallback callback = chromiumLogCallback.load();
+    if (!callback) return;
+    const QByteArray text = message.toLocal8Bit();
+    callback(toLogLevel(type), context.file ? context.file : "", context.line, text.constData());
 }
 
 }  // namespace kurno::qt

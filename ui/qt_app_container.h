@@ -26,114 +26,114 @@ namespace kurno::qt {
 class ChromeWindowTools;
 
 class QtAppContainer : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(kurno::qt::SettingsController* settings READ settings CONSTANT)
-  Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
-  Q_PROPERTY(QString versionName READ versionName NOTIFY versionNameChanged)
-  Q_PROPERTY(kurno::qt::ImageProvider* passcodeImageProvider READ passcodeImageProvider CONSTANT)
-  Q_PROPERTY(bool builtWithQt6 READ builtWithQt6 CONSTANT)
-  Q_PROPERTY(int buildYear READ buildYear CONSTANT)
-  Q_PROPERTY(BuildType buildType READ buildType CONSTANT)
-  Q_PROPERTY(bool developerBuild READ developerBuild CONSTANT)
+    Q_OBJECT
+    Q_PROPERTY(kurno::qt::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
+    Q_PROPERTY(QString versionName READ versionName NOTIFY versionNameChanged)
+    Q_PROPERTY(kurno::qt::ImageProvider* passcodeImageProvider READ passcodeImageProvider CONSTANT)
+    Q_PROPERTY(bool builtWithQt6 READ builtWithQt6 CONSTANT)
+    Q_PROPERTY(int buildYear READ buildYear CONSTANT)
+    Q_PROPERTY(BuildType buildType READ buildType CONSTANT)
+    Q_PROPERTY(bool developerBuild READ developerBuild CONSTANT)
 
- public:
-  enum BuildType {
-    RELEASE = 0,
-    DEBUG = 1,
-    CHECKED = 2,
-    UNKNOWN = 3,
-  };
-  Q_ENUM(BuildType)
+public:
+    enum BuildType {
+        RELEASE = 0,
+        DEBUG = 1,
+        CHECKED = 2,
+        UNKNOWN = 3,
+    };
+    Q_ENUM(BuildType)
 
-  static constexpr const char* passcodeImgProviderId = "passcode";
+    static constexpr const char* passcodeImgProviderId = "passcode";
 
-  explicit QtAppContainer(QObject* parent = nullptr);
-  ~QtAppContainer() override;
+    explicit QtAppContainer(QObject* parent = nullptr);
+    ~QtAppContainer() override;
 
-  // Set-up, before the application exists.
-  void setArgcArgv(int count, char** vector);
-  void setChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback callback);
-  static void setLogCallback(LogCallback logCallback);
-  static void setLogCategories(const char* rules);
+    // Set-up, before the application exists.
+    void setArgcArgv(int count, char** vector);
+    void setChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback callback);
+    static void setLogCallback(LogCallback logCallback);
+    static void setLogCategories(const char* rules);
 
-  // Creates the application on the calling thread; false when one exists already.
-  bool startQtApp();
-  bool hasApplication() const { return app_.load() != nullptr; }
-  // Builds the engine, loads the root QML and schedules the "qtEventLoopStarted" notice.
-  void startQmlEngine();
-  int runEventLoop();
-  void exitQtApp();
-  // Runs work on the application's thread, after the work posted before it. Dropped without an
-  // application, or when the container is gone by the time it runs.
-  void postToGuiThread(std::function<void(QtAppContainer&)> work);
+    // Creates the application on the calling thread; false when one exists already.
+    bool startQtApp();
+    bool hasApplication() const { return app_.load() != nullptr; }
+    // Builds the engine, loads the root QML and schedules the "qtEventLoopStarted" notice.
+    void startQmlEngine();
+    int runEventLoop();
+    void exitQtApp();
+    // Runs work on the application's thread, after the work posted before it. Dropped without an
+    // application, or when the container is gone by the time it runs.
+    void postToGuiThread(std::function<void(QtAppContainer&)> work);
 
-  // Routing of the host's commands (GUI thread).
-  void execQtCommandText(const QString& text);
-  void execQtCommand(const QJsonObject& command);
-  void showSettingsWindow();
+    // Routing of the host's commands (GUI thread).
+    void execQtCommandText(const QString& text);
+    void execQtCommand(const QJsonObject& command);
+    void showSettingsWindow();
 
-  // Pieces of startQmlEngine, also used to give a test engine the same view of the container.
-  void createNativeHelpers();
-  void attachToEngine(QQmlEngine& engine);
-  static void registerQmlTypes();
+    // Pieces of startQmlEngine, also used to give a test engine the same view of the container.
+    void createNativeHelpers();
+    void attachToEngine(QQmlEngine& engine);
+    static void registerQmlTypes();
 
-  // Qt message handler that forwards to the host's log callback.
-  static void logProcessing(QtMsgType type, const QMessageLogContext& context, const QString& message);
-  static LogLevel toLogLevel(QtMsgType type);
+    // Qt message handler that forwards to the host's log callback.
+    static void logProcessing(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static LogLevel toLogLevel(QtMsgType type);
 
-  SettingsController* settings() const { return settingsController_.get(); }
-  QString themeName() const { return mThemeName; }
-  QString versionName() const { return mVersionName; }
-  ImageProvider* passcodeImageProvider() const { return imageProvider_; }
-  bool builtWithQt6() const { return true; }
-  int buildYear() const { return 2026; }
-  BuildType buildType() const { return CHECKED; }
-  bool developerBuild() const { return true; }
-  bool isShuttingDown() const { return shutting_down_; }
-  QQmlApplicationEngine* qmlEngine() const { return engine_.get(); }
+    SettingsController* settings() const { return settingsController_.get(); }
+    QString themeName() const { return mThemeName; }
+    QString versionName() const { return mVersionName; }
+    ImageProvider* passcodeImageProvider() const { return imageProvider_; }
+    bool builtWithQt6() const { return true; }
+    int buildYear() const { return 2026; }
+    BuildType buildType() const { return CHECKED; }
+    bool developerBuild() const { return true; }
+    bool isShuttingDown() const { return shutting_down_; }
+    QQmlApplicationEngine* qmlEngine() const { return engine_.get(); }
 
-  Q_INVOKABLE QRect windowFrameGeometry(QString parent_hwnd);
-  Q_INVOKABLE void setParentForWindow(QString qmlWindowObjectName, QString parent_hwnd);
-  Q_INVOKABLE void removeParentForWindow(QString qmlWindowObjectName, QString parent_hwnd);
-  Q_INVOKABLE void sendChromeCommand(QString receiver, QJsonObject data);
-  Q_INVOKABLE bool isResourceExist(QString filePath) const;
-  Q_INVOKABLE QString i18n(QString key) const;
-  Q_INVOKABLE void applyNativeTheme(QWindow* window);
+    Q_INVOKABLE QRect windowFrameGeometry(QString parent_hwnd);
+    Q_INVOKABLE void setParentForWindow(QString qmlWindowObjectName, QString parent_hwnd);
+    Q_INVOKABLE void removeParentForWindow(QString qmlWindowObjectName, QString parent_hwnd);
+    Q_INVOKABLE void sendChromeCommand(QString receiver, QJsonObject data);
+    Q_INVOKABLE bool isResourceExist(QString filePath) const;
+    Q_INVOKABLE QString i18n(QString key) const;
+    Q_INVOKABLE void applyNativeTheme(QWindow* window);
 
-  void setParentForWindow(QString qmlWindowObjectName, uintptr_t parent_hwnd);
+    void setParentForWindow(QString qmlWindowObjectName, uintptr_t parent_hwnd);
 
- signals:
-  void eventLoopStarted();
-  void themeNameChanged();
-  void versionNameChanged();
-  void loadSettingsSignal();
-  void execQtCommandOnQmlSide(QString receiver, QJsonObject command);
+signals:
+    void eventLoopStarted();
+    void themeNameChanged();
+    void versionNameChanged();
+    void loadSettingsSignal();
+    void execQtCommandOnQmlSide(QString receiver, QJsonObject command);
 
- private:
-  void execCommonCommand(const QJsonObject& data);
-  void setVersion(const QJsonArray& args);
-  void setUiTheme(const QJsonArray& args);
-  void setLocalizationStrings(const QJsonArray& args);
-  void announceEventLoopStarted();
+private:
+    void execCommonCommand(const QJsonObject& data);
+    void setVersion(const QJsonArray& args);
+    void setUiTheme(const QJsonArray& args);
+    void setLocalizationStrings(const QJsonArray& args);
+    void announceEventLoopStarted();
 
-  int argc = 1;
-  char firstArg[14] = "firstArgument";
-  char* firstArgv_[2] = {firstArg, nullptr};
-  char** argv = firstArgv_;
-  // Read by the host's threads and by Qt's logging on any thread.
-  static std::atomic<LogCallback> chromiumLogCallback;
-  std::atomic<ChromeCommandHandler> chromeHandler{nullptr};
-  std::atomic<ChromeCommandCallback> chromeCommandCallback{nullptr};
-  QString mThemeName = QStringLiteral("light");
-  QString mVersionName;
-  QMap<QString, QString> localizationMap;
-  // Never released: the host keeps the library loaded until its process ends.
-  std::atomic<QGuiApplication*> app_{nullptr};
-  std::unique_ptr<QQmlApplicationEngine> engine_;
-  std::unique_ptr<ChromeWindowTools> chromeWindowTools;
-  std::unique_ptr<SettingsController> settingsController_;
-  ImageProvider* imageProvider_ = nullptr;  // owned by the engine it is registered with
-  bool shutting_down_ = false;
+    int argc = 1;
+    char firstArg[14] = "firstArgument";
+    char* firstArgv_[2] = {firstArg, nullptr};
+    char** argv = firstArgv_;
+    // Read by the host's threads and by Qt's logging on any thread.
+    static std::atomic<LogCallback> chromiumLogCallback;
+    std::atomic<ChromeCommandHandler> chromeHandler{nullptr};
+    std::atomic<ChromeCommandCallback> chromeCommandCallback{nullptr};
+    QString mThemeName = QStringLiteral("light");
+    QString mVersionName;
+    QMap<QString, QString> localizationMap;
+    // Never released: the host keeps the library loaded until its process ends.
+    std::atomic<QGuiApplication*> app_{nullptr};
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<ChromeWindowTools> chromeWindowTools;
+    std::unique_ptr<SettingsController> settingsController_;
+    ImageProvider* imageProvider_ = nullptr;  // owned by the engine it is registered with
+    bool shutting_down_ = false;
 };
 
 // The process-wide container: null until initResources or InitQtLib creates it; never released.

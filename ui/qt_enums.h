@@ -5,11 +5,11 @@
 namespace kurno::qt {
 
 enum LogLevel {
-  QT_LOG_DEBUG = 0,
-  QT_LOG_INFO = 1,
-  QT_LOG_WARNING = 2,
-  QT_LOG_CRITICAL = 3,
-  QT_LOG_FATAL = 4,
+    QT_LOG_DEBUG = 0,
+    QT_LOG_INFO = 1,
+    QT_LOG_WARNING = 2,
+    QT_LOG_CRITICAL = 3,
+    QT_LOG_FATAL = 4,
 };
 
 // file is never null ("" when unknown); message is in the local 8-bit encoding.

@@ -9,22 +9,22 @@
 namespace kurno::qt {
 
 class SettingsController : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit SettingsController(QObject* parent = nullptr);
+public:
+    explicit SettingsController(QObject* parent = nullptr);
 
-  // Module ChromeApi 1.0, type SettingsController.
-  static void typeRegister();
+    // Module ChromeApi 1.0, type SettingsController.
+    static void typeRegister();
 
-  // An empty command is dropped.
-  void execQtCommand(const QJsonObject& command);
+    // An empty command is dropped.
+    void execQtCommand(const QJsonObject& command);
 
- signals:
-  void execQtCommandOnQmlSide(const QJsonObject& command);
-  void showSettings();
-  void close();
-  void navigateTo(QString path);
+signals:
+    void execQtCommandOnQmlSide(const QJsonObject& command);
+    void showSettings();
+    void close();
+    void navigateTo(QString path);
 };
 
 }  // namespace kurno::qt

@@ -18,7 +18,8 @@ void addSide(dogear_destination destination, const SideState& side) {
     for (const auto& item : side.items) {
         const char* title = item.title ? item.title->c_str() : nullptr;
         if (item.isFolder) {
-            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age, item.needsMerge);
+            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age,
+                       item.needsMerge);
         } else {
             add_bookmark(destination, item.guid.c_str(), item.parentGuid.c_str(), title,
                          item.url ? item.url->c_str() : nullptr, item.age, item.needsMerge);
@@ -43,9 +44,10 @@ MergeOutcome readResult(const dogear_merge_result& result) {
     while (!pending.empty()) {
         const auto [node, parent] = pending.back();
         pending.pop_back();
-        outcome.nodes.push_back(MergedEntry{node->guid, parent, node->kind == DogearKindFolder, node->merge_state,
-                                            optionalText(node->title), optionalText(node->url),
-                                            optionalText(node->old_local_guid), optionalText(node->old_remote_guid)});
+        outcome.nodes.push_back(MergedEntry{node->guid, parent, node->kind == DogearKindFolder,
+                                            node->merge_state, optionalText(node->title),
+                                            optionalText(node->url), optionalText(node->old_local_guid),
+                                            optionalText(node->old_remote_guid)});
         for (int64_t i = node->children_count - 1; i >= 0; --i) {
             pending.emplace_back(&node->children[i], node->guid);
         }
@@ -63,7 +65,8 @@ public:
     std::vector<TestItem> parse() {
         parseList(DOGEAR_MENU_GUID);
         if (position_ != text_.size()) {
-            throw std::invalid_argument("unexpected '" + std::string(1, text_[position_]) + "' in tree notation");
+            throw std::invalid_argument("unexpected '" + std::string(1, text_[position_]) +
+                                        "' in tree notation");
         }
         return std::move(items_);
     }
@@ -83,12 +86,28 @@ private:
         std::optional<std::string> url = "u:" + item.guid;
         for (bool more = true; more && position_ < text_.size();) {
             switch (text_[position_]) {
-                case '*': ++position_; item.needsMerge = true; break;
-                case '=': ++position_; item.title = word(); break;
-                case '^': ++position_; url = word(); break;
-                case '@': ++position_; item.age = std::stoll(word()); break;
-                case '>': ++position_; item.parentGuid = word(); break;
-                default: more = false;
+                case '*':
+                    ++position_;
+                    item.needsMerge = true;
+                    break;
+                case '=':
+                    ++position_;
+                    item.title = word();
+                    break;
+                case '^':
+                    ++position_;
+                    url = word();
+                    break;
+                case '@':
+                    ++position_;
+                    item.age = std::stoll(word());
+                    break;
+                case '>':
+                    ++position_;
+                    item.parentGuid = word();
+                    break;
+                default:
+                    more = false;
             }
         }
         const size_t index = items_.size();
@@ -108,10 +127,10 @@ private:
 
     std::string word() {
         const size_t start = position_;
-        while (position_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[position_])) ||
-                                            text_[position_] == '_' || text_[position_] == '-' ||
-                                            text_[position_] == ':' || text_[position_] == '.' ||
-                                            text_[position_] == '/')) {
+        while (position_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[position_])) || text_[position_] == '_' ||
+                text_[position_] == '-' || text_[position_] == ':' || text_[position_] == '.' ||
+                text_[position_] == '/')) {
             ++position_;
         }
         if (start == position_) {
@@ -121,7 +140,8 @@ private:
     }
 
     void skipSpaces() {
-        while (position_ < text_.size() && text_[position_] == ' ') ++position_;
+        while (position_ < text_.size() && text_[position_] == ' ')
+            ++position_;
     }
 
     std::string_view text_;
@@ -157,7 +177,8 @@ std::string_view stateCode(dogear_merge_state state) {
 // Scenario trees are small; plain recursion is fine here.
 std::string MergeOutcome::treeText() const {
     std::map<std::string, std::vector<const MergedEntry*>> ordered;
-    for (const auto& node : nodes) ordered[node.parentGuid].push_back(&node);
+    for (const auto& node : nodes)
+        ordered[node.parentGuid].push_back(&node);
     std::function<std::string(const std::string&)> list = [&](const std::string& parent) {
         std::string out;
         for (const MergedEntry* node : ordered[parent]) {
@@ -175,7 +196,9 @@ std::string MergeOutcome::treeText() const {
     return list(DOGEAR_MENU_GUID);
 }
 
-std::vector<TestItem> parseTree(std::string_view notation) { return TreeParser(notation).parse(); }
+std::vector<TestItem> parseTree(std::string_view notation) {
+    return TreeParser(notation).parse();
+}
 
 std::vector<std::string> parseList(std::string_view text) {
     std::vector<std::string> out;

@@ -26,10 +26,18 @@ public:
     void edit(size_t count, const RandomTreeOptions& options) {
         for (size_t i = 0; i < count; ++i) {
             switch (random_() % 4) {
-                case 0: retitle(); break;
-                case 1: move(); break;
-                case 2: removeSubtree(options.listDescendantDeletions); break;
-                default: add(); break;
+                case 0:
+                    retitle();
+                    break;
+                case 1:
+                    move();
+                    break;
+                case 2:
+                    removeSubtree(options.listDescendantDeletions);
+                    break;
+                default:
+                    add();
+                    break;
             }
         }
     }
@@ -73,7 +81,8 @@ private:
     }
 
     bool isInside(const std::string& guid, const std::string& ancestor) const {
-        for (std::string current = guid; items_.count(current) != 0; current = items_.at(current).parentGuid) {
+        for (std::string current = guid; items_.count(current) != 0;
+             current = items_.at(current).parentGuid) {
             if (current == ancestor) return true;
         }
         return false;
@@ -95,13 +104,15 @@ private:
         if (guid.empty()) return;
         std::vector<std::string> doomed{guid};
         for (size_t next = 0; next < doomed.size(); ++next) {
-            for (const auto& child : children_[doomed[next]]) doomed.push_back(child);
+            for (const auto& child : children_[doomed[next]])
+                doomed.push_back(child);
         }
         for (const auto& each : doomed) {
             if (each == guid || listDescendants) deletions_.push_back(each);
         }
         children_[items_.at(guid).parentGuid].erase(guid);
-        for (const auto& each : doomed) items_.erase(each);
+        for (const auto& each : doomed)
+            items_.erase(each);
     }
 
     void add() {
@@ -130,7 +141,8 @@ private:
 };
 
 std::vector<TestItem> makeBase(size_t count, std::mt19937& random) {
-    std::vector<TestItem> items{TestItem{kTopFolder, DOGEAR_MENU_GUID, true, "Top", std::nullopt, kSyncedAge, false}};
+    std::vector<TestItem> items{
+        TestItem{kTopFolder, DOGEAR_MENU_GUID, true, "Top", std::nullopt, kSyncedAge, false}};
     std::vector<std::string> folders{kTopFolder};
     for (size_t i = 0; i < count; ++i) {
         TestItem item;

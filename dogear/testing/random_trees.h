@@ -9,8 +9,8 @@
 namespace kurno::dogear::testing {
 
 struct RandomTreeOptions {
-    size_t baseItems = 200;       // items both sides share after the last sync
-    double changeRate = 0.05;     // share of items each side changes, moves, deletes or adds
+    size_t baseItems = 200;               // items both sides share after the last sync
+    double changeRate = 0.05;             // share of items each side changes, moves, deletes or adds
     bool listDescendantDeletions = true;  // a deleted folder's descendants are listed as deletions too
 };
 

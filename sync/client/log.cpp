@@ -26,9 +26,13 @@ const util::TypeInfo& ClientLogger::staticType() {
     return type;
 }
 
-std::shared_ptr<ClientLogger> logger() { return threadLogger_; }
+std::shared_ptr<ClientLogger> logger() {
+    return threadLogger_;
+}
 
-void setLogger(std::shared_ptr<ClientLogger> threadLogger) { threadLogger_ = std::move(threadLogger); }
+void setLogger(std::shared_ptr<ClientLogger> threadLogger) {
+    threadLogger_ = std::move(threadLogger);
+}
 
 void log(LogLevel level, const std::string& message) {
     if (!threadLogger_ || threadLogger_->shouldPrintLogs()) {
@@ -40,8 +44,14 @@ void log(LogLevel level, const std::string& message) {
     }
 }
 
-void logInfo(const std::string& message) { log(LogLevel::INFO, message); }
-void logWarning(const std::string& message) { log(LogLevel::WARNING, message); }
-void logError(const std::string& message) { log(LogLevel::ERROR, message); }
+void logInfo(const std::string& message) {
+    log(LogLevel::INFO, message);
+}
+void logWarning(const std::string& message) {
+    log(LogLevel::WARNING, message);
+}
+void logError(const std::string& message) {
+    log(LogLevel::ERROR, message);
+}
 
 }  // namespace com::kurno::sync::client

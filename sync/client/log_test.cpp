@@ -49,9 +49,12 @@ Outcome logOnFreshThread(const LogCase& each) {
 
 TEST(Log, LineFormatAndLoggerTable) {
     const LogCase cases[] = {
-        {"no logger", std::nullopt, logInfo, LogLevel::INFO, "hello", "[VevuZOV]\nLevel: INFO\n Message: [hello].\n"},
-        {"no logger, warning", std::nullopt, logWarning, LogLevel::WARNING, "w", "[VevuZOV]\nLevel: WARNING\n Message: [w].\n"},
-        {"logger that prints", true, logError, LogLevel::ERROR, "bad", "[VevuZOV]\nLevel: ERROR\n Message: [bad].\n"},
+        {"no logger", std::nullopt, logInfo, LogLevel::INFO, "hello",
+         "[VevuZOV]\nLevel: INFO\n Message: [hello].\n"},
+        {"no logger, warning", std::nullopt, logWarning, LogLevel::WARNING, "w",
+         "[VevuZOV]\nLevel: WARNING\n Message: [w].\n"},
+        {"logger that prints", true, logError, LogLevel::ERROR, "bad",
+         "[VevuZOV]\nLevel: ERROR\n Message: [bad].\n"},
         {"logger that does not print", false, logError, LogLevel::ERROR, "quiet", ""},
         {"empty message", true, logInfo, LogLevel::INFO, "", "[VevuZOV]\nLevel: INFO\n Message: [].\n"},
         {"line ends unchanged", true, logWarning, LogLevel::WARNING, "a\nb\r\n] .",

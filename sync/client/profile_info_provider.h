@@ -11,7 +11,8 @@ namespace com::kurno::sync::client {
 class ProfileInfoProvider : public util::Object {
 public:
     static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.ProfileInfoProvider", {&Object::staticType()}};
+        static const util::TypeInfo type{"com.kurno.sync.client.ProfileInfoProvider",
+                                         {&Object::staticType()}};
         return type;
     }
     const util::TypeInfo& type() const override { return staticType(); }

@@ -13,7 +13,8 @@ namespace com::kurno::sync::client {
 class SyncActionsPerformer : public util::Object {
 public:
     static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.SyncActionsPerformer", {&Object::staticType()}};
+        static const util::TypeInfo type{"com.kurno.sync.client.SyncActionsPerformer",
+                                         {&Object::staticType()}};
         return type;
     }
     const util::TypeInfo& type() const override { return staticType(); }

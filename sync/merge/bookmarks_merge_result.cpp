@@ -15,7 +15,8 @@ std::string joined(const std::vector<std::string>& guids) {
 }  // namespace
 
 const util::TypeInfo& BookmarksMergeResult::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.merge.BookmarksMergeResult", {&util::Object::staticType()}};
+    static const util::TypeInfo type{"com.kurno.sync.merge.BookmarksMergeResult",
+                                     {&util::Object::staticType()}};
     return type;
 }
 

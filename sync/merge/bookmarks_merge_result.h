@@ -15,8 +15,10 @@ class BookmarksMergeResult final : public util::Object {
 public:
     BookmarksMergeResult(std::shared_ptr<MergedNode> root, std::vector<std::string> locallyDeletedGuids,
                          std::vector<std::string> remotelyDeletedGuids, bool hasUnmergedNodes)
-        : root_(std::move(root)), locallyDeletedGuids_(std::move(locallyDeletedGuids)),
-          remotelyDeletedGuids_(std::move(remotelyDeletedGuids)), hasUnmergedNodes_(hasUnmergedNodes) {}
+        : root_(std::move(root)),
+          locallyDeletedGuids_(std::move(locallyDeletedGuids)),
+          remotelyDeletedGuids_(std::move(remotelyDeletedGuids)),
+          hasUnmergedNodes_(hasUnmergedNodes) {}
 
     static const util::TypeInfo& staticType();
     const util::TypeInfo& type() const override { return staticType(); }

@@ -15,7 +15,8 @@ constexpr const char* kMenuGuid = "menu________";
 // The library owns what the result points to; it gets it back whatever happens to the copy.
 class LibraryResult {
 public:
-    explicit LibraryResult(const ::dogear::Functions& library) : library_(library), result_(library.merge()) {}
+    explicit LibraryResult(const ::dogear::Functions& library)
+        : library_(library), result_(library.merge()) {}
     ~LibraryResult() { library_.freeMergeResult(&result_); }
     LibraryResult(const LibraryResult&) = delete;
     LibraryResult& operator=(const LibraryResult&) = delete;
@@ -29,7 +30,8 @@ private:
 
 // Times come from outside; their difference wraps instead of overflowing.
 int64_t ageOf(const Bookmark& bookmark, int64_t mergeTimeMs) {
-    return static_cast<int64_t>(static_cast<uint64_t>(mergeTimeMs) - static_cast<uint64_t>(bookmark.updatedAtMs()));
+    return static_cast<int64_t>(static_cast<uint64_t>(mergeTimeMs) -
+                                static_cast<uint64_t>(bookmark.updatedAtMs()));
 }
 
 }  // namespace
@@ -66,13 +68,14 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
 }
 
 // The bookmarks root goes in as a folder under the library's menu, whatever it says itself.
-void BookmarksMerger::addBookmark(::dogear::Destination destination, const Bookmark& bookmark, int64_t mergeTimeMs,
-                                  int64_t lastSyncTimeMs) const {
+void BookmarksMerger::addBookmark(::dogear::Destination destination, const Bookmark& bookmark,
+                                  int64_t mergeTimeMs, int64_t lastSyncTimeMs) const {
     const auto side = static_cast<uint32_t>(destination);
     const int64_t age = ageOf(bookmark, mergeTimeMs);
     const bool needsMerge = bookmark.updatedAtMs() > lastSyncTimeMs;
     if (bookmark.uuid() == data::ROOT_FOLDER_UUID) {
-        library_.addFolder(side, bookmark.uuid().c_str(), kMenuGuid, bookmark.title().c_str(), age, needsMerge);
+        library_.addFolder(side, bookmark.uuid().c_str(), kMenuGuid, bookmark.title().c_str(), age,
+                           needsMerge);
         return;
     }
     if (!bookmark.parentFolderUuid()) {
@@ -82,8 +85,8 @@ void BookmarksMerger::addBookmark(::dogear::Destination destination, const Bookm
     if (bookmark.isFolder()) {
         library_.addFolder(side, bookmark.uuid().c_str(), parent, bookmark.title().c_str(), age, needsMerge);
     } else {
-        library_.addBookmark(side, bookmark.uuid().c_str(), parent, bookmark.title().c_str(), bookmark.url().c_str(),
-                             age, needsMerge);
+        library_.addBookmark(side, bookmark.uuid().c_str(), parent, bookmark.title().c_str(),
+                             bookmark.url().c_str(), age, needsMerge);
     }
 }
 

@@ -27,15 +27,15 @@ public:
     // Each tree lists every folder before the items inside it. An item changed after
     // lastSyncTimeMs counts as changed since the last sync. Fails with NullValueException for a
     // non-root item without a parent folder and for a result the library left incomplete.
-    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(const std::vector<data::entity::Bookmark>& localBookmarks,
-                                                         const std::vector<std::string>& localDeletions,
-                                                         const std::vector<data::entity::Bookmark>& remoteBookmarks,
-                                                         const std::vector<std::string>& remoteDeletions,
-                                                         int64_t lastSyncTimeMs) const;
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
+        const std::vector<data::entity::Bookmark>& localBookmarks,
+        const std::vector<std::string>& localDeletions,
+        const std::vector<data::entity::Bookmark>& remoteBookmarks,
+        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const;
 
 private:
-    void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark, int64_t mergeTimeMs,
-                     int64_t lastSyncTimeMs) const;
+    void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,
+                     int64_t mergeTimeMs, int64_t lastSyncTimeMs) const;
 
     const ::dogear::Functions& library_;
 };

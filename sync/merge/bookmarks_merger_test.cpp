@@ -25,11 +25,11 @@ struct FakeLibrary {
     static void init() { calls.push_back("init"); }
     static void addFolder(uint32_t side, const char* guid, const char* parent, const char* title, int64_t age,
                           bool needsMerge) {
-        calls.push_back("folder " + std::to_string(side) + " " + text(guid) + " " + text(parent) + " " + text(title) +
-                        " " + std::to_string(age) + (needsMerge ? " changed" : " unchanged"));
+        calls.push_back("folder " + std::to_string(side) + " " + text(guid) + " " + text(parent) + " " +
+                        text(title) + " " + std::to_string(age) + (needsMerge ? " changed" : " unchanged"));
     }
-    static void addBookmark(uint32_t side, const char* guid, const char* parent, const char* title, const char* url,
-                            int64_t age, bool needsMerge) {
+    static void addBookmark(uint32_t side, const char* guid, const char* parent, const char* title,
+                            const char* url, int64_t age, bool needsMerge) {
         calls.push_back("bookmark " + std::to_string(side) + " " + text(guid) + " " + text(parent) + " " +
                         text(title) + " " + text(url) + " " + std::to_string(age) +
                         (needsMerge ? " changed" : " unchanged"));
@@ -45,7 +45,8 @@ struct FakeLibrary {
         calls.push_back("free");
         freedAt = result;
     }
-    static constexpr ::dogear::Functions functions{&init, &addFolder, &addBookmark, &addDeletion, &merge, &freeMergeResult};
+    static constexpr ::dogear::Functions functions{&init,        &addFolder, &addBookmark,
+                                                   &addDeletion, &merge,     &freeMergeResult};
 };
 
 ::dogear::MergedNode node(const char* guid, uint32_t kind = 2, uint32_t state = 8,
@@ -63,17 +64,20 @@ protected:
     }
     void TearDown() override { platform::Time::instance()->setTimeSource({}); }
 
-    std::shared_ptr<BookmarksMergeResult> merge(const std::vector<Bookmark>& local, const std::vector<Bookmark>& remote,
-                                                int64_t lastSync = 5'000, const std::vector<std::string>& localDeleted = {},
+    std::shared_ptr<BookmarksMergeResult> merge(const std::vector<Bookmark>& local,
+                                                const std::vector<Bookmark>& remote, int64_t lastSync = 5'000,
+                                                const std::vector<std::string>& localDeleted = {},
                                                 const std::vector<std::string>& remoteDeleted = {}) {
-        return BookmarksMerger(FakeLibrary::functions).mergeBookmarks(local, localDeleted, remote, remoteDeleted, lastSync);
+        return BookmarksMerger(FakeLibrary::functions)
+            .mergeBookmarks(local, localDeleted, remote, remoteDeleted, lastSync);
     }
 
     std::vector<std::string> calls() const { return FakeLibrary::calls; }
 };
 
 Bookmark item(std::string uuid, std::optional<std::string> parent, bool isFolder, int64_t updatedAtMs) {
-    return Bookmark(std::move(uuid), "T", "https://u", "https://icon", 1, updatedAtMs, isFolder, std::move(parent), 3);
+    return Bookmark(std::move(uuid), "T", "https://u", "https://icon", 1, updatedAtMs, isFolder,
+                    std::move(parent), 3);
 }
 
 TEST_F(BookmarksMergerTest, EmptyTreesStillInitMergeAndFree) {
@@ -85,8 +89,9 @@ TEST_F(BookmarksMergerTest, EmptyTreesStillInitMergeAndFree) {
 
 TEST_F(BookmarksMergerTest, AddsBothTreesThenBothSidesDeletions) {
     const std::string root = data::ROOT_FOLDER_UUID;
-    merge({item(root, "elsewhere", false, 5'000), item("f", root, true, 5'001), item("b", "f", false, 20'000)},
-          {item("r", root, false, 1)}, 5'000, {"gone-here"}, {"gone-there"});
+    merge(
+        {item(root, "elsewhere", false, 5'000), item("f", root, true, 5'001), item("b", "f", false, 20'000)},
+        {item("r", root, false, 1)}, 5'000, {"gone-here"}, {"gone-there"});
     EXPECT_EQ(calls(), (std::vector<std::string>{
                            "init",
                            // The root goes under the library's menu as a folder, whatever it says.
@@ -108,7 +113,8 @@ TEST_F(BookmarksMergerTest, MissingParentFailsBeforeMerging) {
 }
 
 TEST_F(BookmarksMergerTest, ConvertsTreeAndDeletions) {
-    const ::dogear::MergedNode leaves[] = {node("sep", 4), node("query", 1), node("live", 3), node("mark", 0, 6)};
+    const ::dogear::MergedNode leaves[] = {node("sep", 4), node("query", 1), node("live", 3),
+                                           node("mark", 0, 6)};
     ::dogear::MergedNode folderNode = node("F", 2, 5, leaves, 4);
     folderNode.title = "Folder \xff";
     folderNode.oldLocalGuid = "was";
@@ -127,7 +133,8 @@ TEST_F(BookmarksMergerTest, ConvertsTreeAndDeletions) {
     EXPECT_EQ(converted->oldLocalGuid(), "was");
     EXPECT_EQ(converted->url(), std::nullopt);
     ASSERT_EQ(converted->children().size(), 4u);
-    for (const auto& leaf : converted->children()) EXPECT_EQ(leaf->kind(), MergedNode::Kind::Bookmark);
+    for (const auto& leaf : converted->children())
+        EXPECT_EQ(leaf->kind(), MergedNode::Kind::Bookmark);
     EXPECT_EQ(converted->children()[3]->mergeState(), MergedNode::MergeState::Remote);
     EXPECT_EQ(result->locallyDeletedGuids(), (std::vector<std::string>{"l1", "l2"}));
     EXPECT_TRUE(result->remotelyDeletedGuids().empty());
@@ -176,11 +183,13 @@ TEST(BookmarksMergerWithLibrary, FirstSyncPushesTheLocalTree) {
         {"deleted-here"}, {Bookmark(root, "Root", "", std::nullopt, 1, 2, true, std::nullopt, 0)}, {}, 0);
     platform::Time::instance()->setTimeSource({});
     std::vector<std::string> visits;
-    result->root()->walkThrough(std::nullopt, [&](const MergedNode& visited, const std::optional<std::string>& parent) {
-        visits.push_back(visited.guid() + "<" + parent.value_or("null") + " " +
-                         std::string(mergeStateText(visited.mergeState())));
-    });
-    EXPECT_EQ(visits, (std::vector<std::string>{root + "<null (Remote, Remote)", "b1<" + root + " (Local, Local)"}));
+    result->root()->walkThrough(std::nullopt,
+                                [&](const MergedNode& visited, const std::optional<std::string>& parent) {
+                                    visits.push_back(visited.guid() + "<" + parent.value_or("null") + " " +
+                                                     std::string(mergeStateText(visited.mergeState())));
+                                });
+    EXPECT_EQ(visits,
+              (std::vector<std::string>{root + "<null (Remote, Remote)", "b1<" + root + " (Local, Local)"}));
     EXPECT_EQ(result->remotelyDeletedGuids(), std::vector<std::string>{"deleted-here"});
     EXPECT_FALSE(result->hasUnmergedNodes());
 }

@@ -55,8 +55,10 @@ static_assert(offsetof(MergedNode, mergeState) == 8 && offsetof(MergedNode, chil
               offsetof(MergedNode, title) == 40 && offsetof(MergedNode, url) == 48 &&
               offsetof(MergedNode, oldLocalGuid) == 56 && offsetof(MergedNode, oldRemoteGuid) == 64);
 static_assert(sizeof(MergeResult) == 112 && alignof(MergeResult) == 8);
-static_assert(offsetof(MergeResult, locallyDeletedGuids) == 72 && offsetof(MergeResult, locallyDeletedCount) == 80 &&
-              offsetof(MergeResult, remotelyDeletedGuids) == 88 && offsetof(MergeResult, remotelyDeletedCount) == 96 &&
+static_assert(offsetof(MergeResult, locallyDeletedGuids) == 72 &&
+              offsetof(MergeResult, locallyDeletedCount) == 80 &&
+              offsetof(MergeResult, remotelyDeletedGuids) == 88 &&
+              offsetof(MergeResult, remotelyDeletedCount) == 96 &&
               offsetof(MergeResult, hasUnmergedNodes) == 104);
 
 // The library's six functions. The engine calls the linked library through linkedFunctions();
@@ -87,7 +89,8 @@ struct EnumDescriptor<::dogear::Destination> {
 template <>
 struct EnumDescriptor<::dogear::Kind> {
     static constexpr std::string_view qualifiedName = "dogear.Kind";
-    static constexpr std::array<std::string_view, 5> names{"Bookmark", "Query", "Folder", "Livemark", "Separator"};
+    static constexpr std::array<std::string_view, 5> names{"Bookmark", "Query", "Folder", "Livemark",
+                                                           "Separator"};
 };
 
 template <>

@@ -12,7 +12,9 @@ namespace com::kurno::sync::merge {
 namespace {
 
 // Counts cross as 64 bits, but only the low 32 bits count, as a signed number.
-int32_t countOf(int64_t raw) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(raw))); }
+int32_t countOf(int64_t raw) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(raw)));
+}
 
 std::optional<std::string> optionalText(const char* text) {
     return text == nullptr ? std::nullopt : std::optional<std::string>(util::sanitizeUtf8(text));
@@ -29,12 +31,14 @@ std::vector<std::string> readGuids(const char* const* guids, int64_t rawCount, c
     if (count <= 0) return out;
     if (guids == nullptr) throw NullValueException(std::string("Merge result has no array of ") + what);
     out.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) out.push_back(requiredText(guids[i], what));
+    for (int32_t i = 0; i < count; ++i)
+        out.push_back(requiredText(guids[i], what));
     return out;
 }
 
 int32_t kindOrdinal(uint32_t value) {
-    if (value >= util::enumCount<::dogear::Kind>()) throw NullValueException("Merge result has an unknown node kind");
+    if (value >= util::enumCount<::dogear::Kind>())
+        throw NullValueException("Merge result has an unknown node kind");
     return static_cast<int32_t>(value);
 }
 
@@ -59,16 +63,18 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
     for (size_t next = 0; next < order.size(); ++next) {
         const ::dogear::MergedNode* node = order[next].node;
         const int32_t count = countOf(node->childrenCount);
-        if (count > 0 && node->children == nullptr) throw NullValueException("Merge result has no array of children");
+        if (count > 0 && node->children == nullptr)
+            throw NullValueException("Merge result has no array of children");
         children.emplace_back(count > 0 ? static_cast<size_t>(count) : 0);
-        for (int32_t i = 0; i < count; ++i) order.push_back({&node->children[i], next, static_cast<size_t>(i)});
+        for (int32_t i = 0; i < count; ++i)
+            order.push_back({&node->children[i], next, static_cast<size_t>(i)});
     }
     for (size_t index = order.size(); index-- > 0;) {
         const ::dogear::MergedNode& node = *order[index].node;
         auto built = std::make_shared<MergedNode>(
             std::move(children[index]), requiredText(node.guid, "guid"), kindOrdinal(node.kind),
-            mergeStateOrdinal(node.mergeState), optionalText(node.oldLocalGuid), optionalText(node.oldRemoteGuid),
-            optionalText(node.title), optionalText(node.url));
+            mergeStateOrdinal(node.mergeState), optionalText(node.oldLocalGuid),
+            optionalText(node.oldRemoteGuid), optionalText(node.title), optionalText(node.url));
         if (index == 0) return built;
         children[order[index].parent][order[index].slot] = std::move(built);
     }
@@ -78,7 +84,8 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
 }  // namespace
 
 std::shared_ptr<BookmarksMergeResult> readMergeResult(const ::dogear::MergeResult& result) {
-    auto locallyDeleted = readGuids(result.locallyDeletedGuids, result.locallyDeletedCount, "locally deleted guids");
+    auto locallyDeleted =
+        readGuids(result.locallyDeletedGuids, result.locallyDeletedCount, "locally deleted guids");
     auto remotelyDeleted =
         readGuids(result.remotelyDeletedGuids, result.remotelyDeletedCount, "remotely deleted guids");
     auto root = readTree(result.root);

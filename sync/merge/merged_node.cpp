@@ -17,7 +17,9 @@ MergedNode::MergeState stateOfOrdinal(int32_t ordinal) {
     return static_cast<MergedNode::MergeState>(ordinal);
 }
 
-void appendText(std::string& out, const std::optional<std::string>& text) { out += text ? *text : "null"; }
+void appendText(std::string& out, const std::optional<std::string>& text) {
+    out += text ? *text : "null";
+}
 
 }  // namespace
 
@@ -25,9 +27,14 @@ MergedNode::MergedNode(std::vector<std::shared_ptr<MergedNode>> children, std::s
                        int32_t mergeState, std::optional<std::string> oldLocalGuid,
                        std::optional<std::string> oldRemoteGuid, std::optional<std::string> title,
                        std::optional<std::string> url)
-    : children_(std::move(children)), guid_(std::move(guid)), kind_(kind == kFolderKind ? Kind::Folder : Kind::Bookmark),
-      mergeState_(stateOfOrdinal(mergeState)), oldLocalGuid_(std::move(oldLocalGuid)),
-      oldRemoteGuid_(std::move(oldRemoteGuid)), title_(std::move(title)), url_(std::move(url)) {}
+    : children_(std::move(children)),
+      guid_(std::move(guid)),
+      kind_(kind == kFolderKind ? Kind::Folder : Kind::Bookmark),
+      mergeState_(stateOfOrdinal(mergeState)),
+      oldLocalGuid_(std::move(oldLocalGuid)),
+      oldRemoteGuid_(std::move(oldRemoteGuid)),
+      title_(std::move(title)),
+      url_(std::move(url)) {}
 
 // Releasing a deep tree node by node would recurse once per level; take the subtrees over
 // instead and release them from a list.
@@ -37,7 +44,8 @@ MergedNode::~MergedNode() {
         std::shared_ptr<MergedNode> node = std::move(pending.back());
         pending.pop_back();
         if (node && node.use_count() == 1) {
-            for (auto& child : node->children_) pending.push_back(std::move(child));
+            for (auto& child : node->children_)
+                pending.push_back(std::move(child));
             node->children_.clear();
         }
     }

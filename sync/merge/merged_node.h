@@ -38,9 +38,10 @@ public:
 
     // kind: 2 is a folder, anything else a bookmark. mergeState: an ordinal of MergeState, or
     // std::out_of_range.
-    MergedNode(std::vector<std::shared_ptr<MergedNode>> children, std::string guid, int32_t kind, int32_t mergeState,
-               std::optional<std::string> oldLocalGuid, std::optional<std::string> oldRemoteGuid,
-               std::optional<std::string> title, std::optional<std::string> url);
+    MergedNode(std::vector<std::shared_ptr<MergedNode>> children, std::string guid, int32_t kind,
+               int32_t mergeState, std::optional<std::string> oldLocalGuid,
+               std::optional<std::string> oldRemoteGuid, std::optional<std::string> title,
+               std::optional<std::string> url);
     ~MergedNode() override;
     MergedNode(const MergedNode&) = delete;
     MergedNode& operator=(const MergedNode&) = delete;

@@ -14,8 +14,8 @@ using State = MergedNode::MergeState;
 
 std::shared_ptr<MergedNode> folder(std::string guid, std::vector<std::shared_ptr<MergedNode>> children,
                                    std::optional<std::string> title = std::nullopt) {
-    return std::make_shared<MergedNode>(std::move(children), std::move(guid), 2, 8, std::nullopt, std::nullopt,
-                                        std::move(title), std::nullopt);
+    return std::make_shared<MergedNode>(std::move(children), std::move(guid), 2, 8, std::nullopt,
+                                        std::nullopt, std::move(title), std::nullopt);
 }
 
 std::shared_ptr<MergedNode> bookmark(std::string guid, int32_t state = 8) {
@@ -49,20 +49,25 @@ TEST(MergedNode, MergeStateTexts) {
         {State::Unchanged, "(Unchanged, Unchanged)"},
         {State::UnchangedWithNewLocalStructure, "(Unchanged, New)"},
     };
-    for (const auto& [state, text] : expected) EXPECT_EQ(mergeStateText(state), text);
+    for (const auto& [state, text] : expected)
+        EXPECT_EQ(mergeStateText(state), text);
 }
 
 TEST(MergedNode, TextShowsFoldersAndBookmarksIndentedPerLevel) {
-    auto tree = folder("F", {bookmark("b", 4), folder("G", {bookmark("c", 1)}, "Inner"), folder("E", {})}, "Outer");
+    auto tree =
+        folder("F", {bookmark("b", 4), folder("G", {bookmark("c", 1)}, "Inner"), folder("E", {})}, "Outer");
     EXPECT_EQ(tree->toString(),
               "\U0001F4C2 F title:Outer\n"
-              "| \U0001F516 title:T url:https://u state:(Local, Local) guid:b oldLocalGuid:null oldRemoteGuid:null\n"
+              "| \U0001F516 title:T url:https://u state:(Local, Local) guid:b oldLocalGuid:null "
+              "oldRemoteGuid:null\n"
               "| \U0001F4C2 G title:Inner\n"
-              "| | \U0001F516 title:T url:https://u state:(Local, New) guid:c oldLocalGuid:null oldRemoteGuid:null\n"
+              "| | \U0001F516 title:T url:https://u state:(Local, New) guid:c oldLocalGuid:null "
+              "oldRemoteGuid:null\n"
               "| \U0001F4C2 E title:null");
     MergedNode renamed({}, "new", 0, 6, "old", "older", std::nullopt, std::nullopt);
     EXPECT_EQ(renamed.toString(">"),
-              ">\U0001F516 title:null url:null state:(Remote, Remote) guid:new oldLocalGuid:old oldRemoteGuid:older");
+              ">\U0001F516 title:null url:null state:(Remote, Remote) guid:new oldLocalGuid:old "
+              "oldRemoteGuid:older");
 }
 
 TEST(MergedNode, ResultText) {
@@ -78,20 +83,23 @@ TEST(MergedNode, ResultText) {
 
 TEST(MergedNode, WalkThroughSkipsStructureFoldersAndPassesParents) {
     auto tree = folder("root________",
-                       {folder("menu________", {folder(data::ROOT_FOLDER_UUID, {bookmark("a"), folder("F", {bookmark("b")})}),
-                                                bookmark("loose")})});
+                       {folder("menu________",
+                               {folder(data::ROOT_FOLDER_UUID, {bookmark("a"), folder("F", {bookmark("b")})}),
+                                bookmark("loose")})});
     std::vector<std::string> visits;
     tree->walkThrough(std::nullopt, [&](const MergedNode& node, const std::optional<std::string>& parent) {
         visits.push_back(node.guid() + "<" + parent.value_or("null"));
     });
     const std::string root = data::ROOT_FOLDER_UUID;
-    EXPECT_EQ(visits, (std::vector<std::string>{root + "<null", "a<" + root, "F<" + root, "b<F", "loose<null"}));
+    EXPECT_EQ(visits,
+              (std::vector<std::string>{root + "<null", "a<" + root, "F<" + root, "b<F", "loose<null"}));
 }
 
 TEST(MergedNode, DeepTreesWalkPrintAndReleaseWithoutRecursion) {
     constexpr int kDepth = 200'000;
     auto node = bookmark("leaf");
-    for (int i = 0; i < kDepth; ++i) node = folder("f" + std::to_string(i), {node});
+    for (int i = 0; i < kDepth; ++i)
+        node = folder("f" + std::to_string(i), {node});
     size_t visits = 0;
     node->walkThrough("top", [&](const MergedNode&, const std::optional<std::string>&) { ++visits; });
     EXPECT_EQ(visits, static_cast<size_t>(kDepth + 1));

@@ -30,7 +30,9 @@ const util::TypeInfo& PlatformEncrypter::staticType() {
     return type;
 }
 
-PlatformEncrypter::PlatformEncrypter() { throw IllegalStateException("This constructor is not supported"); }
+PlatformEncrypter::PlatformEncrypter() {
+    throw IllegalStateException("This constructor is not supported");
+}
 
 PlatformEncrypter::PlatformEncrypter(CipherFunction encryptFunction, void* encryptUserData,
                                      CipherFunction decryptFunction, void* decryptUserData,
@@ -47,8 +49,8 @@ PlatformEncrypter::PlatformEncrypter(CipherFunction encryptFunction, void* encry
 
 std::string PlatformEncrypter::encrypt(const std::string& text, const std::string& privateKey,
                                        const std::string& publicKey) const {
-    return cipher({encryptCImpl_, "encryptCImpl", encryptCImplUd_, "encryptCImplUd", "encrypt"}, text, privateKey,
-                  publicKey);
+    return cipher({encryptCImpl_, "encryptCImpl", encryptCImplUd_, "encryptCImplUd", "encrypt"}, text,
+                  privateKey, publicKey);
 }
 
 std::string PlatformEncrypter::decrypt(const std::string& cipherText, const std::string& privateKey,
@@ -66,8 +68,8 @@ std::string PlatformEncrypter::generatePublicKey(const std::string& privateKey) 
     return readAndRelease(result, "generatePublicKey");
 }
 
-std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string& text, const std::string& privateKey,
-                                      const std::string& publicKey) const {
+std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string& text,
+                                      const std::string& privateKey, const std::string& publicKey) const {
     requireSet(host.function, host.functionName);
     requireSet(host.userData, host.userDataName);
     void* result = nullptr;
@@ -75,7 +77,8 @@ std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string&
         const std::string textCopy = text;
         const std::string privateKeyCopy = privateKey;
         const std::string publicKeyCopy = publicKey;
-        result = host.function(host.userData, textCopy.c_str(), privateKeyCopy.c_str(), publicKeyCopy.c_str());
+        result =
+            host.function(host.userData, textCopy.c_str(), privateKeyCopy.c_str(), publicKeyCopy.c_str());
     }
     return readAndRelease(result, host.operation);
 }

@@ -11,7 +11,8 @@ namespace com::kurno::sync::platform {
 // are the host's only during the call; a result is the host's handle, read with the reader and
 // then given back to the releaser.
 extern "C" {
-typedef void* (*CipherFunction)(void* userData, const char* text, const char* privateKey, const char* publicKey);
+typedef void* (*CipherFunction)(void* userData, const char* text, const char* privateKey,
+                                const char* publicKey);
 typedef void* (*PublicKeyFunction)(void* userData, const char* privateKey);
 typedef const char* (*ReadStringFunction)(void* result);
 typedef void (*FreeStringFunction)(void* result);
@@ -46,7 +47,8 @@ public:
                       void* generatePublicKeyCImplUd, ReadStringFunction readStringCImpl,
                       FreeStringFunction freeStringCImpl);
 
-    std::string encrypt(const std::string& text, const std::string& privateKey, const std::string& publicKey) const;
+    std::string encrypt(const std::string& text, const std::string& privateKey,
+                        const std::string& publicKey) const;
     std::string decrypt(const std::string& cipherText, const std::string& privateKey,
                         const std::string& publicKey) const;
     std::string generatePublicKey(const std::string& privateKey) const;

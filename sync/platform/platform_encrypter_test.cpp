@@ -43,8 +43,8 @@ void probeFree(void* result) {
 }
 
 std::shared_ptr<PlatformEncrypter> testCipher(TestCipherContext& context) {
-    return std::make_shared<PlatformEncrypter>(kurno_test_cipher_encrypt, &context, kurno_test_cipher_decrypt, &context,
-                                               kurno_test_cipher_generate_public_key, &context,
+    return std::make_shared<PlatformEncrypter>(kurno_test_cipher_encrypt, &context, kurno_test_cipher_decrypt,
+                                               &context, kurno_test_cipher_generate_public_key, &context,
                                                kurno_test_cipher_read_string, kurno_test_cipher_free_string);
 }
 
@@ -60,8 +60,8 @@ TEST(PlatformEncrypterTest, TheConstructorWithoutFunctionsIsNotSupported) {
 TEST(PlatformEncrypterTest, AnUnsetUserDataFailsOnlyItsOperationWithoutCallingTheHost) {
     TestCipherContext context;
     const PlatformEncrypter encrypter(kurno_test_cipher_encrypt, &context, kurno_test_cipher_decrypt, nullptr,
-                                      kurno_test_cipher_generate_public_key, &context, kurno_test_cipher_read_string,
-                                      kurno_test_cipher_free_string);
+                                      kurno_test_cipher_generate_public_key, &context,
+                                      kurno_test_cipher_read_string, kurno_test_cipher_free_string);
     try {
         encrypter.decrypt("x", "private", "public");
         FAIL();
@@ -86,16 +86,17 @@ TEST(PlatformEncrypterTest, RoundTripsTextOutsideAsciiAndReleasesEveryResult) {
     EXPECT_EQ(cipherText.find("Zo"), std::string::npos);
     EXPECT_EQ(cipher.decrypt(cipherText, "42wordsofthephrase", publicKey), "Zoë ✓ 😀");
     // A wrong key pair: the host gives no text; that is a failure, and the result is still released.
-    EXPECT_THROW(cipher.decrypt(cipherText, "43wordsofthephrase", cipher.generatePublicKey("43wordsofthephrase")),
-                 PlatformEncrypter::NoResultException);
+    EXPECT_THROW(
+        cipher.decrypt(cipherText, "43wordsofthephrase", cipher.generatePublicKey("43wordsofthephrase")),
+        PlatformEncrypter::NoResultException);
     EXPECT_EQ(kurno::testing::cipher::liveResults(), 0);
 }
 
 TEST(SyncItemEncrypterTest, DecryptCallsTheHostOnceWithPayloadAndKeysThenReadsAndReleases) {
     probe = DecryptProbe{};
     int userData = 0;
-    auto platform = std::make_shared<PlatformEncrypter>(nullptr, nullptr, probeDecrypt, &userData, nullptr, nullptr,
-                                                        probeRead, probeFree);
+    auto platform = std::make_shared<PlatformEncrypter>(nullptr, nullptr, probeDecrypt, &userData, nullptr,
+                                                        nullptr, probeRead, probeFree);
     SyncItemEncrypterImpl encrypter(platform);
 
     const SyncItem item("u", "password", "cipher", true);
@@ -111,9 +112,8 @@ TEST(SyncItemEncrypterTest, DecryptCallsTheHostOnceWithPayloadAndKeysThenReadsAn
 TEST(SyncItemEncrypterTest, PassesItemsUnchangedWithoutBothKeysOrWithoutPayload) {
     probe = DecryptProbe{};
     int userData = 0;
-    SyncItemEncrypterImpl encrypter(std::make_shared<PlatformEncrypter>(probeDecrypt, &userData, probeDecrypt,
-                                                                        &userData, nullptr, nullptr, probeRead,
-                                                                        probeFree));
+    SyncItemEncrypterImpl encrypter(std::make_shared<PlatformEncrypter>(
+        probeDecrypt, &userData, probeDecrypt, &userData, nullptr, nullptr, probeRead, probeFree));
     const SyncItem item("u", "password", "payload");
     EXPECT_EQ(encrypter.encrypt(item, "private", ""), item);
     EXPECT_EQ(encrypter.encrypt(item, std::nullopt, "public"), item);

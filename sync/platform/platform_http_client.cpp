@@ -39,7 +39,9 @@ struct HeaderListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-HttpResponse failure(const std::string& message) { return HttpResponse(std::nullopt, HttpError(-1, message)); }
+HttpResponse failure(const std::string& message) {
+    return HttpResponse(std::nullopt, HttpError(-1, message));
+}
 
 }  // namespace
 
@@ -53,13 +55,17 @@ PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(KURNO_SYNC_CA_BUND
 PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts)
     : caBundle_(std::move(caBundle)), timeouts_(timeouts) {}
 
-const std::string& PlatformHttpClient::platformName() const { return kPlatformName; }
+const std::string& PlatformHttpClient::platformName() const {
+    return kPlatformName;
+}
 
 HttpResponse PlatformHttpClient::post(const std::string& url, const std::string& body) const {
     return perform(url, &body);
 }
 
-HttpResponse PlatformHttpClient::get(const std::string& url) const { return perform(url, nullptr); }
+HttpResponse PlatformHttpClient::get(const std::string& url) const {
+    return perform(url, nullptr);
+}
 
 HttpResponse PlatformHttpClient::perform(const std::string& url, const std::string* body) const {
     std::string accumulator;
@@ -93,7 +99,8 @@ HttpResponse PlatformHttpClient::perform(const std::string& url, const std::stri
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
         const char* reason = curl_easy_strerror(result);
-        return failure("curl_easy_perform() failed: " + util::sanitizeUtf8(reason != nullptr ? reason : "null"));
+        return failure("curl_easy_perform() failed: " +
+                       util::sanitizeUtf8(reason != nullptr ? reason : "null"));
     }
     return HttpResponse(HttpResponseBody(util::sanitizeUtf8(accumulator)), std::nullopt);
 }

@@ -66,7 +66,8 @@ TEST_F(PlatformHttpClientTest, GetFetchesTheUrl) {
 TEST_F(PlatformHttpClientTest, DecodesCharactersSplitAcrossChunksWhole) {
     // Large enough for many chunks; the odd prefix puts chunk boundaries inside characters.
     std::string text = "x";
-    for (int i = 0; i < 40000; ++i) text += "é€😀";
+    for (int i = 0; i < 40000; ++i)
+        text += "é€😀";
     script(Fault::rawReply(text));
     const auto response = server.client()->post(url(), "{}");
     ASSERT_TRUE(response.body());
@@ -74,10 +75,14 @@ TEST_F(PlatformHttpClientTest, DecodesCharactersSplitAcrossChunksWhole) {
 }
 
 TEST_F(PlatformHttpClientTest, ReplacesInvalidUtf8InTheReply) {
-    script(Fault::rawReply("{\"name\":\"a\xff" "b\xc3\"}"));
+    script(
+        Fault::rawReply("{\"name\":\"a\xff"
+                        "b\xc3\"}"));
     const auto response = server.client()->post(url(), "{}");
     ASSERT_TRUE(response.body());
-    EXPECT_EQ(response.body()->responseString(), "{\"name\":\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"}");
+    EXPECT_EQ(response.body()->responseString(),
+              "{\"name\":\"a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\"}");
 }
 
 struct TransportFailure {
@@ -85,7 +90,9 @@ struct TransportFailure {
     Fault fault;
 };
 
-void PrintTo(const TransportFailure& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const TransportFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class PlatformHttpClientFailureTest : public PlatformHttpClientTest,
                                       public ::testing::WithParamInterface<TransportFailure> {};
@@ -134,7 +141,8 @@ TEST(PlatformHttpClientTlsTest, AServerThatCannotBeReachedIsAnError) {
         LocalSyncServer gone;
         port = gone.server().port();
     }
-    const auto response = LocalSyncServer().client()->post("https://127.0.0.1:" + std::to_string(port) + "/v1", "{}");
+    const auto response =
+        LocalSyncServer().client()->post("https://127.0.0.1:" + std::to_string(port) + "/v1", "{}");
     ASSERT_TRUE(response.error());
     EXPECT_EQ(response.error()->code(), -1);
     EXPECT_TRUE(response.error()->message()->starts_with("curl_easy_perform() failed: "));
@@ -142,8 +150,8 @@ TEST(PlatformHttpClientTlsTest, AServerThatCannotBeReachedIsAnError) {
 
 TEST(ProfileApiClientTest, ChecksEncryptionWithTheProfileAndThePublicKey) {
     LocalSyncServer server;
-    auto profile = std::make_shared<kurno::testing::FakeProfileInfoProvider>(LocalSyncServer::kProfileId,
-                                                                             LocalSyncServer::kToken, "dev\"1");
+    auto profile = std::make_shared<kurno::testing::FakeProfileInfoProvider>(
+        LocalSyncServer::kProfileId, LocalSyncServer::kToken, "dev\"1");
     // The base URL is used exactly as given: the path is appended with no slash added.
     auto endpoint = std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server.baseUrl());
     const com::kurno::sync::data::api::ProfileApiClient api(server.client(), profile, endpoint);
@@ -151,11 +159,13 @@ TEST(ProfileApiClientTest, ChecksEncryptionWithTheProfileAndThePublicKey) {
     const auto response = api.checkEncryption("");
 
     ASSERT_EQ(server.journal().bodies(kCheckPath).size(), 1u);
-    EXPECT_EQ(server.journal().bodies(kCheckPath)[0],
-              "{\"os\":\"linux\",\"profile_id\":4242,\"token\":\"token-Secret-7f3a\",\"device_id\":\"dev\\\"1\","
-              "\"pubkey\":\"\"}");
+    EXPECT_EQ(
+        server.journal().bodies(kCheckPath)[0],
+        "{\"os\":\"linux\",\"profile_id\":4242,\"token\":\"token-Secret-7f3a\",\"device_id\":\"dev\\\"1\","
+        "\"pubkey\":\"\"}");
     ASSERT_TRUE(response.body());
-    EXPECT_EQ(response.body()->responseString(), "{\"error\":{\"code\":404,\"name\":\"ENCRYPTION_DISABLED\"}}");
+    EXPECT_EQ(response.body()->responseString(),
+              "{\"error\":{\"code\":404,\"name\":\"ENCRYPTION_DISABLED\"}}");
     EXPECT_EQ(profile->profileIdCalls(), 1);
     EXPECT_EQ(profile->profileTokenCalls(), 1);
     EXPECT_EQ(profile->deviceIdCalls(), 1);

@@ -23,7 +23,9 @@ public:
                      std::shared_ptr<EndpointUrlProvider> endpointUrlProvider);
 
     const std::shared_ptr<platform::PlatformHttpClient>& httpClient() const { return httpClient_; }
-    const std::shared_ptr<client::ProfileInfoProvider>& profileInfoProvider() const { return profileInfoProvider_; }
+    const std::shared_ptr<client::ProfileInfoProvider>& profileInfoProvider() const {
+        return profileInfoProvider_;
+    }
     const std::shared_ptr<EndpointUrlProvider>& endpointUrlProvider() const { return endpointUrlProvider_; }
 
     // Asks whether pubkey is the profile's current encryption key; the caller reads the reply.

@@ -22,6 +22,8 @@ int64_t Time::getCurrentUtcTimeMillis() const {
     return static_cast<int64_t>(std::time(nullptr)) * 1000;
 }
 
-void Time::setTimeSource(TimeSource source) { source_ = std::move(source); }
+void Time::setTimeSource(TimeSource source) {
+    source_ = std::move(source);
+}
 
 }  // namespace com::kurno::sync::platform

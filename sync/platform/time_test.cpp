@@ -18,14 +18,15 @@ protected:
         Time::instance()->setTimeSource(nullptr);
         com::kurno::sync::client::setLogger(nullptr);
     }
-    std::shared_ptr<kurno::testing::RecordingLogger> logger = std::make_shared<kurno::testing::RecordingLogger>();
+    std::shared_ptr<kurno::testing::RecordingLogger> logger =
+        std::make_shared<kurno::testing::RecordingLogger>();
 };
 
 TEST_F(TimeTest, WithoutASourceAnswersWholeSecondsAndWarnsEveryTime) {
     EXPECT_EQ(Time::instance()->getCurrentUtcTimeMillis() % 1000, 0);
     EXPECT_EQ(Time::instance()->getCurrentUtcTimeMillis() % 1000, 0);
-    EXPECT_EQ(logger->messages(),
-              (std::vector<std::string>{"Low precision time source is used!", "Low precision time source is used!"}));
+    EXPECT_EQ(logger->messages(), (std::vector<std::string>{"Low precision time source is used!",
+                                                            "Low precision time source is used!"}));
     EXPECT_EQ(logger->events()[0].level, com::kurno::sync::client::LogLevel::WARNING);
 }
 

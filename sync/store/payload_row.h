@@ -18,7 +18,8 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &PayloadRow::uuid_), field("payload", &PayloadRow::payload_, {.masked = true}),
+        return std::tuple{field("uuid", &PayloadRow::uuid_),
+                          field("payload", &PayloadRow::payload_, {.masked = true}),
                           field("isDeleted", &PayloadRow::isDeleted_)};
     }
 

@@ -29,15 +29,18 @@ TEST_F(StoreQueriesTest, InsertReplacesTheRowWithTheSameUuid) {
     const std::vector<history::PendingHistoryChangeEntity> expected{{"u1", 2, "second", true}};
     EXPECT_EQ(history.getAll().executeAsList(), expected);
     // The row function sees the columns in table order.
-    EXPECT_EQ(history.getAll([](std::string uuid, int64_t at, std::string, bool) { return uuid + std::to_string(at); })
-                  .executeAsList(),
-              std::vector<std::string>{"u12"});
+    EXPECT_EQ(
+        history
+            .getAll([](std::string uuid, int64_t at, std::string, bool) { return uuid + std::to_string(at); })
+            .executeAsList(),
+        std::vector<std::string>{"u12"});
     EXPECT_EQ(history.getAll().toString(), "History:getAll");
 }
 
 TEST_F(StoreQueriesTest, RemoveByUuidsRemovesTheListedRowsOnly) {
     auto& tabs = db.localTabQueries();
-    for (const char* uuid : {"a", "b", "c"}) tabs.insert(uuid, "p", false);
+    for (const char* uuid : {"a", "b", "c"})
+        tabs.insert(uuid, "p", false);
     tabs.removeByUuids({});
     EXPECT_EQ(tabs.getAll().executeAsList().size(), 3u);
     tabs.removeByUuids({"a", "a", "c", "zzz"});
@@ -67,7 +70,8 @@ TEST_F(StoreQueriesTest, OffsetsAndSettingsStoreAbsentValuesAsNull) {
     auto& settings = db.syncManagerSettingsQueries();
     settings.setSetting("k", "v");
     settings.setSetting("k", std::nullopt);
-    EXPECT_EQ(settings.getSettingByKey("k").executeAsOneOrNull(), internal::SyncManagerSettings("k", std::nullopt));
+    EXPECT_EQ(settings.getSettingByKey("k").executeAsOneOrNull(),
+              internal::SyncManagerSettings("k", std::nullopt));
     EXPECT_EQ(settings.getSettingByKey("missing").executeAsOneOrNull(), std::nullopt);
 }
 
@@ -95,7 +99,6 @@ TEST_F(StoreQueriesTest, RemoteTabQueriesSelectByDeviceTimeAndDeletion) {
     EXPECT_EQ(remote.count().executeAsOne(), 2);
 }
 
-
 }  // namespace
 }  // namespace com::kurno::sync::store
 
@@ -115,18 +118,22 @@ std::vector<std::string> statementsOf(data::db::Database& database, Queries& que
 }
 
 std::vector<std::string> expectedStatements(const std::string& table) {
-    return {"REPLACE INTO " + table + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)", "SELECT * FROM " + table,
-            "DELETE FROM " + table};
+    return {"REPLACE INTO " + table + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)",
+            "SELECT * FROM " + table, "DELETE FROM " + table};
 }
 
 TEST(PayloadTableQueries, EachTableRunsItsOwnStatementTexts) {
     testing::TemporaryDirectory directory;
     data::db::Database database;
     SyncDatabase& db = *database.open(testing::kDatabaseName, directory.path());
-    EXPECT_EQ(statementsOf(database, db.synchedBookmarkEntityQueries()), expectedStatements("SynchedBookmarkEntity"));
-    EXPECT_EQ(statementsOf(database, db.synchedPasswordEntityQueries()), expectedStatements("SynchedPasswordEntity"));
-    EXPECT_EQ(statementsOf(database, db.allowedHttpWebsiteQueries()), expectedStatements("AllowedHttpWebsite"));
-    EXPECT_EQ(statementsOf(database, db.allowedPopupWebsiteQueries()), expectedStatements("AllowedPopupWebsite"));
+    EXPECT_EQ(statementsOf(database, db.synchedBookmarkEntityQueries()),
+              expectedStatements("SynchedBookmarkEntity"));
+    EXPECT_EQ(statementsOf(database, db.synchedPasswordEntityQueries()),
+              expectedStatements("SynchedPasswordEntity"));
+    EXPECT_EQ(statementsOf(database, db.allowedHttpWebsiteQueries()),
+              expectedStatements("AllowedHttpWebsite"));
+    EXPECT_EQ(statementsOf(database, db.allowedPopupWebsiteQueries()),
+              expectedStatements("AllowedPopupWebsite"));
     EXPECT_EQ(statementsOf(database, db.localTabQueries()), expectedStatements("LocalTab"));
 }
 

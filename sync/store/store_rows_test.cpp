@@ -16,8 +16,10 @@ namespace {
 TEST(StoredRowTest, TextFormIsOneLinePerFieldWithThePayloadMasked) {
     const history::PendingHistoryChangeEntity row("u1", -5, "{\"url\":\"secret\"}", true);
     EXPECT_EQ(row.toString(),
-              "PendingHistoryChangeEntity [\n  uuid: u1\n  createdAtMs: -5\n  payload: <masked>\n  isDeleted: true\n]");
-    EXPECT_EQ(internal::Offset("tab", std::nullopt).toString(), "Offset [\n  entity_key: tab\n  offset_value: null\n]");
+              "PendingHistoryChangeEntity [\n  uuid: u1\n  createdAtMs: -5\n  payload: <masked>\n  "
+              "isDeleted: true\n]");
+    EXPECT_EQ(internal::Offset("tab", std::nullopt).toString(),
+              "Offset [\n  entity_key: tab\n  offset_value: null\n]");
 }
 
 TEST(StoredRowTest, LineBreaksInValuesFollowTheMarginRule) {

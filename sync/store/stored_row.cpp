@@ -23,7 +23,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
 
 bool isBlank(std::string_view line) {
     for (const char c : line) {
@@ -34,7 +36,8 @@ bool isBlank(std::string_view line) {
 
 std::string_view withoutMargin(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && isBlankChar(line[i])) ++i;
+    while (i < line.size() && isBlankChar(line[i]))
+        ++i;
     if (i < line.size() && line[i] == '|') return line.substr(i + 1);
     return line;
 }

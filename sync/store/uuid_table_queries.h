@@ -22,11 +22,13 @@ public:
     sql::Query<std::string> getAll() const {
         return sql::Query<std::string>(
             this->driver_, Base::kGetAllId, Base::selectAll(), 0, nullptr,
-            [](sql::SqlCursor& cursor) { return cursor.requireText(0); }, std::string(Base::table()), "getAll");
+            [](sql::SqlCursor& cursor) { return cursor.requireText(0); }, std::string(Base::table()),
+            "getAll");
     }
 
     void insert(const std::string& uuid) const {
-        static const std::string statement = "REPLACE INTO " + std::string(Base::table()) + " (uuid)\nVALUES (?)";
+        static const std::string statement =
+            "REPLACE INTO " + std::string(Base::table()) + " (uuid)\nVALUES (?)";
         this->driver_->execute(Base::kInsertId, statement, 1,
                                [&](sql::SqlStatement& bound) { bound.bindText(1, std::string_view(uuid)); });
     }

@@ -39,7 +39,9 @@ std::optional<Reply> readReply(const HttpResponse& response, const char* what) {
     }
 }
 
-bool hasKey(const std::optional<std::string>& key) { return key && !key->empty(); }
+bool hasKey(const std::optional<std::string>& key) {
+    return key && !key->empty();
+}
 
 }  // namespace
 
@@ -53,22 +55,27 @@ EntitySynchronizerBase::InvalidOffsetException::InvalidOffsetException()
     : RunException("Invalid offset. Clear all data and restart the process.", "InvalidOffsetException") {}
 
 EntitySynchronizerBase::InvalidEncryptionKeyException::InvalidEncryptionKeyException()
-    : RunException("Valid encryption key has not been sent with a sync request.", "InvalidEncryptionKeyException") {}
+    : RunException("Valid encryption key has not been sent with a sync request.",
+                   "InvalidEncryptionKeyException") {}
 
 EntitySynchronizerBase::EncryptionKeyDeletedException::EncryptionKeyDeletedException()
     : RunException("Encryption has been deleted remotely.", "EncryptionKeyDeletedException") {}
 
-EntitySynchronizerBase::IOException::IOException(const std::string& message) : RunException(message, "IOException") {}
+EntitySynchronizerBase::IOException::IOException(const std::string& message)
+    : RunException(message, "IOException") {}
 
 const util::TypeInfo& EntitySynchronizerBase::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.synchronization.EntitySynchronizer", {&Object::staticType()}};
+    static const util::TypeInfo type{"com.kurno.sync.synchronization.EntitySynchronizer",
+                                     {&Object::staticType()}};
     return type;
 }
 
 EntitySynchronizerBase::EntitySynchronizerBase(std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
                                                std::string entity,
                                                std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter)
-    : profileApiClient_(std::move(profileApiClient)), entity_(std::move(entity)), itemEncrypter_(std::move(itemEncrypter)) {}
+    : profileApiClient_(std::move(profileApiClient)),
+      entity_(std::move(entity)),
+      itemEncrypter_(std::move(itemEncrypter)) {}
 
 std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullAll() {
     std::optional<std::string> offset = currentOffset();
@@ -77,7 +84,8 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
     const auto pullFailed = [this] { client::logWarning("Pull failed for " + toString() + "."); };
     while (true) {
         const std::string sentOffset = offset.value_or("");
-        const HttpResponse response = profileApiClient_->httpClient()->post(url(kPullPath), pullBody(sentOffset, pubkey));
+        const HttpResponse response =
+            profileApiClient_->httpClient()->post(url(kPullPath), pullBody(sentOffset, pubkey));
         std::optional<PullResponse> page = readReply<PullResponse>(response, "Pull response");
         if (!page) {
             pullFailed();
@@ -91,7 +99,8 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
             pullFailed();
             return std::nullopt;
         }
-        if (const auto& pageItems = page->response()) items.insert(items.end(), pageItems->begin(), pageItems->end());
+        if (const auto& pageItems = page->response())
+            items.insert(items.end(), pageItems->begin(), pageItems->end());
         const bool advanced = page->offset().value_or("") != sentOffset;
         offset = page->offset();
         if (!page->hasMoreItems()) break;
@@ -109,12 +118,13 @@ std::vector<EntitySynchronizerBase::SyncItem> EntitySynchronizerBase::decrypted(
     const auto publicKey = getEntityPublicKey();
     const auto privateKey = getEntityPrivateKey();
     if (!hasKey(publicKey) || !hasKey(privateKey) || !itemEncrypter_) return items;
-    for (SyncItem& item : items) item = itemEncrypter_->decrypt(item, privateKey, publicKey);
+    for (SyncItem& item : items)
+        item = itemEncrypter_->decrypt(item, privateKey, publicKey);
     return items;
 }
 
-std::optional<std::optional<std::string>> EntitySynchronizerBase::pushAll(const std::vector<SyncItem>& items,
-                                                                          std::optional<std::string> pulledOffset) {
+std::optional<std::optional<std::string>> EntitySynchronizerBase::pushAll(
+    const std::vector<SyncItem>& items, std::optional<std::string> pulledOffset) {
     std::optional<std::string> offset = std::move(pulledOffset);
     try {
         const std::span<const SyncItem> all(items);
@@ -143,7 +153,8 @@ std::optional<std::string> EntitySynchronizerBase::pushWindow(std::span<const Sy
         if (hasKey(publicKey) && hasKey(privateKey) && itemEncrypter_) {
             std::vector<SyncItem> enciphered;
             enciphered.reserve(window.size());
-            for (const SyncItem& item : window) enciphered.push_back(itemEncrypter_->encrypt(item, privateKey, publicKey));
+            for (const SyncItem& item : window)
+                enciphered.push_back(itemEncrypter_->encrypt(item, privateKey, publicKey));
             body = pushBody(enciphered, offset, bodyPubkey);
         } else {
             body = pushBody(window, offset, bodyPubkey);
@@ -189,7 +200,8 @@ std::string EntitySynchronizerBase::pullBody(const std::string& offset, const st
     return body;
 }
 
-std::string EntitySynchronizerBase::pushBody(std::span<const SyncItem> window, const std::optional<std::string>& offset,
+std::string EntitySynchronizerBase::pushBody(std::span<const SyncItem> window,
+                                             const std::optional<std::string>& offset,
                                              const std::optional<std::string>& pubkey) const {
     std::string body;
     util::JsonWriter writer(body);
@@ -203,7 +215,8 @@ std::string EntitySynchronizerBase::pushBody(std::span<const SyncItem> window, c
     }
     if (pubkey) writer.key("pubkey").value(*pubkey);
     writer.key("request").beginArray();
-    for (const SyncItem& item : window) item.writeJson(writer);
+    for (const SyncItem& item : window)
+        item.writeJson(writer);
     writer.endArray();
     writer.endObject();
     return body;

@@ -97,7 +97,8 @@ private:
     std::string pushBody(std::span<const SyncItem> window, const std::optional<std::string>& offset,
                          const std::optional<std::string>& pubkey) const;
     void writeCommonMembers(util::JsonWriter& writer) const;
-    std::optional<std::string> pushWindow(std::span<const SyncItem> window, const std::optional<std::string>& offset);
+    std::optional<std::string> pushWindow(std::span<const SyncItem> window,
+                                          const std::optional<std::string>& offset);
     std::vector<SyncItem> decrypted(std::vector<SyncItem> items);
     std::string url(const char* path) const;
 

@@ -36,8 +36,9 @@ public:
     using EntitySynchronizer::EntitySynchronizer;
 
     static const com::kurno::sync::util::TypeInfo& staticType() {
-        static const com::kurno::sync::util::TypeInfo type{"com.kurno.sync.synchronization.impl.MemorySynchronizer",
-                                                           {&EntitySynchronizerBase::staticType()}};
+        static const com::kurno::sync::util::TypeInfo type{
+            "com.kurno.sync.synchronization.impl.MemorySynchronizer",
+            {&EntitySynchronizerBase::staticType()}};
         return type;
     }
     const com::kurno::sync::util::TypeInfo& type() const override { return staticType(); }
@@ -62,11 +63,12 @@ protected:
     std::vector<SyncItem> getClientItemsToPush() override { return clientItems; }
     std::optional<std::string> getEntityPrivateKey() override { return privateKey; }
     std::optional<std::string> getEntityPublicKey() override { return publicKey; }
-    com::kurno::sync::merge::MergeResult<HistorySyncAction> mergeItems(const std::vector<SyncItem>& serverItems,
-                                                                       const std::vector<SyncItem>& local) override {
+    com::kurno::sync::merge::MergeResult<HistorySyncAction> mergeItems(
+        const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& local) override {
         mergedServerItems = serverItems;
         std::vector<HistorySyncAction> actions;
-        for (const SyncItem& item : serverItems) actions.emplace_back(ActionType::REPLACE, item.uuid(), std::nullopt);
+        for (const SyncItem& item : serverItems)
+            actions.emplace_back(ActionType::REPLACE, item.uuid(), std::nullopt);
         return {actions, local};
     }
     bool performSyncActions(const std::vector<HistorySyncAction>&) override { return clientAccepts; }
@@ -83,11 +85,10 @@ protected:
     void SetUp() override { com::kurno::sync::client::setLogger(logger); }
     void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
 
-    std::shared_ptr<MemorySynchronizer> synchronizer(const std::string& entity = "history",
-                                                     com::kurno::sync::platform::HttpTimeouts timeouts =
-                                                         LocalSyncServer::shortTimeouts(),
-                                                     std::shared_ptr<com::kurno::sync::encryption::SyncItemEncrypter>
-                                                         encrypter = nullptr) {
+    std::shared_ptr<MemorySynchronizer> synchronizer(
+        const std::string& entity = "history",
+        com::kurno::sync::platform::HttpTimeouts timeouts = LocalSyncServer::shortTimeouts(),
+        std::shared_ptr<com::kurno::sync::encryption::SyncItemEncrypter> encrypter = nullptr) {
         auto api = std::make_shared<com::kurno::sync::data::api::ProfileApiClient>(
             server.client(timeouts), profile,
             std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server.baseUrl()));
@@ -96,13 +97,15 @@ protected:
 
     void seed(int count, const std::string& entity = "history") {
         std::vector<WireItem> items;
-        for (int i = 0; i < count; ++i) items.push_back({"s" + std::to_string(i), entity, "{\"n\":" + std::to_string(i) + "}"});
+        for (int i = 0; i < count; ++i)
+            items.push_back({"s" + std::to_string(i), entity, "{\"n\":" + std::to_string(i) + "}"});
         server.state().appendItems(LocalSyncServer::kProfileId, items);
     }
 
     static std::vector<SyncItem> clientItems(int count, const std::string& entity = "history") {
         std::vector<SyncItem> items;
-        for (int i = 0; i < count; ++i) items.emplace_back("c" + std::to_string(i), entity, "{\"c\":" + std::to_string(i) + "}");
+        for (int i = 0; i < count; ++i)
+            items.emplace_back("c" + std::to_string(i), entity, "{\"c\":" + std::to_string(i) + "}");
         return items;
     }
 
@@ -114,9 +117,10 @@ protected:
 
     LocalSyncServer server;
     std::shared_ptr<kurno::testing::FakeProfileInfoProvider> profile =
-        std::make_shared<kurno::testing::FakeProfileInfoProvider>(LocalSyncServer::kProfileId, LocalSyncServer::kToken,
-                                                                  LocalSyncServer::kDeviceId);
-    std::shared_ptr<kurno::testing::RecordingLogger> logger = std::make_shared<kurno::testing::RecordingLogger>();
+        std::make_shared<kurno::testing::FakeProfileInfoProvider>(
+            LocalSyncServer::kProfileId, LocalSyncServer::kToken, LocalSyncServer::kDeviceId);
+    std::shared_ptr<kurno::testing::RecordingLogger> logger =
+        std::make_shared<kurno::testing::RecordingLogger>();
 };
 
 TEST_F(EntitySynchronizerTest, ARunPullsMergesPushesAndStoresTheOffsetWithItsLogLines) {
@@ -126,23 +130,28 @@ TEST_F(EntitySynchronizerTest, ARunPullsMergesPushesAndStoresTheOffsetWithItsLog
 
     ASSERT_TRUE(run->performSync());
 
-    EXPECT_THAT(logger->messages(),
-                ElementsAre("Starting synchronization for entity = history...", "Pulling data from the server...",
-                            "Getting data from a client...", "Merging...", "Applying changes on a client...",
-                            "Pushing data to the server...", "New offset for history is [g0p3].", "Cleaning up....",
-                            "Synchronization completed!"));
+    EXPECT_THAT(
+        logger->messages(),
+        ElementsAre("Starting synchronization for entity = history...", "Pulling data from the server...",
+                    "Getting data from a client...", "Merging...", "Applying changes on a client...",
+                    "Pushing data to the server...", "New offset for history is [g0p3].", "Cleaning up....",
+                    "Synchronization completed!"));
     EXPECT_EQ(run->storedOffset, "g0p3");
     EXPECT_EQ(run->cleanUps, 1);
     EXPECT_EQ(run->stateUpdates, 1);
-    EXPECT_THAT(server.journal().bodies(kPull),
-                ElementsAre("{\"os\":\"linux\",\"sdk_version_code\":1,\"profile_id\":4242,\"token\":\"token-Secret-7f3a\","
-                            "\"device_id\":\"device-A\",\"entity\":\"history\",\"offset\":\"\",\"pubkey\":\"\"}"));
+    EXPECT_THAT(
+        server.journal().bodies(kPull),
+        ElementsAre(
+            "{\"os\":\"linux\",\"sdk_version_code\":1,\"profile_id\":4242,\"token\":\"token-Secret-7f3a\","
+            "\"device_id\":\"device-A\",\"entity\":\"history\",\"offset\":\"\",\"pubkey\":\"\"}"));
     // Without keys the push has no "pubkey" member at all.
-    EXPECT_THAT(server.journal().bodies(kPush),
-                ElementsAre("{\"os\":\"linux\",\"sdk_version_code\":1,\"profile_id\":4242,\"token\":\"token-Secret-7f3a\","
-                            "\"device_id\":\"device-A\",\"entity\":\"history\",\"offset\":\"g0p2\",\"request\":"
-                            "[{\"uuid\":\"c1\",\"entity\":\"history\",\"payload\":\"{\\\"url\\\":\\\"x\\\"}\","
-                            "\"is_deleted\":false}]}"));
+    EXPECT_THAT(
+        server.journal().bodies(kPush),
+        ElementsAre(
+            "{\"os\":\"linux\",\"sdk_version_code\":1,\"profile_id\":4242,\"token\":\"token-Secret-7f3a\","
+            "\"device_id\":\"device-A\",\"entity\":\"history\",\"offset\":\"g0p2\",\"request\":"
+            "[{\"uuid\":\"c1\",\"entity\":\"history\",\"payload\":\"{\\\"url\\\":\\\"x\\\"}\","
+            "\"is_deleted\":false}]}"));
 }
 
 TEST_F(EntitySynchronizerTest, NoLogLineCarriesTheTokenOrAPayload) {
@@ -158,8 +167,8 @@ TEST_F(EntitySynchronizerTest, NoLogLineCarriesTheTokenOrAPayload) {
     EXPECT_FALSE(run->performSync());
 
     const std::string& out = printed.text();
-    for (const std::string& secret : {std::string(LocalSyncServer::kToken), std::string("payload-Secret-91c2"),
-                                     std::string("{\"n\":1}")}) {
+    for (const std::string& secret : {std::string(LocalSyncServer::kToken),
+                                      std::string("payload-Secret-91c2"), std::string("{\"n\":1}")}) {
         EXPECT_FALSE(logger->anyMessageContains(secret)) << secret;
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
     }
@@ -183,7 +192,8 @@ TEST_F(PagedEntitySynchronizerTest, PullsEveryPageWithThePreviousOffsetAndMerges
     EXPECT_NE(pulls[1].find("\"offset\":\"g0p2\""), std::string::npos);
     EXPECT_NE(pulls[2].find("\"offset\":\"g0p4\""), std::string::npos);
     std::vector<std::string> uuids;
-    for (const auto& item : run->mergedServerItems) uuids.push_back(item.uuid());
+    for (const auto& item : run->mergedServerItems)
+        uuids.push_back(item.uuid());
     EXPECT_THAT(uuids, ElementsAre("s0", "s1", "s2", "s3", "s4"));
     // Nothing to push: no push request, and the pulled offset is stored.
     EXPECT_TRUE(server.journal().bodies(kPush).empty());
@@ -205,8 +215,9 @@ TEST_F(EntitySynchronizerTest, PushesTenThousandAndOneItemsAsTwoWindows) {
     EXPECT_EQ(server.state().items(LocalSyncServer::kProfileId, "history").size(), 10001u);
     EXPECT_EQ(run->storedOffset, "g0p10001");
     const auto messages = logger->messages();
-    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                            [](const std::string& line) { return line.starts_with("New offset for history is ["); }),
+    EXPECT_EQ(std::count_if(
+                  messages.begin(), messages.end(),
+                  [](const std::string& line) { return line.starts_with("New offset for history is ["); }),
               2);
 }
 
@@ -284,7 +295,9 @@ struct FailedRun {
     std::string lastLine;  // with {run} standing for the synchronizer's text form
 };
 
-void PrintTo(const FailedRun& failed, std::ostream* out) { *out << failed.name; }
+void PrintTo(const FailedRun& failed, std::ostream* out) {
+    *out << failed.name;
+}
 
 class EntitySynchronizerFailureTest : public EntitySynchronizerTest,
                                       public ::testing::WithParamInterface<FailedRun> {};
@@ -308,13 +321,15 @@ TEST_P(EntitySynchronizerFailureTest, EndsInFalseWithNothingStored) {
     }
 }
 
-const std::string kPushIo = "Push failed for {run}: [com.kurno.sync.synchronization.EntitySynchronizer.IOException: ";
+const std::string kPushIo =
+    "Push failed for {run}: [com.kurno.sync.synchronization.EntitySynchronizer.IOException: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EntitySynchronizerFailureTest,
     ::testing::Values(
         FailedRun{"PullErrorCode", &kPull, Fault::errorCode(500, "BOOM"), "Pull failed for {run}."},
-        FailedRun{"PullHttpErrorWithoutJson", &kPull, Fault::httpStatus(502, "Bad Gateway"), "Pull failed for {run}."},
+        FailedRun{"PullHttpErrorWithoutJson", &kPull, Fault::httpStatus(502, "Bad Gateway"),
+                  "Pull failed for {run}."},
         FailedRun{"PullMalformedJson", &kPull, Fault::rawReply("{\"response\":[}"), "Pull failed for {run}."},
         FailedRun{"PullTruncatedJson", &kPull, Fault::truncatedReply(40), "Pull failed for {run}."},
         FailedRun{"PullWrongShape", &kPull, Fault::rawReply("{\"has_more\":null}"), "Pull failed for {run}."},
@@ -341,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EntitySynchronizerTest, ANullOffsetAndAnEmptyKeyTravelAsTheProtocolSays) {
     // The last page has no items and no offset; an enciphered entity has an empty public key.
-    server.faults().add(kPull, 1, Fault::rawReply(R"({"response":null,"error":null,"offset":null,"has_more":false})"));
+    server.faults().add(kPull, 1,
+                        Fault::rawReply(R"({"response":null,"error":null,"offset":null,"has_more":false})"));
     auto run = synchronizer("password");
     run->publicKey = "";
     run->privateKey = "private";
@@ -349,10 +365,12 @@ TEST_F(EntitySynchronizerTest, ANullOffsetAndAnEmptyKeyTravelAsTheProtocolSays) 
 
     ASSERT_TRUE(run->performSync());
 
-    EXPECT_THAT(server.journal().bodies(kPull), ElementsAre(::testing::EndsWith(R"("offset":"","pubkey":""})")));
+    EXPECT_THAT(server.journal().bodies(kPull),
+                ElementsAre(::testing::EndsWith(R"("offset":"","pubkey":""})")));
     EXPECT_THAT(server.journal().bodies(kPush),
-                ElementsAre(::testing::HasSubstr(R"("entity":"password","offset":null,"pubkey":"","request":[)"
-                                                 R"({"uuid":"p1","entity":"password","payload":"clear","is_deleted":false}]})")));
+                ElementsAre(::testing::HasSubstr(
+                    R"("entity":"password","offset":null,"pubkey":"","request":[)"
+                    R"({"uuid":"p1","entity":"password","payload":"clear","is_deleted":false}]})")));
     EXPECT_EQ(run->storedOffset, "g0p1");
 }
 
@@ -368,9 +386,10 @@ TEST_F(EntitySynchronizerTest, ANullLastOffsetIsStoredAsAbsentWhenNothingIsPushe
 }
 
 TEST_F(EntitySynchronizerTest, InvalidUtf8InAReplyIsReplacedAndTheRunCompletes) {
-    server.faults().add(kPull, 1,
-                        Fault::rawReply("{\"response\":[{\"uuid\":\"u\xff\",\"entity\":\"history\",\"payload\":\"p\xc3\","
-                                        "\"is_deleted\":false}],\"error\":null,\"offset\":\"g0p0\",\"has_more\":false}"));
+    server.faults().add(
+        kPull, 1,
+        Fault::rawReply("{\"response\":[{\"uuid\":\"u\xff\",\"entity\":\"history\",\"payload\":\"p\xc3\","
+                        "\"is_deleted\":false}],\"error\":null,\"offset\":\"g0p0\",\"has_more\":false}"));
     auto run = synchronizer();
 
     ASSERT_TRUE(run->performSync());
@@ -384,8 +403,9 @@ TEST_F(EntitySynchronizerTest, InvalidUtf8InAReplyIsReplacedAndTheRunCompletes) 
 TEST_F(EntitySynchronizerTest, EncipheredItemsTravelAsCipherTextAndAreDecipheredOnPull) {
     kurno::testing::cipher::TestCipherContext cipher;
     auto platform = std::make_shared<com::kurno::sync::platform::PlatformEncrypter>(
-        kurno_test_cipher_encrypt, &cipher, kurno_test_cipher_decrypt, &cipher, kurno_test_cipher_generate_public_key,
-        &cipher, kurno_test_cipher_read_string, kurno_test_cipher_free_string);
+        kurno_test_cipher_encrypt, &cipher, kurno_test_cipher_decrypt, &cipher,
+        kurno_test_cipher_generate_public_key, &cipher, kurno_test_cipher_read_string,
+        kurno_test_cipher_free_string);
     auto encrypter = std::make_shared<com::kurno::sync::encryption::SyncItemEncrypterImpl>(platform);
     const std::string privateKey = "4242abandonabilityable";
     const std::string publicKey = platform->generatePublicKey(privateKey);
@@ -394,14 +414,16 @@ TEST_F(EntitySynchronizerTest, EncipheredItemsTravelAsCipherTextAndAreDeciphered
     auto writer = synchronizer("password", LocalSyncServer::shortTimeouts(), encrypter);
     writer->privateKey = privateKey;
     writer->publicKey = publicKey;
-    writer->clientItems = {SyncItem("p1", "password", "{\"password\":\"hunter2\"}"), SyncItem("p2", "password", "", true)};
+    writer->clientItems = {SyncItem("p1", "password", "{\"password\":\"hunter2\"}"),
+                           SyncItem("p2", "password", "", true)};
     ASSERT_TRUE(writer->performSync());
 
     const auto stored = server.state().items(LocalSyncServer::kProfileId, "password");
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].payload.find("hunter2"), std::string::npos);
     EXPECT_EQ(stored[1].payload, "");  // deletions carry no payload to encipher
-    EXPECT_NE(server.journal().bodies(kPush)[0].find("\"pubkey\":\"" + publicKey + "\",\"request\""), std::string::npos);
+    EXPECT_NE(server.journal().bodies(kPush)[0].find("\"pubkey\":\"" + publicKey + "\",\"request\""),
+              std::string::npos);
 
     auto reader = synchronizer("password", LocalSyncServer::shortTimeouts(), encrypter);
     reader->privateKey = privateKey;
@@ -414,7 +436,8 @@ TEST_F(EntitySynchronizerTest, EncipheredItemsTravelAsCipherTextAndAreDeciphered
 
 TEST_F(EntitySynchronizerTest, AnEncipheredEntityWithoutAKeyIsRefusedByTheServer) {
     server.state().setEncryptionKey(LocalSyncServer::kProfileId, "some-key");
-    EXPECT_THROW(synchronizer("password")->performSync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    EXPECT_THROW(synchronizer("password")->performSync(),
+                 EntitySynchronizerBase::InvalidEncryptionKeyException);
 }
 
 }  // namespace

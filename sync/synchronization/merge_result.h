@@ -16,8 +16,10 @@ class MergeResult final : public util::Record<MergeResult<T>> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.merge.MergeResult";
 
-    MergeResult(std::vector<T> itemsToSaveLocally, std::vector<data::synchronization::SyncItem> itemsToSaveRemotely)
-        : itemsToSaveLocally_(std::move(itemsToSaveLocally)), itemsToSaveRemotely_(std::move(itemsToSaveRemotely)) {}
+    MergeResult(std::vector<T> itemsToSaveLocally,
+                std::vector<data::synchronization::SyncItem> itemsToSaveRemotely)
+        : itemsToSaveLocally_(std::move(itemsToSaveLocally)),
+          itemsToSaveRemotely_(std::move(itemsToSaveRemotely)) {}
 
     static constexpr auto fields() {
         using util::field;
@@ -26,7 +28,9 @@ public:
     }
 
     const std::vector<T>& itemsToSaveLocally() const { return itemsToSaveLocally_; }
-    const std::vector<data::synchronization::SyncItem>& itemsToSaveRemotely() const { return itemsToSaveRemotely_; }
+    const std::vector<data::synchronization::SyncItem>& itemsToSaveRemotely() const {
+        return itemsToSaveRemotely_;
+    }
 
     // "MergeResult(\n\titemsToSaveLocally=[...], \n\titemsToSaveRemotely=[...]\n)".
     std::string toString() const override {

@@ -17,8 +17,12 @@ const util::TypeInfo& SyncTriggerListener::staticType() {
     return type;
 }
 
-const std::shared_ptr<SyncTriggerListener>& syncTriggerListener() { return threadListener(); }
+const std::shared_ptr<SyncTriggerListener>& syncTriggerListener() {
+    return threadListener();
+}
 
-void setSyncTriggerListener(std::shared_ptr<SyncTriggerListener> listener) { threadListener() = std::move(listener); }
+void setSyncTriggerListener(std::shared_ptr<SyncTriggerListener> listener) {
+    threadListener() = std::move(listener);
+}
 
 }  // namespace com::kurno::sync::triggers

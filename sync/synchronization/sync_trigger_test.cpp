@@ -16,7 +16,8 @@ TEST(SyncTriggerTest, ConstantsHaveTheirOrdinalsAndNames) {
     EXPECT_EQ(com::kurno::sync::util::enumCount<SyncTrigger>(), 15u);
     EXPECT_EQ(enumOrdinal(SyncTrigger::HISTORY_DELETED), 4);
     EXPECT_EQ(enumOrdinal(SyncTrigger::ENCRYPTION_KEY_CHANGED), 14);
-    EXPECT_EQ(enumName(SyncTrigger::PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED), "PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED");
+    EXPECT_EQ(enumName(SyncTrigger::PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED),
+              "PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED");
     EXPECT_EQ(enumName(SyncTrigger::SESSION_START), "SESSION_START");
 }
 
@@ -30,7 +31,9 @@ TEST(SyncTriggerTest, TheListenerBelongsToItsThread) {
     auto recorder = std::make_shared<Recorder>();
     com::kurno::sync::triggers::setSyncTriggerListener(recorder);
     bool emptyElsewhere = false;
-    std::thread([&] { emptyElsewhere = com::kurno::sync::triggers::syncTriggerListener() == nullptr; }).join();
+    std::thread([&] {
+        emptyElsewhere = com::kurno::sync::triggers::syncTriggerListener() == nullptr;
+    }).join();
     EXPECT_TRUE(emptyElsewhere);
     com::kurno::sync::triggers::syncTriggerListener()->requestSync(SyncTrigger::HISTORY_DELETED);
     EXPECT_EQ(recorder->received, std::vector<SyncTrigger>{SyncTrigger::HISTORY_DELETED});

@@ -53,8 +53,9 @@ std::optional<Bytes> fromBase64(const char* text) {
 Bytes seedOf(KeyDerivation derivation, const std::string& privateKey) {
     Bytes seed(crypto_box_SEEDBYTES);
     if (derivation == KeyDerivation::Blake2b) {
-        crypto_generichash(seed.data(), seed.size(), reinterpret_cast<const unsigned char*>(privateKey.data()),
-                           privateKey.size(), nullptr, 0);
+        crypto_generichash(seed.data(), seed.size(),
+                           reinterpret_cast<const unsigned char*>(privateKey.data()), privateKey.size(),
+                           nullptr, 0);
     } else if (crypto_pwhash(seed.data(), seed.size(), privateKey.data(), privateKey.size(), kArgonSalt,
                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
@@ -94,7 +95,8 @@ std::optional<std::string> open(TestCipherContext& context, const char* cipherTe
                                 const char* publicKey) {
     const auto sealed = fromBase64(cipherText);
     const auto key = fromBase64(publicKey);
-    if (!sealed || sealed->size() < crypto_box_SEALBYTES || !key || key->size() != crypto_box_PUBLICKEYBYTES) {
+    if (!sealed || sealed->size() < crypto_box_SEALBYTES || !key ||
+        key->size() != crypto_box_PUBLICKEYBYTES) {
         return std::nullopt;
     }
     const std::string pair = keyPairOf(context, privateKey);
@@ -109,13 +111,16 @@ std::optional<std::string> open(TestCipherContext& context, const char* cipherTe
 
 }  // namespace
 
-int liveResults() { return liveResultCount.load(); }
+int liveResults() {
+    return liveResultCount.load();
+}
 
 }  // namespace kurno::testing::cipher
 
 using kurno::testing::cipher::TestCipherContext;
 
-extern "C" void* kurno_test_cipher_encrypt(void* context, const char* text, const char*, const char* publicKey) {
+extern "C" void* kurno_test_cipher_encrypt(void* context, const char* text, const char*,
+                                           const char* publicKey) {
     ++static_cast<TestCipherContext*>(context)->encryptCalls;
     try {
         return kurno::testing::cipher::result(kurno::testing::cipher::seal(text, publicKey));
@@ -129,7 +134,8 @@ extern "C" void* kurno_test_cipher_decrypt(void* context, const char* cipherText
     auto& cipher = *static_cast<TestCipherContext*>(context);
     ++cipher.decryptCalls;
     try {
-        return kurno::testing::cipher::result(kurno::testing::cipher::open(cipher, cipherText, privateKey, publicKey));
+        return kurno::testing::cipher::result(
+            kurno::testing::cipher::open(cipher, cipherText, privateKey, publicKey));
     } catch (const std::exception&) {  // nothing may cross the C boundary
         return kurno::testing::cipher::result(std::nullopt);
     }

@@ -37,7 +37,8 @@ int liveResults();
 extern "C" {
 // Each answers a result handle; its text is null when the operation failed (a public key that is
 // not one, a cipher text that does not open under the key pair).
-void* kurno_test_cipher_encrypt(void* context, const char* text, const char* privateKey, const char* publicKey);
+void* kurno_test_cipher_encrypt(void* context, const char* text, const char* privateKey,
+                                const char* publicKey);
 void* kurno_test_cipher_decrypt(void* context, const char* cipherText, const char* privateKey,
                                 const char* publicKey);
 void* kurno_test_cipher_generate_public_key(void* context, const char* privateKey);

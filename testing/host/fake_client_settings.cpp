@@ -63,13 +63,25 @@ const std::array<std::string_view, 30>& FakeClientSettings::propertyNames() {
     return names;
 }
 
-int FakeClientSettings::getterCalls(std::string_view property) const { return countOf(getterCalls_, property); }
-int FakeClientSettings::setterCalls(std::string_view property) const { return countOf(setterCalls_, property); }
-int FakeClientSettings::totalGetterCalls() const { return sumOf(getterCalls_); }
-int FakeClientSettings::totalSetterCalls() const { return sumOf(setterCalls_); }
+int FakeClientSettings::getterCalls(std::string_view property) const {
+    return countOf(getterCalls_, property);
+}
+int FakeClientSettings::setterCalls(std::string_view property) const {
+    return countOf(setterCalls_, property);
+}
+int FakeClientSettings::totalGetterCalls() const {
+    return sumOf(getterCalls_);
+}
+int FakeClientSettings::totalSetterCalls() const {
+    return sumOf(setterCalls_);
+}
 
-void FakeClientSettings::failGetter(std::string_view property) { failingGetters_.insert(checkedProperty(property)); }
-void FakeClientSettings::failSetter(std::string_view property) { failingSetters_.insert(checkedProperty(property)); }
+void FakeClientSettings::failGetter(std::string_view property) {
+    failingGetters_.insert(checkedProperty(property));
+}
+void FakeClientSettings::failSetter(std::string_view property) {
+    failingSetters_.insert(checkedProperty(property));
+}
 
 void FakeClientSettings::recordGet(std::string_view property) const {
     ++getterCalls_[std::string(property)];

@@ -49,12 +49,13 @@ TEST(HostDoubles, ProvidersAnswerWhatWasSetAndRecordTheirCalls) {
 TEST(HostDoubles, ScriptedPerformerRecordsEveryListAndAnswersFromItsScript) {
     ScriptedActionsPerformer performer;
     using Kind = ScriptedActionsPerformer::Kind;
-    performer.script(Kind::History, {ScriptedActionsPerformer::refused(), ScriptedActionsPerformer::fails("host down")});
+    performer.script(Kind::History,
+                     {ScriptedActionsPerformer::refused(), ScriptedActionsPerformer::fails("host down")});
     const std::vector<HistorySyncAction> deletion{HistorySyncAction(ActionType::DELETE, "h", std::nullopt)};
 
     EXPECT_FALSE(performer.applyHistoryActions(deletion));
     EXPECT_THROW(performer.applyHistoryActions({}), std::runtime_error);
-    EXPECT_TRUE(performer.applyHistoryActions({}));  // script used up: the default
+    EXPECT_TRUE(performer.applyHistoryActions({}));   // script used up: the default
     EXPECT_TRUE(performer.applyBookmarkActions({}));  // other kinds keep their own script
     performer.setDefaultReply(ScriptedActionsPerformer::refused());
     EXPECT_FALSE(performer.applyPasswordActions({}));

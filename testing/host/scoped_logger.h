@@ -12,7 +12,8 @@ namespace kurno::testing {
 class ScopedLogger {
 public:
     explicit ScopedLogger(bool shouldPrintLogs = false)
-        : previous_(com::kurno::sync::client::logger()), recorder_(std::make_shared<RecordingLogger>(shouldPrintLogs)) {
+        : previous_(com::kurno::sync::client::logger()),
+          recorder_(std::make_shared<RecordingLogger>(shouldPrintLogs)) {
         com::kurno::sync::client::setLogger(recorder_);
     }
     ~ScopedLogger() { com::kurno::sync::client::setLogger(previous_); }

@@ -26,12 +26,14 @@ bool ScriptedActionsPerformer::answer(Kind kind) {
     return reply.applied;
 }
 
-bool ScriptedActionsPerformer::applyAllowedHttpWebsitesActions(std::vector<AllowedHttpWebsiteSyncAction> actions) {
+bool ScriptedActionsPerformer::applyAllowedHttpWebsitesActions(
+    std::vector<AllowedHttpWebsiteSyncAction> actions) {
     allowedHttpWebsiteCalls_.push_back(std::move(actions));
     return answer(Kind::AllowedHttpWebsite);
 }
 
-bool ScriptedActionsPerformer::applyAllowedPopupWebsitesActions(std::vector<AllowedPopupWebsiteSyncAction> actions) {
+bool ScriptedActionsPerformer::applyAllowedPopupWebsitesActions(
+    std::vector<AllowedPopupWebsiteSyncAction> actions) {
     allowedPopupWebsiteCalls_.push_back(std::move(actions));
     return answer(Kind::AllowedPopupWebsite);
 }

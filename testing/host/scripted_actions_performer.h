@@ -34,18 +34,22 @@ public:
         std::vector<com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction> actions) override;
     bool applyAllowedPopupWebsitesActions(
         std::vector<com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction> actions) override;
-    bool applyBookmarkActions(std::vector<com::kurno::sync::data::synchronization::BookmarkSyncAction> actions) override;
-    bool applyHistoryActions(std::vector<com::kurno::sync::data::synchronization::HistorySyncAction> actions) override;
-    bool applyPasswordActions(std::vector<com::kurno::sync::data::synchronization::PasswordSyncAction> actions) override;
+    bool applyBookmarkActions(
+        std::vector<com::kurno::sync::data::synchronization::BookmarkSyncAction> actions) override;
+    bool applyHistoryActions(
+        std::vector<com::kurno::sync::data::synchronization::HistorySyncAction> actions) override;
+    bool applyPasswordActions(
+        std::vector<com::kurno::sync::data::synchronization::PasswordSyncAction> actions) override;
 
     // Every list received, one entry per call, in call order.
     template <class Action>
     using Calls = std::vector<std::vector<Action>>;
-    const Calls<com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction>& allowedHttpWebsiteCalls() const {
+    const Calls<com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction>&
+    allowedHttpWebsiteCalls() const {
         return allowedHttpWebsiteCalls_;
     }
-    const Calls<com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction>& allowedPopupWebsiteCalls()
-        const {
+    const Calls<com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction>&
+    allowedPopupWebsiteCalls() const {
         return allowedPopupWebsiteCalls_;
     }
     const Calls<com::kurno::sync::data::synchronization::BookmarkSyncAction>& bookmarkCalls() const {

@@ -27,8 +27,8 @@ com::kurno::sync::platform::HttpTimeouts LocalSyncServer::stallTimeouts() {
 
 std::shared_ptr<com::kurno::sync::platform::PlatformHttpClient> LocalSyncServer::client(
     com::kurno::sync::platform::HttpTimeouts timeouts) const {
-    return std::make_shared<com::kurno::sync::platform::PlatformHttpClient>(certificate_.certificateFile().string(),
-                                                                            timeouts);
+    return std::make_shared<com::kurno::sync::platform::PlatformHttpClient>(
+        certificate_.certificateFile().string(), timeouts);
 }
 
 }  // namespace kurno::testing::server

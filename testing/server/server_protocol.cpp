@@ -18,7 +18,9 @@ struct Member {
 constexpr std::array<std::string_view, 7> kEntities{
     "bookmark", "history", "password", "setting", "tab", "allowed_popup_website", "allowed_http_website"};
 
-[[noreturn]] void violation(const std::string& what) { throw ProtocolViolation(what); }
+[[noreturn]] void violation(const std::string& what) {
+    throw ProtocolViolation(what);
+}
 
 Tree parseObject(std::string_view body) {
     Tree tree;
@@ -33,12 +35,18 @@ Tree parseObject(std::string_view body) {
 
 bool hasKind(const Tree& value, Kind kind) {
     switch (kind) {
-        case Kind::Text: return value.is_string();
-        case Kind::NonEmptyText: return value.is_string() && !value.get_ref<const std::string&>().empty();
-        case Kind::Integer: return value.is_number_integer();
-        case Kind::Boolean: return value.is_boolean();
-        case Kind::TextOrNull: return value.is_string() || value.is_null();
-        case Kind::Array: return value.is_array();
+        case Kind::Text:
+            return value.is_string();
+        case Kind::NonEmptyText:
+            return value.is_string() && !value.get_ref<const std::string&>().empty();
+        case Kind::Integer:
+            return value.is_number_integer();
+        case Kind::Boolean:
+            return value.is_boolean();
+        case Kind::TextOrNull:
+            return value.is_string() || value.is_null();
+        case Kind::Array:
+            return value.is_array();
     }
     return false;
 }
@@ -51,7 +59,8 @@ void requireMembers(const Tree& object, const std::vector<Member>& expected) {
     for (const Member& member : expected) {
         const std::string name(member.name);
         if (actual != end && actual.key() == name) {
-            if (!hasKind(actual.value(), member.kind)) violation("member \"" + name + "\" has the wrong type");
+            if (!hasKind(actual.value(), member.kind))
+                violation("member \"" + name + "\" has the wrong type");
             ++actual;
         } else if (!member.optional) {
             violation("member \"" + name + (object.contains(name) ? "\" is out of order" : "\" is missing"));
@@ -119,8 +128,9 @@ bool isKnownEntity(std::string_view entity) {
 
 PullRequest readPullRequest(std::string_view body) {
     const Tree object = parseObject(body);
-    requireMembers(object,
-                   callerMembers(true, {{"entity", Kind::Text}, {"offset", Kind::Text}, {"pubkey", Kind::Text}}));
+    requireMembers(
+        object,
+        callerMembers(true, {{"entity", Kind::Text}, {"offset", Kind::Text}, {"pubkey", Kind::Text}}));
     return PullRequest{readCaller(object, true), readEntity(object), object["offset"].get<std::string>(),
                        object["pubkey"].get<std::string>()};
 }
@@ -131,8 +141,11 @@ PushRequest readPushRequest(std::string_view body) {
                                                 {"offset", Kind::TextOrNull},
                                                 {"pubkey", Kind::Text, true},
                                                 {"request", Kind::Array}}));
-    PushRequest request{readCaller(object, true), readEntity(object), optionalText(object, "offset"),
-                        optionalText(object, "pubkey"), {}};
+    PushRequest request{readCaller(object, true),
+                        readEntity(object),
+                        optionalText(object, "offset"),
+                        optionalText(object, "pubkey"),
+                        {}};
     const Tree& elements = object["request"];
     if (elements.empty()) violation("member \"request\" is empty");
     if (elements.size() > kMaxPushWindow) violation("member \"request\" holds more items than one window");
@@ -155,6 +168,8 @@ EncryptionRequest readDisableEncryptionRequest(std::string_view body) {
     return readEncryptionRequest(body, {{"password_offset", Kind::Text}});
 }
 
-EncryptionRequest readResetEncryptionRequest(std::string_view body) { return readEncryptionRequest(body, {}); }
+EncryptionRequest readResetEncryptionRequest(std::string_view body) {
+    return readEncryptionRequest(body, {});
+}
 
 }  // namespace kurno::testing::server

@@ -16,7 +16,9 @@ struct Refused {
     std::string name;
 };
 
-Tree errorTree(int code, const std::string& name) { return Tree{{"code", code}, {"name", name}}; }
+Tree errorTree(int code, const std::string& name) {
+    return Tree{{"code", code}, {"name", name}};
+}
 
 }  // namespace
 
@@ -24,7 +26,10 @@ Tree errorTree(int code, const std::string& name) { return Tree{{"code", code}, 
 ServerReply errorReply(std::string_view path, int code, const std::string& name) {
     Tree reply;
     if (path == kPullPath) {
-        reply = Tree{{"response", nullptr}, {"error", errorTree(code, name)}, {"offset", nullptr}, {"has_more", false}};
+        reply = Tree{{"response", nullptr},
+                     {"error", errorTree(code, name)},
+                     {"offset", nullptr},
+                     {"has_more", false}};
     } else if (path == kPushPath) {
         reply = Tree{{"error", errorTree(code, name)}, {"offset", nullptr}};
     } else {
@@ -35,7 +40,9 @@ ServerReply errorReply(std::string_view path, int code, const std::string& name)
 
 namespace {
 
-ServerReply okReply(const Tree& reply) { return ServerReply{200, reply.dump()}; }
+ServerReply okReply(const Tree& reply) {
+    return ServerReply{200, reply.dump()};
+}
 
 std::optional<uint64_t> readNumber(std::string_view text) {
     uint64_t value = 0;
@@ -45,7 +52,10 @@ std::optional<uint64_t> readNumber(std::string_view text) {
 }
 
 Tree itemTree(const WireItem& item) {
-    return Tree{{"uuid", item.uuid}, {"entity", item.entity}, {"payload", item.payload}, {"is_deleted", item.isDeleted}};
+    return Tree{{"uuid", item.uuid},
+                {"entity", item.entity},
+                {"payload", item.payload},
+                {"is_deleted", item.isDeleted}};
 }
 
 WireItem itemFromTree(const nlohmann::json& tree) {
@@ -86,13 +96,15 @@ ServerReply ServerState::handle(std::string_view path, std::string_view body) {
 ServerReply ServerState::pull(const PullRequest& request) {
     std::lock_guard lock(mutex_);
     Profile& owner = authenticate(request.caller);
-    if (auto refusal = keyRefusal(owner, request.entity, request.pubkey)) throw Refused{refusal->code, refusal->name};
+    if (auto refusal = keyRefusal(owner, request.entity, request.pubkey))
+        throw Refused{refusal->code, refusal->name};
     const Log& log = owner.logs[request.entity];
     const auto start = request.offset.empty() ? std::optional<size_t>(0) : positionOf(log, request.offset);
     if (!start) throw Refused{409, "INVALID_OFFSET"};
     const size_t end = std::min(*start + pageSize_, log.items.size());
     Tree page = Tree::array();
-    for (size_t i = *start; i < end; ++i) page.push_back(itemTree(log.items[i]));
+    for (size_t i = *start; i < end; ++i)
+        page.push_back(itemTree(log.items[i]));
     return okReply(Tree{{"response", std::move(page)},
                         {"error", nullptr},
                         {"offset", offsetText(log, end)},
@@ -128,7 +140,7 @@ ServerReply ServerState::enableEncryption(const EncryptionRequest& request) {
     if (owner.encryptionKey) throw Refused{403, "ENCRYPTION_ALREADY_ENABLED"};
     const Log& passwords = owner.logs[std::string(kPasswordEntity)];
     const auto position = request.passwordOffset->empty() ? std::optional<size_t>(0)
-                                                           : positionOf(passwords, *request.passwordOffset);
+                                                          : positionOf(passwords, *request.passwordOffset);
     // The enabling device must hold every password: the clear-text log is dropped now.
     if (!position || *position != passwords.items.size()) throw Refused{409, "INVALID_OFFSET"};
     owner.encryptionKey = request.pubkey;
@@ -142,7 +154,7 @@ ServerReply ServerState::disableEncryption(const EncryptionRequest& request) {
     if (!owner.encryptionKey) throw Refused{404, "ENCRYPTION_DISABLED"};
     const Log& passwords = owner.logs[std::string(kPasswordEntity)];
     const auto position = request.passwordOffset->empty() ? std::optional<size_t>(0)
-                                                           : positionOf(passwords, *request.passwordOffset);
+                                                          : positionOf(passwords, *request.passwordOffset);
     if (!position || *position != passwords.items.size()) throw Refused{409, "INVALID_OFFSET"};
     owner.encryptionKey.reset();
     dropLog(owner, std::string(kPasswordEntity));
@@ -232,7 +244,8 @@ void ServerState::setEncryptionKey(int64_t profileId, std::optional<std::string>
 void ServerState::appendItems(int64_t profileId, const std::vector<WireItem>& newItems) {
     std::lock_guard lock(mutex_);
     Profile& owner = profiles_.at(profileId);
-    for (const WireItem& item : newItems) owner.logs[item.entity].items.push_back(item);
+    for (const WireItem& item : newItems)
+        owner.logs[item.entity].items.push_back(item);
 }
 
 nlohmann::json ServerState::toJson() const {
@@ -243,15 +256,18 @@ nlohmann::json ServerState::toJson() const {
         for (const auto& [entity, log] : owner.logs) {
             nlohmann::json entries = nlohmann::json::array();
             for (const WireItem& item : log.items) {
-                entries.push_back({{"uuid", item.uuid}, {"entity", item.entity}, {"payload", item.payload},
+                entries.push_back({{"uuid", item.uuid},
+                                   {"entity", item.entity},
+                                   {"payload", item.payload},
                                    {"is_deleted", item.isDeleted}});
             }
             logs[entity] = {{"generation", log.generation}, {"items", std::move(entries)}};
         }
-        profiles.push_back({{"profile_id", id},
-                            {"token", owner.token},
-                            {"encryption_key", owner.encryptionKey ? nlohmann::json(*owner.encryptionKey) : nullptr},
-                            {"logs", std::move(logs)}});
+        profiles.push_back(
+            {{"profile_id", id},
+             {"token", owner.token},
+             {"encryption_key", owner.encryptionKey ? nlohmann::json(*owner.encryptionKey) : nullptr},
+             {"logs", std::move(logs)}});
     }
     return {{"page_size", pageSize_}, {"profiles", std::move(profiles)}};
 }
@@ -262,11 +278,13 @@ void ServerState::loadJson(const nlohmann::json& state) {
     for (const auto& each : state.at("profiles")) {
         Profile& owner = profiles_[each.at("profile_id").get<int64_t>()];
         owner.token = each.at("token").get<std::string>();
-        if (!each.at("encryption_key").is_null()) owner.encryptionKey = each.at("encryption_key").get<std::string>();
+        if (!each.at("encryption_key").is_null())
+            owner.encryptionKey = each.at("encryption_key").get<std::string>();
         for (const auto& [entity, log] : each.at("logs").items()) {
             Log& restored = owner.logs[entity];
             restored.generation = log.at("generation").get<uint64_t>();
-            for (const auto& item : log.at("items")) restored.items.push_back(itemFromTree(item));
+            for (const auto& item : log.at("items"))
+                restored.items.push_back(itemFromTree(item));
         }
     }
 }

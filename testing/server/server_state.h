@@ -34,9 +34,11 @@ ServerReply errorReply(std::string_view path, int code, const std::string& name)
 //   400 BAD_REQUEST: ...  the body breaks the protocol (the name says which member, never its value)
 //   401 UNAUTHORIZED      unknown profile or wrong token
 //   403                   password pull/push without the current key (INVALID_ENCRYPTION_KEY); enable while
-//                         enabled (ENCRYPTION_ALREADY_ENABLED); check with another or no key (INVALID_PUBLIC_KEY)
-//   404 ENCRYPTION_DISABLED  check, disable or reset while disabled; password pull/push with a key while disabled
-//   409                   pull from an unknown offset (INVALID_OFFSET); push from any offset but the head
+//                         enabled (ENCRYPTION_ALREADY_ENABLED); check with another or no key
+//                         (INVALID_PUBLIC_KEY)
+//   404 ENCRYPTION_DISABLED  check, disable or reset while disabled; password pull/push with a key while
+//   disabled 409                   pull from an unknown offset (INVALID_OFFSET); push from any offset but the
+//   head
 //                         (CONFLICT); enable or disable with a "password_offset" that is not the head
 // Switching encryption on, off or resetting it drops the password log (a new generation).
 class ServerState {

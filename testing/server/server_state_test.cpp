@@ -10,12 +10,15 @@ using kurno::testing::server::WireItem;
 const std::string kCaller = R"("os":"linux","sdk_version_code":1,"profile_id":7,"token":"t","device_id":"d")";
 const std::string kEncryptionCaller = R"("os":"linux","profile_id":7,"token":"t","device_id":"d")";
 
-std::string pull(const std::string& offset, const std::string& entity = "history", const std::string& pubkey = "") {
-    return "{" + kCaller + R"(,"entity":")" + entity + R"(","offset":")" + offset + R"(","pubkey":")" + pubkey + "\"}";
+std::string pull(const std::string& offset, const std::string& entity = "history",
+                 const std::string& pubkey = "") {
+    return "{" + kCaller + R"(,"entity":")" + entity + R"(","offset":")" + offset + R"(","pubkey":")" +
+           pubkey + "\"}";
 }
 
 std::string push(const std::string& offset, const std::string& items, const std::string& entity = "history") {
-    return "{" + kCaller + R"(,"entity":")" + entity + R"(","offset":)" + offset + R"(,"request":[)" + items + "]}";
+    return "{" + kCaller + R"(,"entity":")" + entity + R"(","offset":)" + offset + R"(,"request":[)" + items +
+           "]}";
 }
 
 std::string item(const std::string& uuid, const std::string& entity = "history") {
@@ -29,13 +32,16 @@ protected:
 };
 
 TEST_F(ServerStateTest, PagesTheLogAndAppendsOnlyAtItsHead) {
-    EXPECT_EQ(state.handle("/profile_sync_post", push("null", item("a") + "," + item("b") + "," + item("c"))).body,
-              R"({"error":null,"offset":"g0p3"})");
-    EXPECT_EQ(state.handle("/profile_sync_get", pull("")).body,
-              R"({"response":[{"uuid":"a","entity":"history","payload":"{}","is_deleted":false},)"
-              R"({"uuid":"b","entity":"history","payload":"{}","is_deleted":false}],"error":null,"offset":"g0p2","has_more":true})");
-    EXPECT_EQ(state.handle("/profile_sync_get", pull("g0p2")).body,
-              R"({"response":[{"uuid":"c","entity":"history","payload":"{}","is_deleted":false}],"error":null,"offset":"g0p3","has_more":false})");
+    EXPECT_EQ(
+        state.handle("/profile_sync_post", push("null", item("a") + "," + item("b") + "," + item("c"))).body,
+        R"({"error":null,"offset":"g0p3"})");
+    EXPECT_EQ(
+        state.handle("/profile_sync_get", pull("")).body,
+        R"({"response":[{"uuid":"a","entity":"history","payload":"{}","is_deleted":false},)"
+        R"({"uuid":"b","entity":"history","payload":"{}","is_deleted":false}],"error":null,"offset":"g0p2","has_more":true})");
+    EXPECT_EQ(
+        state.handle("/profile_sync_get", pull("g0p2")).body,
+        R"({"response":[{"uuid":"c","entity":"history","payload":"{}","is_deleted":false}],"error":null,"offset":"g0p3","has_more":false})");
     // A stale push and an unknown offset are refused.
     EXPECT_EQ(state.handle("/profile_sync_post", push("\"g0p2\"", item("d"))).body,
               R"({"error":{"code":409,"name":"CONFLICT"},"offset":null})");
@@ -52,12 +58,15 @@ TEST_F(ServerStateTest, RefusesRequestsThatBreakTheProtocol) {
         {"/profile_sync_get", "{" + kCaller + R"(,"entity":"history","offset":"","pubkey":"","x":1})"},
         {"/profile_sync_get", "{" + kCaller + R"(,"entity":"history","offset":null,"pubkey":""})"},
         {"/profile_sync_get", pull("", "bookmarks")},
-        {"/profile_sync_get", R"({"os":"mac","sdk_version_code":1,"profile_id":7,"token":"t","device_id":"d","entity":"history","offset":"","pubkey":""})"},
-        {"/profile_sync_get", R"({"os":"linux","sdk_version_code":1,"profile_id":"7","token":"t","device_id":"d","entity":"history","offset":"","pubkey":""})"},
+        {"/profile_sync_get",
+         R"({"os":"mac","sdk_version_code":1,"profile_id":7,"token":"t","device_id":"d","entity":"history","offset":"","pubkey":""})"},
+        {"/profile_sync_get",
+         R"({"os":"linux","sdk_version_code":1,"profile_id":"7","token":"t","device_id":"d","entity":"history","offset":"","pubkey":""})"},
         {"/profile_sync_post", push("null", "")},
         {"/profile_sync_post", push("null", item("a", "tab"))},
         {"/profile_sync_post", push("null", R"({"uuid":"a","entity":"history","payload":"{}"})")},
-        {"/profile_sync_post", push("null", R"({"uuid":"a","entity":"history","payload":{},"is_deleted":false})")},
+        {"/profile_sync_post",
+         push("null", R"({"uuid":"a","entity":"history","payload":{},"is_deleted":false})")},
         {"/profile_check_encryption", "{" + kEncryptionCaller + "}"},
         {"/profile_enable_encryption", "{" + kEncryptionCaller + R"(,"pubkey":"","password_offset":""})"},
         {"/profile_reset_encryption", "{" + kEncryptionCaller + R"(,"password_offset":""})"},
@@ -67,16 +76,25 @@ TEST_F(ServerStateTest, RefusesRequestsThatBreakTheProtocol) {
         EXPECT_EQ(reply.status, 400) << path << " " << body;
         EXPECT_NE(reply.body.find("BAD_REQUEST"), std::string::npos);
     }
-    EXPECT_EQ(state.handle("/profile_sync_get", R"({"os":"linux","sdk_version_code":1,"profile_id":7,"token":"u","device_id":"d","entity":"history","offset":"","pubkey":""})").status, 401);
+    EXPECT_EQ(
+        state
+            .handle(
+                "/profile_sync_get",
+                R"({"os":"linux","sdk_version_code":1,"profile_id":7,"token":"u","device_id":"d","entity":"history","offset":"","pubkey":""})")
+            .status,
+        401);
 }
 
 TEST_F(ServerStateTest, EncryptionStateDecidesWhatPasswordRequestsGet) {
     const auto enable = [&](const std::string& offset) {
-        return state.handle("/profile_enable_encryption",
-                            "{" + kEncryptionCaller + R"(,"pubkey":"K","password_offset":")" + offset + "\"}");
+        return state.handle(
+            "/profile_enable_encryption",
+            "{" + kEncryptionCaller + R"(,"pubkey":"K","password_offset":")" + offset + "\"}");
     };
     const auto check = [&](const std::string& key) {
-        return state.handle("/profile_check_encryption", "{" + kEncryptionCaller + R"(,"pubkey":")" + key + "\"}").status;
+        return state
+            .handle("/profile_check_encryption", "{" + kEncryptionCaller + R"(,"pubkey":")" + key + "\"}")
+            .status;
     };
     state.appendItems(7, {WireItem{"p", "password", "{}", false}});
     EXPECT_EQ(check(""), 404);
@@ -89,7 +107,10 @@ TEST_F(ServerStateTest, EncryptionStateDecidesWhatPasswordRequestsGet) {
     EXPECT_EQ(state.handle("/profile_sync_get", pull("g0p1", "password", "K")).status, 409);
     EXPECT_EQ(state.handle("/profile_sync_get", pull("", "password", "")).status, 403);
     EXPECT_EQ(state.handle("/profile_sync_get", pull("", "password", "K")).status, 200);
-    EXPECT_EQ(state.handle("/profile_disable_encryption", "{" + kEncryptionCaller + R"(,"password_offset":"g0p0"})").status, 409);
+    EXPECT_EQ(
+        state.handle("/profile_disable_encryption", "{" + kEncryptionCaller + R"(,"password_offset":"g0p0"})")
+            .status,
+        409);
     EXPECT_EQ(state.handle("/profile_reset_encryption", "{" + kEncryptionCaller + "}").status, 200);
     EXPECT_EQ(state.handle("/profile_reset_encryption", "{" + kEncryptionCaller + "}").status, 404);
     EXPECT_EQ(state.handle("/profile_sync_get", pull("", "password", "K")).status, 404);

@@ -13,8 +13,9 @@ namespace {
 constexpr std::string_view kPrefix = "/v1";
 constexpr const char* kStateFile = "sync_server_state.json";
 
-const std::string_view kPaths[] = {kPullPath, kPushPath, kCheckEncryptionPath,
-                                   kEnableEncryptionPath, kDisableEncryptionPath, kResetEncryptionPath};
+const std::string_view kPaths[] = {
+    kPullPath,           kPushPath, kCheckEncryptionPath, kEnableEncryptionPath, kDisableEncryptionPath,
+    kResetEncryptionPath};
 
 void answer(httplib::Response& response, const ServerReply& reply) {
     response.status = reply.status;
@@ -40,7 +41,8 @@ SyncServer::SyncServer(const SyncServerOptions& options) : options_(options), st
         if (saved) state_.loadJson(nlohmann::json::parse(saved));
         state_.setPageSize(options_.pageSize);
     }
-    server_ = std::make_unique<httplib::SSLServer>(options_.certificateFile.c_str(), options_.privateKeyFile.c_str());
+    server_ = std::make_unique<httplib::SSLServer>(options_.certificateFile.c_str(),
+                                                   options_.privateKeyFile.c_str());
     if (!server_->is_valid()) throw std::runtime_error("the sync server cannot use its certificate or key");
     for (const auto path : kPaths) {
         const std::string route = std::string(kPrefix) + std::string(path);
@@ -52,12 +54,17 @@ SyncServer::SyncServer(const SyncServerOptions& options) : options_(options), st
                                : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
     if (port_ <= 0) throw std::runtime_error("the sync server cannot bind its port");
     listener_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-SyncServer::~SyncServer() { stop(); }
+SyncServer::~SyncServer() {
+    stop();
+}
 
-std::string SyncServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_) + std::string(kPrefix); }
+std::string SyncServer::baseUrl() const {
+    return "https://127.0.0.1:" + std::to_string(port_) + std::string(kPrefix);
+}
 
 void SyncServer::stop() {
     {
@@ -76,7 +83,8 @@ void SyncServer::wait() {
     stopSignal_.wait(lock, [this] { return stopping_; });
 }
 
-void SyncServer::serve(const std::string& route, const httplib::Request& request, httplib::Response& response) {
+void SyncServer::serve(const std::string& route, const httplib::Request& request,
+                       httplib::Response& response) {
     journal_.record({request.method, request.path, request.get_header_value("Content-Type"), request.body});
     const std::string path = route.substr(kPrefix.size());
     if (auto fault = faults_.next(path)) {
@@ -125,12 +133,11 @@ void SyncServer::applyFault(const Fault& fault, const std::string& path, const h
             return;
         case Fault::Kind::DropConnection:
             // Promise a body, send a piece of it, then give up: the client sees the connection drop.
-            response.set_content_provider(
-                1024, "application/json",
-                [](size_t, size_t, httplib::DataSink& sink) {
-                    sink.write("{\"error\":", 9);
-                    return false;
-                });
+            response.set_content_provider(1024, "application/json",
+                                          [](size_t, size_t, httplib::DataSink& sink) {
+                                              sink.write("{\"error\":", 9);
+                                              return false;
+                                          });
             return;
     }
 }

@@ -31,7 +31,8 @@ struct Arguments {
 
 std::pair<int64_t, std::string> parseProfile(const std::string& text) {
     const auto colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) usage("--profile takes ID:TOKEN");
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        usage("--profile takes ID:TOKEN");
     try {
         return {std::stoll(text.substr(0, colon)), text.substr(colon + 1)};
     } catch (const std::exception&) {
@@ -48,14 +49,22 @@ Arguments parse(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (flag == "--cert") arguments.options.certificateFile = value();
-            else if (flag == "--key") arguments.options.privateKeyFile = value();
-            else if (flag == "--port") arguments.options.port = std::stoi(value());
-            else if (flag == "--data") arguments.options.dataDirectory = value();
-            else if (flag == "--page-size") arguments.options.pageSize = std::stoul(value());
-            else if (flag == "--profile") arguments.profiles.push_back(parseProfile(value()));
-            else if (flag == "--make-cert") arguments.makeCertificate = true;
-            else usage("unknown argument " + flag);
+            if (flag == "--cert")
+                arguments.options.certificateFile = value();
+            else if (flag == "--key")
+                arguments.options.privateKeyFile = value();
+            else if (flag == "--port")
+                arguments.options.port = std::stoi(value());
+            else if (flag == "--data")
+                arguments.options.dataDirectory = value();
+            else if (flag == "--page-size")
+                arguments.options.pageSize = std::stoul(value());
+            else if (flag == "--profile")
+                arguments.profiles.push_back(parseProfile(value()));
+            else if (flag == "--make-cert")
+                arguments.makeCertificate = true;
+            else
+                usage("unknown argument " + flag);
         } catch (const std::logic_error&) {
             usage(flag + " takes a number");
         }
@@ -82,7 +91,8 @@ int main(int argc, char** argv) {
                                                             arguments.options.privateKeyFile);
         }
         SyncServer server(arguments.options);
-        for (const auto& [id, token] : arguments.profiles) server.state().addProfile(id, token);
+        for (const auto& [id, token] : arguments.profiles)
+            server.state().addProfile(id, token);
         std::cout << "Sync server listening on " << server.baseUrl() << std::endl;
         int received = 0;
         sigwait(&signals, &received);

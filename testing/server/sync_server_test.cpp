@@ -16,8 +16,8 @@ TEST(SyncServerTest, KeepsItsStateInTheDataDirectoryAcrossRestarts) {
     options.certificateFile = certificate.certificateFile();
     options.privateKeyFile = certificate.privateKeyFile();
     options.dataDirectory = certificate.certificateFile().parent_path();
-    const com::kurno::sync::platform::PlatformHttpClient client(certificate.certificateFile().string(),
-                                                                kurno::testing::server::LocalSyncServer::shortTimeouts());
+    const com::kurno::sync::platform::PlatformHttpClient client(
+        certificate.certificateFile().string(), kurno::testing::server::LocalSyncServer::shortTimeouts());
     {
         SyncServer server(options);
         server.state().addProfile(7, "t");
@@ -36,13 +36,17 @@ TEST(SyncServerTest, KeepsItsStateInTheDataDirectoryAcrossRestarts) {
 
 TEST(SyncServerTest, ScriptedFaultsHitTheirCallOnly) {
     kurno::testing::server::LocalSyncServer local;
-    local.faults().add("/profile_check_encryption", 2, kurno::testing::server::Fault::httpStatus(502, "down"));
+    local.faults().add("/profile_check_encryption", 2,
+                       kurno::testing::server::Fault::httpStatus(502, "down"));
     const auto client = local.client();
     const std::string url = local.baseUrl() + "/profile_check_encryption";
-    const std::string body = R"({"os":"linux","profile_id":4242,"token":"token-Secret-7f3a","device_id":"d","pubkey":""})";
-    EXPECT_EQ(client->post(url, body).body()->responseString(), R"({"error":{"code":404,"name":"ENCRYPTION_DISABLED"}})");
+    const std::string body =
+        R"({"os":"linux","profile_id":4242,"token":"token-Secret-7f3a","device_id":"d","pubkey":""})";
+    EXPECT_EQ(client->post(url, body).body()->responseString(),
+              R"({"error":{"code":404,"name":"ENCRYPTION_DISABLED"}})");
     EXPECT_EQ(client->post(url, body).body()->responseString(), "down");
-    EXPECT_EQ(client->post(url, body).body()->responseString(), R"({"error":{"code":404,"name":"ENCRYPTION_DISABLED"}})");
+    EXPECT_EQ(client->post(url, body).body()->responseString(),
+              R"({"error":{"code":404,"name":"ENCRYPTION_DISABLED"}})");
     EXPECT_EQ(local.faults().calls("/profile_check_encryption"), 3);
     EXPECT_EQ(local.journal().bodies("/profile_check_encryption").size(), 3u);
 }

@@ -52,7 +52,8 @@ std::unique_ptr<X509, CertificateFree> makeCertificate(EVP_PKEY* key, const std:
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 7L * 24 * 3600);
     X509_set_pubkey(certificate.get(), key);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
+                               -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     addExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
     addExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
@@ -72,14 +73,17 @@ std::unique_ptr<FILE, FileClose> openForWriting(const std::filesystem::path& fil
 }  // namespace
 
 void writeSelfSignedCertificate(const std::filesystem::path& certificateFile,
-                                const std::filesystem::path& privateKeyFile, const std::string& subjectAltNames) {
+                                const std::filesystem::path& privateKeyFile,
+                                const std::string& subjectAltNames) {
     std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_EC_gen("P-256"));
     require(key != nullptr, "key");
     const auto certificate = makeCertificate(key.get(), subjectAltNames);
     {
         auto out = openForWriting(privateKeyFile);
-        std::filesystem::permissions(privateKeyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        require(PEM_write_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1, "write key");
+        std::filesystem::permissions(
+            privateKeyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        require(PEM_write_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+                "write key");
     }
     auto out = openForWriting(certificateFile);
     require(PEM_write_X509(out.get(), certificate.get()) == 1, "write certificate");

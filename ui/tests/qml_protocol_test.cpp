@@ -17,63 +17,63 @@
 namespace kurno::qt::testing {
 
 class FakeHost : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QStringList sent READ sent NOTIFY sentChanged)
+    Q_OBJECT
+    Q_PROPERTY(QStringList sent READ sent NOTIFY sentChanged)
 
- public:
-  QStringList sent() const { return sent_; }
+public:
+    QStringList sent() const { return sent_; }
 
-  // Routes a host command as the GUI thread does after ExecQtCommand.
-  Q_INVOKABLE void exec(const QString& text) { qtBox.load()->execQtCommandText(text); }
-  Q_INVOKABLE void clear() {
-    sent_.clear();
-    fixtures_ = HostFixtures();
-    emit sentChanged();
-  }
-  Q_INVOKABLE void setPreference(const QString& key, const QString& jsonValue) {
-    fixtures_.setPreference(key.toStdString(), nlohmann::json::parse(jsonValue.toStdString()));
-  }
-  Q_INVOKABLE void setReply(const QString& name, const QString& jsonArgs) {
-    fixtures_.setReply(name.toStdString(), nlohmann::json::parse(jsonArgs.toStdString()));
-  }
-
-  static void onCommand(ChromeCommandHandler handler, const char* command) {
-    auto* host = static_cast<FakeHost*>(handler);
-    host->sent_ << QString::fromUtf8(command);
-    emit host->sentChanged();
-    if (std::optional<std::string> reply = host->fixtures_.answer(command)) {
-      // A browser answers later, from its own thread; here: on the next turn of the loop.
-      QTimer::singleShot(0, host, [host, text = QString::fromStdString(*reply)] { host->exec(text); });
+    // Routes a host command as the GUI thread does after ExecQtCommand.
+    Q_INVOKABLE void exec(const QString& text) { qtBox.load()->execQtCommandText(text); }
+    Q_INVOKABLE void clear() {
+        sent_.clear();
+        fixtures_ = HostFixtures();
+        emit sentChanged();
     }
-  }
+    Q_INVOKABLE void setPreference(const QString& key, const QString& jsonValue) {
+        fixtures_.setPreference(key.toStdString(), nlohmann::json::parse(jsonValue.toStdString()));
+    }
+    Q_INVOKABLE void setReply(const QString& name, const QString& jsonArgs) {
+        fixtures_.setReply(name.toStdString(), nlohmann::json::parse(jsonArgs.toStdString()));
+    }
 
- signals:
-  void sentChanged();
+    static void onCommand(ChromeCommandHandler handler, const char* command) {
+        auto* host = static_cast<FakeHost*>(handler);
+        host->sent_ << QString::fromUtf8(command);
+        emit host->sentChanged();
+        if (std::optional<std::string> reply = host->fixtures_.answer(command)) {
+            // A browser answers later, from its own thread; here: on the next turn of the loop.
+            QTimer::singleShot(0, host, [host, text = QString::fromStdString(*reply)] { host->exec(text); });
+        }
+    }
 
- private:
-  QStringList sent_;
-  HostFixtures fixtures_;
+signals:
+    void sentChanged();
+
+private:
+    QStringList sent_;
+    HostFixtures fixtures_;
 };
 
 class Setup : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public slots:
-  void qmlEngineAvailable(QQmlEngine* engine) {
-    initResources();
-    QtAppContainer* box = qtBox.load();
-    static bool once = [] {
-      QtAppContainer::registerQmlTypes();
-      return true;
-    }();
-    (void)once;
-    box->createNativeHelpers();
-    box->attachToEngine(*engine);
-    auto* host = new FakeHost;
-    host->setParent(engine);
-    SetChromeCommandCallback(host, &FakeHost::onCommand);
-    engine->rootContext()->setContextProperty(QStringLiteral("hostFake"), host);
-  }
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        initResources();
+        QtAppContainer* box = qtBox.load();
+        static bool once = [] {
+            QtAppContainer::registerQmlTypes();
+            return true;
+        }();
+        (void)once;
+        box->createNativeHelpers();
+        box->attachToEngine(*engine);
+        auto* host = new FakeHost;
+        host->setParent(engine);
+        SetChromeCommandCallback(host, &FakeHost::onCommand);
+        engine->rootContext()->setContextProperty(QStringLiteral("hostFake"), host);
+    }
 };
 
 }  // namespace kurno::qt::testing

@@ -17,74 +17,74 @@
 namespace kurno::qt::testing {
 
 struct UiLibrary {
-  void (*initResources)() = nullptr;
-  void (*SetArgcArgv)(int, char**) = nullptr;
-  bool (*InitQtLib)() = nullptr;
-  void (*SetLogCategories)(const char*) = nullptr;
-  void (*InitQmlEngine)() = nullptr;
-  void (*ExecQtCommand)(const char*) = nullptr;
-  void (*SetChromeCommandCallback)(ChromeCommandHandler, ChromeCommandCallback) = nullptr;
-  int (*RunQtEventLoop)() = nullptr;
-  void (*DestructQtLib)() = nullptr;
-  void (*SetLogCallback)(LogCallback) = nullptr;
-  void (*ShowSettingsFor)(uintptr_t) = nullptr;
+    void (*initResources)() = nullptr;
+    void (*SetArgcArgv)(int, char**) = nullptr;
+    bool (*InitQtLib)() = nullptr;
+    void (*SetLogCategories)(const char*) = nullptr;
+    void (*InitQmlEngine)() = nullptr;
+    void (*ExecQtCommand)(const char*) = nullptr;
+    void (*SetChromeCommandCallback)(ChromeCommandHandler, ChromeCommandCallback) = nullptr;
+    int (*RunQtEventLoop)() = nullptr;
+    void (*DestructQtLib)() = nullptr;
+    void (*SetLogCallback)(LogCallback) = nullptr;
+    void (*ShowSettingsFor)(uintptr_t) = nullptr;
 };
 
 struct LogLine {
-  LogLevel level;
-  std::string file;
-  int line;
-  std::string message;
+    LogLevel level;
+    std::string file;
+    int line;
+    std::string message;
 };
 
 class TestHost {
- public:
-  static TestHost& instance();
+public:
+    static TestHost& instance();
 
-  // dlopen and resolve all eleven entries; false (with a message on stderr) when one is missing.
-  bool load(const std::string& libraryPath);
-  UiLibrary& ui() { return ui_; }
-  HostFixtures& fixtures() { return fixtures_; }
+    // dlopen and resolve all eleven entries; false (with a message on stderr) when one is missing.
+    bool load(const std::string& libraryPath);
+    UiLibrary& ui() { return ui_; }
+    HostFixtures& fixtures() { return fixtures_; }
 
-  // initResources and the set-up calls, in the browser's order.
-  void setUp();
+    // initResources and the set-up calls, in the browser's order.
+    void setUp();
 
-  std::vector<std::string> commands();
-  // Every command since the start, never cleared.
-  std::vector<std::string> history();
-  std::vector<LogLine> logs();
-  void clearRecords();
-  // Waits (bounded) until the records satisfy the predicate; true when they did.
-  bool waitForCommands(const std::function<bool(const std::vector<std::string>&)>& done);
-  bool waitForLogs(const std::function<bool(const std::vector<LogLine>&)>& done);
+    std::vector<std::string> commands();
+    // Every command since the start, never cleared.
+    std::vector<std::string> history();
+    std::vector<LogLine> logs();
+    void clearRecords();
+    // Waits (bounded) until the records satisfy the predicate; true when they did.
+    bool waitForCommands(const std::function<bool(const std::vector<std::string>&)>& done);
+    bool waitForLogs(const std::function<bool(const std::vector<LogLine>&)>& done);
 
-  // Event loop hand-off between the main thread and the test thread.
-  int runLoop();  // main thread: runs the loop, records its exit code
-  // Test thread: waits until the loop has returned count times in all; exitCode is the latest code.
-  bool waitForLoopExits(int count, int& exitCode);
-  void requestLoopRerun();             // test thread: main runs the loop once more
-  void finish();                       // test thread: main stops
-  bool waitRerunOrFinish();            // main thread: true to run again
+    // Event loop hand-off between the main thread and the test thread.
+    int runLoop();  // main thread: runs the loop, records its exit code
+    // Test thread: waits until the loop has returned count times in all; exitCode is the latest code.
+    bool waitForLoopExits(int count, int& exitCode);
+    void requestLoopRerun();   // test thread: main runs the loop once more
+    void finish();             // test thread: main stops
+    bool waitRerunOrFinish();  // main thread: true to run again
 
- private:
-  static void onCommand(ChromeCommandHandler handler, const char* command);
-  static void onLog(LogLevel level, const char* file, int line, const char* message);
-  void recordCommand(std::string command);
-  void recordLog(LogLine line);
+private:
+    static void onCommand(ChromeCommandHandler handler, const char* command);
+    static void onLog(LogLevel level, const char* file, int line, const char* message);
+    void recordCommand(std::string command);
+    void recordLog(LogLine line);
 
-  UiLibrary ui_;
-  HostFixtures fixtures_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> commands_;
-  std::vector<std::string> history_;
-  std::vector<LogLine> logs_;
-  int loopExits_ = 0;
-  int lastExitCode_ = 0;
-  bool rerun_ = false;
-  bool finished_ = false;
-  char programName_[16] = "kurno-test-host";
-  char* argv_[2] = {programName_, nullptr};
+    UiLibrary ui_;
+    HostFixtures fixtures_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> commands_;
+    std::vector<std::string> history_;
+    std::vector<LogLine> logs_;
+    int loopExits_ = 0;
+    int lastExitCode_ = 0;
+    bool rerun_ = false;
+    bool finished_ = false;
+    char programName_[16] = "kurno-test-host";
+    char* argv_[2] = {programName_, nullptr};
 };
 
 }  // namespace kurno::qt::testing

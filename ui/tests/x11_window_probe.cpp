@@ -10,91 +10,93 @@
 namespace kurno::qt::testing {
 
 bool Screenshot::savePpm(const std::string& path) const {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
-  for (const Rgb& p : pixels) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-                                  static_cast<unsigned char>(p.b)};
-    std::fwrite(rgb, 1, 3, file.get());
-  }
-  return true;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
+    for (const Rgb& p : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
+                                      static_cast<unsigned char>(p.b)};
+        std::fwrite(rgb, 1, 3, file.get());
+    }
+    return true;
 }
 
 X11WindowProbe::X11WindowProbe() : display_(XOpenDisplay(nullptr)) {}
 
 X11WindowProbe::~X11WindowProbe() {
-  if (display_) XCloseDisplay(display_);
+    if (display_) XCloseDisplay(display_);
 }
 
 std::optional<std::string> X11WindowProbe::titleOf(unsigned long window) {
-  const Atom netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* value = nullptr;
-  if (XGetWindowProperty(display_, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &remaining,
-                         &value) == Success &&
-      value) {
-    std::string title(reinterpret_cast<char*>(value), count);
-    XFree(value);
-    return title;
-  }
-  char* name = nullptr;
-  if (XFetchName(display_, window, &name) && name) {
-    std::string title(name);
-    XFree(name);
-    return title;
-  }
-  return std::nullopt;
+    const Atom netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display_, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &remaining, &value) == Success &&
+        value) {
+        std::string title(reinterpret_cast<char*>(value), count);
+        XFree(value);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display_, window, &name) && name) {
+        std::string title(name);
+        XFree(name);
+        return title;
+    }
+    return std::nullopt;
 }
 
-std::optional<unsigned long> X11WindowProbe::search(unsigned long window, const std::string& title, int depth) {
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
-      titleOf(window) == title) {
-    return window;
-  }
-  if (depth == 0) return std::nullopt;
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return std::nullopt;
-  std::optional<unsigned long> hit;
-  for (unsigned int i = 0; i < count && !hit; ++i) hit = search(children[i], title, depth - 1);
-  if (children) XFree(children);
-  return hit;
+std::optional<unsigned long> X11WindowProbe::search(unsigned long window, const std::string& title,
+                                                    int depth) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
+        titleOf(window) == title) {
+        return window;
+    }
+    if (depth == 0) return std::nullopt;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<unsigned long> hit;
+    for (unsigned int i = 0; i < count && !hit; ++i)
+        hit = search(children[i], title, depth - 1);
+    if (children) XFree(children);
+    return hit;
 }
 
 std::optional<unsigned long> X11WindowProbe::findWindow(const std::string& title) {
-  if (!display_) return std::nullopt;
-  XSync(display_, False);
-  return search(DefaultRootWindow(display_), title, 3);
+    if (!display_) return std::nullopt;
+    XSync(display_, False);
+    return search(DefaultRootWindow(display_), title, 3);
 }
 
 std::optional<Screenshot> X11WindowProbe::grab(unsigned long window) {
-  if (!display_) return std::nullopt;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) return std::nullopt;
-  Screenshot shot;
-  shot.width = attributes.width;
-  shot.height = attributes.height;
-  shot.pixels.reserve(static_cast<size_t>(shot.width * shot.height));
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
-      shot.pixels.push_back(Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                                static_cast<int>(p & 0xff)});
+    if (!display_) return std::nullopt;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    Screenshot shot;
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.pixels.reserve(static_cast<size_t>(shot.width * shot.height));
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            shot.pixels.push_back(Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                                      static_cast<int>(p & 0xff)});
+        }
     }
-  }
-  XDestroyImage(image);
-  return shot;
+    XDestroyImage(image);
+    return shot;
 }
 
 }  // namespace kurno::qt::testing

@@ -12,38 +12,38 @@ struct _XDisplay;
 namespace kurno::qt::testing {
 
 struct Rgb {
-  int r = 0;
-  int g = 0;
-  int b = 0;
-  bool operator==(const Rgb&) const = default;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb&) const = default;
 };
 
 struct Screenshot {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;  // row by row
-  Rgb at(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
-  // Portable pixmap (P6), readable by every image viewer.
-  bool savePpm(const std::string& path) const;
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;  // row by row
+    Rgb at(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
+    // Portable pixmap (P6), readable by every image viewer.
+    bool savePpm(const std::string& path) const;
 };
 
 class X11WindowProbe {
- public:
-  X11WindowProbe();
-  ~X11WindowProbe();
-  X11WindowProbe(const X11WindowProbe&) = delete;
-  X11WindowProbe& operator=(const X11WindowProbe&) = delete;
+public:
+    X11WindowProbe();
+    ~X11WindowProbe();
+    X11WindowProbe(const X11WindowProbe&) = delete;
+    X11WindowProbe& operator=(const X11WindowProbe&) = delete;
 
-  bool connected() const { return display_ != nullptr; }
-  // A viewable window whose _NET_WM_NAME (or WM_NAME) is title.
-  std::optional<unsigned long> findWindow(const std::string& title);
-  std::optional<Screenshot> grab(unsigned long window);
+    bool connected() const { return display_ != nullptr; }
+    // A viewable window whose _NET_WM_NAME (or WM_NAME) is title.
+    std::optional<unsigned long> findWindow(const std::string& title);
+    std::optional<Screenshot> grab(unsigned long window);
 
- private:
-  std::optional<std::string> titleOf(unsigned long window);
-  std::optional<unsigned long> search(unsigned long window, const std::string& title, int depth);
+private:
+    std::optional<std::string> titleOf(unsigned long window);
+    std::optional<unsigned long> search(unsigned long window, const std::string& title, int depth);
 
-  ::_XDisplay* display_ = nullptr;
+    ::_XDisplay* display_ = nullptr;
 };
 
 }  // namespace kurno::qt::testing

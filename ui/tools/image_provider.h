@@ -11,26 +11,26 @@
 namespace kurno::qt {
 
 class ImageProvider : public QQuickImageProvider {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  ImageProvider();
+public:
+    ImageProvider();
 
-  Q_INVOKABLE bool hasImage(QString id) const;
-  Q_INVOKABLE void addImage(QString id, QImage img);
-  Q_INVOKABLE void addImageFromBase64(QString id, QString base64);
+    Q_INVOKABLE bool hasImage(QString id) const;
+    Q_INVOKABLE void addImage(QString id, QImage img);
+    Q_INVOKABLE void addImageFromBase64(QString id, QString base64);
 
-  // The stored image, or the default one for an unknown id. The requested size is not applied.
-  QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+    // The stored image, or the default one for an unknown id. The requested size is not applied.
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
-  static std::optional<QImage> base64ToImage(const QString& base64);
+    static std::optional<QImage> base64ToImage(const QString& base64);
 
- signals:
-  void newImage(QString id);
+signals:
+    void newImage(QString id);
 
- private:
-  QMap<QString, QImage> mImagesMap;
-  QImage mDefaultImage;
+private:
+    QMap<QString, QImage> mImagesMap;
+    QImage mDefaultImage;
 };
 
 }  // namespace kurno::qt

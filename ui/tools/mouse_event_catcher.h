@@ -10,33 +10,33 @@
 namespace kurno::qt {
 
 class MouseEventCatcher : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QObject* target READ target WRITE setTarget)
+    Q_OBJECT
+    Q_PROPERTY(QObject* target READ target WRITE setTarget)
 
- public:
-  // A monotonic clock: a time of day jumps back at midnight (or when the clock is set), which would
-  // silence the notices and let the lock screen take an active user for an idle one.
-  using Clock = std::function<std::chrono::milliseconds()>;
-  static constexpr std::chrono::milliseconds notifySkipInterval{100};
+public:
+    // A monotonic clock: a time of day jumps back at midnight (or when the clock is set), which would
+    // silence the notices and let the lock screen take an active user for an idle one.
+    using Clock = std::function<std::chrono::milliseconds()>;
+    static constexpr std::chrono::milliseconds notifySkipInterval{100};
 
-  explicit MouseEventCatcher(QObject* parent = nullptr);
-  MouseEventCatcher(Clock clock, QObject* parent);
+    explicit MouseEventCatcher(QObject* parent = nullptr);
+    MouseEventCatcher(Clock clock, QObject* parent);
 
-  QObject* target() const { return target_; }
-  void setTarget(QObject* newTarget);
+    QObject* target() const { return target_; }
+    void setTarget(QObject* newTarget);
 
-  static std::chrono::milliseconds steadyNow();
+    static std::chrono::milliseconds steadyNow();
 
- signals:
-  void mouseMoved();
+signals:
+    void mouseMoved();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
-  Clock clock_;
-  QPointer<QObject> target_;
-  std::chrono::milliseconds lastMouseMoveNotify_;
+private:
+    Clock clock_;
+    QPointer<QObject> target_;
+    std::chrono::milliseconds lastMouseMoveNotify_;
 };
 
 }  // namespace kurno::qt

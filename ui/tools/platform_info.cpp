@@ -5,19 +5,19 @@
 namespace kurno::qt {
 
 QString PlatformInfo::currOsInfo() {
-  const QOperatingSystemVersion os = QOperatingSystemVersion::current();
-  return QStringLiteral("%1 %2.%3.%4")
-      .arg(os.name())
-      .arg(os.majorVersion())
-      .arg(os.minorVersion())
-      .arg(os.microVersion());
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    return QStringLiteral("%1 %2.%3.%4")
+        .arg(os.name())
+        .arg(os.majorVersion())
+        .arg(os.minorVersion())
+        .arg(os.microVersion());
 }
 
 bool PlatformInfo::isBuiltForX64() {
 #if defined(Q_PROCESSOR_X86_64)
-  return true;
+    return true;
 #else
-  return false;
+    return false;
 #endif
 }
 

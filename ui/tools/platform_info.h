@@ -6,10 +6,10 @@
 namespace kurno::qt {
 
 class PlatformInfo {
- public:
-  // Operating system name, a blank, and its version as major.minor.micro.
-  static QString currOsInfo();
-  static bool isBuiltForX64();
+public:
+    // Operating system name, a blank, and its version as major.minor.micro.
+    static QString currOsInfo();
+    static bool isBuiltForX64();
 };
 
 }  // namespace kurno::qt

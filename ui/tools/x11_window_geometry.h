@@ -9,8 +9,8 @@
 namespace kurno::qt {
 
 struct NativeWindowGeometry {
-  QRect frame;   // including the window manager's decorations (_NET_FRAME_EXTENTS)
-  QRect client;  // in root-window coordinates
+    QRect frame;   // including the window manager's decorations (_NET_FRAME_EXTENTS)
+    QRect client;  // in root-window coordinates
 };
 
 // Empty when the application does not run on X11 or the id names no window.

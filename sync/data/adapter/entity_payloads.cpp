@@ -15,25 +15,51 @@ Record decode(std::string_view payload) {
 }
 }  // namespace
 
-std::string toJsonString(const entity::Bookmark& bookmark) { return encode(bookmark); }
-std::string toJsonString(const entity::Password& password) { return encode(password); }
-std::string toJsonString(const entity::Setting& setting) { return encode(setting); }
-std::string toJsonString(const entity::AllowedHttpWebsite& website) { return encode(website); }
-std::string toJsonString(const entity::AllowedPopupWebsite& website) { return encode(website); }
-std::string toJsonString(const entity::Tab& tab) { return encode(tab); }
-std::string toJsonString(const entity::History& history) { return encode(history); }
-std::string toJsonString(const settings::NewsSettings& newsSettings) { return encode(newsSettings); }
+std::string toJsonString(const entity::Bookmark& bookmark) {
+    return encode(bookmark);
+}
+std::string toJsonString(const entity::Password& password) {
+    return encode(password);
+}
+std::string toJsonString(const entity::Setting& setting) {
+    return encode(setting);
+}
+std::string toJsonString(const entity::AllowedHttpWebsite& website) {
+    return encode(website);
+}
+std::string toJsonString(const entity::AllowedPopupWebsite& website) {
+    return encode(website);
+}
+std::string toJsonString(const entity::Tab& tab) {
+    return encode(tab);
+}
+std::string toJsonString(const entity::History& history) {
+    return encode(history);
+}
+std::string toJsonString(const settings::NewsSettings& newsSettings) {
+    return encode(newsSettings);
+}
 
-entity::Bookmark toBookmark(std::string_view payload) { return decode<entity::Bookmark>(payload); }
-entity::Password toPassword(std::string_view payload) { return decode<entity::Password>(payload); }
-entity::Setting toSetting(std::string_view payload) { return decode<entity::Setting>(payload); }
+entity::Bookmark toBookmark(std::string_view payload) {
+    return decode<entity::Bookmark>(payload);
+}
+entity::Password toPassword(std::string_view payload) {
+    return decode<entity::Password>(payload);
+}
+entity::Setting toSetting(std::string_view payload) {
+    return decode<entity::Setting>(payload);
+}
 entity::AllowedHttpWebsite toAllowedHttpWebsite(std::string_view payload) {
     return decode<entity::AllowedHttpWebsite>(payload);
 }
 entity::AllowedPopupWebsite toAllowedPopupWebsite(std::string_view payload) {
     return decode<entity::AllowedPopupWebsite>(payload);
 }
-entity::Tab toTab(std::string_view payload) { return decode<entity::Tab>(payload); }
-entity::History toHistory(std::string_view payload) { return decode<entity::History>(payload); }
+entity::Tab toTab(std::string_view payload) {
+    return decode<entity::Tab>(payload);
+}
+entity::History toHistory(std::string_view payload) {
+    return decode<entity::History>(payload);
+}
 
 }  // namespace com::kurno::sync::data::adapter

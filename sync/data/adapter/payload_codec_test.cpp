@@ -26,10 +26,12 @@ TEST(PayloadCodecTest, EntitiesTravelAsCompactJsonAndReadBack) {
     EXPECT_EQ(toSetting(toJsonString(kSetting)), kSetting);
     const entity::Tab tab("t", "T", "https://t.example", "d", "Laptop", 2);
     EXPECT_EQ(toTab(toJsonString(tab)), tab);
-    EXPECT_EQ(toAllowedHttpWebsite(R"({"host":"h.example","extra":{"x":[1]}})"), entity::AllowedHttpWebsite("h.example"));
+    EXPECT_EQ(toAllowedHttpWebsite(R"({"host":"h.example","extra":{"x":[1]}})"),
+              entity::AllowedHttpWebsite("h.example"));
     EXPECT_EQ(toJsonString(settings::NewsSettings(std::nullopt, "a", std::nullopt, {})),
               R"({"regionId":null,"areaId":"a","areaName":null,"categories":[]})");
-    EXPECT_THROW(toHistory(R"({"uuid":"h","title":"T","url":"u"})"), util::JsonReadException);  // a key is missing
+    EXPECT_THROW(toHistory(R"({"uuid":"h","title":"T","url":"u"})"),
+                 util::JsonReadException);  // a key is missing
     EXPECT_THROW(toAllowedPopupWebsite("not json"), util::JsonReadException);
 }
 
@@ -43,11 +45,14 @@ TEST(PayloadCodecTest, SyncItemsBecomeActionsByTheirDeletedFlagAndEntityName) {
         bool hasItem;
     } bookmarks[] = {
         {"deleted, empty payload", SyncItem("b1", "bookmark", "", true), ActionType::DELETE, false},
-        {"deleted, readable payload", SyncItem("b1", "bookmark", bookmarkJson, true), ActionType::DELETE, true},
-        {"unreadable payload", SyncItem("b1", "bookmark", R"({"uuid":"b1"})", false), ActionType::REPLACE, false},
+        {"deleted, readable payload", SyncItem("b1", "bookmark", bookmarkJson, true), ActionType::DELETE,
+         true},
+        {"unreadable payload", SyncItem("b1", "bookmark", R"({"uuid":"b1"})", false), ActionType::REPLACE,
+         false},
         {"other entity", SyncItem("b1", "password", bookmarkJson, false), ActionType::REPLACE, false},
         {"entity in other case", SyncItem("b1", "Bookmark", bookmarkJson, false), ActionType::REPLACE, false},
-        {"entity with a trailing blank", SyncItem("b1", "bookmark ", bookmarkJson, true), ActionType::DELETE, false},
+        {"entity with a trailing blank", SyncItem("b1", "bookmark ", bookmarkJson, true), ActionType::DELETE,
+         false},
         {"readable", SyncItem("b1", "bookmark", bookmarkJson, false), ActionType::REPLACE, true},
     };
     for (const auto& each : bookmarks) {
@@ -57,7 +62,8 @@ TEST(PayloadCodecTest, SyncItemsBecomeActionsByTheirDeletedFlagAndEntityName) {
         EXPECT_EQ(action.item().has_value(), each.hasItem) << each.name;
     }
 
-    const auto deletedSetting = toSettingSyncAction(SyncItem("AD_BLOCK_ENABLED", "setting", settingJson, true));
+    const auto deletedSetting =
+        toSettingSyncAction(SyncItem("AD_BLOCK_ENABLED", "setting", settingJson, true));
     EXPECT_EQ(deletedSetting.actionType(), ActionType::REPLACE);
     EXPECT_EQ(deletedSetting.item(), kSetting);
     EXPECT_EQ(toSettingSyncAction(SyncItem("k", "setting", "", true)).item(), std::nullopt);
@@ -98,9 +104,11 @@ TEST(PayloadCodecTest, EntitiesAndStoredRowsBecomeSyncItems) {
          SyncItem("u", "allowed_http_website", "", true)},
         {"kept http row", toSyncItem(store::settings::AllowedHttpWebsite("u", "payload", false)),
          SyncItem("u", "allowed_http_website", "payload", false)},
-        {"setting row", toSyncItem(store::settings::Setting("k", "payload")), SyncItem("k", "setting", "payload", false)},
+        {"setting row", toSyncItem(store::settings::Setting("k", "payload")),
+         SyncItem("k", "setting", "payload", false)},
     };
-    for (const auto& each : rows) EXPECT_EQ(each.actual, each.expected) << each.name;
+    for (const auto& each : rows)
+        EXPECT_EQ(each.actual, each.expected) << each.name;
 }
 
 TEST(PayloadCodecTest, ASyncItemBecomesAJsonObjectForThePush) {

@@ -25,19 +25,23 @@ auto readIfOfEntity(const SyncItem& item, const std::string& entityName, Reader 
     }
 }
 
-ActionType deleteOrReplace(const SyncItem& item) { return item.isDeleted() ? ActionType::DELETE : ActionType::REPLACE; }
+ActionType deleteOrReplace(const SyncItem& item) {
+    return item.isDeleted() ? ActionType::DELETE : ActionType::REPLACE;
+}
 
 }  // namespace
 
 synchronization::BookmarkSyncAction toBookmarkSyncAction(const SyncItem& item) {
     return {deleteOrReplace(item), item.uuid(),
-            readIfOfEntity(item, EntityTypeName::BOOKMARK, [](std::string_view text) { return toBookmark(text); })};
+            readIfOfEntity(item, EntityTypeName::BOOKMARK,
+                           [](std::string_view text) { return toBookmark(text); })};
 }
 
 synchronization::SettingSyncAction toSettingSyncAction(const SyncItem& item) {
     // A setting is never deleted on the host: a deleted item still replaces.
-    return {ActionType::REPLACE, item.uuid(),
-            readIfOfEntity(item, EntityTypeName::SETTING, [](std::string_view text) { return toSetting(text); })};
+    return {
+        ActionType::REPLACE, item.uuid(),
+        readIfOfEntity(item, EntityTypeName::SETTING, [](std::string_view text) { return toSetting(text); })};
 }
 
 synchronization::AllowedPopupWebsiteSyncAction toAllowedPopupWebsiteSyncAction(const SyncItem& item) {
@@ -53,7 +57,8 @@ synchronization::AllowedHttpWebsiteSyncAction toAllowedHttpWebsiteSyncAction(con
 }
 
 std::optional<entity::Password> toPassword(const SyncItem& item) {
-    return readIfOfEntity(item, EntityTypeName::PASSWORD, [](std::string_view text) { return toPassword(text); });
+    return readIfOfEntity(item, EntityTypeName::PASSWORD,
+                          [](std::string_view text) { return toPassword(text); });
 }
 
 }  // namespace com::kurno::sync::data::adapter

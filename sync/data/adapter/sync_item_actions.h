@@ -14,8 +14,10 @@ namespace com::kurno::sync::data::adapter {
 // an item. These never fail.
 synchronization::BookmarkSyncAction toBookmarkSyncAction(const synchronization::SyncItem& item);
 synchronization::SettingSyncAction toSettingSyncAction(const synchronization::SyncItem& item);
-synchronization::AllowedPopupWebsiteSyncAction toAllowedPopupWebsiteSyncAction(const synchronization::SyncItem& item);
-synchronization::AllowedHttpWebsiteSyncAction toAllowedHttpWebsiteSyncAction(const synchronization::SyncItem& item);
+synchronization::AllowedPopupWebsiteSyncAction toAllowedPopupWebsiteSyncAction(
+    const synchronization::SyncItem& item);
+synchronization::AllowedHttpWebsiteSyncAction toAllowedHttpWebsiteSyncAction(
+    const synchronization::SyncItem& item);
 
 // The password of a "password" item, or none for another entity or an unreadable payload.
 // The deleted flag is not consulted.

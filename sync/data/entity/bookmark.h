@@ -18,9 +18,15 @@ public:
     Bookmark(std::string uuid, std::string title, std::string url, std::optional<std::string> iconUrl,
              int64_t createdAtMs, int64_t updatedAtMs, bool isFolder,
              std::optional<std::string> parentFolderUuid, int32_t order)
-        : uuid_(std::move(uuid)), title_(std::move(title)), url_(std::move(url)), iconUrl_(std::move(iconUrl)),
-          createdAtMs_(createdAtMs), updatedAtMs_(updatedAtMs), isFolder_(isFolder),
-          parentFolderUuid_(std::move(parentFolderUuid)), order_(order) {}
+        : uuid_(std::move(uuid)),
+          title_(std::move(title)),
+          url_(std::move(url)),
+          iconUrl_(std::move(iconUrl)),
+          createdAtMs_(createdAtMs),
+          updatedAtMs_(updatedAtMs),
+          isFolder_(isFolder),
+          parentFolderUuid_(std::move(parentFolderUuid)),
+          order_(order) {}
 
     static constexpr auto fields() {
         using util::field;

@@ -28,8 +28,9 @@ Bookmark bookmark(std::optional<std::string> iconUrl, std::optional<std::string>
 
 TEST(EntityRecords, WriteExactJsonAndReadBack) {
     expectWriteCases({
-        writes("bookmark with nulls", bookmark(std::nullopt, std::nullopt),
-               R"({"uuid":"b1","title":"Title","url":"https://x","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,"isFolder":false,"parentFolderUuid":null,"order":3})"),
+        writes(
+            "bookmark with nulls", bookmark(std::nullopt, std::nullopt),
+            R"({"uuid":"b1","title":"Title","url":"https://x","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,"isFolder":false,"parentFolderUuid":null,"order":3})"),
         writes("history, largest time", History("h1", "T", "https://h", kMaxInt64),
                R"({"uuid":"h1","title":"T","url":"https://h","createdAtMs":9223372036854775807})"),
         writes("history, smallest time", History("h1", "T", "https://h", kMinInt64),
@@ -50,46 +51,67 @@ TEST(EntityRecords, WriteExactJsonAndReadBack) {
 }
 
 TEST(EntityRecords, ReadTable) {
-    const std::string canonicalPassword = R"({"uuid":"p","host":"h","login":"l","password":"$S","updatedAtMs":7})";
+    const std::string canonicalPassword =
+        R"({"uuid":"p","host":"h","login":"l","password":"$S","updatedAtMs":7})";
     expectReadCases({
-        reads<Bookmark>("missing iconUrl takes null",
-                        R"({"uuid":"b","title":"t","url":"u","createdAtMs":1,"updatedAtMs":2,"isFolder":true,"parentFolderUuid":"p","order":0})",
-                        R"({"uuid":"b","title":"t","url":"u","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,"isFolder":true,"parentFolderUuid":"p","order":0})"),
-        failsToRead<Bookmark>("missing parentFolderUuid",
-                              R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1,"updatedAtMs":2,"isFolder":true,"order":0})"),
-        reads<Password>("other key order, unknown keys at any depth",
-                        R"({"x":{"password":1,"deep":[{"uuid":null}]},"updatedAtMs":7,"password":"$S","login":"l","host":"h","uuid":"p","y":[]})",
-                        canonicalPassword),
+        reads<Bookmark>(
+            "missing iconUrl takes null",
+            R"({"uuid":"b","title":"t","url":"u","createdAtMs":1,"updatedAtMs":2,"isFolder":true,"parentFolderUuid":"p","order":0})",
+            R"({"uuid":"b","title":"t","url":"u","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,"isFolder":true,"parentFolderUuid":"p","order":0})"),
+        failsToRead<Bookmark>(
+            "missing parentFolderUuid",
+            R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1,"updatedAtMs":2,"isFolder":true,"order":0})"),
+        reads<Password>(
+            "other key order, unknown keys at any depth",
+            R"({"x":{"password":1,"deep":[{"uuid":null}]},"updatedAtMs":7,"password":"$S","login":"l","host":"h","uuid":"p","y":[]})",
+            canonicalPassword),
         failsToRead<Password>("truncated payload", R"({"uuid":"p","host":"h","login":"l","password":"$S)"),
-        failsToRead<Password>("truncated after the password", R"({"uuid":"p","host":"h","login":"l","password":"$S",)"),
-        failsToRead<Password>("password null", R"({"uuid":"p","host":"h","login":"$S","password":null,"updatedAtMs":7})"),
-        failsToRead<Password>("password a number", R"({"uuid":"p","host":"h","login":"$S","password":1,"updatedAtMs":7})"),
+        failsToRead<Password>("truncated after the password",
+                              R"({"uuid":"p","host":"h","login":"l","password":"$S",)"),
+        failsToRead<Password>("password null",
+                              R"({"uuid":"p","host":"h","login":"$S","password":null,"updatedAtMs":7})"),
+        failsToRead<Password>("password a number",
+                              R"({"uuid":"p","host":"h","login":"$S","password":1,"updatedAtMs":7})"),
         failsToRead<Password>("password missing", R"({"uuid":"p","host":"h","login":"$S","updatedAtMs":7})"),
         failsToRead<Password>("trailing content", canonicalPassword + " x"),
         failsToRead<Password>("two values", canonicalPassword + canonicalPassword),
         failsToRead<Password>("line comment", canonicalPassword + " // $S"),
-        failsToRead<Password>("block comment", R"({/* $S */"uuid":"p","host":"h","login":"l","password":"x","updatedAtMs":7})"),
-        failsToRead<Password>("single quotes", R"({'uuid':'p','host':'h','login':'l','password':'$S','updatedAtMs':7})"),
-        failsToRead<Password>("unquoted key", R"({uuid:"p","host":"h","login":"l","password":"$S","updatedAtMs":7})"),
-        failsToRead<Password>("trailing comma", R"({"uuid":"p","host":"h","login":"l","password":"$S","updatedAtMs":7,})"),
+        failsToRead<Password>(
+            "block comment", R"({/* $S */"uuid":"p","host":"h","login":"l","password":"x","updatedAtMs":7})"),
+        failsToRead<Password>("single quotes",
+                              R"({'uuid':'p','host':'h','login':'l','password':'$S','updatedAtMs':7})"),
+        failsToRead<Password>("unquoted key",
+                              R"({uuid:"p","host":"h","login":"l","password":"$S","updatedAtMs":7})"),
+        failsToRead<Password>("trailing comma",
+                              R"({"uuid":"p","host":"h","login":"l","password":"$S","updatedAtMs":7,})"),
         failsToRead<Password>("array, not object", R"(["p","h","l","$S",7])"),
-        failsToRead<Password>("invalid UTF-8", "{\"uuid\":\"p\",\"host\":\"h\",\"login\":\"l\",\"password\":\"$S\xC3\",\"updatedAtMs\":7}"),
+        failsToRead<Password>(
+            "invalid UTF-8",
+            "{\"uuid\":\"p\",\"host\":\"h\",\"login\":\"l\",\"password\":\"$S\xC3\",\"updatedAtMs\":7}"),
         failsToRead<Password>("empty text", ""),
         failsToRead<History>("fraction", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1.5})"),
-        failsToRead<History>("whole number as fraction", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1.0})"),
+        failsToRead<History>("whole number as fraction",
+                             R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1.0})"),
         failsToRead<History>("exponent", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1e3})"),
         failsToRead<History>("number as text", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":"1"})"),
-        failsToRead<History>("above Int64", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":9223372036854775808})"),
-        failsToRead<History>("below Int64", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":-9223372036854775809})"),
-        failsToRead<History>("beyond any integer", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1e400})"),
-        failsToRead<History>("lenient literal", R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1,"extra":True})"),
-        failsToRead<Tab>("order above Int32",
-                         R"({"uuid":"$S","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":2147483648})"),
-        failsToRead<Tab>("order below Int32",
-                         R"({"uuid":"$S","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483649})"),
-        reads<Tab>("Int32 bounds",
-                   R"({"uuid":"t","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483648})",
-                   R"({"uuid":"t","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483648})"),
+        failsToRead<History>("above Int64",
+                             R"({"uuid":"$S","title":"t","url":"u","createdAtMs":9223372036854775808})"),
+        failsToRead<History>("below Int64",
+                             R"({"uuid":"$S","title":"t","url":"u","createdAtMs":-9223372036854775809})"),
+        failsToRead<History>("beyond any integer",
+                             R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1e400})"),
+        failsToRead<History>("lenient literal",
+                             R"({"uuid":"$S","title":"t","url":"u","createdAtMs":1,"extra":True})"),
+        failsToRead<Tab>(
+            "order above Int32",
+            R"({"uuid":"$S","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":2147483648})"),
+        failsToRead<Tab>(
+            "order below Int32",
+            R"({"uuid":"$S","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483649})"),
+        reads<Tab>(
+            "Int32 bounds",
+            R"({"uuid":"t","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483648})",
+            R"({"uuid":"t","title":"t","url":"u","deviceUuid":"d","deviceVisibleName":"n","order":-2147483648})"),
         reads<Setting>("StringType", R"({"value":"LARGE","type":"StringType","key":"FONT_SIZE"})",
                        R"({"key":"FONT_SIZE","type":"StringType","value":"LARGE"})"),
         reads<Setting>("value null", R"({"key":"k","type":"BoolType","value":null})",
@@ -108,19 +130,22 @@ TEST(EntityRecords, TextForms) {
     const Tab tab("t1", "Title", "https://t", "d1", "Laptop", 2);
     const Password password("p1", "site", "me", std::string(kSecret), -1);
     expectAll<std::string>({
-        {"password masked", password.toString(), "Password(uuid=p1, host=site, login=me, password=<masked>, updatedAtMs=-1)"},
+        {"password masked", password.toString(),
+         "Password(uuid=p1, host=site, login=me, password=<masked>, updatedAtMs=-1)"},
         {"history", History("h", "T", "U", 5).toString(), "History(uuid=h, title=T, url=U, createdAtMs=5)"},
         {"setting", Setting("FONT_SIZE", SettingType::StringType, std::nullopt).toString(),
          "Setting(key=FONT_SIZE, type=StringType, value=null)"},
-        {"tab", tab.toString(), "Tab(uuid=t1, title=Title, url=https://t, deviceUuid=d1, deviceVisibleName=Laptop, order=2)"},
+        {"tab", tab.toString(),
+         "Tab(uuid=t1, title=Title, url=https://t, deviceUuid=d1, deviceVisibleName=Laptop, order=2)"},
         {"allowed http", AllowedHttpWebsite("h").toString(), "AllowedHttpWebsite(host=h)"},
         {"allowed popup", AllowedPopupWebsite("h").toString(), "AllowedPopupWebsite(host=h)"},
-        {"device", DeviceInfo("d1", "Laptop").toString(), "DeviceInfo(deviceUuid=d1, deviceVisibleName=Laptop)"},
+        {"device", DeviceInfo("d1", "Laptop").toString(),
+         "DeviceInfo(deviceUuid=d1, deviceVisibleName=Laptop)"},
         {"remote device without tabs", RemoteDevice(DeviceInfo("d1", "L"), {}).toString(),
          "RemoteDevice(deviceInfo=DeviceInfo(deviceUuid=d1, deviceVisibleName=L), remoteTabs=[])"},
         {"remote device with tabs", RemoteDevice(DeviceInfo("d1", "L"), {tab, tab}).toString(),
-         "RemoteDevice(deviceInfo=DeviceInfo(deviceUuid=d1, deviceVisibleName=L), remoteTabs=[" + tab.toString() + ", " +
-             tab.toString() + "])"},
+         "RemoteDevice(deviceInfo=DeviceInfo(deviceUuid=d1, deviceVisibleName=L), remoteTabs=[" +
+             tab.toString() + ", " + tab.toString() + "])"},
     });
     EXPECT_NE(util::json().encodeToString(password).find(kSecret), std::string::npos);
 }
@@ -128,7 +153,11 @@ TEST(EntityRecords, TextForms) {
 TEST(EntityRecords, Hashes) {
     expectAll<int32_t>({
         {"non-BMP host", AllowedHttpWebsite("\xF0\x9F\x98\x80").hashCode(), 1772899},
-        {"non-BMP inside text", AllowedPopupWebsite("a\xF0\x9F\x98\x80" "b").hashCode(), 57849694},
+        {"non-BMP inside text",
+         AllowedPopupWebsite("a\xF0\x9F\x98\x80"
+                             "b")
+             .hashCode(),
+         57849694},
         {"empty host", AllowedHttpWebsite("").hashCode(), 0},
         {"history with Int64", History("u", "t", "https://x", 1700000000000).hashCode(), 993758721},
         {"password, negative time", Password("u", "h", "l", "secret", -1).hashCode(), 2081431881},
@@ -145,7 +174,9 @@ TEST(EntityRecords, EqualityAndDerivedFlags) {
     EXPECT_FALSE(AllowedHttpWebsite("h").equals(AllowedPopupWebsite("h")));
     EXPECT_TRUE(AllowedHttpWebsite("h").equals(AllowedHttpWebsite("h")));
 
-    const auto withUuid = [](const char* uuid) { return Bookmark(uuid, "", "", std::nullopt, 0, 0, true, std::nullopt, 0); };
+    const auto withUuid = [](const char* uuid) {
+        return Bookmark(uuid, "", "", std::nullopt, 0, 0, true, std::nullopt, 0);
+    };
     EXPECT_TRUE(withUuid(com::kurno::sync::data::BASE_FOLDER_UUID).isBaseFolder());
     EXPECT_FALSE(withUuid(com::kurno::sync::data::BASE_FOLDER_UUID).isBookmarksRoot());
     EXPECT_TRUE(withUuid(com::kurno::sync::data::ROOT_FOLDER_UUID).isBookmarksRoot());

@@ -18,10 +18,8 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &History::uuid_),
-                          field("title", &History::title_),
-                          field("url", &History::url_),
-                          field("createdAtMs", &History::createdAtMs_)};
+        return std::tuple{field("uuid", &History::uuid_), field("title", &History::title_),
+                          field("url", &History::url_), field("createdAtMs", &History::createdAtMs_)};
     }
 
     const std::string& uuid() const { return uuid_; }

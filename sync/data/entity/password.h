@@ -15,13 +15,15 @@ public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.Password";
 
     Password(std::string uuid, std::string host, std::string login, std::string password, int64_t updatedAtMs)
-        : uuid_(std::move(uuid)), host_(std::move(host)), login_(std::move(login)),
-          password_(std::move(password)), updatedAtMs_(updatedAtMs) {}
+        : uuid_(std::move(uuid)),
+          host_(std::move(host)),
+          login_(std::move(login)),
+          password_(std::move(password)),
+          updatedAtMs_(updatedAtMs) {}
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &Password::uuid_),
-                          field("host", &Password::host_),
+        return std::tuple{field("uuid", &Password::uuid_), field("host", &Password::host_),
                           field("login", &Password::login_),
                           field("password", &Password::password_, {.masked = true}),
                           field("updatedAtMs", &Password::updatedAtMs_)};

@@ -19,8 +19,7 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("key", &Setting::key_),
-                          field("type", &Setting::type_),
+        return std::tuple{field("key", &Setting::key_), field("type", &Setting::type_),
                           field("value", &Setting::value_)};
     }
 

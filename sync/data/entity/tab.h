@@ -13,10 +13,14 @@ class Tab final : public util::Record<Tab> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.Tab";
 
-    Tab(std::string uuid, std::string title, std::string url, std::string deviceUuid, std::string deviceVisibleName,
-        int32_t order)
-        : uuid_(std::move(uuid)), title_(std::move(title)), url_(std::move(url)), deviceUuid_(std::move(deviceUuid)),
-          deviceVisibleName_(std::move(deviceVisibleName)), order_(order) {}
+    Tab(std::string uuid, std::string title, std::string url, std::string deviceUuid,
+        std::string deviceVisibleName, int32_t order)
+        : uuid_(std::move(uuid)),
+          title_(std::move(title)),
+          url_(std::move(url)),
+          deviceUuid_(std::move(deviceUuid)),
+          deviceVisibleName_(std::move(deviceVisibleName)),
+          order_(order) {}
 
     static constexpr auto fields() {
         using util::field;

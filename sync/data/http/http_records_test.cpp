@@ -14,9 +14,11 @@ TEST(HttpRecords, TextFormsAndHashes) {
     const HttpResponseBody body("line 1\nline 2");
     expectAll<std::string>({
         {"error without message", failure.toString(), "HttpError(code=-1, message=null)"},
-        {"error", HttpError(-1, "Failed to init curl").toString(), "HttpError(code=-1, message=Failed to init curl)"},
+        {"error", HttpError(-1, "Failed to init curl").toString(),
+         "HttpError(code=-1, message=Failed to init curl)"},
         {"body keeps line ends", body.toString(), "HttpResponseBody(responseString=line 1\nline 2)"},
-        {"empty response", HttpResponse(std::nullopt, std::nullopt).toString(), "HttpResponse(body=null, error=null)"},
+        {"empty response", HttpResponse(std::nullopt, std::nullopt).toString(),
+         "HttpResponse(body=null, error=null)"},
         {"response with body", HttpResponse(HttpResponseBody(""), std::nullopt).toString(),
          "HttpResponse(body=HttpResponseBody(responseString=), error=null)"},
         {"response with error", HttpResponse(std::nullopt, failure).toString(),
@@ -34,13 +36,15 @@ TEST(HttpRecords, TextFormsAndHashes) {
 }
 
 TEST(HttpRecords, Equality) {
-    EXPECT_EQ(HttpResponse(HttpResponseBody("a"), std::nullopt), HttpResponse(HttpResponseBody("a"), std::nullopt));
+    EXPECT_EQ(HttpResponse(HttpResponseBody("a"), std::nullopt),
+              HttpResponse(HttpResponseBody("a"), std::nullopt));
     EXPECT_NE(HttpResponse(std::nullopt, std::nullopt), HttpResponse(HttpResponseBody(""), std::nullopt));
     EXPECT_NE(HttpError(-1, std::nullopt), HttpError(-1, ""));
     EXPECT_FALSE(HttpResponseBody("a").equals(HttpError(0, "a")));
     EXPECT_EQ(HttpError(-1, "x").copy(500, std::nullopt), HttpError(500, std::nullopt));
     EXPECT_EQ(HttpError(-1, "x").component<0>(), -1);
-    EXPECT_EQ(HttpResponse(std::nullopt, std::nullopt).type().qualifiedName(), "com.kurno.sync.util.http.HttpResponse");
+    EXPECT_EQ(HttpResponse(std::nullopt, std::nullopt).type().qualifiedName(),
+              "com.kurno.sync.util.http.HttpResponse");
 }
 
 }  // namespace

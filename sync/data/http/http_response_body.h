@@ -14,7 +14,9 @@ public:
 
     explicit HttpResponseBody(std::string responseString) : responseString_(std::move(responseString)) {}
 
-    static constexpr auto fields() { return std::tuple{field("responseString", &HttpResponseBody::responseString_)}; }
+    static constexpr auto fields() {
+        return std::tuple{field("responseString", &HttpResponseBody::responseString_)};
+    }
 
     const std::string& responseString() const { return responseString_; }
 

@@ -50,8 +50,8 @@ JsonReadException JsonReadException::missingFields(std::string_view typeName,
         for (size_t i = 0; i < keys.size(); ++i) {
             text += (i ? ", " : "") + std::string(keys[i]);
         }
-        text += "] are required for type with serial name '" + std::string(typeName) +
-                "', but they were missing";
+        text +=
+            "] are required for type with serial name '" + std::string(typeName) + "', but they were missing";
     }
     return JsonReadException(text);
 }

@@ -20,7 +20,8 @@ public:
     static JsonReadException unexpectedNull(std::string_view typeName, std::string_view key);
     static JsonReadException outOfRange(std::string_view typeName, std::string_view key);
     static JsonReadException unknownConstant(std::string_view typeName, std::string_view key);
-    static JsonReadException missingFields(std::string_view typeName, const std::vector<std::string_view>& keys);
+    static JsonReadException missingFields(std::string_view typeName,
+                                           const std::vector<std::string_view>& keys);
 };
 
 // Where a value is being read: the JSON name of the record (or type) and the key within it.

@@ -14,17 +14,28 @@ TEST(JsonWriter, CompactEscapedAndNeverFailing) {
     std::string out;
     JsonWriter writer(out);
     writer.beginObject()
-        .key("text").value("q\"b\\s/\t\x7f")
-        .key("bad utf8").value("a\xC3(b\xFF")
-        .key("empty").beginArray().endArray()
-        .key("list").beginArray().value(int64_t{-9223372036854775807 - 1}).value(true).null().endArray()
+        .key("text")
+        .value("q\"b\\s/\t\x7f")
+        .key("bad utf8")
+        .value("a\xC3(b\xFF")
+        .key("empty")
+        .beginArray()
+        .endArray()
+        .key("list")
+        .beginArray()
+        .value(int64_t{-9223372036854775807 - 1})
+        .value(true)
+        .null()
+        .endArray()
         .endObject();
-    EXPECT_EQ(out, "{\"text\":\"q\\\"b\\\\s/\\t\x7f\",\"bad utf8\":\"a\xEF\xBF\xBD(b\xEF\xBF\xBD\","
-                   "\"empty\":[],\"list\":[-9223372036854775808,true,null]}");
+    EXPECT_EQ(out,
+              "{\"text\":\"q\\\"b\\\\s/\\t\x7f\",\"bad utf8\":\"a\xEF\xBF\xBD(b\xEF\xBF\xBD\","
+              "\"empty\":[],\"list\":[-9223372036854775808,true,null]}");
 }
 
 TEST(JsonTree, KeepsInsertionOrderAndWritesCompactly) {
-    const JsonTree tree = json().parseTree(R"( {"z" : 1, "a" : [ {"m":null,"b":"x"} ], "big": 18446744073709551615} )", "body");
+    const JsonTree tree =
+        json().parseTree(R"( {"z" : 1, "a" : [ {"m":null,"b":"x"} ], "big": 18446744073709551615} )", "body");
     EXPECT_EQ(writeTree(tree), R"({"z":1,"a":[{"m":null,"b":"x"}],"big":18446744073709551615})");
     JsonTree body;
     body["profile_id"] = 42;

@@ -10,14 +10,29 @@ namespace {
 
 void appendEscaped(std::string& out, char32_t cp) {
     switch (cp) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        default: break;
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            break;
     }
     if (cp < 0x20) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -29,7 +44,9 @@ void appendEscaped(std::string& out, char32_t cp) {
     appendUtf8(out, cp);
 }
 
-bool needsNoEscape(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+bool needsNoEscape(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
 
 }  // namespace
 
@@ -133,9 +150,12 @@ JsonWriter& JsonWriter::tree(const JsonTree& node) {
                 tree(child);
             }
             return endArray();
-        case JsonTree::value_t::string: return value(node.get_ref<const std::string&>());
-        case JsonTree::value_t::boolean: return value(node.get<bool>());
-        case JsonTree::value_t::number_integer: return value(node.get<int64_t>());
+        case JsonTree::value_t::string:
+            return value(node.get_ref<const std::string&>());
+        case JsonTree::value_t::boolean:
+            return value(node.get<bool>());
+        case JsonTree::value_t::number_integer:
+            return value(node.get<int64_t>());
         case JsonTree::value_t::number_unsigned: {
             separate();
             out_ += std::to_string(node.get<uint64_t>());
@@ -146,7 +166,8 @@ JsonWriter& JsonWriter::tree(const JsonTree& node) {
             out_ += node.dump();
             return *this;
         }
-        default: return null();
+        default:
+            return null();
     }
 }
 

@@ -56,8 +56,7 @@ struct ValueCodec<bool> {
 
 // Integers: a fraction, an exponent form or a value outside the type's range fails.
 template <class Int>
-    requires(std::is_same_v<Int, int32_t> || std::is_same_v<Int, int64_t>)
-struct ValueCodec<Int> {
+requires(std::is_same_v<Int, int32_t> || std::is_same_v<Int, int64_t>) struct ValueCodec<Int> {
     static int32_t hash(Int value) { return hashOf(value); }
     static void text(std::string& out, Int value) { out += std::to_string(value); }
     static void write(JsonWriter& writer, Int value) { writer.value(value); }

@@ -32,7 +32,9 @@ int32_t identityHash(const void* address) {
     return static_cast<int32_t>(static_cast<uint32_t>(bits ^ (bits >> 32)));
 }
 
-int32_t Object::hashCode() const { return identityHash(this); }
+int32_t Object::hashCode() const {
+    return identityHash(this);
+}
 
 std::string identityText(const Object& object) {
     char hex[16];
@@ -40,6 +42,8 @@ std::string identityText(const Object& object) {
     return object.type().qualifiedName() + "@" + hex;
 }
 
-std::string Object::toString() const { return identityText(*this); }
+std::string Object::toString() const {
+    return identityText(*this);
+}
 
 }  // namespace com::kurno::sync::util

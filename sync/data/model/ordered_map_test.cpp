@@ -13,13 +13,15 @@ using com::kurno::sync::util::OrderedSet;
 template <class Map>
 std::vector<std::string> keysOf(const Map& map) {
     std::vector<std::string> keys;
-    for (const auto& entry : map) keys.push_back(entry.first);
+    for (const auto& entry : map)
+        keys.push_back(entry.first);
     return keys;
 }
 
 TEST(OrderedMap, KeepsInsertionOrderAcrossUpdatesErasesAndCopies) {
     OrderedMap<std::string, int> map;
-    for (const char* key : {"z", "a", "m", "b", "y"}) map.put(key, 1);
+    for (const char* key : {"z", "a", "m", "b", "y"})
+        map.put(key, 1);
     EXPECT_FALSE(map.put("a", 2));  // an existing key keeps its place
     map["m"] += 5;
     map["new"] = 7;
@@ -45,7 +47,8 @@ TEST(OrderedMap, KeepsInsertionOrderAcrossUpdatesErasesAndCopies) {
 
 TEST(OrderedSet, KeepsFirstInsertionPlace) {
     OrderedSet<int> set;
-    for (int each : {5, 1, 5, 3, 1, 9}) set.add(each);
+    for (int each : {5, 1, 5, 3, 1, 9})
+        set.add(each);
     std::vector<int> order(set.begin(), set.end());
     EXPECT_EQ(order, (std::vector<int>{5, 1, 3, 9}));
     EXPECT_TRUE(set.contains(3));

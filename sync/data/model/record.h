@@ -64,7 +64,9 @@ public:
     }
     friend bool operator==(const Derived& left, const Derived& right) { return left.sameFields(right); }
     // The text form, so that test failures and diagnostics show records readably.
-    friend std::ostream& operator<<(std::ostream& out, const Derived& record) { return out << record.toString(); }
+    friend std::ostream& operator<<(std::ostream& out, const Derived& record) {
+        return out << record.toString();
+    }
 
     int32_t hashCode() const override {
         int32_t hash = 0;
@@ -139,9 +141,8 @@ public:
 
     // The shared JSON reader and writer of this record, built once.
     static const std::shared_ptr<const JsonCodec>& codec() {
-        static const std::shared_ptr<const JsonCodec> instance =
-            std::make_shared<const RecordCodec<Derived>>(
-                FieldLayout(std::string(Derived::kQualifiedName), jsonKeys()));
+        static const std::shared_ptr<const JsonCodec> instance = std::make_shared<const RecordCodec<Derived>>(
+            FieldLayout(std::string(Derived::kQualifiedName), jsonKeys()));
         return instance;
     }
 
@@ -192,9 +193,8 @@ private:
 
     bool sameFields(const Derived& other) const {
         bool same = true;
-        forEachField([&](const auto& field) {
-            same = same && self().*(field.member) == other.*(field.member);
-        });
+        forEachField(
+            [&](const auto& field) { same = same && self().*(field.member) == other.*(field.member); });
         return same;
     }
 
@@ -209,7 +209,8 @@ private:
 
     template <size_t I, class F, class Values, class Seen>
     static void readField(const F& field, const nlohmann::json& child, Values& values, Seen& seen) {
-        std::get<I>(values) = ValueCodec<typename F::Value>::read(child, {Derived::kQualifiedName, field.jsonKey});
+        std::get<I>(values) =
+            ValueCodec<typename F::Value>::read(child, {Derived::kQualifiedName, field.jsonKey});
         seen.set(I);
     }
 

@@ -38,7 +38,8 @@ struct ReadCase {
 
 template <class T>
 ReadCase reads(std::string name, std::string input, std::string written) {
-    return {std::move(name), withSecret(std::move(input)), withSecret(std::move(written)), [](std::string_view text) {
+    return {std::move(name), withSecret(std::move(input)), withSecret(std::move(written)),
+            [](std::string_view text) {
                 using com::kurno::sync::util::json;
                 return json().encodeToString(json().decodeFromString<T>(text));
             }};

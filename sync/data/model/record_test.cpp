@@ -21,8 +21,10 @@ TEST(Record, SharedCodecReadsAndWritesPlainObjects) {
     const auto& codec = SyncItem::codec();
     EXPECT_EQ(codec.get(), SyncItem::codec().get());
     EXPECT_EQ(codec->layout().serialName(), "com.kurno.sync.data.synchronization.SyncItem");
-    EXPECT_EQ(codec->layout().elementNames(), (std::vector<std::string>{"uuid", "entity", "payload", "is_deleted"}));
-    EXPECT_EQ(SyncItem::fieldNames(), (std::vector<std::string_view>{"uuid", "entity", "payload", "isDeleted"}));
+    EXPECT_EQ(codec->layout().elementNames(),
+              (std::vector<std::string>{"uuid", "entity", "payload", "is_deleted"}));
+    EXPECT_EQ(SyncItem::fieldNames(),
+              (std::vector<std::string_view>{"uuid", "entity", "payload", "isDeleted"}));
 
     const std::shared_ptr<const util::Object> read =
         codec->read(util::json().parse(R"({"uuid":"u","entity":"tab","payload":"p"})", "test"));
@@ -57,7 +59,8 @@ TEST(Exception, TextFormsAndStackTrace) {
     EXPECT_EQ(withMessage.toString(), "com.kurno.sync.util.KurnoException: boom");
     EXPECT_EQ(util::KurnoException("").toString(), "com.kurno.sync.util.KurnoException");
     EXPECT_EQ(util::exceptionText(std::runtime_error("x")), "std::runtime_error: x");
-    EXPECT_EQ(util::exceptionStackTrace(withMessage).rfind("com.kurno.sync.util.KurnoException: boom\n", 0), 0u);
+    EXPECT_EQ(util::exceptionStackTrace(withMessage).rfind("com.kurno.sync.util.KurnoException: boom\n", 0),
+              0u);
     EXPECT_NE(util::exceptionStackTrace(withMessage).find("\tat "), std::string::npos);
 }
 

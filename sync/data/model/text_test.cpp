@@ -23,7 +23,12 @@ TEST(Text, Utf16LengthHashAndSanitizing) {
         {"ascii", "abc", 3, 96354, "abc"},
         {"two-byte", "\xC3\xA4", 1, 228, "\xC3\xA4"},
         {"non-BMP is a surrogate pair", "\xF0\x9F\x98\x80", 2, 1772899, "\xF0\x9F\x98\x80"},
-        {"non-BMP between ascii", "a\xF0\x9F\x98\x80" "b", 4, 57849694, "a\xF0\x9F\x98\x80" "b"},
+        {"non-BMP between ascii",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         4, 57849694,
+         "a\xF0\x9F\x98\x80"
+         "b"},
         {"wraps without overflow", "zzzzzzzzzzzzzzzzzzzz", 20, 1718487168, "zzzzzzzzzzzzzzzzzzzz"},
         {"lone continuation byte", "a\x80", 2, 68540, "a\xEF\xBF\xBD"},
         {"cut-short sequence", "\xE2\x82", 1, 65533, "\xEF\xBF\xBD"},

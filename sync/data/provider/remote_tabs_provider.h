@@ -11,7 +11,8 @@ namespace com::kurno::sync::data::provider {
 class RemoteTabsProvider : public util::Object {
 public:
     static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsProvider", {&Object::staticType()}};
+        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsProvider",
+                                         {&Object::staticType()}};
         return type;
     }
     const util::TypeInfo& type() const override { return staticType(); }

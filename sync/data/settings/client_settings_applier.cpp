@@ -26,7 +26,9 @@ std::optional<bool> parseBoolean(const std::optional<std::string>& value) {
     return std::nullopt;
 }
 
-std::string keyName(SettingKey key) { return std::string(util::enumName(key)); }
+std::string keyName(SettingKey key) {
+    return std::string(util::enumName(key));
+}
 
 }  // namespace
 

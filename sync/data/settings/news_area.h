@@ -13,7 +13,8 @@ class NewsArea final : public util::Record<NewsArea> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.settings.NewsArea";
 
-    NewsArea(std::string areaId, std::string areaName) : areaId_(std::move(areaId)), areaName_(std::move(areaName)) {}
+    NewsArea(std::string areaId, std::string areaName)
+        : areaId_(std::move(areaId)), areaName_(std::move(areaName)) {}
 
     static constexpr auto fields() {
         using util::field;

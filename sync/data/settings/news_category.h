@@ -19,8 +19,7 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("id", &NewsCategory::id_),
-                          field("title", &NewsCategory::title_),
+        return std::tuple{field("id", &NewsCategory::id_), field("title", &NewsCategory::title_),
                           field("isEnabled", &NewsCategory::isEnabled_),
                           field("order", &NewsCategory::order_)};
     }

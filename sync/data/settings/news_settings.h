@@ -20,15 +20,16 @@ public:
 
     NewsSettings(std::optional<std::string> regionId, std::optional<std::string> areaId,
                  std::optional<std::string> areaName, std::vector<NewsCategory> categories)
-        : regionId_(std::move(regionId)), areaId_(std::move(areaId)), areaName_(std::move(areaName)),
+        : regionId_(std::move(regionId)),
+          areaId_(std::move(areaId)),
+          areaName_(std::move(areaName)),
           categories_(std::move(categories)) {}
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("regionId", &NewsSettings::regionId_),
-                          field("areaId", &NewsSettings::areaId_),
-                          field("areaName", &NewsSettings::areaName_),
-                          field("categories", &NewsSettings::categories_)};
+        return std::tuple{
+            field("regionId", &NewsSettings::regionId_), field("areaId", &NewsSettings::areaId_),
+            field("areaName", &NewsSettings::areaName_), field("categories", &NewsSettings::categories_)};
     }
 
     const std::optional<std::string>& regionId() const { return regionId_; }

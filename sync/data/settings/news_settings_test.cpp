@@ -45,9 +45,10 @@ TEST(NewsSettings, TextForm) {
 }
 
 TEST(NewsSettings, EqualityCoversCategoryOrder) {
-    const NewsSettings reordered(std::nullopt, "area-7", std::nullopt,
-                                 {NewsCategory("tech", "Tech", false, 0), NewsCategory("sport", "Sport", true, 2),
-                                  NewsCategory("art", "Art", true, 1)});
+    const NewsSettings reordered(
+        std::nullopt, "area-7", std::nullopt,
+        {NewsCategory("tech", "Tech", false, 0), NewsCategory("sport", "Sport", true, 2),
+         NewsCategory("art", "Art", true, 1)});
     EXPECT_FALSE(reordered == kSettings);
 }
 
@@ -60,13 +61,13 @@ TEST(NewsSettings, ReadingSkipsUnknownKeysAndAcceptsNullTexts) {
 
 TEST(NewsSettings, ReadingFailsOnMissingKeysAndWrongValues) {
     const char* const bad[] = {
-        R"({"areaId":null,"areaName":null,"categories":[]})",                       // regionId missing
-        R"({"regionId":null,"areaId":null,"areaName":null})",                       // categories missing
-        R"({"regionId":null,"areaId":null,"areaName":null,"categories":null})",     // categories null
-        R"({"regionId":1,"areaId":null,"areaName":null,"categories":[]})",          // regionId not text
+        R"({"areaId":null,"areaName":null,"categories":[]})",                    // regionId missing
+        R"({"regionId":null,"areaId":null,"areaName":null})",                    // categories missing
+        R"({"regionId":null,"areaId":null,"areaName":null,"categories":null})",  // categories null
+        R"({"regionId":1,"areaId":null,"areaName":null,"categories":[]})",       // regionId not text
         R"({"regionId":null,"areaId":null,"areaName":null,"categories":[{"id":"a","title":"A","isEnabled":true}]})",
-        R"({"regionId":null,"areaId":null,"areaName":null,"categories":[]} x)",     // text after the value
-        R"({"regionId":null,"areaId":null,"areaName":null,"categories":[)",         // truncated
+        R"({"regionId":null,"areaId":null,"areaName":null,"categories":[]} x)",  // text after the value
+        R"({"regionId":null,"areaId":null,"areaName":null,"categories":[)",      // truncated
     };
     for (const char* text : bad) {
         EXPECT_THROW(json().decodeFromString<NewsSettings>(text), util::JsonReadException) << text;
@@ -78,7 +79,8 @@ TEST(NewsArea, JsonAndTextForm) {
     EXPECT_EQ(json().encodeToString(area), R"({"areaId":"a1","areaName":"North"})");
     EXPECT_EQ(json().decodeFromString<NewsArea>(R"({"areaName":"North","areaId":"a1"})"), area);
     EXPECT_THROW(json().decodeFromString<NewsArea>(R"({"areaId":"a1"})"), util::JsonReadException);
-    EXPECT_THROW(json().decodeFromString<NewsArea>(R"({"areaId":"a1","areaName":null})"), util::JsonReadException);
+    EXPECT_THROW(json().decodeFromString<NewsArea>(R"({"areaId":"a1","areaName":null})"),
+                 util::JsonReadException);
     EXPECT_EQ(area.toString(), "NewsArea(areaId=a1, areaName=North)");
     EXPECT_EQ(NewsArea("", "").hashCode(), 0);
 }

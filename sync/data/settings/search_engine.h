@@ -27,7 +27,7 @@ enum class SearchEngine {
 template <>
 struct com::kurno::sync::util::EnumDescriptor<com::kurno::sync::data::settings::SearchEngine> {
     static constexpr std::string_view qualifiedName = "com.kurno.sync.data.settings.SearchEngine";
-    static constexpr std::array<std::string_view, 11> names{
-        "GOOGLE", "YAHOO", "BING", "DUCKDUCKGO", "YANDEX", "BAIDU",
-        "YAHOO_JAPAN", "WIKIPEDIA", "YOUTUBE", "AMAZON", "KURNO_FIND"};
+    static constexpr std::array<std::string_view, 11> names{"GOOGLE",  "YAHOO",  "BING",        "DUCKDUCKGO",
+                                                            "YANDEX",  "BAIDU",  "YAHOO_JAPAN", "WIKIPEDIA",
+                                                            "YOUTUBE", "AMAZON", "KURNO_FIND"};
 };

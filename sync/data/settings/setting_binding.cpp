@@ -119,12 +119,16 @@ constexpr std::array<SettingBinding, 30> kBindings{
         K::BLOCK_POP_UPS_BY_AD_BLOCK_ENABLED),
     booleanSetting<&S::blockPopUpsByWebEngineEnabled, &S::setBlockPopUpsByWebEngineEnabled>(
         K::BLOCK_POP_UPS_BY_WEB_ENGINE_ENABLED),
-    booleanSetting<&S::blockAppRedirectsEnabled, &S::setBlockAppRedirectsEnabled>(K::BLOCK_APP_REDIRECTS_ENABLED),
-    textSetting(K::SPEED_DIAL_THEME_ID, &constantName<SpeedDialTheme, &S::speedDialTheme>, &applySpeedDialTheme),
+    booleanSetting<&S::blockAppRedirectsEnabled, &S::setBlockAppRedirectsEnabled>(
+        K::BLOCK_APP_REDIRECTS_ENABLED),
+    textSetting(K::SPEED_DIAL_THEME_ID, &constantName<SpeedDialTheme, &S::speedDialTheme>,
+                &applySpeedDialTheme),
     textSetting(K::FONT_SIZE, &constantName<FontSize, &S::fontSize>, &applyFontSize),
-    booleanSetting<&S::frequentlyVisitedEnabled, &S::setFrequentlyVisitedEnabled>(K::FREQUENTLY_VISITED_ENABLED),
+    booleanSetting<&S::frequentlyVisitedEnabled, &S::setFrequentlyVisitedEnabled>(
+        K::FREQUENTLY_VISITED_ENABLED),
     booleanSetting<&S::showNewsFeedEnabled, &S::setShowNewsFeedEnabled>(K::SHOW_NEWS_FEED_ENABLED),
-    booleanSetting<&S::showHeadlinesOnlyEnabled, &S::setShowHeadlinesOnlyEnabled>(K::SHOW_HEADLINES_ONLY_ENABLED),
+    booleanSetting<&S::showHeadlinesOnlyEnabled, &S::setShowHeadlinesOnlyEnabled>(
+        K::SHOW_HEADLINES_ONLY_ENABLED),
     textSetting(K::NEWS_SETTINGS_JSON, &newsSettingsText, &applyNewsSettings),
     booleanSetting<&S::doNotTrackEnabled, &S::setDoNotTrackEnabled>(K::DO_NOT_TRACK_ENABLED),
     booleanSetting<&S::httpsEverywhereEnabled, &S::setHttpsEverywhereEnabled>(K::HTTPS_EVERYWHERE_ENABLED),
@@ -135,11 +139,14 @@ constexpr std::array<SettingBinding, 30> kBindings{
     booleanSetting<&S::showSpeedDialOnStartEnabled, &S::setShowSpeedDialOnStartEnabled>(
         K::SHOW_SPEED_DIAL_ON_START_ENABLED),
     textSetting(K::SEARCH_ENGINE_ID, &constantName<SearchEngine, &S::searchEngine>, &applySearchEngine),
-    booleanSetting<&S::searchSuggestionsEnabled, &S::setSearchSuggestionsEnabled>(K::SEARCH_SUGGESTIONS_ENABLED),
+    booleanSetting<&S::searchSuggestionsEnabled, &S::setSearchSuggestionsEnabled>(
+        K::SEARCH_SUGGESTIONS_ENABLED),
     booleanSetting<&S::showQrScannedEnabled, &S::setShowQrScannedEnabled>(K::SHOW_QR_SCANNER_ENABLED),
     booleanSetting<&S::orientationLockEnabled, &S::setOrientationLockEnabled>(K::ORIENTATION_LOCK_ENABLED),
-    booleanSetting<&S::saveMediaProgressEnabled, &S::setSaveMediaProgressEnabled>(K::SAVE_MEDIA_PROGRESS_ENABLED),
-    booleanSetting<&S::showMediaProgressEnabled, &S::setShowMediaProgressEnabled>(K::SHOW_MEDIA_PROGRESS_ENABLED),
+    booleanSetting<&S::saveMediaProgressEnabled, &S::setSaveMediaProgressEnabled>(
+        K::SAVE_MEDIA_PROGRESS_ENABLED),
+    booleanSetting<&S::showMediaProgressEnabled, &S::setShowMediaProgressEnabled>(
+        K::SHOW_MEDIA_PROGRESS_ENABLED),
     booleanSetting<&S::useKurnoWebVideoPlayerEnabled, &S::setUseKurnoWebVideoPlayerEnabled>(
         K::USE_KURNO_WEB_VIDEO_PLAYER_ENABLED),
     booleanSetting<&S::backgroundMediaPlaybackEnabled, &S::setBackgroundMediaPlaybackEnabled>(
@@ -164,6 +171,8 @@ static_assert(rowsInDeclarationOrder(), "one binding per setting key, in declara
 
 }  // namespace
 
-const SettingBinding& settingBinding(SettingKey key) { return kBindings.at(static_cast<size_t>(key)); }
+const SettingBinding& settingBinding(SettingKey key) {
+    return kBindings.at(static_cast<size_t>(key));
+}
 
 }  // namespace com::kurno::sync::data::settings

@@ -6,7 +6,9 @@
 
 namespace com::kurno::sync::data::settings {
 
-std::vector<SettingKey> settingKeyValues() { return util::enumValues<SettingKey>(); }
+std::vector<SettingKey> settingKeyValues() {
+    return util::enumValues<SettingKey>();
+}
 
 SettingKey settingKeyValueOf(std::string_view name) {
     if (const auto key = util::enumFromName<SettingKey>(name)) {

@@ -85,7 +85,9 @@ namespace com::kurno::sync::data::settings {
 
 // The key text of a setting: the key's own name. It is what a `Setting` carries as its key and
 // the uuid under which a setting is stored and synced.
-constexpr std::string_view settingKeyText(SettingKey key) { return util::enumName(key); }
+constexpr std::string_view settingKeyText(SettingKey key) {
+    return util::enumName(key);
+}
 
 // All keys in declaration order, as a new list on every call.
 std::vector<SettingKey> settingKeyValues();

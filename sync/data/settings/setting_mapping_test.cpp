@@ -37,12 +37,17 @@ struct KeyRow {
 
 KeyRow booleanRow(SettingKey key, std::string_view property, bool ClientSettingsValues::*member,
                   bool appliedBySync = true) {
-    return {key, property, SettingType::BoolType, "false",
-            [member](ClientSettingsValues& values) { values.*member = true; }, "true", appliedBySync};
+    return {key,
+            property,
+            SettingType::BoolType,
+            "false",
+            [member](ClientSettingsValues& values) { values.*member = true; },
+            "true",
+            appliedBySync};
 }
 
-const NewsSettings kNews("region", std::nullopt, "Area", {NewsCategory("c2", "Two", true, 2),
-                                                         NewsCategory("c1", "One", false, 1)});
+const NewsSettings kNews("region", std::nullopt, "Area",
+                         {NewsCategory("c2", "Two", true, 2), NewsCategory("c1", "One", false, 1)});
 
 const std::vector<KeyRow>& keyRows() {
     using V = ClientSettingsValues;
@@ -70,9 +75,11 @@ const std::vector<KeyRow>& keyRows() {
         booleanRow(K::DO_NOT_TRACK_ENABLED, "doNotTrackEnabled", &V::doNotTrackEnabled),
         booleanRow(K::HTTPS_EVERYWHERE_ENABLED, "httpsEverywhereEnabled", &V::httpsEverywhereEnabled),
         booleanRow(K::PERSONALIZED_ADS_ENABLED, "personalizedAdsEnabled", &V::personalizedAdsEnabled),
-        booleanRow(K::UX_IMPROVEMENT_PROGRAM_ENABLED, "uxImprovementProgramEnabled", &V::uxImprovementProgramEnabled),
+        booleanRow(K::UX_IMPROVEMENT_PROGRAM_ENABLED, "uxImprovementProgramEnabled",
+                   &V::uxImprovementProgramEnabled),
         booleanRow(K::CRASH_REPORTING_ENABLED, "crashReportingEnabled", &V::crashReportingEnabled),
-        booleanRow(K::SHOW_SPEED_DIAL_ON_START_ENABLED, "showSpeedDialOnStartEnabled", &V::showSpeedDialOnStartEnabled),
+        booleanRow(K::SHOW_SPEED_DIAL_ON_START_ENABLED, "showSpeedDialOnStartEnabled",
+                   &V::showSpeedDialOnStartEnabled),
         // The last constant: a reader that answered the first one would pass with any other value.
         {K::SEARCH_ENGINE_ID, "searchEngine", SettingType::StringType, "GOOGLE",
          [](V& values) { values.searchEngine = SearchEngine::KURNO_FIND; }, "KURNO_FIND"},
@@ -85,12 +92,16 @@ const std::vector<KeyRow>& keyRows() {
                    &V::useKurnoWebVideoPlayerEnabled),
         booleanRow(K::BACKGROUND_MEDIA_PLAYBACK_ENABLED, "backgroundMediaPlaybackEnabled",
                    &V::backgroundMediaPlaybackEnabled),
-        booleanRow(K::START_VR_AUTOMATICALLY_ENABLED, "startVrAutomaticallyEnabled", &V::startVrAutomaticallyEnabled),
-        booleanRow(K::SUGGEST_MUSIC_DOWNLOAD_ENABLED, "suggestMusicDownloadEnabled", &V::suggestMusicDownloadEnabled),
-        booleanRow(K::BACKGROUND_DOWNLOADS_ENABLED, "backgroundDownloadsEnabled", &V::backgroundDownloadsEnabled),
+        booleanRow(K::START_VR_AUTOMATICALLY_ENABLED, "startVrAutomaticallyEnabled",
+                   &V::startVrAutomaticallyEnabled),
+        booleanRow(K::SUGGEST_MUSIC_DOWNLOAD_ENABLED, "suggestMusicDownloadEnabled",
+                   &V::suggestMusicDownloadEnabled),
+        booleanRow(K::BACKGROUND_DOWNLOADS_ENABLED, "backgroundDownloadsEnabled",
+                   &V::backgroundDownloadsEnabled),
         booleanRow(K::CLOSE_NORMAL_TABS_ON_EXIT_ENABLED, "closeNormalTabsOnExitEnabled",
                    &V::closeNormalTabsOnExitEnabled, /*appliedBySync=*/false),
-        booleanRow(K::CLEAR_HISTORY_ON_EXIT_ENABLED, "clearHistoryOnExitEnabled", &V::clearHistoryOnExitEnabled,
+        booleanRow(K::CLEAR_HISTORY_ON_EXIT_ENABLED, "clearHistoryOnExitEnabled",
+                   &V::clearHistoryOnExitEnabled,
                    /*appliedBySync=*/false),
     };
     return rows;
@@ -158,7 +169,8 @@ TEST_F(SettingMapping, ApplyWritesTheKeysOwnPropertyOnly) {
 
 TEST_F(SettingMapping, SnapshotThenApplyCarriesEveryValueToAnotherHost) {
     FakeClientSettings source;
-    for (const auto& row : keyRows()) row.makeDistinct(source.values);
+    for (const auto& row : keyRows())
+        row.makeDistinct(source.values);
     const auto target = std::make_shared<FakeClientSettings>();
     const ClientSettingsApplier applier(target);
     for (SettingKey key : settingKeyValues()) {

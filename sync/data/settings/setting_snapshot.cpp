@@ -17,7 +17,8 @@ bool isUnsupported(settings::SettingKey key, const client::ClientSettings& clien
 
 }  // namespace
 
-std::optional<entity::Setting> toSetting(settings::SettingKey key, const client::ClientSettings& clientSettings) {
+std::optional<entity::Setting> toSetting(settings::SettingKey key,
+                                         const client::ClientSettings& clientSettings) {
     if (isUnsupported(key, clientSettings)) {
         return std::nullopt;
     }

@@ -12,6 +12,7 @@ namespace com::kurno::sync::data::adapter {
 // when the host lists the key as unsupported (its property is then not read at all), or when
 // reading the property fails: a setting the host cannot give is simply not synced, silently.
 // A failure of getUnsupportedSettingKeys itself reaches the caller.
-std::optional<entity::Setting> toSetting(settings::SettingKey key, const client::ClientSettings& clientSettings);
+std::optional<entity::Setting> toSetting(settings::SettingKey key,
+                                         const client::ClientSettings& clientSettings);
 
 }  // namespace com::kurno::sync::data::adapter

@@ -28,8 +28,10 @@ protected:
 TEST_F(SettingSnapshot, BuildsTheSettingOfTheKey) {
     host_.values.adBlockEnabled = true;
     host_.values.fontSize = FontSize::LARGE;
-    EXPECT_EQ(toSetting(SettingKey::AD_BLOCK_ENABLED, host_), Setting("AD_BLOCK_ENABLED", SettingType::BoolType, "true"));
-    EXPECT_EQ(toSetting(SettingKey::FONT_SIZE, host_), Setting("FONT_SIZE", SettingType::StringType, "LARGE"));
+    EXPECT_EQ(toSetting(SettingKey::AD_BLOCK_ENABLED, host_),
+              Setting("AD_BLOCK_ENABLED", SettingType::BoolType, "true"));
+    EXPECT_EQ(toSetting(SettingKey::FONT_SIZE, host_),
+              Setting("FONT_SIZE", SettingType::StringType, "LARGE"));
 }
 
 TEST_F(SettingSnapshot, UnsupportedKeyYieldsNothingAndIsNotRead) {

@@ -19,16 +19,18 @@ public:
     explicit PullResponse(std::optional<std::vector<SyncItem>> response = std::nullopt,
                           std::optional<SyncError> error = std::nullopt,
                           std::optional<std::string> offset = std::nullopt, bool hasMoreItems = false)
-        : response_(std::move(response)), error_(std::move(error)), offset_(std::move(offset)),
+        : response_(std::move(response)),
+          error_(std::move(error)),
+          offset_(std::move(offset)),
           hasMoreItems_(hasMoreItems) {}
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("response", &PullResponse::response_, {.optional = true}),
-                          field("error", &PullResponse::error_, {.optional = true}),
-                          field("offset", &PullResponse::offset_, {.optional = true}),
-                          field("hasMoreItems", &PullResponse::hasMoreItems_,
-                                {.jsonKey = "has_more", .optional = true})};
+        return std::tuple{
+            field("response", &PullResponse::response_, {.optional = true}),
+            field("error", &PullResponse::error_, {.optional = true}),
+            field("offset", &PullResponse::offset_, {.optional = true}),
+            field("hasMoreItems", &PullResponse::hasMoreItems_, {.jsonKey = "has_more", .optional = true})};
     }
 
     const std::optional<std::vector<SyncItem>>& response() const { return response_; }

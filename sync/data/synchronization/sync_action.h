@@ -31,7 +31,8 @@ public:
     class TabSyncAction;
 
     static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.synchronization.SyncAction", {&Object::staticType()}};
+        static const util::TypeInfo type{"com.kurno.sync.data.synchronization.SyncAction",
+                                         {&Object::staticType()}};
         return type;
     }
     const util::TypeInfo& type() const override { return staticType(); }
@@ -54,8 +55,7 @@ public:
     static constexpr auto fields() {
         using util::field;
         return std::tuple{field("actionType", &SyncActionOf::actionType_),
-                          field("uuid", &SyncActionOf::uuid_),
-                          field("item", &SyncActionOf::item_)};
+                          field("uuid", &SyncActionOf::uuid_), field("item", &SyncActionOf::item_)};
     }
 
     ActionType actionType() const { return actionType_; }
@@ -70,13 +70,13 @@ private:
 };
 
 // Each kind differs from the others only in its name and its item's record type.
-#define KURNO_SYNC_ACTION_KIND(Kind, Item)                                            \
-    class SyncAction::Kind final : public SyncActionOf<SyncAction::Kind, Item> {       \
-    public:                                                                            \
-        static constexpr std::string_view kQualifiedName =                             \
-            "com.kurno.sync.data.synchronization.SyncAction." #Kind;                   \
-        using SyncActionOf::SyncActionOf;                                              \
-    };                                                                                 \
+#define KURNO_SYNC_ACTION_KIND(Kind, Item)                                       \
+    class SyncAction::Kind final : public SyncActionOf<SyncAction::Kind, Item> { \
+    public:                                                                      \
+        static constexpr std::string_view kQualifiedName =                       \
+            "com.kurno.sync.data.synchronization.SyncAction." #Kind;             \
+        using SyncActionOf::SyncActionOf;                                        \
+    };                                                                           \
     using Kind = SyncAction::Kind;
 
 KURNO_SYNC_ACTION_KIND(AllowedHttpWebsiteSyncAction, entity::AllowedHttpWebsite)

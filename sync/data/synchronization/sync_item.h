@@ -14,14 +14,17 @@ public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.synchronization.SyncItem";
 
     SyncItem(std::string uuid, std::string entity, std::string payload, bool isDeleted = false)
-        : uuid_(std::move(uuid)), entity_(std::move(entity)), payload_(std::move(payload)), isDeleted_(isDeleted) {}
+        : uuid_(std::move(uuid)),
+          entity_(std::move(entity)),
+          payload_(std::move(payload)),
+          isDeleted_(isDeleted) {}
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &SyncItem::uuid_),
-                          field("entity", &SyncItem::entity_),
-                          field("payload", &SyncItem::payload_, {.masked = true}),
-                          field("isDeleted", &SyncItem::isDeleted_, {.jsonKey = "is_deleted", .optional = true})};
+        return std::tuple{
+            field("uuid", &SyncItem::uuid_), field("entity", &SyncItem::entity_),
+            field("payload", &SyncItem::payload_, {.masked = true}),
+            field("isDeleted", &SyncItem::isDeleted_, {.jsonKey = "is_deleted", .optional = true})};
     }
 
     const std::string& uuid() const { return uuid_; }

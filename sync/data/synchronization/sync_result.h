@@ -15,7 +15,9 @@ public:
 
     explicit SyncResult(std::vector<SyncScopeResult> scopeResults) : scopeResults_(std::move(scopeResults)) {}
 
-    static constexpr auto fields() { return std::tuple{util::field("scopeResults", &SyncResult::scopeResults_)}; }
+    static constexpr auto fields() {
+        return std::tuple{util::field("scopeResults", &SyncResult::scopeResults_)};
+    }
 
     const std::vector<SyncScopeResult>& scopeResults() const { return scopeResults_; }
 

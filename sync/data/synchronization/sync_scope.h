@@ -15,5 +15,6 @@ enum class SyncScope { BOOKMARKS, HISTORY, SETTINGS, TABS, PASSWORDS };
 template <>
 struct com::kurno::sync::util::EnumDescriptor<com::kurno::sync::data::synchronization::SyncScope> {
     static constexpr std::string_view qualifiedName = "com.kurno.sync.data.synchronization.SyncScope";
-    static constexpr std::array<std::string_view, 5> names{"BOOKMARKS", "HISTORY", "SETTINGS", "TABS", "PASSWORDS"};
+    static constexpr std::array<std::string_view, 5> names{"BOOKMARKS", "HISTORY", "SETTINGS", "TABS",
+                                                           "PASSWORDS"};
 };

@@ -16,15 +16,17 @@ public:
 
     SyncScopeResult(SyncScope scope, bool isSuccessful, bool shouldPerformCompleteResync,
                     std::optional<EncryptionError> encryptionError)
-        : scope_(scope), isSuccessful_(isSuccessful), shouldPerformCompleteResync_(shouldPerformCompleteResync),
+        : scope_(scope),
+          isSuccessful_(isSuccessful),
+          shouldPerformCompleteResync_(shouldPerformCompleteResync),
           encryptionError_(encryptionError) {}
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("scope", &SyncScopeResult::scope_),
-                          field("isSuccessful", &SyncScopeResult::isSuccessful_),
-                          field("shouldPerformCompleteResync", &SyncScopeResult::shouldPerformCompleteResync_),
-                          field("encryptionError", &SyncScopeResult::encryptionError_)};
+        return std::tuple{
+            field("scope", &SyncScopeResult::scope_), field("isSuccessful", &SyncScopeResult::isSuccessful_),
+            field("shouldPerformCompleteResync", &SyncScopeResult::shouldPerformCompleteResync_),
+            field("encryptionError", &SyncScopeResult::encryptionError_)};
     }
 
     SyncScope scope() const { return scope_; }

@@ -6,7 +6,8 @@
 
 namespace com::kurno::sync::store::bookmarks {
 
-// Row of table DeletedBookmarkEntity: a bookmark deleted locally whose deletion has not reached the server yet.
+// Row of table DeletedBookmarkEntity: a bookmark deleted locally whose deletion has not reached the server
+// yet.
 class DeletedBookmarkEntity final : public UuidRow<DeletedBookmarkEntity> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.bookmarks.DeletedBookmarkEntity";

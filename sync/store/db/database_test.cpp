@@ -49,8 +49,9 @@ TEST(DatabaseTest, NothingStoredIsReadableOnDisk) {
     database.close();
 
     // The same file under another key cannot be read.
-    auto stranger = store::sql::Connection::open(directory.file(kDatabaseName), "FFEEDDCCBBAA99887766554433221100",
-                                                 store::sql::ConnectionRole::Writer, 5000);
+    auto stranger =
+        store::sql::Connection::open(directory.file(kDatabaseName), "FFEEDDCCBBAA99887766554433221100",
+                                     store::sql::ConnectionRole::Writer, 5000);
     EXPECT_FALSE(stranger->canReadDatabase());
     EXPECT_THROW(stranger->readText("SELECT count(*) FROM SyncManagerSettings"), store::sql::SqlException);
 }
@@ -96,10 +97,14 @@ TEST(DatabaseTest, AKeyThatCannotBeHadFailsTheOpenInsteadOfWritingInTheClear) {
          },
          "An error occurred while reading the key from the file"},
         {"key file is a directory",
-         [](const TemporaryDirectory& directory) { std::filesystem::create_directories(keyFileOf(directory)); },
+         [](const TemporaryDirectory& directory) {
+             std::filesystem::create_directories(keyFileOf(directory));
+         },
          "An error occurred while reading the key from the file"},
         {"key directory below a regular file",
-         [](const TemporaryDirectory& directory) { writeBytes(directory.path() + "/config", "not a directory"); },
+         [](const TemporaryDirectory& directory) {
+             writeBytes(directory.path() + "/config", "not a directory");
+         },
          "An error occurred while creating the file for the key"},
     };
     for (const auto& each : cases) {
@@ -158,8 +163,8 @@ TEST(DatabaseTest, ADatabaseFileThatCannotBeOpenedIsLeftAloneWithAWarning) {
     std::filesystem::create_directories(directory.file(kDatabaseName));
     ScopedLogger logger;
     DriverFactory(kDatabaseName, directory.path()).createDriver();
-    EXPECT_TRUE(logger.recorder().saw(LogLevel::WARNING,
-                                      "Failed to read first bytes of database file: Failed to open database file"));
+    EXPECT_TRUE(logger.recorder().saw(
+        LogLevel::WARNING, "Failed to read first bytes of database file: Failed to open database file"));
     EXPECT_TRUE(std::filesystem::is_directory(directory.file(kDatabaseName)));
 }
 
@@ -187,7 +192,10 @@ TEST(DatabaseTest, CloseIsHarmlessTwiceAndALaterOpenSeesTheData) {
     database.close();
     database.close();
     EXPECT_EQ(database.database(), nullptr);
-    EXPECT_EQ(database.open(kDatabaseName, directory.path())->deletedBookmarkEntityQueries().getAll().executeAsList(),
+    EXPECT_EQ(database.open(kDatabaseName, directory.path())
+                  ->deletedBookmarkEntityQueries()
+                  .getAll()
+                  .executeAsList(),
               std::vector<std::string>{"b1"});
 }
 

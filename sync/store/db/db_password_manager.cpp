@@ -14,7 +14,8 @@ namespace com::kurno::sync::data::db {
 namespace {
 
 std::string toUpper(std::string text) {
-    for (char& each : text) each = static_cast<char>(std::toupper(static_cast<unsigned char>(each)));
+    for (char& each : text)
+        each = static_cast<char>(std::toupper(static_cast<unsigned char>(each)));
     return text;
 }
 
@@ -36,9 +37,13 @@ bool fillRandom(Bytes& bytes) {
 
 }  // namespace
 
-std::string DBPasswordManager::keyDirectoryPath() const { return directory_ + KEY_DIRECTORY; }
+std::string DBPasswordManager::keyDirectoryPath() const {
+    return directory_ + KEY_DIRECTORY;
+}
 
-std::string DBPasswordManager::keyFilePath() const { return keyDirectoryPath() + PATH_SEPARATOR + KEY_FILE_NAME; }
+std::string DBPasswordManager::keyFilePath() const {
+    return keyDirectoryPath() + PATH_SEPARATOR + KEY_FILE_NAME;
+}
 
 std::string DBPasswordManager::createOrDecryptKey() const {
     const std::string path = keyFilePath();

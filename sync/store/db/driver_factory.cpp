@@ -45,7 +45,9 @@ std::shared_ptr<store::sql::SqlDriver> DriverFactory::createDriver() const {
     configuration.name = name_;
     configuration.basePath = directory_;
     configuration.version = store::vevuzov::Schema::version;
-    configuration.create = [](store::sql::SqlExecutor& driver) { store::vevuzov::Schema::instance().create(driver); };
+    configuration.create = [](store::sql::SqlExecutor& driver) {
+        store::vevuzov::Schema::instance().create(driver);
+    };
     configuration.upgrade = [](store::sql::SqlExecutor& driver, int32_t oldVersion, int32_t newVersion) {
         store::vevuzov::Schema::instance().migrate(driver, oldVersion, newVersion);
     };

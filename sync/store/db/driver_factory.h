@@ -14,7 +14,8 @@ public:
     static constexpr std::string_view kPlainHeader = "SQLite format";
     static constexpr int kHeaderReadSize = 14;
 
-    DriverFactory(std::string name, std::string directory) : name_(std::move(name)), directory_(std::move(directory)) {}
+    DriverFactory(std::string name, std::string directory)
+        : name_(std::move(name)), directory_(std::move(directory)) {}
 
     // Gets the key, removes a database left in the clear, and configures the driver (schema
     // version 3, write-ahead log, busy timeout 5000 ms). Opens no connection.

@@ -57,10 +57,16 @@ void syncDirectory(const std::string& directory) {
 
 }  // namespace
 
-int32_t flags(FileMode /*mode*/) { return 0; }
+int32_t flags(FileMode /*mode*/) {
+    return 0;
+}
 
-CryptResult encryptKeyData(const Bytes& data) { return CryptSuccess{data}; }
-CryptResult decryptKeyData(const Bytes& data) { return CryptSuccess{data}; }
+CryptResult encryptKeyData(const Bytes& data) {
+    return CryptSuccess{data};
+}
+CryptResult decryptKeyData(const Bytes& data) {
+    return CryptSuccess{data};
+}
 
 std::string byteArrayToHexStr(const Bytes& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -104,7 +110,8 @@ bool createDirectories(const std::string& directoryPath) {
         }
         if (!component.empty()) {
             struct stat status {};
-            if (::stat(prefix.c_str(), &status) != 0 && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (::stat(prefix.c_str(), &status) != 0 && ::mkdir(prefix.c_str(), 0755) != 0 &&
+                errno != EEXIST) {
                 return false;
             }
         }

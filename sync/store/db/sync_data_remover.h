@@ -9,7 +9,8 @@ namespace com::kurno::sync::data::db {
 // Forgets the library's own settings, so that every one of them reads its default again.
 class SyncDataRemover {
 public:
-    explicit SyncDataRemover(std::shared_ptr<store::SyncDatabase> database) : database_(std::move(database)) {}
+    explicit SyncDataRemover(std::shared_ptr<store::SyncDatabase> database)
+        : database_(std::move(database)) {}
 
     void clear() const { database_->syncManagerSettingsQueries().removeAll(); }
 

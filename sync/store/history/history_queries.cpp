@@ -12,15 +12,15 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
 
 void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                             bool isDeleted) const {
-    driver_->execute(
-        kInsertId,
-        "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, isDeleted)\nVALUES (?, ?, ?, ?)", 4,
-        [&](sql::SqlStatement& statement) {
-            statement.bindText(1, std::string_view(uuid));
-            statement.bindText(2, std::string_view(payload));
-            statement.bindLong(3, createdAtMs);
-            statement.bindBoolean(4, isDeleted);
-        });
+    driver_->execute(kInsertId,
+                     "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
+                     "isDeleted)\nVALUES (?, ?, ?, ?)",
+                     4, [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(uuid));
+                         statement.bindText(2, std::string_view(payload));
+                         statement.bindLong(3, createdAtMs);
+                         statement.bindBoolean(4, isDeleted);
+                     });
 }
 
 void HistoryQueries::removeAll() const {

@@ -37,7 +37,8 @@ public:
             "History", "getAll");
     }
 
-    void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs, bool isDeleted) const;
+    void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
+                bool isDeleted) const;
     void removeAll() const;
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeByUuids(const std::vector<std::string>& uuids) const;

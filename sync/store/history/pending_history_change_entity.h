@@ -9,14 +9,18 @@
 
 namespace com::kurno::sync::store::history {
 
-// Row of table PendingHistoryChangeEntity: one local history change waiting for upload; the payload is empty for a
-// deletion.
+// Row of table PendingHistoryChangeEntity: one local history change waiting for upload; the payload is empty
+// for a deletion.
 class PendingHistoryChangeEntity final : public StoredRow<PendingHistoryChangeEntity> {
 public:
-    static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.history.PendingHistoryChangeEntity";
+    static constexpr std::string_view kQualifiedName =
+        "com.kurno.sync.store.history.PendingHistoryChangeEntity";
 
     PendingHistoryChangeEntity(std::string uuid, int64_t createdAtMs, std::string payload, bool isDeleted)
-        : uuid_(std::move(uuid)), createdAtMs_(createdAtMs), payload_(std::move(payload)), isDeleted_(isDeleted) {}
+        : uuid_(std::move(uuid)),
+          createdAtMs_(createdAtMs),
+          payload_(std::move(payload)),
+          isDeleted_(isDeleted) {}
 
     static constexpr auto fields() {
         using util::field;

@@ -9,8 +9,8 @@
 
 namespace com::kurno::sync::store::internal {
 
-// Row of table offset: the server's cursor for one kind of data; an absent value starts the next pull from the
-// beginning.
+// Row of table offset: the server's cursor for one kind of data; an absent value starts the next pull from
+// the beginning.
 class Offset final : public StoredRow<Offset> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.internal.Offset";
@@ -20,7 +20,8 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("entity_key", &Offset::entity_key_), field("offset_value", &Offset::offset_value_)};
+        return std::tuple{field("entity_key", &Offset::entity_key_),
+                          field("offset_value", &Offset::offset_value_)};
     }
 
     const std::string& entity_key() const { return entity_key_; }

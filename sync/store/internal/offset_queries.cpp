@@ -8,7 +8,8 @@ sql::Query<Offset> OffsetQueries::getOffset(const std::string& entity_key) const
     });
 }
 
-void OffsetQueries::insertOffset(const std::string& entity_key, const std::optional<std::string>& offset_value) const {
+void OffsetQueries::insertOffset(const std::string& entity_key,
+                                 const std::optional<std::string>& offset_value) const {
     driver_->execute(kInsertOffsetId, "REPLACE INTO offset (entity_key, offset_value)\nVALUES (?, ?)", 2,
                      [&](sql::SqlStatement& statement) {
                          statement.bindText(1, std::string_view(entity_key));
@@ -16,6 +17,8 @@ void OffsetQueries::insertOffset(const std::string& entity_key, const std::optio
                      });
 }
 
-void OffsetQueries::removeAll() const { driver_->execute(kRemoveAllId, "DELETE FROM offset", 0, nullptr); }
+void OffsetQueries::removeAll() const {
+    driver_->execute(kRemoveAllId, "DELETE FROM offset", 0, nullptr);
+}
 
 }  // namespace com::kurno::sync::store::internal

@@ -29,8 +29,12 @@ public:
         using Result = std::invoke_result_t<RowFunction, std::string, std::optional<std::string>>;
         return sql::Query<Result>(
             driver_, kGetOffsetId, "SELECT * FROM offset\nWHERE entity_key = ?", 1,
-            [entity_key](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(entity_key)); },
-            [rowFunction](sql::SqlCursor& cursor) { return rowFunction(cursor.requireText(0), cursor.getText(1)); },
+            [entity_key](sql::SqlStatement& statement) {
+                statement.bindText(1, std::string_view(entity_key));
+            },
+            [rowFunction](sql::SqlCursor& cursor) {
+                return rowFunction(cursor.requireText(0), cursor.getText(1));
+            },
             "Offset", "getOffset");
     }
 

@@ -2,7 +2,8 @@
 
 namespace com::kurno::sync::store::internal {
 
-sql::Query<SyncManagerSettings> SyncManagerSettingsQueries::getSettingByKey(const std::string& settingKey) const {
+sql::Query<SyncManagerSettings> SyncManagerSettingsQueries::getSettingByKey(
+    const std::string& settingKey) const {
     return getSettingByKey(settingKey, [](std::string key, std::optional<std::string> value) {
         return SyncManagerSettings(std::move(key), std::move(value));
     });
@@ -15,8 +16,8 @@ void SyncManagerSettingsQueries::removeAll() const {
 void SyncManagerSettingsQueries::setSetting(const std::string& settingKey,
                                             const std::optional<std::string>& settingValue) const {
     driver_->execute(kSetSettingId,
-                     "INSERT OR REPLACE INTO SyncManagerSettings (settingKey, settingValue)\nVALUES (?, ?)", 2,
-                     [&](sql::SqlStatement& statement) {
+                     "INSERT OR REPLACE INTO SyncManagerSettings (settingKey, settingValue)\nVALUES (?, ?)",
+                     2, [&](sql::SqlStatement& statement) {
                          statement.bindText(1, std::string_view(settingKey));
                          statement.bindText(2, settingValue);
                      });

@@ -19,7 +19,8 @@ public:
     static constexpr int32_t kRemoveAllId = 1202;
     static constexpr int32_t kSetSettingId = 1203;
 
-    explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+    explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver)
+        : sql::Transacter(std::move(driver)) {}
 
     sql::Query<SyncManagerSettings> getSettingByKey(const std::string& settingKey) const;
     template <class RowFunction>
@@ -27,9 +28,14 @@ public:
         -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::optional<std::string>>> {
         using Result = std::invoke_result_t<RowFunction, std::string, std::optional<std::string>>;
         return sql::Query<Result>(
-            driver_, kGetSettingByKeyId, "SELECT * FROM SyncManagerSettings\nWHERE settingKey = ?\nLIMIT 1", 1,
-            [settingKey](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(settingKey)); },
-            [rowFunction](sql::SqlCursor& cursor) { return rowFunction(cursor.requireText(0), cursor.getText(1)); },
+            driver_, kGetSettingByKeyId, "SELECT * FROM SyncManagerSettings\nWHERE settingKey = ?\nLIMIT 1",
+            1,
+            [settingKey](sql::SqlStatement& statement) {
+                statement.bindText(1, std::string_view(settingKey));
+            },
+            [rowFunction](sql::SqlCursor& cursor) {
+                return rowFunction(cursor.requireText(0), cursor.getText(1));
+            },
             "SyncManagerSettings", "getSettingByKey");
     }
 

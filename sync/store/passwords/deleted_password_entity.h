@@ -6,7 +6,8 @@
 
 namespace com::kurno::sync::store::passwords {
 
-// Row of table DeletedPasswordEntity: a password deleted locally whose deletion has not reached the server yet.
+// Row of table DeletedPasswordEntity: a password deleted locally whose deletion has not reached the server
+// yet.
 class DeletedPasswordEntity final : public UuidRow<DeletedPasswordEntity> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.passwords.DeletedPasswordEntity";

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sync/store/payload_table_queries.h"
 #include "sync/store/passwords/synched_password_entity.h"
+#include "sync/store/payload_table_queries.h"
 
 namespace com::kurno::sync::store::passwords {
 

@@ -24,7 +24,8 @@ void forEachChunk(const std::vector<T>& items, Action&& action) {
 // The same for statements that take a whole list.
 template <class T, class Action>
 void forEachChunkAsList(const std::vector<T>& items, Action&& action) {
-    forEachChunk(items, [&](std::span<const T> chunk) { action(std::vector<T>(chunk.begin(), chunk.end())); });
+    forEachChunk(items,
+                 [&](std::span<const T> chunk) { action(std::vector<T>(chunk.begin(), chunk.end())); });
 }
 
 }  // namespace com::kurno::sync::data::repository

@@ -34,19 +34,22 @@ using store::testing::TemporaryDirectory;
 
 std::vector<std::string> uuids(size_t count) {
     std::vector<std::string> all;
-    for (size_t i = 0; i < count; ++i) all.push_back("uuid-" + std::to_string(i));
+    for (size_t i = 0; i < count; ++i)
+        all.push_back("uuid-" + std::to_string(i));
     return all;
 }
 
 class RepositoriesTest : public ::testing::Test {
 protected:
     RepositoriesTest() : db(database.open(kDatabaseName, directory.path())) {
-        database.driver()->setStatementObserver([this](std::string_view sql) { statements.emplace_back(sql); });
+        database.driver()->setStatementObserver(
+            [this](std::string_view sql) { statements.emplace_back(sql); });
     }
 
     int countStatements(std::string_view prefix) const {
         int found = 0;
-        for (const auto& each : statements) found += each.starts_with(prefix) ? 1 : 0;
+        for (const auto& each : statements)
+            found += each.starts_with(prefix) ? 1 : 0;
         return found;
     }
 
@@ -78,13 +81,15 @@ TEST_F(RepositoriesTest, ListsAreWrittenAndRemovedInChunksOfFiveHundred) {
 TEST_F(RepositoriesTest, RemovingMoreUuidsThanSqliteCanBindWorksEverywhere) {
     const auto many = uuids(1500);
     std::vector<entity::History> histories;
-    for (const auto& uuid : many) histories.emplace_back(uuid, "title", "https://example.com/" + uuid, 1);
+    for (const auto& uuid : many)
+        histories.emplace_back(uuid, "title", "https://example.com/" + uuid, 1);
     const history::HistoryRepository history(db->historyQueries());
     history.insert(histories, false);
     const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
                                                    db->synchedPasswordEntityQueries());
     db->transaction([&] {
-        for (const auto& uuid : many) passwords.insertDeleted(uuid);
+        for (const auto& uuid : many)
+            passwords.insertDeleted(uuid);
     });
 
     history.removeByUuids(many);
@@ -100,7 +105,8 @@ TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {
     repository.insert({entry}, true);
     const auto rows = repository.getAll();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], store::history::PendingHistoryChangeEntity("h1", 77, adapter::toJsonString(entry), true));
+    EXPECT_EQ(rows[0],
+              store::history::PendingHistoryChangeEntity("h1", 77, adapter::toJsonString(entry), true));
 }
 
 TEST_F(RepositoriesTest, SdkSettingsReadTheirDefaultsForMissingAndUnreadableValues) {
@@ -173,7 +179,8 @@ TEST_F(RepositoriesTest, OffsetsAreKeptPerEntityNameAndNoneKeepsTheRow) {
     EXPECT_EQ(db->offsetQueries().getOffset("allowed_http_website").executeAsOne().offset_value(), "h-1");
     offsets.setTabsOffset(std::nullopt);
     EXPECT_EQ(offsets.tabsOffset(), std::nullopt);
-    EXPECT_EQ(db->offsetQueries().getOffset("tab").executeAsOneOrNull(), store::internal::Offset("tab", std::nullopt));
+    EXPECT_EQ(db->offsetQueries().getOffset("tab").executeAsOneOrNull(),
+              store::internal::Offset("tab", std::nullopt));
 }
 
 TEST_F(RepositoriesTest, OnlyValidTabsAndDeletionsReachTheTabOutbox) {
@@ -192,9 +199,11 @@ TEST_F(RepositoriesTest, OnlyValidTabsAndDeletionsReachTheTabOutbox) {
 
 TEST_F(RepositoriesTest, RemoteDevicesAreGroupedNewestFirstAndSortedByName) {
     auto& queries = db->remoteTabQueries();
-    auto store = [&](const std::string& uuid, const std::string& device, const std::string& name, bool deleted) {
-        queries.insert(uuid, device, adapter::toJsonString(Tab(uuid, "T", "https://x.example", device, name, 0)),
-                       deleted, 1);
+    auto store = [&](const std::string& uuid, const std::string& device, const std::string& name,
+                     bool deleted) {
+        queries.insert(uuid, device,
+                       adapter::toJsonString(Tab(uuid, "T", "https://x.example", device, name, 0)), deleted,
+                       1);
     };
     // Stored order; the repository reverses it before grouping.
     store("b2-tab", "b2", "B", false);
@@ -252,7 +261,8 @@ TEST_F(RepositoriesTest, SnapshotsAreReplacedWhole) {
     using synchronization::SyncItem;
     const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
                                                    db->synchedPasswordEntityQueries());
-    passwords.saveSynchronizedState({SyncItem("p1", "password", "x", false), SyncItem("p2", "password", "y", true)});
+    passwords.saveSynchronizedState(
+        {SyncItem("p1", "password", "x", false), SyncItem("p2", "password", "y", true)});
     passwords.saveSynchronizedState({SyncItem("p3", "password", "z", false)});
     const std::vector<store::passwords::SynchedPasswordEntity> expected{{"p3", "z", false}};
     EXPECT_EQ(passwords.getSynchronizedState(), expected);

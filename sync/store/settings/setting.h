@@ -18,7 +18,8 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &Setting::uuid_), field("payload", &Setting::payload_, {.masked = true})};
+        return std::tuple{field("uuid", &Setting::uuid_),
+                          field("payload", &Setting::payload_, {.masked = true})};
     }
 
     const std::string& uuid() const { return uuid_; }

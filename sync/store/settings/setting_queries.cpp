@@ -5,7 +5,8 @@
 namespace com::kurno::sync::store::settings {
 
 sql::Query<Setting> SettingQueries::getAll() const {
-    return getAll([](std::string uuid, std::string payload) { return Setting(std::move(uuid), std::move(payload)); });
+    return getAll(
+        [](std::string uuid, std::string payload) { return Setting(std::move(uuid), std::move(payload)); });
 }
 
 void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
@@ -16,7 +17,9 @@ void SettingQueries::insert(const std::string& uuid, const std::string& payload)
                      });
 }
 
-void SettingQueries::removeAll() const { driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr); }
+void SettingQueries::removeAll() const {
+    driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr);
+}
 
 void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const {
     sql::deleteWhereUuidIn(*driver_, "Setting", uuids);

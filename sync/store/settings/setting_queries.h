@@ -30,7 +30,9 @@ public:
         using Result = std::invoke_result_t<RowFunction, std::string, std::string>;
         return sql::Query<Result>(
             driver_, kGetAllId, "SELECT * FROM Setting", 0, nullptr,
-            [rowFunction](sql::SqlCursor& cursor) { return rowFunction(cursor.requireText(0), cursor.requireText(1)); },
+            [rowFunction](sql::SqlCursor& cursor) {
+                return rowFunction(cursor.requireText(0), cursor.requireText(1));
+            },
             "Setting", "getAll");
     }
 

@@ -35,8 +35,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& key, ConnectionRole role,
-                                             int busyTimeoutMs) {
+std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& key,
+                                             ConnectionRole role, int busyTimeoutMs) {
     if (key.empty()) {
         // An empty key would leave every secret of the store in the clear.
         throw SqlException("Refusing to open the sync database without a key");
@@ -110,14 +110,17 @@ std::optional<std::string> Connection::readText(std::string_view sql) {
     return text;
 }
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(handle_) == 0;
+}
 
 sqlite3_stmt* Connection::prepare(StatementId id, std::string_view sql) {
     if (id) {
         if (auto found = cache_.find(*id); found != cache_.end()) return found->second;
     }
     sqlite3_stmt* statement = nullptr;
-    const int resultCode = sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int resultCode =
+        sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (resultCode != SQLITE_OK) {
         sqlite3_finalize(statement);
         fail(resultCode);
@@ -135,7 +138,9 @@ void Connection::release(StatementId id, sqlite3_stmt* statement) {
     }
 }
 
-void Connection::fail(int resultCode) const { throw SqlException(sqlite3_errmsg(handle_), resultCode & 0xff); }
+void Connection::fail(int resultCode) const {
+    throw SqlException(sqlite3_errmsg(handle_), resultCode & 0xff);
+}
 
 void Connection::execute(StatementId id, std::string_view sql, int /*parameterCount*/, const Binder& binder) {
     sqlite3_stmt* statement = prepare(id, sql);
@@ -151,8 +156,8 @@ void Connection::execute(StatementId id, std::string_view sql, int /*parameterCo
     if (resultCode != SQLITE_DONE) fail(resultCode);
 }
 
-void Connection::executeQuery(StatementId id, std::string_view sql, int /*parameterCount*/, const Binder& binder,
-                              const CursorReader& reader) {
+void Connection::executeQuery(StatementId id, std::string_view sql, int /*parameterCount*/,
+                              const Binder& binder, const CursorReader& reader) {
     sqlite3_stmt* statement = prepare(id, sql);
     const StatementRun run(statement, [this, id](sqlite3_stmt* done) { release(id, done); });
     if (binder) {

@@ -21,8 +21,8 @@ class Connection final : public SqlExecutor {
 public:
     // Opens and sets up: busy timeout, the key pragma, proof that the library encrypts,
     // foreign keys and recursive triggers off, and for the reader query-only mode.
-    static std::unique_ptr<Connection> open(const std::string& path, const std::string& key, ConnectionRole role,
-                                            int busyTimeoutMs);
+    static std::unique_ptr<Connection> open(const std::string& path, const std::string& key,
+                                            ConnectionRole role, int busyTimeoutMs);
     ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -6,7 +6,8 @@ std::string placeholderList(size_t count) {
     if (count == 0) return "()";
     std::string list = "(?";
     list.reserve(2 * count + 1);
-    for (size_t i = 1; i < count; ++i) list += ",?";
+    for (size_t i = 1; i < count; ++i)
+        list += ",?";
     list += ")";
     return list;
 }
@@ -18,7 +19,8 @@ void deleteWhereUuidIn(SqlDriver& driver, std::string_view table, const std::vec
     sql += placeholderList(uuids.size());
     driver.execute(std::nullopt, sql, static_cast<int>(uuids.size()), [&uuids](SqlStatement& statement) {
         int position = 1;
-        for (const auto& uuid : uuids) statement.bindText(position++, std::string_view(uuid));
+        for (const auto& uuid : uuids)
+            statement.bindText(position++, std::string_view(uuid));
     });
 }
 

@@ -38,15 +38,21 @@ class Query final : public QueryBase {
 public:
     using RowFunction = std::function<Row(SqlCursor&)>;
 
-    Query(std::shared_ptr<SqlDriver> driver, StatementId id, std::string sql, int parameterCount, Binder binder,
-          RowFunction rowFunction, std::string group, std::string label)
-        : QueryBase(std::move(group), std::move(label)), driver_(std::move(driver)), id_(id), sql_(std::move(sql)),
-          parameterCount_(parameterCount), binder_(std::move(binder)), rowFunction_(std::move(rowFunction)) {}
+    Query(std::shared_ptr<SqlDriver> driver, StatementId id, std::string sql, int parameterCount,
+          Binder binder, RowFunction rowFunction, std::string group, std::string label)
+        : QueryBase(std::move(group), std::move(label)),
+          driver_(std::move(driver)),
+          id_(id),
+          sql_(std::move(sql)),
+          parameterCount_(parameterCount),
+          binder_(std::move(binder)),
+          rowFunction_(std::move(rowFunction)) {}
 
     std::vector<Row> executeAsList() const {
         std::vector<Row> rows;
         run([&](SqlCursor& cursor) {
-            while (cursor.next()) rows.push_back(rowFunction_(cursor));
+            while (cursor.next())
+                rows.push_back(rowFunction_(cursor));
         });
         return rows;
     }
@@ -69,7 +75,9 @@ public:
     }
 
 private:
-    void run(const CursorReader& reader) const { driver_->executeQuery(id_, sql_, parameterCount_, binder_, reader); }
+    void run(const CursorReader& reader) const {
+        driver_->executeQuery(id_, sql_, parameterCount_, binder_, reader);
+    }
 
     std::shared_ptr<SqlDriver> driver_;
     StatementId id_;

@@ -15,7 +15,9 @@ std::string joinPath(const std::string& base, const std::string& name) {
 }
 }  // namespace
 
-std::string DriverConfiguration::databasePath() const { return joinPath(basePath, name); }
+std::string DriverConfiguration::databasePath() const {
+    return joinPath(basePath, name);
+}
 
 SqlDriver::SqlDriver(DriverConfiguration configuration) : configuration_(std::move(configuration)) {
     if (configuration_.name.empty()) {
@@ -27,7 +29,9 @@ SqlDriver::SqlDriver(DriverConfiguration configuration) : configuration_(std::mo
     databasePath_ = configuration_.databasePath();
 }
 
-SqlDriver::~SqlDriver() { close(); }
+SqlDriver::~SqlDriver() {
+    close();
+}
 
 void SqlDriver::open() {
     const std::lock_guard lock(writerMutex_);
@@ -62,8 +66,8 @@ Connection& SqlDriver::readerLocked() {
 }
 
 std::unique_ptr<Connection> SqlDriver::openWriter() {
-    auto connection =
-        Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer, configuration_.busyTimeoutMs);
+    auto connection = Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer,
+                                       configuration_.busyTimeoutMs);
     if (!connection->canReadDatabase()) {
         // The key file was lost or replaced: the old contents cannot be read by anyone any more,
         // and keeping the file would fail every open from now on.

@@ -51,7 +51,9 @@ public:
 
     // Sees the text of every statement the driver runs, BEGIN/COMMIT/ROLLBACK included (never
     // the key). Set it before the driver is shared between threads.
-    void setStatementObserver(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
+    void setStatementObserver(std::function<void(std::string_view)> observer) {
+        observer_ = std::move(observer);
+    }
 
     const std::string& databasePath() const { return databasePath_; }
 

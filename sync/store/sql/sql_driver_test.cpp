@@ -48,7 +48,8 @@ protected:
 
     int count(const std::string& sql) const {
         int found = 0;
-        for (const auto& each : statements) found += each == sql ? 1 : 0;
+        for (const auto& each : statements)
+            found += each == sql ? 1 : 0;
         return found;
     }
 
@@ -88,8 +89,7 @@ TEST_F(SqlDriverTest, AnInnerFailureRollsBackTheWholeTransactionEvenWhenSwallowe
                 insert("b");
                 throw std::runtime_error("inner");
             });
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
     }),
                  SqlException);
     EXPECT_TRUE(uuids().empty());

@@ -28,7 +28,8 @@ void SqlStatement::check(int resultCode) const {
 
 void SqlStatement::bindText(int index, std::string_view value) {
     // SQLITE_TRANSIENT: the value may not outlive the call.
-    check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+    check(
+        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
 }
 
 void SqlStatement::bindText(int index, const std::optional<std::string>& value) {
@@ -51,7 +52,9 @@ void SqlStatement::bindLong(int index, const std::optional<int64_t>& value) {
     }
 }
 
-void SqlStatement::bindNull(int index) { check(sqlite3_bind_null(statement_, index)); }
+void SqlStatement::bindNull(int index) {
+    check(sqlite3_bind_null(statement_, index));
+}
 
 int stepWithRetries(sqlite3_stmt* statement) {
     for (int attempt = 0;; ++attempt) {

@@ -9,12 +9,14 @@
 
 namespace com::kurno::sync::store::tabs {
 
-// Row of table RemoteTab: one open tab of another device as pulled from the server, with the time it was stored.
+// Row of table RemoteTab: one open tab of another device as pulled from the server, with the time it was
+// stored.
 class RemoteTab final : public StoredRow<RemoteTab> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.store.tabs.RemoteTab";
 
-    RemoteTab(std::string uuid, std::string payload, bool isDeleted, int64_t updatedAt, std::string deviceUuid)
+    RemoteTab(std::string uuid, std::string payload, bool isDeleted, int64_t updatedAt,
+              std::string deviceUuid)
         : uuid_(std::move(uuid)),
           payload_(std::move(payload)),
           isDeleted_(isDeleted),
@@ -23,9 +25,10 @@ public:
 
     static constexpr auto fields() {
         using util::field;
-        return std::tuple{field("uuid", &RemoteTab::uuid_), field("payload", &RemoteTab::payload_, {.masked = true}),
-                          field("isDeleted", &RemoteTab::isDeleted_), field("updatedAt", &RemoteTab::updatedAt_),
-                          field("deviceUuid", &RemoteTab::deviceUuid_)};
+        return std::tuple{
+            field("uuid", &RemoteTab::uuid_), field("payload", &RemoteTab::payload_, {.masked = true}),
+            field("isDeleted", &RemoteTab::isDeleted_), field("updatedAt", &RemoteTab::updatedAt_),
+            field("deviceUuid", &RemoteTab::deviceUuid_)};
     }
 
     const std::string& uuid() const { return uuid_; }

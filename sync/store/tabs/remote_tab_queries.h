@@ -55,8 +55,8 @@ public:
                         "getTabsByDeviceUuid", std::move(rowFunction), deviceUuid);
     }
 
-    void insert(const std::string& uuid, const std::string& deviceUuid, const std::string& payload, bool isDeleted,
-                int64_t updatedAt) const;
+    void insert(const std::string& uuid, const std::string& deviceUuid, const std::string& payload,
+                bool isDeleted, int64_t updatedAt) const;
     // Removes the rows marked deleted.
     void remoteDeletedTabs() const;
     void removeAll() const;
@@ -69,8 +69,10 @@ private:
     template <class RowFunction>
     auto rowQuery(int32_t id, const char* sql, const char* label, RowFunction rowFunction,
                   std::optional<std::string> argument = std::nullopt) const
-        -> sql::Query<std::invoke_result_t<RowFunction, std::string, std::string, bool, int64_t, std::string>> {
-        using Result = std::invoke_result_t<RowFunction, std::string, std::string, bool, int64_t, std::string>;
+        -> sql::Query<
+            std::invoke_result_t<RowFunction, std::string, std::string, bool, int64_t, std::string>> {
+        using Result =
+            std::invoke_result_t<RowFunction, std::string, std::string, bool, int64_t, std::string>;
         sql::Binder binder;
         if (argument) {
             binder = [value = *argument](sql::SqlStatement& statement) {

@@ -98,7 +98,9 @@ const Schema& Schema::instance() {
     return schema;
 }
 
-void Schema::create(sql::SqlExecutor& driver) const { runAll(driver, kCreateStatements); }
+void Schema::create(sql::SqlExecutor& driver) const {
+    runAll(driver, kCreateStatements);
+}
 
 void Schema::migrate(sql::SqlExecutor& driver, int32_t oldVersion, int32_t newVersion) const {
     if (oldVersion <= 1 && newVersion >= 2) runAll(driver, kToVersion2);

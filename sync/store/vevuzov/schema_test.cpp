@@ -19,7 +19,8 @@ using testing::TemporaryDirectory;
 std::vector<std::string> column(sql::Connection& connection, const std::string& sql) {
     std::vector<std::string> values;
     connection.executeQuery(std::nullopt, sql, 0, nullptr, [&](sql::SqlCursor& cursor) {
-        while (cursor.next()) values.push_back(cursor.getText(0).value_or("NULL"));
+        while (cursor.next())
+            values.push_back(cursor.getText(0).value_or("NULL"));
     });
     return values;
 }
@@ -36,18 +37,27 @@ TEST(SchemaTest, ANewDatabaseHasTheTwelveTablesInOrderWithTheirExactDefinitions)
     database.close();
     auto connection = rawConnection(directory.path());
     const std::vector<std::string> expected = {
-        "CREATE TABLE PendingHistoryChangeEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    createdAtMs INTEGER NOT NULL,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE PendingHistoryChangeEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    createdAtMs "
+        "INTEGER NOT NULL,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
         "CREATE TABLE DeletedBookmarkEntity (\n    uuid TEXT NOT NULL PRIMARY KEY\n)",
-        "CREATE TABLE SynchedBookmarkEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE SynchedBookmarkEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT "
+        "NULL,\n    isDeleted INTEGER NOT NULL\n)",
         "CREATE TABLE Setting (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL\n)",
-        "CREATE TABLE AllowedPopupWebsite (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
-        "CREATE TABLE AllowedHttpWebsite (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE AllowedPopupWebsite (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT "
+        "NULL,\n    isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE AllowedHttpWebsite (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT "
+        "NULL,\n    isDeleted INTEGER NOT NULL\n)",
         "CREATE TABLE DeletedPasswordEntity (\n    uuid TEXT NOT NULL PRIMARY KEY\n)",
-        "CREATE TABLE SynchedPasswordEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
-        "CREATE TABLE LocalTab (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL\n)",
-        "CREATE TABLE RemoteTab (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    isDeleted INTEGER NOT NULL,\n    updatedAt INTEGER NOT NULL,\n    deviceUuid TEXT NOT NULL DEFAULT ''\n)",
+        "CREATE TABLE SynchedPasswordEntity (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT "
+        "NULL,\n    isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE LocalTab (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    "
+        "isDeleted INTEGER NOT NULL\n)",
+        "CREATE TABLE RemoteTab (\n    uuid TEXT NOT NULL PRIMARY KEY,\n    payload TEXT NOT NULL,\n    "
+        "isDeleted INTEGER NOT NULL,\n    updatedAt INTEGER NOT NULL,\n    deviceUuid TEXT NOT NULL DEFAULT "
+        "''\n)",
         "CREATE TABLE offset (\n    entity_key TEXT NOT NULL PRIMARY KEY,\n    offset_value TEXT\n)",
-        "CREATE TABLE SyncManagerSettings (\n    settingKey TEXT NOT NULL PRIMARY KEY,\n    settingValue TEXT\n)",
+        "CREATE TABLE SyncManagerSettings (\n    settingKey TEXT NOT NULL PRIMARY KEY,\n    settingValue "
+        "TEXT\n)",
     };
     EXPECT_EQ(storedDefinitions(*connection), expected);
     EXPECT_EQ(connection->readText("PRAGMA user_version"), "3");
@@ -57,14 +67,20 @@ TEST(SchemaTest, ANewDatabaseHasTheTwelveTablesInOrderWithTheirExactDefinitions)
 // The tables every old version has, with rows that the migrations must touch or keep.
 void createVersionOneTables(sql::Connection& connection) {
     for (const char* statement : {
-             "CREATE TABLE PendingHistoryChangeEntity (uuid TEXT NOT NULL PRIMARY KEY, createdAtMs INTEGER NOT NULL, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
+             "CREATE TABLE PendingHistoryChangeEntity (uuid TEXT NOT NULL PRIMARY KEY, createdAtMs INTEGER "
+             "NOT NULL, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
              "CREATE TABLE DeletedBookmarkEntity (uuid TEXT NOT NULL PRIMARY KEY)",
-             "CREATE TABLE SynchedBookmarkEntity (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
+             "CREATE TABLE SynchedBookmarkEntity (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, "
+             "isDeleted INTEGER NOT NULL)",
              "CREATE TABLE Setting (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL)",
-             "CREATE TABLE AllowedPopupWebsite (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
-             "CREATE TABLE AllowedHttpWebsite (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
-             "CREATE TABLE LocalTab (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)",
-             "CREATE TABLE RemoteTab (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL, updatedAt INTEGER NOT NULL)",
+             "CREATE TABLE AllowedPopupWebsite (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, "
+             "isDeleted INTEGER NOT NULL)",
+             "CREATE TABLE AllowedHttpWebsite (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, "
+             "isDeleted INTEGER NOT NULL)",
+             "CREATE TABLE LocalTab (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted "
+             "INTEGER NOT NULL)",
+             "CREATE TABLE RemoteTab (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted "
+             "INTEGER NOT NULL, updatedAt INTEGER NOT NULL)",
              "CREATE TABLE offset (entity_key TEXT NOT NULL PRIMARY KEY, offset_value TEXT)",
              "CREATE TABLE SyncManagerSettings (settingKey TEXT NOT NULL PRIMARY KEY, settingValue TEXT)",
              "INSERT INTO offset VALUES ('tab', 't-7'), ('password', 'p-7'), ('history', 'h-7')",
@@ -75,7 +91,8 @@ void createVersionOneTables(sql::Connection& connection) {
 }
 
 std::vector<std::string> offsets(sql::Connection& connection) {
-    return column(connection, "SELECT entity_key || '=' || ifnull(offset_value, 'NULL') FROM offset ORDER BY entity_key");
+    return column(connection,
+                  "SELECT entity_key || '=' || ifnull(offset_value, 'NULL') FROM offset ORDER BY entity_key");
 }
 
 TEST(SchemaTest, AVersionOneDatabaseIsMigratedToVersionThree) {
@@ -95,14 +112,20 @@ TEST(SchemaTest, AVersionOneDatabaseIsMigratedToVersionThree) {
     EXPECT_EQ(connection->readText("PRAGMA user_version"), "3");
     EXPECT_EQ(offsets(*connection), (std::vector<std::string>{"history=h-7", "password=NULL", "tab=NULL"}));
     // Old remote tabs are dropped; the column is appended last.
-    EXPECT_EQ(column(*connection, "SELECT uuid || ',' || deviceUuid FROM RemoteTab"), std::vector<std::string>{"r2,device"});
+    EXPECT_EQ(column(*connection, "SELECT uuid || ',' || deviceUuid FROM RemoteTab"),
+              std::vector<std::string>{"r2,device"});
     std::vector<std::string> names;
-    connection->executeQuery(std::nullopt, "PRAGMA table_info(RemoteTab)", 0, nullptr, [&](sql::SqlCursor& cursor) {
-        while (cursor.next()) names.push_back(cursor.requireText(1));
-    });
+    connection->executeQuery(std::nullopt, "PRAGMA table_info(RemoteTab)", 0, nullptr,
+                             [&](sql::SqlCursor& cursor) {
+                                 while (cursor.next())
+                                     names.push_back(cursor.requireText(1));
+                             });
     EXPECT_EQ(names, (std::vector<std::string>{"uuid", "payload", "isDeleted", "updatedAt", "deviceUuid"}));
-    EXPECT_EQ(column(*connection, "SELECT uuid FROM DeletedBookmarkEntity"), std::vector<std::string>{"kept"});
-    EXPECT_EQ(column(*connection, "SELECT count(*) FROM sqlite_master WHERE name IN ('SynchedPasswordEntity', 'DeletedPasswordEntity')"),
+    EXPECT_EQ(column(*connection, "SELECT uuid FROM DeletedBookmarkEntity"),
+              std::vector<std::string>{"kept"});
+    EXPECT_EQ(column(*connection,
+                     "SELECT count(*) FROM sqlite_master WHERE name IN ('SynchedPasswordEntity', "
+                     "'DeletedPasswordEntity')"),
               std::vector<std::string>{"2"});
 }
 
@@ -113,7 +136,9 @@ TEST(SchemaTest, AVersionTwoDatabaseKeepsItsPasswordRowsAndOpensWhenBothPassword
         createVersionOneTables(*connection);
         connection->execute("ALTER TABLE RemoteTab ADD COLUMN deviceUuid TEXT NOT NULL DEFAULT ''");
         connection->execute("INSERT INTO RemoteTab VALUES ('r1', '{}', 0, 5, 'd')");
-        connection->execute("CREATE TABLE SynchedPasswordEntity (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, isDeleted INTEGER NOT NULL)");
+        connection->execute(
+            "CREATE TABLE SynchedPasswordEntity (uuid TEXT NOT NULL PRIMARY KEY, payload TEXT NOT NULL, "
+            "isDeleted INTEGER NOT NULL)");
         connection->execute("INSERT INTO SynchedPasswordEntity VALUES ('p1', 'x', 0)");
         connection->execute("CREATE TABLE DeletedPasswordEntity (uuid TEXT NOT NULL PRIMARY KEY)");
         connection->execute("INSERT INTO DeletedPasswordEntity VALUES ('gone')");
@@ -122,7 +147,8 @@ TEST(SchemaTest, AVersionTwoDatabaseKeepsItsPasswordRowsAndOpensWhenBothPassword
     data::db::Database database;
     auto sync = database.open(kDatabaseName, directory.path());
     EXPECT_EQ(sync->synchedPasswordEntityQueries().getAll().executeAsList().size(), 1u);
-    EXPECT_EQ(sync->deletedPasswordEntityQueries().getAll().executeAsList(), std::vector<std::string>{"gone"});
+    EXPECT_EQ(sync->deletedPasswordEntityQueries().getAll().executeAsList(),
+              std::vector<std::string>{"gone"});
     EXPECT_EQ(sync->remoteTabQueries().count().executeAsOne(), 1);  // version 2 keeps remote tabs
     EXPECT_EQ(sync->offsetQueries().getOffset("password").executeAsOne().offset_value(), std::nullopt);
     EXPECT_EQ(sync->offsetQueries().getOffset("tab").executeAsOne().offset_value(), "t-7");
@@ -133,7 +159,8 @@ TEST(SchemaTest, MigrateRunsOnlyTheBlocksBetweenTheVersions) {
         void execute(sql::StatementId, std::string_view sql, int, const sql::Binder&) override {
             statements.emplace_back(sql);
         }
-        void executeQuery(sql::StatementId, std::string_view, int, const sql::Binder&, const sql::CursorReader&) override {}
+        void executeQuery(sql::StatementId, std::string_view, int, const sql::Binder&,
+                          const sql::CursorReader&) override {}
         std::vector<std::string> statements;
     };
     const struct {

@@ -14,9 +14,19 @@ std::shared_ptr<SyncDatabase> SyncDatabase::newInstance(std::shared_ptr<sql::Sql
 namespace vevuzov {
 
 SyncDatabaseImpl::SyncDatabaseImpl(std::shared_ptr<sql::SqlDriver> driver)
-    : SyncDatabase(driver), allowedHttpWebsite_(driver), allowedPopupWebsite_(driver), deletedBookmark_(driver),
-      deletedPassword_(driver), history_(driver), localTab_(driver), offset_(driver), remoteTab_(driver),
-      setting_(driver), syncManagerSettings_(driver), synchedBookmark_(driver), synchedPassword_(driver) {}
+    : SyncDatabase(driver),
+      allowedHttpWebsite_(driver),
+      allowedPopupWebsite_(driver),
+      deletedBookmark_(driver),
+      deletedPassword_(driver),
+      history_(driver),
+      localTab_(driver),
+      offset_(driver),
+      remoteTab_(driver),
+      setting_(driver),
+      syncManagerSettings_(driver),
+      synchedBookmark_(driver),
+      synchedPassword_(driver) {}
 
 const util::TypeInfo& SyncDatabaseImpl::staticType() {
     static const util::TypeInfo type{"com.kurno.sync.store.vevuzov.SyncDatabaseImpl",

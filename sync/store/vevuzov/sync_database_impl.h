@@ -15,17 +15,29 @@ public:
     const util::TypeInfo& type() const override { return staticType(); }
 
     settings::AllowedHttpWebsiteQueries& allowedHttpWebsiteQueries() override { return allowedHttpWebsite_; }
-    settings::AllowedPopupWebsiteQueries& allowedPopupWebsiteQueries() override { return allowedPopupWebsite_; }
-    bookmarks::DeletedBookmarkEntityQueries& deletedBookmarkEntityQueries() override { return deletedBookmark_; }
-    passwords::DeletedPasswordEntityQueries& deletedPasswordEntityQueries() override { return deletedPassword_; }
+    settings::AllowedPopupWebsiteQueries& allowedPopupWebsiteQueries() override {
+        return allowedPopupWebsite_;
+    }
+    bookmarks::DeletedBookmarkEntityQueries& deletedBookmarkEntityQueries() override {
+        return deletedBookmark_;
+    }
+    passwords::DeletedPasswordEntityQueries& deletedPasswordEntityQueries() override {
+        return deletedPassword_;
+    }
     history::HistoryQueries& historyQueries() override { return history_; }
     tabs::LocalTabQueries& localTabQueries() override { return localTab_; }
     internal::OffsetQueries& offsetQueries() override { return offset_; }
     tabs::RemoteTabQueries& remoteTabQueries() override { return remoteTab_; }
     settings::SettingQueries& settingQueries() override { return setting_; }
-    internal::SyncManagerSettingsQueries& syncManagerSettingsQueries() override { return syncManagerSettings_; }
-    bookmarks::SynchedBookmarkEntityQueries& synchedBookmarkEntityQueries() override { return synchedBookmark_; }
-    passwords::SynchedPasswordEntityQueries& synchedPasswordEntityQueries() override { return synchedPassword_; }
+    internal::SyncManagerSettingsQueries& syncManagerSettingsQueries() override {
+        return syncManagerSettings_;
+    }
+    bookmarks::SynchedBookmarkEntityQueries& synchedBookmarkEntityQueries() override {
+        return synchedBookmark_;
+    }
+    passwords::SynchedPasswordEntityQueries& synchedPasswordEntityQueries() override {
+        return synchedPassword_;
+    }
 
 private:
     settings::AllowedHttpWebsiteQueries allowedHttpWebsite_;

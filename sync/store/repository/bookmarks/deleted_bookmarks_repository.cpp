@@ -4,12 +4,15 @@
 
 namespace com::kurno::sync::data::repository::bookmarks {
 
-std::vector<std::string> DeletedBookmarksRepository::getAll() const { return queries_.getAll().executeAsList(); }
+std::vector<std::string> DeletedBookmarksRepository::getAll() const {
+    return queries_.getAll().executeAsList();
+}
 
 void DeletedBookmarksRepository::insert(const std::vector<std::string>& uuids) const {
     forEachChunk(uuids, [&](std::span<const std::string> chunk) {
         queries_.transaction([&] {
-            for (const auto& uuid : chunk) queries_.insert(uuid);
+            for (const auto& uuid : chunk)
+                queries_.insert(uuid);
         });
     });
 }
@@ -18,6 +21,8 @@ void DeletedBookmarksRepository::remove(const std::vector<std::string>& uuids) c
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
 }
 
-void DeletedBookmarksRepository::removeAll() const { queries_.removeAll(); }
+void DeletedBookmarksRepository::removeAll() const {
+    queries_.removeAll();
+}
 
 }  // namespace com::kurno::sync::data::repository::bookmarks

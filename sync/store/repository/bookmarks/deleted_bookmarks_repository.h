@@ -15,8 +15,8 @@ public:
         : queries_(std::move(queries)) {}
 
     static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.repository.bookmarks.DeletedBookmarksRepository",
-                                         {&Object::staticType()}};
+        static const util::TypeInfo type{
+            "com.kurno.sync.data.repository.bookmarks.DeletedBookmarksRepository", {&Object::staticType()}};
         return type;
     }
     const util::TypeInfo& type() const override { return staticType(); }

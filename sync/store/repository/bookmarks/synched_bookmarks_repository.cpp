@@ -11,11 +11,14 @@ std::vector<store::bookmarks::SynchedBookmarkEntity> SynchedBookmarksRepository:
 void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncItem>& items) const {
     forEachChunk(items, [&](std::span<const synchronization::SyncItem> chunk) {
         queries_.transaction([&] {
-            for (const auto& item : chunk) queries_.insert(item.uuid(), item.payload(), item.isDeleted());
+            for (const auto& item : chunk)
+                queries_.insert(item.uuid(), item.payload(), item.isDeleted());
         });
     });
 }
 
-void SynchedBookmarksRepository::removeAll() const { queries_.removeAll(); }
+void SynchedBookmarksRepository::removeAll() const {
+    queries_.removeAll();
+}
 
 }  // namespace com::kurno::sync::data::repository::bookmarks

@@ -23,6 +23,8 @@ void HistoryRepository::removeByUuids(const std::vector<std::string>& uuids) con
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
 }
 
-void HistoryRepository::removeAll() const { queries_.removeAll(); }
+void HistoryRepository::removeAll() const {
+    queries_.removeAll();
+}
 
 }  // namespace com::kurno::sync::data::repository::history

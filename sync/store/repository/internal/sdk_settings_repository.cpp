@@ -17,7 +17,8 @@ constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
 
 std::string lowerCase(std::string text) {
-    for (char& each : text) each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+    for (char& each : text)
+        each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
     return text;
 }
 
@@ -29,7 +30,9 @@ std::optional<int64_t> parseLong(std::string_view text) {
     return value;
 }
 
-std::string booleanText(bool value) { return value ? "true" : "false"; }
+std::string booleanText(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -57,30 +60,48 @@ void SdkSettingsRepository::write(const std::string& key, const OptionalText& va
     queries_.setSetting(key, value);
 }
 
-bool SdkSettingsRepository::isInitialSetupCompleted() const { return readBoolean(kIsInitialSetupCompleted, false); }
+bool SdkSettingsRepository::isInitialSetupCompleted() const {
+    return readBoolean(kIsInitialSetupCompleted, false);
+}
 void SdkSettingsRepository::setIsInitialSetupCompleted(bool value) const {
     write(kIsInitialSetupCompleted, booleanText(value));
 }
-bool SdkSettingsRepository::shouldUploadClientTabs() const { return readBoolean(kShouldUploadClientTabs, true); }
+bool SdkSettingsRepository::shouldUploadClientTabs() const {
+    return readBoolean(kShouldUploadClientTabs, true);
+}
 void SdkSettingsRepository::setShouldUploadClientTabs(bool value) const {
     write(kShouldUploadClientTabs, booleanText(value));
 }
-bool SdkSettingsRepository::shouldUploadClientHistory() const { return readBoolean(kShouldUploadClientHistory, true); }
+bool SdkSettingsRepository::shouldUploadClientHistory() const {
+    return readBoolean(kShouldUploadClientHistory, true);
+}
 void SdkSettingsRepository::setShouldUploadClientHistory(bool value) const {
     write(kShouldUploadClientHistory, booleanText(value));
 }
-int64_t SdkSettingsRepository::latestBookmarksSyncTimeMs() const { return readLong(kLatestBookmarksSyncTimeMs, 0); }
+int64_t SdkSettingsRepository::latestBookmarksSyncTimeMs() const {
+    return readLong(kLatestBookmarksSyncTimeMs, 0);
+}
 void SdkSettingsRepository::setLatestBookmarksSyncTimeMs(int64_t value) const {
     write(kLatestBookmarksSyncTimeMs, std::to_string(value));
 }
-int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const { return readLong(kLatestPasswordsSyncTimeMs, 0); }
+int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const {
+    return readLong(kLatestPasswordsSyncTimeMs, 0);
+}
 void SdkSettingsRepository::setLatestPasswordsSyncTimeMs(int64_t value) const {
     write(kLatestPasswordsSyncTimeMs, std::to_string(value));
 }
-SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const { return getSettingValue(kPrivateKey); }
-void SdkSettingsRepository::setPrivateKey(const OptionalText& value) const { write(kPrivateKey, value); }
-SdkSettingsRepository::OptionalText SdkSettingsRepository::publicKey() const { return getSettingValue(kPublicKey); }
-void SdkSettingsRepository::setPublicKey(const OptionalText& value) const { write(kPublicKey, value); }
+SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const {
+    return getSettingValue(kPrivateKey);
+}
+void SdkSettingsRepository::setPrivateKey(const OptionalText& value) const {
+    write(kPrivateKey, value);
+}
+SdkSettingsRepository::OptionalText SdkSettingsRepository::publicKey() const {
+    return getSettingValue(kPublicKey);
+}
+void SdkSettingsRepository::setPublicKey(const OptionalText& value) const {
+    write(kPublicKey, value);
+}
 
 void SdkSettingsRepository::setKeys(const OptionalText& publicKey, const OptionalText& privateKey) const {
     if (publicKey.has_value() != privateKey.has_value()) {

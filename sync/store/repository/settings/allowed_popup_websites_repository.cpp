@@ -8,7 +8,8 @@ namespace com::kurno::sync::data::repository::settings {
 void AllowedPopupWebsitesRepository::insert(const std::vector<entity::AllowedPopupWebsite>& websites) const {
     forEachChunk(websites, [&](std::span<const entity::AllowedPopupWebsite> chunk) {
         queries_.transaction([&] {
-            for (const auto& website : chunk) queries_.insert(website.host(), adapter::toJsonString(website), false);
+            for (const auto& website : chunk)
+                queries_.insert(website.host(), adapter::toJsonString(website), false);
         });
     });
 }
@@ -21,6 +22,8 @@ void AllowedPopupWebsitesRepository::removeByUuids(const std::vector<std::string
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
 }
 
-void AllowedPopupWebsitesRepository::removeAll() const { queries_.removeAll(); }
+void AllowedPopupWebsitesRepository::removeAll() const {
+    queries_.removeAll();
+}
 
 }  // namespace com::kurno::sync::data::repository::settings

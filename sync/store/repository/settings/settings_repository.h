@@ -13,7 +13,8 @@ namespace com::kurno::sync::data::repository::settings {
 // The outbox of local setting changes: one row per setting key with the setting's payload.
 class SettingsRepository {
 public:
-    SettingsRepository(store::settings::SettingQueries queries, std::shared_ptr<client::ClientSettings> clientSettings)
+    SettingsRepository(store::settings::SettingQueries queries,
+                       std::shared_ptr<client::ClientSettings> clientSettings)
         : queries_(std::move(queries)), clientSettings_(std::move(clientSettings)) {}
 
     // Stores the host's current value of the key; nothing when the host cannot give one.

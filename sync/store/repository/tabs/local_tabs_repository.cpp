@@ -8,7 +8,8 @@ namespace com::kurno::sync::data::repository::tabs {
 void LocalTabsRepository::insert(const std::vector<entity::Tab>& tabs, bool isDeleted) const {
     forEachChunk(tabs, [&](std::span<const entity::Tab> chunk) {
         queries_.transaction([&] {
-            for (const auto& tab : chunk) insertTabIfValid(tab.uuid(), tab, isDeleted);
+            for (const auto& tab : chunk)
+                insertTabIfValid(tab.uuid(), tab, isDeleted);
         });
     });
 }
@@ -22,12 +23,16 @@ void LocalTabsRepository::insertTabIfValid(const std::string& uuid, const std::o
     }
 }
 
-std::vector<store::tabs::LocalTab> LocalTabsRepository::getAll() const { return queries_.getAll().executeAsList(); }
+std::vector<store::tabs::LocalTab> LocalTabsRepository::getAll() const {
+    return queries_.getAll().executeAsList();
+}
 
 void LocalTabsRepository::removeByUuids(const std::vector<std::string>& uuids) const {
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
 }
 
-void LocalTabsRepository::removeAll() const { queries_.removeAll(); }
+void LocalTabsRepository::removeAll() const {
+    queries_.removeAll();
+}
 
 }  // namespace com::kurno::sync::data::repository::tabs

@@ -17,7 +17,8 @@ public:
     // In chunks of 500, one transaction each, insertTabIfValid per tab.
     void insert(const std::vector<entity::Tab>& tabs, bool isDeleted) const;
     // A deletion is always stored (with an empty payload); a tab only when it has a title and a url.
-    void insertTabIfValid(const std::string& uuid, const std::optional<entity::Tab>& tab, bool isDeleted) const;
+    void insertTabIfValid(const std::string& uuid, const std::optional<entity::Tab>& tab,
+                          bool isDeleted) const;
     std::vector<store::tabs::LocalTab> getAll() const;
     // In chunks of 500, one statement each.
     void removeByUuids(const std::vector<std::string>& uuids) const;

@@ -58,7 +58,8 @@ std::vector<entity::RemoteDevice> RemoteTabsRepository::getRemoteDevices() const
     std::vector<std::pair<entity::DeviceInfo, std::vector<entity::Tab>>> groups;
     for (auto& tab : tabs) {
         entity::DeviceInfo device(tab.deviceUuid(), tab.deviceVisibleName());
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& each) { return each.first == device; });
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& each) { return each.first == device; });
         if (group == groups.end()) {
             groups.emplace_back(std::move(device), std::vector<entity::Tab>{});
             group = std::prev(groups.end());
@@ -77,7 +78,8 @@ std::vector<entity::RemoteDevice> RemoteTabsRepository::getRemoteDevices() const
 
     std::vector<entity::RemoteDevice> result;
     result.reserve(devices.size());
-    for (auto& each : devices) result.push_back(std::move(each.second));
+    for (auto& each : devices)
+        result.push_back(std::move(each.second));
     return result;
 }
 
