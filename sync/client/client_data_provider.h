@@ -16,11 +16,7 @@ namespace com::kurno::sync::client {
 // The host's browser data, as the engine reads it. Operations are in slot order.
 class ClientDataProvider : public util::Object {
 public:
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.ClientDataProvider", {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.client.ClientDataProvider", util::Object)
 
     virtual std::vector<data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() = 0;
     virtual std::vector<data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() = 0;

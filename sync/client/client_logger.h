@@ -10,8 +10,7 @@ namespace com::kurno::sync::client {
 // The host's sink for the library's log events.
 class ClientLogger : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.client.ClientLogger", util::Object)
 
     // Whether the library's own line also goes to standard output.
     virtual bool shouldPrintLogs() const = 0;

@@ -17,11 +17,7 @@ namespace com::kurno::sync::client {
 // the 30 setters in the same order, then getUnsupportedSettingKeys.
 class ClientSettings : public util::Object {
 public:
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.ClientSettings", {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.client.ClientSettings", util::Object)
 
     virtual bool acceptableAdsEnabled() const = 0;
     virtual bool adBlockEnabled() const = 0;

@@ -21,11 +21,6 @@ void printLine(LogLevel level, const std::string& message) {
 
 }  // namespace
 
-const util::TypeInfo& ClientLogger::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.client.ClientLogger", {&Object::staticType()}};
-    return type;
-}
-
 std::shared_ptr<ClientLogger> logger() {
     return threadLogger_;
 }

@@ -10,12 +10,7 @@ namespace com::kurno::sync::client {
 // The profile's identity; read afresh for every request to the server. Operations are in slot order.
 class ProfileInfoProvider : public util::Object {
 public:
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.ProfileInfoProvider",
-                                         {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.client.ProfileInfoProvider", util::Object)
 
     virtual std::string getDeviceId() = 0;
     virtual int64_t getProfileId() = 0;

@@ -12,12 +12,7 @@ namespace com::kurno::sync::client {
 // end unsuccessful without pushing. Operations are in slot order.
 class SyncActionsPerformer : public util::Object {
 public:
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.client.SyncActionsPerformer",
-                                         {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.client.SyncActionsPerformer", util::Object)
 
     virtual bool applyAllowedHttpWebsitesActions(
         std::vector<data::synchronization::AllowedHttpWebsiteSyncAction> actions) = 0;

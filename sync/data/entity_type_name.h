@@ -21,11 +21,7 @@ public:
     inline static const std::string SETTING = "setting";
     inline static const std::string TAB = "tab";
 
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.EntityTypeName", {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.EntityTypeName", util::Object)
 
     static const std::shared_ptr<const EntityTypeName>& instance() {
         static const std::shared_ptr<const EntityTypeName> shared(new EntityTypeName());

@@ -11,8 +11,7 @@ namespace com::kurno::sync::encryption {
 // Text-level cipher operations over the host's cipher; keys and cipher texts are opaque texts.
 class Encrypter : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.encryption.Encrypter", util::Object)
 
     virtual std::string decrypt(const std::string& text, const std::string& privateKey,
                                 const std::string& publicKey) = 0;
@@ -24,8 +23,7 @@ public:
 // Forwards every call unchanged to the host's cipher; failures pass through.
 class EncrypterImpl final : public Encrypter {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.encryption.EncrypterImpl", Encrypter)
 
     explicit EncrypterImpl(std::shared_ptr<platform::PlatformEncrypter> platformEncrypter)
         : platformEncrypter_(std::move(platformEncrypter)) {}

@@ -10,17 +10,6 @@ bool shouldCipher(const data::synchronization::SyncItem& item, const std::option
 
 }  // namespace
 
-const util::TypeInfo& SyncItemEncrypter::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.encryption.SyncItemEncrypter", {&Object::staticType()}};
-    return type;
-}
-
-const util::TypeInfo& SyncItemEncrypterImpl::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.encryption.SyncItemEncrypterImpl",
-                                     {&SyncItemEncrypter::staticType()}};
-    return type;
-}
-
 SyncItemEncrypter::SyncItem SyncItemEncrypterImpl::decrypt(const SyncItem& item,
                                                            const std::optional<std::string>& privateKey,
                                                            const std::optional<std::string>& publicKey) {

@@ -14,8 +14,7 @@ namespace com::kurno::sync::encryption {
 // in clear.
 class SyncItemEncrypter : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.encryption.SyncItemEncrypter", util::Object)
 
     using SyncItem = data::synchronization::SyncItem;
 
@@ -29,8 +28,7 @@ public:
 // (deletions carry none); otherwise the item passes unchanged.
 class SyncItemEncrypterImpl final : public SyncItemEncrypter {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.encryption.SyncItemEncrypterImpl", SyncItemEncrypter)
 
     explicit SyncItemEncrypterImpl(std::shared_ptr<platform::PlatformEncrypter> platformEncrypter)
         : platformEncrypter_(std::move(platformEncrypter)) {}

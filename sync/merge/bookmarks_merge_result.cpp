@@ -14,12 +14,6 @@ std::string joined(const std::vector<std::string>& guids) {
 
 }  // namespace
 
-const util::TypeInfo& BookmarksMergeResult::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.merge.BookmarksMergeResult",
-                                     {&util::Object::staticType()}};
-    return type;
-}
-
 std::string BookmarksMergeResult::toString() const {
     return "root:\n" + root_->toString("") + "\nlocallyDeletedGuids:" + joined(locallyDeletedGuids_) +
            "\nremotelyDeletedGuids:" + joined(remotelyDeletedGuids_);

@@ -20,8 +20,7 @@ public:
           remotelyDeletedGuids_(std::move(remotelyDeletedGuids)),
           hasUnmergedNodes_(hasUnmergedNodes) {}
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.merge.BookmarksMergeResult", util::Object)
 
     const std::shared_ptr<MergedNode>& root() const { return root_; }
     // Guids the host must delete.

@@ -40,11 +40,6 @@ BookmarksMerger::BookmarksMerger() : BookmarksMerger(::dogear::linkedFunctions()
 
 BookmarksMerger::BookmarksMerger(const ::dogear::Functions& library) : library_(library) {}
 
-const util::TypeInfo& BookmarksMerger::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.merge.BookmarksMerger", {&util::Object::staticType()}};
-    return type;
-}
-
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,

@@ -21,8 +21,7 @@ public:
     // For tests: a library of their own.
     explicit BookmarksMerger(const ::dogear::Functions& library);
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.merge.BookmarksMerger", util::Object)
 
     // Each tree lists every folder before the items inside it. An item changed after
     // lastSyncTimeMs counts as changed since the last sync. Fails with NullValueException for a

@@ -51,11 +51,6 @@ MergedNode::~MergedNode() {
     }
 }
 
-const util::TypeInfo& MergedNode::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.merge.MergedNode", {&util::Object::staticType()}};
-    return type;
-}
-
 std::string_view mergeStateText(MergedNode::MergeState state) {
     switch (state) {
         case MergedNode::MergeState::LocalOnly:

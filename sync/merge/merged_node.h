@@ -46,8 +46,7 @@ public:
     MergedNode(const MergedNode&) = delete;
     MergedNode& operator=(const MergedNode&) = delete;
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.merge.MergedNode", util::Object)
 
     const std::vector<std::shared_ptr<MergedNode>>& children() const { return children_; }
     const std::string& guid() const { return guid_; }

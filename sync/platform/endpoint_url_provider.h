@@ -9,8 +9,7 @@ namespace com::kurno::sync::data::api {
 // The base URL of the sync server, without a trailing slash: request paths are appended to it.
 class EndpointUrlProvider : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.api.EndpointUrlProvider", util::Object)
 
     virtual std::string getEndpointUrl() = 0;
 };
@@ -18,8 +17,7 @@ public:
 // Answers the base URL the library was built with, or one given to it (tests, other servers).
 class EndpointUrlProviderImpl : public EndpointUrlProvider {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.api.EndpointUrlProviderImpl", EndpointUrlProvider)
 
     EndpointUrlProviderImpl();
     explicit EndpointUrlProviderImpl(std::string baseUrl);

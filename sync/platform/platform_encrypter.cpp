@@ -25,11 +25,6 @@ PlatformEncrypter::NoResultException::NoResultException(const std::string& opera
 PlatformEncrypter::IllegalStateException::IllegalStateException(const std::string& message)
     : KurnoException(message, "com.kurno.sync.platform.PlatformEncrypter.IllegalStateException") {}
 
-const util::TypeInfo& PlatformEncrypter::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.platform.PlatformEncrypter", {&Object::staticType()}};
-    return type;
-}
-
 PlatformEncrypter::PlatformEncrypter() {
     throw IllegalStateException("This constructor is not supported");
 }

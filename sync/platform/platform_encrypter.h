@@ -37,8 +37,7 @@ public:
         explicit IllegalStateException(const std::string& message);
     };
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.platform.PlatformEncrypter", util::Object)
 
     // Not usable: the bridge is nothing without the host's functions.
     PlatformEncrypter();

@@ -45,11 +45,6 @@ HttpResponse failure(const std::string& message) {
 
 }  // namespace
 
-const util::TypeInfo& PlatformHttpClient::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.platform.PlatformHttpClient", {&Object::staticType()}};
-    return type;
-}
-
 PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(KURNO_SYNC_CA_BUNDLE, HttpTimeouts{}) {}
 
 PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts)

@@ -15,8 +15,7 @@ namespace com::kurno::sync::platform {
 // verification stay on; the CA bundle is the build-time one unless a test gives its own.
 class PlatformHttpClient : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.platform.PlatformHttpClient", util::Object)
 
     // The build-time CA bundle (empty: the system store) and the default time-outs.
     PlatformHttpClient();

@@ -4,11 +4,6 @@
 
 namespace com::kurno::sync::data::api {
 
-const util::TypeInfo& ProfileApiClient::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.data.api.ProfileApiClient", {&Object::staticType()}};
-    return type;
-}
-
 ProfileApiClient::ProfileApiClient(std::shared_ptr<platform::PlatformHttpClient> httpClient,
                                    std::shared_ptr<client::ProfileInfoProvider> profileInfoProvider,
                                    std::shared_ptr<EndpointUrlProvider> endpointUrlProvider)

@@ -15,8 +15,7 @@ namespace com::kurno::sync::data::api {
 // synchronizer run reaches the profile and the endpoint through it.
 class ProfileApiClient : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.api.ProfileApiClient", util::Object)
 
     ProfileApiClient(std::shared_ptr<platform::PlatformHttpClient> httpClient,
                      std::shared_ptr<client::ProfileInfoProvider> profileInfoProvider,

@@ -6,11 +6,6 @@
 
 namespace com::kurno::sync::platform {
 
-const util::TypeInfo& Time::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.platform.Time", {&Object::staticType()}};
-    return type;
-}
-
 const std::shared_ptr<Time>& Time::instance() {
     thread_local const std::shared_ptr<Time> threadTime = std::make_shared<Time>();
     return threadTime;

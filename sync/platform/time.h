@@ -15,8 +15,7 @@ class Time : public util::Object {
 public:
     using TimeSource = std::function<int64_t()>;
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.platform.Time", util::Object)
 
     // The calling thread's clock, made on first use.
     static const std::shared_ptr<Time>& instance();

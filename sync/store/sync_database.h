@@ -23,8 +23,7 @@ namespace com::kurno::sync::store {
 // The sync database: one query object per table, all over one driver, and transactions.
 class SyncDatabase : public util::Object, public sql::Transacter {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.store.SyncDatabase", util::Object)
 
     // A database over driver; runs no statement.
     static std::shared_ptr<SyncDatabase> newInstance(std::shared_ptr<sql::SqlDriver> driver);

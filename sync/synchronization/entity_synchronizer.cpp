@@ -64,12 +64,6 @@ EntitySynchronizerBase::EncryptionKeyDeletedException::EncryptionKeyDeletedExcep
 EntitySynchronizerBase::IOException::IOException(const std::string& message)
     : RunException(message, "IOException") {}
 
-const util::TypeInfo& EntitySynchronizerBase::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.synchronization.EntitySynchronizer",
-                                     {&Object::staticType()}};
-    return type;
-}
-
 EntitySynchronizerBase::EntitySynchronizerBase(std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
                                                std::string entity,
                                                std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter)

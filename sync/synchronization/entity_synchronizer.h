@@ -57,8 +57,7 @@ public:
         explicit IOException(const std::string& message);
     };
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.EntitySynchronizer", util::Object)
 
     EntitySynchronizerBase(std::shared_ptr<data::api::ProfileApiClient> profileApiClient, std::string entity,
                            std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter);

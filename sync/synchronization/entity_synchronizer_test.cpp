@@ -35,13 +35,7 @@ class MemorySynchronizer final : public EntitySynchronizer<HistorySyncAction> {
 public:
     using EntitySynchronizer::EntitySynchronizer;
 
-    static const com::kurno::sync::util::TypeInfo& staticType() {
-        static const com::kurno::sync::util::TypeInfo type{
-            "com.kurno.sync.synchronization.impl.MemorySynchronizer",
-            {&EntitySynchronizerBase::staticType()}};
-        return type;
-    }
-    const com::kurno::sync::util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.MemorySynchronizer", EntitySynchronizerBase)
 
     std::optional<std::string> storedOffset;
     bool offsetStored = false;

@@ -12,11 +12,6 @@ std::shared_ptr<SyncTriggerListener>& threadListener() {
 
 }  // namespace
 
-const util::TypeInfo& SyncTriggerListener::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.triggers.SyncTriggerListener", {&Object::staticType()}};
-    return type;
-}
-
 const std::shared_ptr<SyncTriggerListener>& syncTriggerListener() {
     return threadListener();
 }

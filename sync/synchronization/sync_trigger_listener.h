@@ -8,8 +8,7 @@ namespace com::kurno::sync::triggers {
 // Receives the reason for which a sync was asked.
 class SyncTriggerListener : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.triggers.SyncTriggerListener", util::Object)
 
     virtual void requestSync(SyncTrigger trigger) = 0;
 };

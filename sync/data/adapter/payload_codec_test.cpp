@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/adapter/sync_item_actions.h"
 #include "sync/data/adapter/sync_items.h"

@@ -8,6 +8,7 @@
 #include "sync/data/json/json_read_exception.h"
 #include "sync/data/json/json_writer.h"
 #include "sync/data/json/value_codec.h"
+#include "sync/data/json/value_reader.h"
 
 namespace com::kurno::sync::util {
 
@@ -27,7 +28,7 @@ public:
     // typeName names what is read in a failure (the record's JSON name by default).
     template <class T>
     T decodeFromString(std::string_view text, std::string_view typeName = defaultTypeName<T>()) const {
-        return ValueCodec<T>::read(parse(text, typeName), {typeName, {}});
+        return ValueReader<T>::read(parse(text, typeName), {typeName, {}});
     }
 
     // Strict parse into a tree; a failure names typeName and the byte offset, never the input.

@@ -43,6 +43,32 @@ TEST(JsonTree, KeepsInsertionOrderAndWritesCompactly) {
     EXPECT_EQ(writeTree(body), R"({"profile_id":42,"token":"t"})");
 }
 
+// A tree from outside may be nested far deeper than the call stack allows for recursion.
+TEST(JsonTree, WritesATreeAMillionLevelsDeep) {
+    constexpr size_t kDepth = 1'000'000;
+    // Built from the innermost level out: odd levels are objects, even levels arrays.
+    JsonTree tree = JsonTree::array();
+    for (size_t level = 1; level < kDepth; ++level) {
+        JsonTree outer = level % 2 ? JsonTree::object() : JsonTree::array();
+        if (level % 2) {
+            outer["k"] = std::move(tree);
+        } else {
+            outer.push_back(std::move(tree));
+        }
+        tree = std::move(outer);
+    }
+    std::string expected;
+    for (size_t level = kDepth; level-- > 0;) {
+        expected += level % 2 ? "{\"k\":" : "[";
+    }
+    for (size_t level = 0; level < kDepth; ++level) {
+        expected += level % 2 ? "}" : "]";
+    }
+    const std::string written = writeTree(tree);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // not EXPECT_EQ: a failure would print megabytes
+}
+
 TEST(Json, PlainValuesAndTheirFailures) {
     EXPECT_EQ(json().decodeFromString<std::vector<int64_t>>("[9223372036854775807,-1]"),
               (std::vector<int64_t>{9223372036854775807, -1}));

@@ -1,6 +1,9 @@
 #include "sync/data/json/json_writer.h"
 
 #include <charconv>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "sync/data/model/text.h"
 
@@ -136,38 +139,71 @@ JsonWriter& JsonWriter::null() {
     return *this;
 }
 
-JsonWriter& JsonWriter::tree(const JsonTree& node) {
+void JsonWriter::scalar(const JsonTree& node) {
     switch (node.type()) {
-        case JsonTree::value_t::object:
-            beginObject();
-            for (const auto& [name, child] : node.items()) {
-                key(name).tree(child);
-            }
-            return endObject();
-        case JsonTree::value_t::array:
-            beginArray();
-            for (const auto& child : node) {
-                tree(child);
-            }
-            return endArray();
         case JsonTree::value_t::string:
-            return value(node.get_ref<const std::string&>());
+            value(node.get_ref<const std::string&>());
+            return;
         case JsonTree::value_t::boolean:
-            return value(node.get<bool>());
+            value(node.get<bool>());
+            return;
         case JsonTree::value_t::number_integer:
-            return value(node.get<int64_t>());
-        case JsonTree::value_t::number_unsigned: {
+            value(node.get<int64_t>());
+            return;
+        case JsonTree::value_t::number_unsigned:
             separate();
             out_ += std::to_string(node.get<uint64_t>());
-            return *this;
-        }
-        case JsonTree::value_t::number_float: {
+            return;
+        case JsonTree::value_t::number_float:
             separate();
             out_ += node.dump();
+            return;
+        default:
+            null();
+            return;
+    }
+}
+
+// Depth-first with an explicit stack of open containers instead of recursion: a tree that
+// came from outside may be nested as deeply as memory allows, far deeper than the call stack.
+JsonWriter& JsonWriter::tree(const JsonTree& root) {
+    struct OpenContainer {
+        const JsonTree* container;
+        JsonTree::const_iterator next;
+    };
+    std::vector<OpenContainer> open;
+    const JsonTree* pending = &root;
+    while (true) {
+        if (pending != nullptr) {
+            if (pending->is_object()) {
+                beginObject();
+                open.push_back({pending, pending->cbegin()});
+            } else if (pending->is_array()) {
+                beginArray();
+                open.push_back({pending, pending->cbegin()});
+            } else {
+                scalar(*pending);
+            }
+            pending = nullptr;
+        }
+        if (open.empty()) {
             return *this;
         }
-        default:
-            return null();
+        OpenContainer& innermost = open.back();
+        if (innermost.next == innermost.container->cend()) {
+            if (innermost.container->is_object()) {
+                endObject();
+            } else {
+                endArray();
+            }
+            open.pop_back();
+            continue;
+        }
+        if (innermost.container->is_object()) {
+            key(innermost.next.key());
+        }
+        pending = &innermost.next.value();
+        ++innermost.next;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace com::kurno::sync::util {
 
@@ -30,10 +30,12 @@ public:
     JsonWriter& value(int32_t number) { return value(static_cast<int64_t>(number)); }
     JsonWriter& value(bool flag);
     JsonWriter& null();
+    // Writes a whole tree; trees of any depth, without recursion.
     JsonWriter& tree(const JsonTree& node);
 
 private:
     void separate();
+    void scalar(const JsonTree& node);
 
     std::string& out_;
     std::vector<bool> firstInContainer_;

@@ -1,23 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "sync/data/json/json_read_exception.h"
 #include "sync/data/json/json_writer.h"
 #include "sync/data/model/enum.h"
 #include "sync/data/model/hash.h"
 
 namespace com::kurno::sync::util {
 
-// How one kind of field value hashes, shows in a text form, and is written and read as JSON.
-// Records declare their fields once and derive everything from these codecs.
+// How one kind of field value hashes, shows in a text form, and is written as JSON. Records
+// declare their fields once and derive everything from these codecs; reading is ValueReader's
+// (value_reader.h), kept apart so that record headers need no JSON parser.
 template <class T>
 struct ValueCodec;
 
@@ -35,11 +34,6 @@ struct ValueCodec<std::string> {
     static int32_t hash(const std::string& value) { return hashOf(std::string_view(value)); }
     static void text(std::string& out, const std::string& value) { out += value; }
     static void write(JsonWriter& writer, const std::string& value) { writer.value(value); }
-    static std::string read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        if (!node.is_string()) context.wrongType();
-        return node.get_ref<const std::string&>();
-    }
 };
 
 template <>
@@ -47,51 +41,21 @@ struct ValueCodec<bool> {
     static int32_t hash(bool value) { return hashOf(value); }
     static void text(std::string& out, bool value) { out += value ? "true" : "false"; }
     static void write(JsonWriter& writer, bool value) { writer.value(value); }
-    static bool read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        if (!node.is_boolean()) context.wrongType();
-        return node.get<bool>();
-    }
 };
 
-// Integers: a fraction, an exponent form or a value outside the type's range fails.
 template <class Int>
 requires(std::is_same_v<Int, int32_t> || std::is_same_v<Int, int64_t>) struct ValueCodec<Int> {
     static int32_t hash(Int value) { return hashOf(value); }
     static void text(std::string& out, Int value) { out += std::to_string(value); }
     static void write(JsonWriter& writer, Int value) { writer.value(value); }
-    static Int read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        if (node.is_number_unsigned()) {
-            const auto value = node.get<uint64_t>();
-            if (value > static_cast<uint64_t>(std::numeric_limits<Int>::max())) context.outOfRange();
-            return static_cast<Int>(value);
-        }
-        if (node.is_number_integer()) {
-            const auto value = node.get<int64_t>();
-            if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
-                context.outOfRange();
-            }
-            return static_cast<Int>(value);
-        }
-        if (node.is_number_float()) context.outOfRange();
-        context.wrongType();
-    }
 };
 
-// Enumerations travel as the constant's name; the match is case-sensitive.
+// Enumerations travel as the constant's name.
 template <DescribedEnum E>
 struct ValueCodec<E> {
     static int32_t hash(E value) { return enumHash(value); }
     static void text(std::string& out, E value) { out += enumName(value); }
     static void write(JsonWriter& writer, E value) { writer.value(enumName(value)); }
-    static E read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        if (!node.is_string()) context.wrongType();
-        const auto value = enumFromName<E>(node.get_ref<const std::string&>());
-        if (!value) context.unknownConstant();
-        return *value;
-    }
 };
 
 // An absent value hashes to 0, shows as "null" and travels as JSON null.
@@ -111,10 +75,6 @@ struct ValueCodec<std::optional<T>> {
         } else {
             writer.null();
         }
-    }
-    static std::optional<T> read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) return std::nullopt;
-        return ValueCodec<T>::read(node, context);
     }
 };
 
@@ -143,16 +103,6 @@ struct ValueCodec<std::vector<T>> {
         }
         writer.endArray();
     }
-    static std::vector<T> read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        if (!node.is_array()) context.wrongType();
-        std::vector<T> values;
-        values.reserve(node.size());
-        for (const auto& each : node) {
-            values.push_back(ValueCodec<T>::read(each, context));
-        }
-        return values;
-    }
 };
 
 template <RecordValue R>
@@ -160,10 +110,6 @@ struct ValueCodec<R> {
     static int32_t hash(const R& value) { return value.hashCode(); }
     static void text(std::string& out, const R& value) { out += value.toString(); }
     static void write(JsonWriter& writer, const R& value) { value.writeJson(writer); }
-    static R read(const nlohmann::json& node, const ReadContext& context) {
-        if (node.is_null()) context.unexpectedNull();
-        return R::readJson(node);
-    }
 };
 
 }  // namespace com::kurno::sync::util

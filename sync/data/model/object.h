@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace com::kurno::sync::util {
@@ -42,8 +43,38 @@ public:
     bool isInstanceOf(const TypeInfo& typeInfo) const { return type().isSubtypeOf(typeInfo); }
 };
 
+// The identities of a class's supertypes, in the order the class declares them.
+template <class... Supertypes>
+std::vector<const TypeInfo*> supertypeInfos() {
+    return {&Supertypes::staticType()...};
+}
+
+// Every C++ supertype named in a runtime identity must be a real base, so that an instance
+// test can never answer true for a class the object cannot be converted to.
+template <class Self, class... Supertypes>
+constexpr bool derivesFromAll() {
+    return (std::is_base_of_v<Supertypes, Self> && ...);
+}
+
 // For objects with identity: "qualified.Name@<identity hash in lower-case hex>".
 std::string identityText(const Object& object);
 int32_t identityHash(const void* address);
 
 }  // namespace com::kurno::sync::util
+
+// Declares a class's runtime identity in one place: its qualified name and its supertypes (its
+// base class and the interfaces it implements), which instance tests follow. Put it in the
+// public section of a class derived from Object:
+//   KURNO_OBJECT_TYPE("com.kurno.sync.encryption.EncrypterImpl", Encrypter)
+#define KURNO_OBJECT_TYPE(qualifiedName, ...)                                                              \
+    static const ::com::kurno::sync::util::TypeInfo& staticType() {                                        \
+        static const ::com::kurno::sync::util::TypeInfo identity{                                          \
+            qualifiedName, ::com::kurno::sync::util::supertypeInfos<__VA_ARGS__>()};                       \
+        return identity;                                                                                   \
+    }                                                                                                      \
+    const ::com::kurno::sync::util::TypeInfo& type() const override {                                      \
+        static_assert(                                                                                     \
+            ::com::kurno::sync::util::derivesFromAll<std::remove_cvref_t<decltype(*this)>, __VA_ARGS__>(), \
+            "a supertype of the identity is not a base of the class");                                     \
+        return staticType();                                                                               \
+    }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "sync/data/json/json_codec.h"
+#include "sync/data/json/json_writer.h"
 #include "sync/data/json/value_codec.h"
 #include "sync/data/model/object.h"
 
@@ -43,18 +43,31 @@ constexpr Field<Owner, T> field(std::string_view name, T Owner::*member, FieldOp
     return {name, options.jsonKey.empty() ? name : options.jsonKey, member, options.optional, options.masked};
 }
 
+// The JSON side of a record R: its strict reader, its writer and its shared codec object.
+// Declared here and defined in record_json.h, which only R's own source file includes, to
+// compile them once there:
+//   template struct util::RecordJson<data::entity::Bookmark>;
+// so that including a record's header never brings in the JSON parser.
+template <class R>
+struct RecordJson {
+    static R read(const nlohmann::json& node);
+    static void write(JsonWriter& writer, const R& record);
+    static const std::shared_ptr<const JsonCodec>& codec();
+};
+
 // Base of every immutable record. A record declares, once:
 //   static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.Bookmark";
 //   static constexpr auto fields() { return std::tuple{field("uuid", &Bookmark::uuid_), ...}; }
 // and a public constructor taking every field in declared order. Equality, hash, text form,
 // JSON reading and writing, positional components and the shared codec object all derive
 // from that one declaration, so a field cannot be added in one place and forgotten in another.
+// The record's source file compiles its JSON side (see RecordJson above).
 // Base is the record's superclass for instance tests (Object, or a sealed base such as SyncAction).
 template <class Derived, class Base = Object>
 class Record : public Base {
 public:
     static const TypeInfo& staticType() {
-        static const TypeInfo type{std::string(Derived::kQualifiedName), {&Base::staticType()}};
+        static const TypeInfo type{std::string(Derived::kQualifiedName), supertypeInfos<Base>()};
         return type;
     }
     const TypeInfo& type() const override { return staticType(); }
@@ -89,31 +102,10 @@ public:
         return out;
     }
 
-    void writeJson(JsonWriter& writer) const {
-        writer.beginObject();
-        forEachField([&](const auto& field) {
-            using Codec = ValueCodec<typename std::decay_t<decltype(field)>::Value>;
-            writer.key(field.jsonKey);
-            Codec::write(writer, self().*(field.member));
-        });
-        writer.endObject();
-    }
+    void writeJson(JsonWriter& writer) const { RecordJson<Derived>::write(writer, self()); }
 
     // Strict: keys in any order, undeclared keys skipped, required keys present.
-    static Derived readJson(const nlohmann::json& node) {
-        const ReadContext recordContext{Derived::kQualifiedName, {}};
-        if (!node.is_object()) {
-            recordContext.wrongType();
-        }
-        constexpr size_t count = std::tuple_size_v<decltype(Derived::fields())>;
-        typename ValuesOf<decltype(Derived::fields())>::type values{};
-        std::bitset<count> seen;
-        for (const auto& [key, child] : node.items()) {
-            readMatchingField(key, child, values, seen, std::make_index_sequence<count>{});
-        }
-        requireSeen(seen);
-        return std::make_from_tuple<Derived>(std::move(values));
-    }
+    static Derived readJson(const nlohmann::json& node) { return RecordJson<Derived>::read(node); }
 
     // Positional accessor: the I-th declared field.
     template <size_t I>
@@ -140,11 +132,7 @@ public:
     static std::vector<std::string_view> jsonKeys() { return namesOf(true); }
 
     // The shared JSON reader and writer of this record, built once.
-    static const std::shared_ptr<const JsonCodec>& codec() {
-        static const std::shared_ptr<const JsonCodec> instance = std::make_shared<const RecordCodec<Derived>>(
-            FieldLayout(std::string(Derived::kQualifiedName), jsonKeys()));
-        return instance;
-    }
+    static const std::shared_ptr<const JsonCodec>& codec() { return RecordJson<Derived>::codec(); }
 
 protected:
     // For records with a text form of their own.
@@ -196,35 +184,6 @@ private:
         forEachField(
             [&](const auto& field) { same = same && self().*(field.member) == other.*(field.member); });
         return same;
-    }
-
-    template <class Values, class Seen, size_t... I>
-    static void readMatchingField(const std::string& key, const nlohmann::json& child, Values& values,
-                                  Seen& seen, std::index_sequence<I...>) {
-        const auto fields = Derived::fields();
-        (void)((std::get<I>(fields).jsonKey == key &&
-                (readField<I>(std::get<I>(fields), child, values, seen), true)) ||
-               ...);
-    }
-
-    template <size_t I, class F, class Values, class Seen>
-    static void readField(const F& field, const nlohmann::json& child, Values& values, Seen& seen) {
-        std::get<I>(values) =
-            ValueCodec<typename F::Value>::read(child, {Derived::kQualifiedName, field.jsonKey});
-        seen.set(I);
-    }
-
-    template <class Seen>
-    static void requireSeen(const Seen& seen) {
-        std::vector<std::string_view> missing;
-        size_t index = 0;
-        forEachFieldStatic([&](const auto& field) {
-            if (!field.optional && !seen.test(index)) missing.push_back(field.jsonKey);
-            ++index;
-        });
-        if (!missing.empty()) {
-            throw JsonReadException::missingFields(Derived::kQualifiedName, missing);
-        }
     }
 
     static std::vector<std::string_view> namesOf(bool json) {

@@ -10,12 +10,7 @@ namespace com::kurno::sync::data::provider {
 // Receives the full current list of remote devices after every tabs sync.
 class RemoteTabsUpdatedListener : public util::Object {
 public:
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsUpdatedListener",
-                                         {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.provider.RemoteTabsUpdatedListener", util::Object)
 
     virtual void onRemoteTabsUpdated(std::vector<entity::RemoteDevice> devices) = 0;
 };

@@ -30,12 +30,7 @@ public:
     class SettingSyncAction;
     class TabSyncAction;
 
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.synchronization.SyncAction",
-                                         {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.synchronization.SyncAction", util::Object)
 
 protected:
     SyncAction() = default;

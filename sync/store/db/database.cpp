@@ -4,11 +4,6 @@
 
 namespace com::kurno::sync::data::db {
 
-const util::TypeInfo& Database::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.data.db.Database", {&Object::staticType()}};
-    return type;
-}
-
 std::shared_ptr<store::SyncDatabase> Database::open(const std::string& name, const std::string& directory) {
     close();
     auto driver = DriverFactory(name, directory).createDriver();

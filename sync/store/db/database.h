@@ -13,8 +13,7 @@ namespace com::kurno::sync::data::db {
 // object must not be used after close().
 class Database : public util::Object {
 public:
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.db.Database", util::Object)
 
     ~Database() override { close(); }
 

@@ -13,12 +13,7 @@ public:
     explicit RemoteTabsProviderImpl(repository::tabs::RemoteTabsRepository repository)
         : repository_(std::move(repository)) {}
 
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.data.provider.RemoteTabsProviderImpl",
-                                         {&RemoteTabsProvider::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.provider.RemoteTabsProviderImpl", RemoteTabsProvider)
 
     std::vector<entity::RemoteDevice> getRemoteDevices() override { return repository_.getRemoteDevices(); }
 

@@ -18,11 +18,7 @@ class QueryBase : public util::Object {
 public:
     QueryBase(std::string group, std::string label) : group_(std::move(group)), label_(std::move(label)) {}
 
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{"com.kurno.sync.store.sql.Query", {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.store.sql.Query", util::Object)
     // "<table group>:<read>", for example "History:getAll".
     std::string toString() const override { return group_ + ":" + label_; }
 

@@ -2,11 +2,6 @@
 
 namespace com::kurno::sync::store {
 
-const util::TypeInfo& SyncDatabase::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.store.SyncDatabase", {&Object::staticType()}};
-    return type;
-}
-
 std::shared_ptr<SyncDatabase> SyncDatabase::newInstance(std::shared_ptr<sql::SqlDriver> driver) {
     return std::make_shared<vevuzov::SyncDatabaseImpl>(std::move(driver));
 }
@@ -27,12 +22,6 @@ SyncDatabaseImpl::SyncDatabaseImpl(std::shared_ptr<sql::SqlDriver> driver)
       syncManagerSettings_(driver),
       synchedBookmark_(driver),
       synchedPassword_(driver) {}
-
-const util::TypeInfo& SyncDatabaseImpl::staticType() {
-    static const util::TypeInfo type{"com.kurno.sync.store.vevuzov.SyncDatabaseImpl",
-                                     {&SyncDatabase::staticType()}};
-    return type;
-}
 
 }  // namespace vevuzov
 }  // namespace com::kurno::sync::store

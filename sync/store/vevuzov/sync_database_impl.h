@@ -11,8 +11,7 @@ class SyncDatabaseImpl final : public SyncDatabase {
 public:
     explicit SyncDatabaseImpl(std::shared_ptr<sql::SqlDriver> driver);
 
-    static const util::TypeInfo& staticType();
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.store.vevuzov.SyncDatabaseImpl", SyncDatabase)
 
     settings::AllowedHttpWebsiteQueries& allowedHttpWebsiteQueries() override { return allowedHttpWebsite_; }
     settings::AllowedPopupWebsiteQueries& allowedPopupWebsiteQueries() override {

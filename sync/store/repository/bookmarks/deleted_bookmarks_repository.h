@@ -14,12 +14,7 @@ public:
     explicit DeletedBookmarksRepository(store::bookmarks::DeletedBookmarkEntityQueries queries)
         : queries_(std::move(queries)) {}
 
-    static const util::TypeInfo& staticType() {
-        static const util::TypeInfo type{
-            "com.kurno.sync.data.repository.bookmarks.DeletedBookmarksRepository", {&Object::staticType()}};
-        return type;
-    }
-    const util::TypeInfo& type() const override { return staticType(); }
+    KURNO_OBJECT_TYPE("com.kurno.sync.data.repository.bookmarks.DeletedBookmarksRepository", util::Object)
 
     std::vector<std::string> getAll() const;
     // In chunks of 500, one transaction each.
