@@ -12,13 +12,35 @@ using com::kurno::sync::triggers::SyncTrigger;
 using com::kurno::sync::util::enumName;
 using com::kurno::sync::util::enumOrdinal;
 
-TEST(SyncTriggerTest, ConstantsHaveTheirOrdinalsAndNames) {
-    EXPECT_EQ(com::kurno::sync::util::enumCount<SyncTrigger>(), 15u);
-    EXPECT_EQ(enumOrdinal(SyncTrigger::HISTORY_DELETED), 4);
-    EXPECT_EQ(enumOrdinal(SyncTrigger::ENCRYPTION_KEY_CHANGED), 14);
-    EXPECT_EQ(enumName(SyncTrigger::PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED),
-              "PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED");
-    EXPECT_EQ(enumName(SyncTrigger::SESSION_START), "SESSION_START");
+// Hosts pass triggers by ordinal and read them by name: the whole table is the contract.
+TEST(SyncTriggerTest, EveryTriggerHasItsOrdinalAndItsName) {
+    const struct {
+        SyncTrigger trigger;
+        int32_t ordinal;
+        const char* name;
+    } table[] = {
+        {SyncTrigger::SESSION_START, 0, "SESSION_START"},
+        {SyncTrigger::TABS_MANAGER_SHOWN, 1, "TABS_MANAGER_SHOWN"},
+        {SyncTrigger::HISTORY_SCREEN_SHOWN, 2, "HISTORY_SCREEN_SHOWN"},
+        {SyncTrigger::HISTORY_SCREEN_CLOSED, 3, "HISTORY_SCREEN_CLOSED"},
+        {SyncTrigger::HISTORY_DELETED, 4, "HISTORY_DELETED"},
+        {SyncTrigger::SETTINGS_SCREEN_SHOWN, 5, "SETTINGS_SCREEN_SHOWN"},
+        {SyncTrigger::SETTINGS_SCREEN_CLOSED, 6, "SETTINGS_SCREEN_CLOSED"},
+        {SyncTrigger::BOOKMARKS_SCREEN_SHOWN, 7, "BOOKMARKS_SCREEN_SHOWN"},
+        {SyncTrigger::BOOKMARKS_CHANGED, 8, "BOOKMARKS_CHANGED"},
+        {SyncTrigger::PASSWORDS_CHANGED, 9, "PASSWORDS_CHANGED"},
+        {SyncTrigger::PERIODIC_SYNC, 10, "PERIODIC_SYNC"},
+        {SyncTrigger::PROFILE_SETTINGS_SCREEN_CLOSED, 11, "PROFILE_SETTINGS_SCREEN_CLOSED"},
+        {SyncTrigger::PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED, 12, "PASSWORD_MANAGER_SETTINGS_SCREEN_CLOSED"},
+        {SyncTrigger::EMAIL_VERIFIED, 13, "EMAIL_VERIFIED"},
+        {SyncTrigger::ENCRYPTION_KEY_CHANGED, 14, "ENCRYPTION_KEY_CHANGED"},
+    };
+    ASSERT_EQ(com::kurno::sync::util::enumCount<SyncTrigger>(), std::size(table));
+    for (const auto& row : table) {
+        EXPECT_EQ(enumOrdinal(row.trigger), row.ordinal) << row.name;
+        EXPECT_EQ(enumName(row.trigger), row.name) << row.ordinal;
+        EXPECT_EQ(com::kurno::sync::util::enumConstant(row.trigger)->toString(), row.name);
+    }
 }
 
 struct Recorder final : com::kurno::sync::triggers::SyncTriggerListener {

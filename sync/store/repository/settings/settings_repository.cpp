@@ -1,7 +1,7 @@
 #include "sync/store/repository/settings/settings_repository.h"
 
+#include "sync/client/settings/setting_snapshot.h"
 #include "sync/data/adapter/entity_payloads.h"
-#include "sync/data/settings/setting_snapshot.h"
 #include "sync/store/repository/chunks.h"
 
 namespace com::kurno::sync::data::repository::settings {
