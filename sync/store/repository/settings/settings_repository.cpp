@@ -12,16 +12,4 @@ void SettingsRepository::insert(data::settings::SettingKey key) const {
     queries_.insert(setting->key(), adapter::toJsonString(*setting));
 }
 
-std::vector<store::settings::Setting> SettingsRepository::getAll() const {
-    return queries_.getAll().executeAsList();
-}
-
-void SettingsRepository::removeByUuids(const std::vector<std::string>& uuids) const {
-    forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
-}
-
-void SettingsRepository::removeAll() const {
-    queries_.removeAll();
-}
-
 }  // namespace com::kurno::sync::data::repository::settings
