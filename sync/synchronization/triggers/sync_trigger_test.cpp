@@ -1,10 +1,10 @@
-#include "sync/synchronization/sync_trigger.h"
+#include "sync/synchronization/triggers/sync_trigger.h"
 
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "sync/synchronization/sync_trigger_listener.h"
+#include "sync/synchronization/triggers/sync_trigger_listener.h"
 
 namespace {
 
