@@ -171,8 +171,7 @@ TEST(ProfileApiClientTest, ChecksEncryptionWithTheProfileAndThePublicKey) {
     EXPECT_EQ(profile->deviceIdCalls(), 1);
 }
 
-TEST(EndpointUrlProviderTest, AnswersTheBuildTimeBaseUrl) {
-    EXPECT_EQ(com::kurno::sync::data::api::EndpointUrlProviderImpl().getEndpointUrl(), KURNO_SYNC_BASE_URL);
+TEST(PlatformHttpClientPlatform, NamesItsPlatformLinux) {
     EXPECT_EQ(PlatformHttpClient().platformName(), "linux");
 }
 

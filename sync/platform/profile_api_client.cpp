@@ -1,6 +1,6 @@
 #include "sync/platform/profile_api_client.h"
 
-#include "sync/data/json/json_writer.h"
+#include "sync/platform/sync_protocol_client.h"
 
 namespace com::kurno::sync::data::api {
 
@@ -12,16 +12,7 @@ ProfileApiClient::ProfileApiClient(std::shared_ptr<platform::PlatformHttpClient>
       endpointUrlProvider_(std::move(endpointUrlProvider)) {}
 
 util::http::HttpResponse ProfileApiClient::checkEncryption(const std::string& pubkey) const {
-    std::string body;
-    util::JsonWriter writer(body);
-    writer.beginObject();
-    writer.key("os").value(httpClient_->platformName());
-    writer.key("profile_id").value(profileInfoProvider_->getProfileId());
-    writer.key("token").value(profileInfoProvider_->getProfileToken());
-    writer.key("device_id").value(profileInfoProvider_->getDeviceId());
-    writer.key("pubkey").value(pubkey);
-    writer.endObject();
-    return httpClient_->post(endpointUrlProvider_->getEndpointUrl() + "/profile_check_encryption", body);
+    return platform::SyncProtocolClient(*this).sendCheckEncryption(pubkey);
 }
 
 }  // namespace com::kurno::sync::data::api

@@ -12,9 +12,9 @@ namespace com::kurno::sync::store {
 
 // The statements of a table of payload rows (uuid, payload, isDeleted): read every row, write
 // one (replacing a row with the same uuid), clear.
-template <class Row, int32_t FirstId>
-class PayloadTableQueries : public TableQueries<Row, FirstId> {
-    using Base = TableQueries<Row, FirstId>;
+template <class Row, TableStatements Statements>
+class PayloadTableQueries : public TableQueries<Row, Statements> {
+    using Base = TableQueries<Row, Statements>;
 
 public:
     using Base::Base;

@@ -8,18 +8,19 @@
 
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 
 namespace com::kurno::sync::store {
 
 // What the statement templates of simple tables share: the table is named after its row type,
-// each table has its own block of statement identities starting at FirstId, and every such table
-// can be cleared and have rows removed by uuid.
-template <class Row, int32_t FirstId>
+// its statements are the three Statements name, and every such table can be cleared and have
+// rows removed by uuid.
+template <class Row, TableStatements Statements>
 class TableQueries : public sql::Transacter {
 public:
-    static constexpr int32_t kGetAllId = FirstId;
-    static constexpr int32_t kInsertId = FirstId + 1;
-    static constexpr int32_t kRemoveAllId = FirstId + 2;
+    static constexpr sql::StatementId kGetAllId = statementId(Statements.getAll);
+    static constexpr sql::StatementId kInsertId = statementId(Statements.insert);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statements.removeAll);
 
     explicit TableQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 

@@ -12,9 +12,9 @@ namespace com::kurno::sync::store {
 
 // The statements of a table that only remembers ids: read them all, add one (replacing the same
 // uuid), clear, remove a list.
-template <class Row, int32_t FirstId>
-class UuidTableQueries : public TableQueries<Row, FirstId> {
-    using Base = TableQueries<Row, FirstId>;
+template <class Row, TableStatements Statements>
+class UuidTableQueries : public TableQueries<Row, Statements> {
+    using Base = TableQueries<Row, Statements>;
 
 public:
     using Base::Base;

@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sync/data/json/json.h"
-#include "sync/data/synchronization/pull_response.h"
-#include "sync/data/synchronization/push_response.h"
-
 namespace com::kurno::sync::synchronization {
 namespace {
 
-using data::synchronization::PullResponse;
-using data::synchronization::PushResponse;
-using util::http::HttpResponse;
-
-constexpr const char* kPullPath = "/profile_sync_get";
-constexpr const char* kPushPath = "/profile_sync_post";
-constexpr int64_t kSdkVersionCode = 1;
+using platform::ServerRefusal;
 
 // Stack traces of caught failures go to standard error, not to the host's logger.
 void printStackTrace(const std::exception& error) {
@@ -24,23 +14,15 @@ void printStackTrace(const std::exception& error) {
     std::fwrite(trace.data(), 1, trace.size(), stderr);
 }
 
-template <class Reply>
-std::optional<Reply> readReply(const HttpResponse& response, const char* what) {
-    if (!response.body()) {
-        const std::string reason = response.error() ? response.error()->toString() : "no body and no error";
-        printStackTrace(EntitySynchronizerBase::IOException(std::string(what) + " has no body: " + reason));
-        return std::nullopt;
-    }
-    try {
-        return util::json().decodeFromString<Reply>(response.body()->responseString());
-    } catch (const std::exception& error) {
-        printStackTrace(error);
-        return std::nullopt;
-    }
-}
-
 bool hasKey(const std::optional<std::string>& key) {
     return key && !key->empty();
+}
+
+// The refusals that leave the run, whichever exchange got them.
+void throwIfKeyRefused(ServerRefusal refusal) {
+    if (refusal == ServerRefusal::KeyRejected) throw EntitySynchronizerBase::InvalidEncryptionKeyException();
+    if (refusal == ServerRefusal::EncryptionDisabled)
+        throw EntitySynchronizerBase::EncryptionKeyDeletedException();
 }
 
 }  // namespace
@@ -69,43 +51,61 @@ EntitySynchronizerBase::EntitySynchronizerBase(std::shared_ptr<data::api::Profil
                                                std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter)
     : profileApiClient_(std::move(profileApiClient)),
       entity_(std::move(entity)),
-      itemEncrypter_(std::move(itemEncrypter)) {}
+      itemEncrypter_(std::move(itemEncrypter)),
+      protocol_(*profileApiClient_) {}
 
 std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullAll() {
     std::optional<std::string> offset = currentOffset();
     std::vector<SyncItem> items;
     const std::string pubkey = getEntityPublicKey().value_or("");
     const auto pullFailed = [this] { client::logWarning("Pull failed for " + toString() + "."); };
+    std::unordered_set<std::string> sentOffsets;
     while (true) {
         const std::string sentOffset = offset.value_or("");
-        const HttpResponse response =
-            profileApiClient_->httpClient()->post(url(kPullPath), pullBody(sentOffset, pubkey));
-        std::optional<PullResponse> page = readReply<PullResponse>(response, "Pull response");
-        if (!page) {
+        sentOffsets.insert(sentOffset);
+        const auto page = protocol_.pull(entity_, sentOffset, pubkey);
+        if (!page.reply) {
             pullFailed();
             return std::nullopt;
         }
-        if (const auto& error = page->error()) {
-            if (error->code() == 409) throw InvalidOffsetException();
-            if (error->code() == 403) throw InvalidEncryptionKeyException();
-            if (error->code() == 404) throw EncryptionKeyDeletedException();
-            client::logWarning("Response has error = [" + error->toString() + "].");
+        if (page.refusal == ServerRefusal::StaleOffset) throw InvalidOffsetException();
+        throwIfKeyRefused(page.refusal);
+        if (page.refusal == ServerRefusal::Other) {
+            client::logWarning("Response has error = [" + page.error()->toString() + "].");
             pullFailed();
             return std::nullopt;
         }
-        if (const auto& pageItems = page->response())
+        if (const auto& pageItems = page.reply->response())
             items.insert(items.end(), pageItems->begin(), pageItems->end());
-        const bool advanced = page->offset().value_or("") != sentOffset;
-        offset = page->offset();
-        if (!page->hasMoreItems()) break;
-        // A server that asks for more from the offset it was just given would be asked forever.
-        if (!advanced) {
-            client::logWarning("Pull did not advance the offset for " + toString() + ".");
+        offset = page.reply->offset();
+        if (!page.reply->hasMoreItems()) break;
+        if (!pullMayContinue(offset.value_or(""), sentOffset, sentOffsets, sentOffsets.size())) {
             pullFailed();
             return std::nullopt;
         }
     }
     return PulledState{decrypted(std::move(items)), std::move(offset)};
+}
+
+// A server that asks for more from an offset this run has already pulled would be asked forever,
+// and so would one whose pages never end.
+bool EntitySynchronizerBase::pullMayContinue(const std::string& nextOffset, const std::string& sentOffset,
+                                             const std::unordered_set<std::string>& sentOffsets,
+                                             size_t pagesPulled) const {
+    if (nextOffset == sentOffset) {
+        client::logWarning("Pull did not advance the offset for " + toString() + ".");
+        return false;
+    }
+    if (sentOffsets.contains(nextOffset)) {
+        client::logWarning("Pull went back to an offset already pulled in this run for " + toString() + ".");
+        return false;
+    }
+    if (pagesPulled >= pullPageLimit_) {
+        client::logWarning("Pull reached the limit of " + std::to_string(pullPageLimit_) + " pages for " +
+                           toString() + ".");
+        return false;
+    }
+    return true;
 }
 
 std::vector<EntitySynchronizerBase::SyncItem> EntitySynchronizerBase::decrypted(std::vector<SyncItem> items) {
@@ -141,83 +141,32 @@ std::optional<std::string> EntitySynchronizerBase::pushWindow(std::span<const Sy
     const auto bodyPubkey = getEntityPublicKey();
     const auto publicKey = getEntityPublicKey();
     const auto privateKey = getEntityPrivateKey();
-    std::optional<HttpResponse> response;
+    std::optional<platform::ProtocolReply<data::synchronization::PushResponse>> exchange;
     try {
-        std::string body;
         if (hasKey(publicKey) && hasKey(privateKey) && itemEncrypter_) {
             std::vector<SyncItem> enciphered;
             enciphered.reserve(window.size());
             for (const SyncItem& item : window)
                 enciphered.push_back(itemEncrypter_->encrypt(item, privateKey, publicKey));
-            body = pushBody(enciphered, offset, bodyPubkey);
+            exchange = protocol_.push(entity_, enciphered, offset, bodyPubkey);
         } else {
-            body = pushBody(window, offset, bodyPubkey);
+            exchange = protocol_.push(entity_, window, offset, bodyPubkey);
         }
-        response = profileApiClient_->httpClient()->post(url(kPushPath), body);
     } catch (const std::exception& error) {
         printStackTrace(error);
         client::logWarning("Push error: [" + util::exceptionText(error) + "].");
     }
-    if (!response) throw IOException("Cannot parse push response. See logs for details.");
-    const std::optional<PushResponse> reply = readReply<PushResponse>(*response, "Push response");
-    if (response->error()) throw IOException("Push response error: [" + response->error()->toString() + "]");
-    if (reply && reply->error()) {
-        const int32_t code = reply->error()->code();
-        if (code == 409) throw PushConflictException();
-        if (code == 403) throw InvalidEncryptionKeyException();
-        if (code == 404) throw EncryptionKeyDeletedException();
-        throw IOException("Push response has error: [" + reply->error()->toString() + "]");
-    }
-    if (!reply) throw IOException("Cannot parse push response. See logs for details.");
-    client::logInfo("New offset for " + entity_ + " is [" + reply->offset().value_or("null") + "].");
-    return reply->offset();
-}
-
-void EntitySynchronizerBase::writeCommonMembers(util::JsonWriter& writer) const {
-    const auto& profile = profileApiClient_->profileInfoProvider();
-    writer.key("os").value(profileApiClient_->httpClient()->platformName());
-    writer.key("sdk_version_code").value(kSdkVersionCode);
-    writer.key("profile_id").value(profile->getProfileId());
-    writer.key("token").value(profile->getProfileToken());
-    writer.key("device_id").value(profile->getDeviceId());
-    writer.key("entity").value(entity_);
-}
-
-std::string EntitySynchronizerBase::pullBody(const std::string& offset, const std::string& pubkey) const {
-    std::string body;
-    util::JsonWriter writer(body);
-    writer.beginObject();
-    writeCommonMembers(writer);
-    writer.key("offset").value(offset);
-    writer.key("pubkey").value(pubkey);
-    writer.endObject();
-    return body;
-}
-
-std::string EntitySynchronizerBase::pushBody(std::span<const SyncItem> window,
-                                             const std::optional<std::string>& offset,
-                                             const std::optional<std::string>& pubkey) const {
-    std::string body;
-    util::JsonWriter writer(body);
-    writer.beginObject();
-    writeCommonMembers(writer);
-    writer.key("offset");
-    if (offset) {
-        writer.value(*offset);
-    } else {
-        writer.null();
-    }
-    if (pubkey) writer.key("pubkey").value(*pubkey);
-    writer.key("request").beginArray();
-    for (const SyncItem& item : window)
-        item.writeJson(writer);
-    writer.endArray();
-    writer.endObject();
-    return body;
-}
-
-std::string EntitySynchronizerBase::url(const char* path) const {
-    return profileApiClient_->endpointUrlProvider()->getEndpointUrl() + path;
+    if (!exchange) throw IOException("Cannot parse push response. See logs for details.");
+    if (const auto& error = exchange->response.error())
+        throw IOException("Push response error: [" + error->toString() + "]");
+    if (exchange->refusal == ServerRefusal::StaleOffset) throw PushConflictException();
+    throwIfKeyRefused(exchange->refusal);
+    if (exchange->refusal == ServerRefusal::Other)
+        throw IOException("Push response has error: [" + exchange->error()->toString() + "]");
+    if (!exchange->reply) throw IOException("Cannot parse push response. See logs for details.");
+    client::logInfo("New offset for " + entity_ + " is [" + exchange->reply->offset().value_or("null") +
+                    "].");
+    return exchange->reply->offset();
 }
 
 }  // namespace com::kurno::sync::synchronization

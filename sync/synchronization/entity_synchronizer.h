@@ -4,28 +4,33 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/client/log.h"
-#include "sync/data/json/json_writer.h"
 #include "sync/data/model/exception.h"
 #include "sync/data/model/object.h"
 #include "sync/data/synchronization/sync_item.h"
 #include "sync/encryption/sync_item_encrypter.h"
+#include "sync/merge/merge_result.h"
 #include "sync/platform/profile_api_client.h"
-#include "sync/synchronization/merge_result.h"
+#include "sync/platform/sync_protocol_client.h"
 
 namespace com::kurno::sync::synchronization {
 
-// What EntitySynchronizer does that does not depend on the kind of action: the exchange with
-// the server (pull page by page, push in windows), the run's failures, and the operations that
-// every subclass implements without T. See EntitySynchronizer below for the run itself.
+// What EntitySynchronizer does that does not depend on the kind of action: the run's exchange
+// with the server (pull page by page, push in windows) through the protocol client, the run's
+// failures, and the operations that every subclass implements without T. See EntitySynchronizer
+// below for the run itself.
 class EntitySynchronizerBase : public util::Object {
 public:
     using SyncItem = data::synchronization::SyncItem;
 
     // Uploads go in windows of at most this many items, one request each, one after another.
     static constexpr size_t kPushWindowSize = 10000;
+    // A pull that asks for more pages than this in one run has met a server that never ends
+    // its pages; far above what a profile's changes since the last run fill.
+    static constexpr size_t kDefaultPullPageLimit = 10000;
 
     class RunException : public util::KurnoException {
     public:
@@ -66,6 +71,10 @@ public:
     const std::string& entity() const { return entity_; }
     const std::shared_ptr<encryption::SyncItemEncrypter>& itemEncrypter() const { return itemEncrypter_; }
 
+    // The most pages one run pulls before it gives up as failed.
+    size_t pullPageLimit() const { return pullPageLimit_; }
+    void setPullPageLimit(size_t pages) { pullPageLimit_ = pages; }
+
 protected:
     // The stored server offset of the entity, and its store.
     virtual std::optional<std::string> currentOffset() = 0;
@@ -92,18 +101,18 @@ protected:
                                                       std::optional<std::string> pulledOffset);
 
 private:
-    std::string pullBody(const std::string& offset, const std::string& pubkey) const;
-    std::string pushBody(std::span<const SyncItem> window, const std::optional<std::string>& offset,
-                         const std::optional<std::string>& pubkey) const;
-    void writeCommonMembers(util::JsonWriter& writer) const;
+    // Whether a pull that has more pages may ask for the one at nextOffset; logs why not.
+    bool pullMayContinue(const std::string& nextOffset, const std::string& sentOffset,
+                         const std::unordered_set<std::string>& sentOffsets, size_t pagesPulled) const;
     std::optional<std::string> pushWindow(std::span<const SyncItem> window,
                                           const std::optional<std::string>& offset);
     std::vector<SyncItem> decrypted(std::vector<SyncItem> items);
-    std::string url(const char* path) const;
 
     std::shared_ptr<data::api::ProfileApiClient> profileApiClient_;
     std::string entity_;
     std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter_;
+    platform::SyncProtocolClient protocol_;
+    size_t pullPageLimit_ = kDefaultPullPageLimit;
 };
 
 // The base of every per-entity synchronizer: one complete exchange with the sync server for one

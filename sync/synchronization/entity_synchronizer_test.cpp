@@ -109,6 +109,12 @@ protected:
         EXPECT_EQ(run.stateUpdates, 0);
     }
 
+    std::vector<std::string> lastLines(size_t count) const {
+        const auto messages = logger->messages();
+        return {messages.end() - static_cast<std::ptrdiff_t>(std::min(count, messages.size())),
+                messages.end()};
+    }
+
     LocalSyncServer server;
     std::shared_ptr<kurno::testing::FakeProfileInfoProvider> profile =
         std::make_shared<kurno::testing::FakeProfileInfoProvider>(
@@ -193,6 +199,31 @@ TEST_F(PagedEntitySynchronizerTest, PullsEveryPageWithThePreviousOffsetAndMerges
     EXPECT_TRUE(server.journal().bodies(kPush).empty());
     EXPECT_EQ(run->storedOffset, "g0p5");
     EXPECT_EQ(run->cleanUps, 1);
+}
+
+// A run stops at the page limit: exactly the limit's pages complete, one page more fails.
+TEST_F(PagedEntitySynchronizerTest, APullThatPassesThePageLimitFailsWithTheOffsetItHad) {
+    const struct {
+        int items;
+        const char* entity;
+        bool completes;
+    } cases[] = {{10, "history", true}, {11, "tab", false}};
+    for (const auto& each : cases) {
+        server.journal().clear();
+        logger->clear();
+        seed(each.items, each.entity);
+        auto run = synchronizer(each.entity);
+        run->setPullPageLimit(5);
+
+        EXPECT_EQ(run->performSync(), each.completes) << each.items;
+
+        EXPECT_EQ(server.journal().bodies(kPull).size(), 5u) << each.items;
+        if (each.completes) continue;
+        expectNothingStored(*run);
+        EXPECT_EQ(lastLines(2),
+                  (std::vector<std::string>{"Pull reached the limit of 5 pages for " + run->toString() + ".",
+                                            "Pull failed for " + run->toString() + "."}));
+    }
 }
 
 TEST_F(EntitySynchronizerTest, PushesTenThousandAndOneItemsAsTwoWindows) {
@@ -366,6 +397,33 @@ TEST_F(EntitySynchronizerTest, ANullOffsetAndAnEmptyKeyTravelAsTheProtocolSays) 
                     R"("entity":"password","offset":null,"pubkey":"","request":[)"
                     R"({"uuid":"p1","entity":"password","payload":"clear","is_deleted":false}]})")));
     EXPECT_EQ(run->storedOffset, "g0p1");
+}
+
+// A server whose pages lead back to an offset the run has already pulled would be asked forever.
+TEST_F(EntitySynchronizerTest, APullThatReturnsToAnOffsetOfThisRunFailsWithTheOffsetItHad) {
+    const auto page = [](const std::string& offset) {
+        return Fault::rawReply(R"({"response":[],"error":null,"offset":")" + offset +
+                               R"(","has_more":true})");
+    };
+    server.faults().add(kPull, 1, page("A"));
+    server.faults().add(kPull, 2, page("B"));
+    server.faults().add(kPull, 3, page("A"));
+    auto run = synchronizer();
+    run->storedOffset = "start";
+    run->clientItems = clientItems(1);
+
+    EXPECT_FALSE(run->performSync());
+
+    const auto pulls = server.journal().bodies(kPull);
+    ASSERT_EQ(pulls.size(), 3u);
+    EXPECT_THAT(pulls[2], ::testing::HasSubstr(R"("offset":"B")"));
+    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    expectNothingStored(*run);
+    EXPECT_EQ(run->storedOffset, "start");
+    EXPECT_EQ(lastLines(2),
+              (std::vector<std::string>{
+                  "Pull went back to an offset already pulled in this run for " + run->toString() + ".",
+                  "Pull failed for " + run->toString() + "."}));
 }
 
 TEST_F(EntitySynchronizerTest, ANullLastOffsetIsStoredAsAbsentWhenNothingIsPushed) {

@@ -88,29 +88,10 @@ TEST(PayloadCodecTest, OnlyReadablePasswordItemsGiveAPassword) {
     EXPECT_EQ(toPassword(SyncItem("p1", "password", "{", false)), std::nullopt);
 }
 
-TEST(PayloadCodecTest, EntitiesAndStoredRowsBecomeSyncItems) {
+TEST(PayloadCodecTest, EntitiesBecomeSyncItems) {
     EXPECT_EQ(toSyncItem(kBookmark), SyncItem("b1", "bookmark", toJsonString(kBookmark), false));
     EXPECT_EQ(toSyncItem(kPassword, true), SyncItem("p1", "password", toJsonString(kPassword), false));
     EXPECT_EQ(toSyncItem(kSetting), SyncItem("AD_BLOCK_ENABLED", "setting", toJsonString(kSetting), false));
-
-    const struct {
-        const char* name;
-        SyncItem actual;
-        SyncItem expected;
-    } rows[] = {
-        {"deleted popup row", toSyncItem(store::settings::AllowedPopupWebsite("u", "payload", true)),
-         SyncItem("u", "allowed_popup_website", "", true)},
-        {"kept popup row", toSyncItem(store::settings::AllowedPopupWebsite("u", "", false)),
-         SyncItem("u", "allowed_popup_website", "", false)},
-        {"deleted http row", toSyncItem(store::settings::AllowedHttpWebsite("u", "payload", true)),
-         SyncItem("u", "allowed_http_website", "", true)},
-        {"kept http row", toSyncItem(store::settings::AllowedHttpWebsite("u", "payload", false)),
-         SyncItem("u", "allowed_http_website", "payload", false)},
-        {"setting row", toSyncItem(store::settings::Setting("k", "payload")),
-         SyncItem("k", "setting", "payload", false)},
-    };
-    for (const auto& each : rows)
-        EXPECT_EQ(each.actual, each.expected) << each.name;
 }
 
 TEST(PayloadCodecTest, ASyncItemBecomesAJsonObjectForThePush) {

@@ -20,20 +20,6 @@ SyncItem toSyncItem(const entity::Setting& setting) {
     return SyncItem(setting.key(), EntityTypeName::SETTING, toJsonString(setting), false);
 }
 
-SyncItem toSyncItem(const store::settings::AllowedPopupWebsite& row) {
-    return SyncItem(row.uuid(), EntityTypeName::ALLOWED_POPUP_WEBSITE, row.isDeleted() ? "" : row.payload(),
-                    row.isDeleted());
-}
-
-SyncItem toSyncItem(const store::settings::AllowedHttpWebsite& row) {
-    return SyncItem(row.uuid(), EntityTypeName::ALLOWED_HTTP_WEBSITE, row.isDeleted() ? "" : row.payload(),
-                    row.isDeleted());
-}
-
-SyncItem toSyncItem(const store::settings::Setting& row) {
-    return SyncItem(row.uuid(), EntityTypeName::SETTING, row.payload(), false);
-}
-
 util::JsonTree toJsonElement(const SyncItem& item) {
     // The writer replaces malformed text, so its output always parses.
     return util::json().parseTree(util::json().encodeToString(item), SyncItem::kQualifiedName);

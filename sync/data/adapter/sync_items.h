@@ -5,9 +5,6 @@
 #include "sync/data/entity/setting.h"
 #include "sync/data/json/json_writer.h"
 #include "sync/data/synchronization/sync_item.h"
-#include "sync/store/settings/allowed_http_website.h"
-#include "sync/store/settings/allowed_popup_website.h"
-#include "sync/store/settings/setting.h"
 
 namespace com::kurno::sync::data::adapter {
 
@@ -17,12 +14,6 @@ synchronization::SyncItem toSyncItem(const entity::Bookmark& bookmark);
 synchronization::SyncItem toSyncItem(const entity::Password& password, bool isDeleted = false);
 // The setting's key is the item's uuid.
 synchronization::SyncItem toSyncItem(const entity::Setting& setting);
-
-// Stored outbox rows to sync items. A website row marked deleted travels with an empty payload.
-synchronization::SyncItem toSyncItem(const store::settings::AllowedPopupWebsite& row);
-synchronization::SyncItem toSyncItem(const store::settings::AllowedHttpWebsite& row);
-// A stored setting is never a deletion.
-synchronization::SyncItem toSyncItem(const store::settings::Setting& row);
 
 // The item's JSON form as a tree, for the push request's "request" array.
 util::JsonTree toJsonElement(const synchronization::SyncItem& item);

@@ -47,9 +47,13 @@ TEST(SettingsVocabulary, ConstantsInDeclarationOrder) {
 TEST(SettingKey, ValuesAreAllKeysInOrderAsANewListEachTime) {
     auto first = settingKeyValues();
     ASSERT_EQ(first.size(), 30u);
-    for (size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(util::enumOrdinal(first[i]), static_cast<int32_t>(i));
-    }
+    std::string names;
+    for (SettingKey key : first)
+        names += std::string(names.empty() ? "" : " ") + std::string(settingKeyText(key));
+    EXPECT_EQ(names, namesInOrder<SettingKey>());
+    // Hosts know the keys by these ordinals.
+    EXPECT_EQ(util::enumOrdinal(SettingKey::FONT_SIZE), 6);
+    EXPECT_EQ(util::enumOrdinal(SettingKey::CLEAR_HISTORY_ON_EXIT_ENABLED), 29);
     first.clear();
     EXPECT_EQ(settingKeyValues().size(), 30u);
 }

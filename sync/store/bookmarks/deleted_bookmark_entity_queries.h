@@ -6,7 +6,10 @@
 namespace com::kurno::sync::store::bookmarks {
 
 // The statements of table DeletedBookmarkEntity. Writes replace a row with the same uuid.
-class DeletedBookmarkEntityQueries final : public UuidTableQueries<DeletedBookmarkEntity, 201> {
+class DeletedBookmarkEntityQueries final
+    : public UuidTableQueries<DeletedBookmarkEntity, TableStatements{Statement::DeletedBookmarkGetAll,
+                                                                     Statement::DeletedBookmarkInsert,
+                                                                     Statement::DeletedBookmarkRemoveAll}> {
 public:
     using UuidTableQueries::UuidTableQueries;
 };

@@ -9,7 +9,11 @@
 namespace com::kurno::sync::store::bookmarks {
 
 // The statements of table SynchedBookmarkEntity. Writes replace a row with the same uuid.
-class SynchedBookmarkEntityQueries final : public PayloadTableQueries<SynchedBookmarkEntity, 301> {
+class SynchedBookmarkEntityQueries final
+    : public PayloadTableQueries<SynchedBookmarkEntity,
+                                 TableStatements{Statement::SynchedBookmarkGetAll,
+                                                 Statement::SynchedBookmarkInsert,
+                                                 Statement::SynchedBookmarkRemoveAll}> {
 public:
     using PayloadTableQueries::PayloadTableQueries;
 };

@@ -9,8 +9,8 @@
 
 #include "sync/client/log.h"
 #include "sync/store/db/db_password_manager.h"
+#include "sync/store/schema/schema.h"
 #include "sync/store/sql/database_files.h"
-#include "sync/store/vevuzov/schema.h"
 
 namespace com::kurno::sync::data::db {
 

@@ -9,15 +9,16 @@
 #include "sync/store/history/pending_history_change_entity.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 
 namespace com::kurno::sync::store::history {
 
 // The statements of table PendingHistoryChangeEntity. Writes replace a row with the same uuid.
 class HistoryQueries final : public sql::Transacter {
 public:
-    static constexpr int32_t kGetAllId = 101;
-    static constexpr int32_t kInsertId = 102;
-    static constexpr int32_t kRemoveAllId = 103;
+    static constexpr sql::StatementId kGetAllId = statementId(Statement::PendingHistoryChangeGetAll);
+    static constexpr sql::StatementId kInsertId = statementId(Statement::PendingHistoryChangeInsert);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statement::PendingHistoryChangeRemoveAll);
 
     explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 

@@ -9,15 +9,16 @@
 #include "sync/store/internal/offset.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 
 namespace com::kurno::sync::store::internal {
 
 // The statements of table offset: one server cursor per entity name.
 class OffsetQueries final : public sql::Transacter {
 public:
-    static constexpr int32_t kGetOffsetId = 1101;
-    static constexpr int32_t kInsertOffsetId = 1102;
-    static constexpr int32_t kRemoveAllId = 1103;
+    static constexpr sql::StatementId kGetOffsetId = statementId(Statement::OffsetGet);
+    static constexpr sql::StatementId kInsertOffsetId = statementId(Statement::OffsetInsert);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statement::OffsetRemoveAll);
 
     explicit OffsetQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 

@@ -9,15 +9,17 @@
 #include "sync/store/internal/sync_manager_settings.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 
 namespace com::kurno::sync::store::internal {
 
 // The statements of table SyncManagerSettings: the library's own settings as key and text.
 class SyncManagerSettingsQueries final : public sql::Transacter {
 public:
-    static constexpr int32_t kGetSettingByKeyId = 1201;
-    static constexpr int32_t kRemoveAllId = 1202;
-    static constexpr int32_t kSetSettingId = 1203;
+    static constexpr sql::StatementId kGetSettingByKeyId =
+        statementId(Statement::SyncManagerSettingsGetByKey);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statement::SyncManagerSettingsRemoveAll);
+    static constexpr sql::StatementId kSetSettingId = statementId(Statement::SyncManagerSettingsSet);
 
     explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver)
         : sql::Transacter(std::move(driver)) {}

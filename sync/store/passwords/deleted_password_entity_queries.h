@@ -6,7 +6,10 @@
 namespace com::kurno::sync::store::passwords {
 
 // The statements of table DeletedPasswordEntity. Writes replace a row with the same uuid.
-class DeletedPasswordEntityQueries final : public UuidTableQueries<DeletedPasswordEntity, 701> {
+class DeletedPasswordEntityQueries final
+    : public UuidTableQueries<DeletedPasswordEntity, TableStatements{Statement::DeletedPasswordGetAll,
+                                                                     Statement::DeletedPasswordInsert,
+                                                                     Statement::DeletedPasswordRemoveAll}> {
 public:
     using UuidTableQueries::UuidTableQueries;
 };

@@ -9,7 +9,11 @@
 namespace com::kurno::sync::store::passwords {
 
 // The statements of table SynchedPasswordEntity. Writes replace a row with the same uuid.
-class SynchedPasswordEntityQueries final : public PayloadTableQueries<SynchedPasswordEntity, 801> {
+class SynchedPasswordEntityQueries final
+    : public PayloadTableQueries<SynchedPasswordEntity,
+                                 TableStatements{Statement::SynchedPasswordGetAll,
+                                                 Statement::SynchedPasswordInsert,
+                                                 Statement::SynchedPasswordRemoveAll}> {
 public:
     using PayloadTableQueries::PayloadTableQueries;
 };

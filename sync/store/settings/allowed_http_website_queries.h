@@ -9,7 +9,11 @@
 namespace com::kurno::sync::store::settings {
 
 // The statements of table AllowedHttpWebsite. Writes replace a row with the same uuid.
-class AllowedHttpWebsiteQueries final : public PayloadTableQueries<AllowedHttpWebsite, 601> {
+class AllowedHttpWebsiteQueries final
+    : public PayloadTableQueries<AllowedHttpWebsite,
+                                 TableStatements{Statement::AllowedHttpWebsiteGetAll,
+                                                 Statement::AllowedHttpWebsiteInsert,
+                                                 Statement::AllowedHttpWebsiteRemoveAll}> {
 public:
     using PayloadTableQueries::PayloadTableQueries;
 

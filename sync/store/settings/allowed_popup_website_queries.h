@@ -9,7 +9,11 @@
 namespace com::kurno::sync::store::settings {
 
 // The statements of table AllowedPopupWebsite. Writes replace a row with the same uuid.
-class AllowedPopupWebsiteQueries final : public PayloadTableQueries<AllowedPopupWebsite, 501> {
+class AllowedPopupWebsiteQueries final
+    : public PayloadTableQueries<AllowedPopupWebsite,
+                                 TableStatements{Statement::AllowedPopupWebsiteGetAll,
+                                                 Statement::AllowedPopupWebsiteInsert,
+                                                 Statement::AllowedPopupWebsiteRemoveAll}> {
 public:
     using PayloadTableQueries::PayloadTableQueries;
 

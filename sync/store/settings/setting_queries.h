@@ -9,15 +9,16 @@
 #include "sync/store/settings/setting.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 
 namespace com::kurno::sync::store::settings {
 
 // The statements of table Setting. Writes replace a row with the same uuid.
 class SettingQueries final : public sql::Transacter {
 public:
-    static constexpr int32_t kGetAllId = 401;
-    static constexpr int32_t kInsertId = 402;
-    static constexpr int32_t kRemoveAllId = 403;
+    static constexpr sql::StatementId kGetAllId = statementId(Statement::SettingGetAll);
+    static constexpr sql::StatementId kInsertId = statementId(Statement::SettingInsert);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statement::SettingRemoveAll);
 
     explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 

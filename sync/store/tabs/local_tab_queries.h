@@ -9,7 +9,10 @@
 namespace com::kurno::sync::store::tabs {
 
 // The statements of table LocalTab. Writes replace a row with the same uuid.
-class LocalTabQueries final : public PayloadTableQueries<LocalTab, 901> {
+class LocalTabQueries final
+    : public PayloadTableQueries<LocalTab,
+                                 TableStatements{Statement::LocalTabGetAll, Statement::LocalTabInsert,
+                                                 Statement::LocalTabRemoveAll}> {
 public:
     using PayloadTableQueries::PayloadTableQueries;
 

@@ -8,6 +8,7 @@
 
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
+#include "sync/store/statement.h"
 #include "sync/store/tabs/remote_tab.h"
 
 namespace com::kurno::sync::store::tabs {
@@ -15,15 +16,19 @@ namespace com::kurno::sync::store::tabs {
 // The statements of table RemoteTab: the open tabs of the user's other devices.
 class RemoteTabQueries final : public sql::Transacter {
 public:
-    static constexpr int32_t kCountId = 1001;
-    static constexpr int32_t kGetActiveTabsId = 1002;
-    static constexpr int32_t kGetAllTabsId = 1003;
-    static constexpr int32_t kGetRemoteDeviceUuidsId = 1004;
-    static constexpr int32_t kGetTabsByDeviceUuidId = 1005;
-    static constexpr int32_t kInsertId = 1006;
-    static constexpr int32_t kRemoteDeletedTabsId = 1007;
-    static constexpr int32_t kRemoveAllId = 1008;
-    static constexpr int32_t kRemoveDeviceTabsOlderThanInclusiveId = 1009;
+    static constexpr sql::StatementId kCountId = statementId(Statement::RemoteTabCount);
+    static constexpr sql::StatementId kGetActiveTabsId = statementId(Statement::RemoteTabGetActiveTabs);
+    static constexpr sql::StatementId kGetAllTabsId = statementId(Statement::RemoteTabGetAllTabs);
+    static constexpr sql::StatementId kGetRemoteDeviceUuidsId =
+        statementId(Statement::RemoteTabGetRemoteDeviceUuids);
+    static constexpr sql::StatementId kGetTabsByDeviceUuidId =
+        statementId(Statement::RemoteTabGetTabsByDeviceUuid);
+    static constexpr sql::StatementId kInsertId = statementId(Statement::RemoteTabInsert);
+    static constexpr sql::StatementId kRemoteDeletedTabsId =
+        statementId(Statement::RemoteTabRemoteDeletedTabs);
+    static constexpr sql::StatementId kRemoveAllId = statementId(Statement::RemoteTabRemoveAll);
+    static constexpr sql::StatementId kRemoveDeviceTabsOlderThanInclusiveId =
+        statementId(Statement::RemoteTabRemoveDeviceTabsOlderThanInclusive);
 
     explicit RemoteTabQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
@@ -67,7 +72,7 @@ private:
     // Rows read as (uuid, payload, isDeleted, updatedAt, deviceUuid); an argument, when given,
     // is bound at position 1.
     template <class RowFunction>
-    auto rowQuery(int32_t id, const char* sql, const char* label, RowFunction rowFunction,
+    auto rowQuery(sql::StatementId id, const char* sql, const char* label, RowFunction rowFunction,
                   std::optional<std::string> argument = std::nullopt) const
         -> sql::Query<
             std::invoke_result_t<RowFunction, std::string, std::string, bool, int64_t, std::string>> {

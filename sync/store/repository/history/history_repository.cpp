@@ -15,16 +15,4 @@ void HistoryRepository::insert(const std::vector<entity::History>& histories, bo
     });
 }
 
-std::vector<store::history::PendingHistoryChangeEntity> HistoryRepository::getAll() const {
-    return queries_.getAll().executeAsList();
-}
-
-void HistoryRepository::removeByUuids(const std::vector<std::string>& uuids) const {
-    forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
-}
-
-void HistoryRepository::removeAll() const {
-    queries_.removeAll();
-}
-
 }  // namespace com::kurno::sync::data::repository::history

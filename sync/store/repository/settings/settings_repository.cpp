@@ -1,7 +1,7 @@
 #include "sync/store/repository/settings/settings_repository.h"
 
+#include "sync/client/settings/setting_snapshot.h"
 #include "sync/data/adapter/entity_payloads.h"
-#include "sync/data/settings/setting_snapshot.h"
 #include "sync/store/repository/chunks.h"
 
 namespace com::kurno::sync::data::repository::settings {
@@ -10,18 +10,6 @@ void SettingsRepository::insert(data::settings::SettingKey key) const {
     const auto setting = adapter::toSetting(key, *clientSettings_);
     if (!setting) return;
     queries_.insert(setting->key(), adapter::toJsonString(*setting));
-}
-
-std::vector<store::settings::Setting> SettingsRepository::getAll() const {
-    return queries_.getAll().executeAsList();
-}
-
-void SettingsRepository::removeByUuids(const std::vector<std::string>& uuids) const {
-    forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
-}
-
-void SettingsRepository::removeAll() const {
-    queries_.removeAll();
 }
 
 }  // namespace com::kurno::sync::data::repository::settings

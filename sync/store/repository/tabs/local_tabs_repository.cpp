@@ -23,16 +23,4 @@ void LocalTabsRepository::insertTabIfValid(const std::string& uuid, const std::o
     }
 }
 
-std::vector<store::tabs::LocalTab> LocalTabsRepository::getAll() const {
-    return queries_.getAll().executeAsList();
-}
-
-void LocalTabsRepository::removeByUuids(const std::vector<std::string>& uuids) const {
-    forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
-}
-
-void LocalTabsRepository::removeAll() const {
-    queries_.removeAll();
-}
-
 }  // namespace com::kurno::sync::data::repository::tabs

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sync/data/model/object.h"
-#include "sync/synchronization/sync_trigger.h"
+#include "sync/synchronization/triggers/sync_trigger.h"
 
 namespace com::kurno::sync::triggers {
 

@@ -1,10 +1,10 @@
-#include "sync/data/settings/setting_snapshot.h"
+#include "sync/client/settings/setting_snapshot.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 
-#include "sync/data/settings/setting_binding.h"
+#include "sync/client/settings/setting_binding.h"
 
 namespace com::kurno::sync::data::adapter {
 

@@ -1,6 +1,6 @@
-#include "sync/synchronization/sync_trigger.h"
+#include "sync/synchronization/triggers/sync_trigger.h"
 
-#include "sync/synchronization/sync_trigger_listener.h"
+#include "sync/synchronization/triggers/sync_trigger_listener.h"
 
 namespace com::kurno::sync::triggers {
 namespace {

@@ -1,4 +1,4 @@
-#include "sync/store/vevuzov/schema.h"
+#include "sync/store/schema/schema.h"
 
 namespace com::kurno::sync::store::vevuzov {
 

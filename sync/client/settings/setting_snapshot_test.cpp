@@ -1,4 +1,4 @@
-#include "sync/data/settings/setting_snapshot.h"
+#include "sync/client/settings/setting_snapshot.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "sync/client/log.h"
-#include "sync/data/settings/client_settings_applier.h"
-#include "sync/data/settings/setting_snapshot.h"
+#include "sync/client/settings/client_settings_applier.h"
+#include "sync/client/settings/setting_snapshot.h"
 #include "testing/host/fake_client_settings.h"
 #include "testing/host/recording_logger.h"
 

@@ -1,4 +1,4 @@
-#include "sync/synchronization/merge_result.h"
+#include "sync/merge/merge_result.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sync/data/settings/client_settings_applier.h"
+#include "sync/client/settings/client_settings_applier.h"
 
 #include <functional>
 #include <memory>

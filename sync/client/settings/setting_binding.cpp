@@ -1,4 +1,4 @@
-#include "sync/data/settings/setting_binding.h"
+#include "sync/client/settings/setting_binding.h"
 
 #include <array>
 #include <exception>

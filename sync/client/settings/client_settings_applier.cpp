@@ -1,10 +1,10 @@
-#include "sync/data/settings/client_settings_applier.h"
+#include "sync/client/settings/client_settings_applier.h"
 
 #include <string_view>
 #include <utility>
 
 #include "sync/client/log.h"
-#include "sync/data/settings/setting_binding.h"
+#include "sync/client/settings/setting_binding.h"
 
 namespace com::kurno::sync::synchronization::impl {
 

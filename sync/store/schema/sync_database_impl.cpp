@@ -1,4 +1,4 @@
-#include "sync/store/vevuzov/sync_database_impl.h"
+#include "sync/store/schema/sync_database_impl.h"
 
 namespace com::kurno::sync::store {
 

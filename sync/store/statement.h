@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sync/store/sql/sql_executor.h"
+
+namespace com::kurno::sync::store {
+
+// Every statement the store keeps prepared, by name. A statement's identity keys each
+// connection's cache of prepared statements, so no two may share one: a single enumeration
+// gives each its own. Statements built for one call (lists of uuids, the schema) have none.
+enum class Statement : int32_t {
+    PendingHistoryChangeGetAll,
+    PendingHistoryChangeInsert,
+    PendingHistoryChangeRemoveAll,
+    DeletedBookmarkGetAll,
+    DeletedBookmarkInsert,
+    DeletedBookmarkRemoveAll,
+    SynchedBookmarkGetAll,
+    SynchedBookmarkInsert,
+    SynchedBookmarkRemoveAll,
+    SettingGetAll,
+    SettingInsert,
+    SettingRemoveAll,
+    AllowedPopupWebsiteGetAll,
+    AllowedPopupWebsiteInsert,
+    AllowedPopupWebsiteRemoveAll,
+    AllowedHttpWebsiteGetAll,
+    AllowedHttpWebsiteInsert,
+    AllowedHttpWebsiteRemoveAll,
+    DeletedPasswordGetAll,
+    DeletedPasswordInsert,
+    DeletedPasswordRemoveAll,
+    SynchedPasswordGetAll,
+    SynchedPasswordInsert,
+    SynchedPasswordRemoveAll,
+    LocalTabGetAll,
+    LocalTabInsert,
+    LocalTabRemoveAll,
+    RemoteTabCount,
+    RemoteTabGetActiveTabs,
+    RemoteTabGetAllTabs,
+    RemoteTabGetRemoteDeviceUuids,
+    RemoteTabGetTabsByDeviceUuid,
+    RemoteTabInsert,
+    RemoteTabRemoteDeletedTabs,
+    RemoteTabRemoveAll,
+    RemoteTabRemoveDeviceTabsOlderThanInclusive,
+    OffsetGet,
+    OffsetInsert,
+    OffsetRemoveAll,
+    SyncManagerSettingsGetByKey,
+    SyncManagerSettingsRemoveAll,
+    SyncManagerSettingsSet,
+};
+
+constexpr sql::StatementId statementId(Statement statement) {
+    return static_cast<int32_t>(statement);
+}
+
+// The three statements of a simple table.
+struct TableStatements {
+    Statement getAll;
+    Statement insert;
+    Statement removeAll;
+};
+
+}  // namespace com::kurno::sync::store
