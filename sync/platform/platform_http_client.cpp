@@ -13,13 +13,25 @@ using util::http::HttpResponseBody;
 
 const std::string kPlatformName = "linux";
 
+// The reply as it arrives, up to a cap.
+struct ReplyAccumulator {
+    std::string bytes;
+    size_t maxBytes;
+    bool overflowed = false;
+};
+
 // libcurl delivers the body in chunks; they are decoded only once the transfer is complete, so
-// that a character split across two chunks stays whole.
-size_t appendChunk(char* data, size_t size, size_t count, void* accumulator) {
+// that a character split across two chunks stays whole. A chunk past the cap ends the transfer.
+size_t appendChunk(char* data, size_t size, size_t count, void* userData) {
     if (data == nullptr) return 0;
     const size_t length = size * count;
     if (length == 0) return 0;
-    static_cast<std::string*>(accumulator)->append(data, length);
+    auto* accumulator = static_cast<ReplyAccumulator*>(userData);
+    if (length > accumulator->maxBytes - accumulator->bytes.size()) {
+        accumulator->overflowed = true;
+        return 0;
+    }
+    accumulator->bytes.append(data, length);
     return length;
 }
 
@@ -47,8 +59,8 @@ HttpResponse failure(const std::string& message) {
 
 PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(KURNO_SYNC_CA_BUNDLE, HttpTimeouts{}) {}
 
-PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts)
-    : caBundle_(std::move(caBundle)), timeouts_(timeouts) {}
+PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts, size_t maxReplyBytes)
+    : caBundle_(std::move(caBundle)), timeouts_(timeouts), maxReplyBytes_(maxReplyBytes) {}
 
 const std::string& PlatformHttpClient::platformName() const {
     return kPlatformName;
@@ -63,7 +75,7 @@ HttpResponse PlatformHttpClient::get(const std::string& url) const {
 }
 
 HttpResponse PlatformHttpClient::perform(const std::string& url, const std::string* body) const {
-    std::string accumulator;
+    ReplyAccumulator accumulator{{}, maxReplyBytes_};
     const CurlGlobal global;
     const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
     if (!handle) return failure("Failed to init curl");
@@ -90,14 +102,22 @@ HttpResponse PlatformHttpClient::perform(const std::string& url, const std::stri
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts_.lowSpeedLimitBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.lowSpeedTime.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
+    // Refuses a reply that announces its oversize before a byte of it arrives; the write
+    // callback catches the ones that do not announce it.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
 
     const CURLcode result = curl_easy_perform(curl);
+    if (accumulator.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
+        return failure("curl_easy_perform() failed: the reply is larger than " +
+                       std::to_string(maxReplyBytes_) + " bytes");
+    }
     if (result != CURLE_OK) {
         const char* reason = curl_easy_strerror(result);
         return failure("curl_easy_perform() failed: " +
                        util::sanitizeUtf8(reason != nullptr ? reason : "null"));
     }
-    return HttpResponse(HttpResponseBody(util::sanitizeUtf8(accumulator)), std::nullopt);
+    return HttpResponse(HttpResponseBody(util::sanitizeUtf8(accumulator.bytes)), std::nullopt);
 }
 
 }  // namespace com::kurno::sync::platform

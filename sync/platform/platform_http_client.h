@@ -12,14 +12,16 @@ namespace com::kurno::sync::platform {
 // Every request to the sync server: an HTTPS POST of a JSON text (or a GET, for hosts) over
 // libcurl's easy interface, synchronously on the calling thread. A completed transfer yields
 // its body whatever the HTTP status; a failed one an HttpError with code -1. Peer and host
-// verification stay on; the CA bundle is the build-time one unless a test gives its own.
+// verification stay on; the CA bundle is the build-time one unless a test gives its own. Every
+// request is bounded in time (HttpTimeouts) and in the size of its reply.
 class PlatformHttpClient : public util::Object {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.platform.PlatformHttpClient", util::Object)
 
-    // The build-time CA bundle (empty: the system store) and the default time-outs.
+    // The build-time CA bundle (empty: the system store), the default time-outs and reply cap.
     PlatformHttpClient();
-    PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts);
+    PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts,
+                       size_t maxReplyBytes = kDefaultMaxReplyBytes);
 
     // Sent as "os" in every request body.
     const std::string& platformName() const;
@@ -32,6 +34,7 @@ private:
 
     std::string caBundle_;
     HttpTimeouts timeouts_;
+    size_t maxReplyBytes_;
 };
 
 }  // namespace com::kurno::sync::platform

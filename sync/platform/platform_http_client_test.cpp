@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "sync/client/profile_info_provider.h"
+#include "sync/data/json/json.h"
+#include "sync/data/synchronization/pull_response.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/profile_api_client.h"
 #include "testing/host/fake_profile_info_provider.h"
+#include "testing/hostile/hostile_https_server.h"
 #include "testing/server/local_sync_server.h"
 
 namespace {
@@ -173,6 +176,70 @@ TEST(ProfileApiClientTest, ChecksEncryptionWithTheProfileAndThePublicKey) {
 
 TEST(PlatformHttpClientPlatform, NamesItsPlatformLinux) {
     EXPECT_EQ(PlatformHttpClient().platformName(), "linux");
+}
+
+// Against a server that misbehaves on purpose; each case is bounded by what the server will send.
+class PlatformHttpClientBoundsTest : public ::testing::Test {
+protected:
+    kurno::testing::hostile::HostileHttpsServer server;
+};
+
+TEST_F(PlatformHttpClientBoundsTest, AServerThatDripsIsCutOffByTheTotalTimeLimit) {
+    // One byte every 50 ms never trips the stall limit; left alone, the reply would take 20 s.
+    const std::string reply(400, ' ');
+    server.drip(reply, std::chrono::milliseconds(50));
+    auto timeouts = LocalSyncServer::shortTimeouts();
+    timeouts.total = std::chrono::milliseconds(1000);
+
+    const auto response = server.client(timeouts)->post(server.url(), "{}");
+
+    EXPECT_FALSE(response.body());
+    ASSERT_TRUE(response.error());
+    EXPECT_EQ(response.error()->message(), "curl_easy_perform() failed: Timeout was reached");
+    EXPECT_LT(server.bytesSent(), reply.size());
+}
+
+TEST_F(PlatformHttpClientBoundsTest, AReplyAboveTheCapFailsTheRequestAsItArrives) {
+    constexpr size_t kCap = size_t{1} << 20;
+    constexpr size_t kFlood = size_t{256} << 20;
+    for (const bool announced : {true, false}) {
+        server.flood(kFlood, announced);
+        const size_t before = server.bytesSent();
+
+        const auto response = server.client(LocalSyncServer::shortTimeouts(), kCap)->post(server.url(), "{}");
+
+        EXPECT_FALSE(response.body()) << announced;
+        ASSERT_TRUE(response.error()) << announced;
+        EXPECT_EQ(response.error()->message(),
+                  "curl_easy_perform() failed: the reply is larger than 1048576 bytes");
+        // The client stopped reading near the cap: the server got rid of little more than what
+        // the connection's buffers hold, nowhere near the whole flood.
+        EXPECT_LT(server.bytesSent() - before, kFlood / 8) << announced;
+    }
+}
+
+TEST_F(PlatformHttpClientBoundsTest, AReplyUpToTheCapIsTakenWhole) {
+    server.flood(size_t{1} << 20, false);
+    const auto response =
+        server.client(LocalSyncServer::shortTimeouts(), size_t{1} << 20)->post(server.url(), "{}");
+    ASSERT_TRUE(response.body());
+    EXPECT_EQ(response.body()->responseString().size(), size_t{1} << 20);
+}
+
+TEST_F(PlatformHttpClientBoundsTest, ADeeplyNestedReplyIsRefusedBeforeATreeIsBuilt) {
+    server.reply(std::string(size_t{5} << 20, '['));
+    const auto response = server.client(LocalSyncServer::shortTimeouts())->post(server.url(), "{}");
+    ASSERT_TRUE(response.body());
+    try {
+        com::kurno::sync::util::json()
+            .decodeFromString<com::kurno::sync::data::synchronization::PullResponse>(
+                response.body()->responseString());
+        ADD_FAILURE() << "a reply nested five million levels deep was read";
+    } catch (const com::kurno::sync::util::JsonReadException& error) {
+        EXPECT_NE(std::string(error.what()).find("is nested deeper than 64 levels at offset 64"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

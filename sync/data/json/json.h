@@ -17,6 +17,10 @@ namespace com::kurno::sync::util {
 // it, no comments, no lenient literals), no coercion of bad values to defaults.
 class Json {
 public:
+    // The deepest nesting of arrays and objects a text may have. No reply of the sync server and
+    // no record nests deeper than about five levels; anything far deeper is hostile or broken.
+    static constexpr size_t kMaxNesting = 64;
+
     template <class T>
     std::string encodeToString(const T& value) const {
         std::string out;
@@ -32,6 +36,7 @@ public:
     }
 
     // Strict parse into a tree; a failure names typeName and the byte offset, never the input.
+    // A text nested deeper than kMaxNesting fails before any tree is built.
     nlohmann::json parse(std::string_view text, std::string_view typeName) const;
     JsonTree parseTree(std::string_view text, std::string_view typeName) const;
 

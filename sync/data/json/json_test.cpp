@@ -95,4 +95,41 @@ TEST(Json, OneInstancePerThread) {
     EXPECT_NE(other, mine);
 }
 
+TEST(JsonNesting, TextsNestedDeeperThanTheCapFailBeforeAnyTreeIsBuilt) {
+    const auto nested = [](size_t depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (size_t level = 0; level < depth; ++level)
+            text += open;
+        for (size_t level = 0; level < depth; ++level)
+            text += close;
+        return text;
+    };
+    EXPECT_NO_THROW(json().parseTree(nested(Json::kMaxNesting, "[", "]"), "body"));
+    EXPECT_NO_THROW(json().parseTree(nested(Json::kMaxNesting / 2, "{\"k\":[", "]}"), "body"));
+    // Brackets inside strings, escaped quotes among them, are text, not nesting.
+    EXPECT_NO_THROW(
+        json().parse("[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", "body"));
+
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"arrays one level too deep", nested(Json::kMaxNesting + 1, "[", "]")},
+        {"objects one level too deep", nested(Json::kMaxNesting / 2 + 1, "{\"k\":[", "]}")},
+        {"five megabytes of [", std::string(5u << 20, '[')},
+    };
+    for (const auto& each : cases) {
+        try {
+            json().parse(each.text, "PullResponse");
+            ADD_FAILURE() << each.name;
+        } catch (const JsonReadException& error) {
+            EXPECT_EQ(std::string(error.what())
+                          .rfind("JSON for 'PullResponse' is nested deeper than 64 levels at offset ", 0),
+                      0u)
+                << each.name << ": " << error.what();
+        }
+    }
+}
+
 }  // namespace

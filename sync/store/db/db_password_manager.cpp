@@ -1,6 +1,7 @@
 #include "sync/store/db/db_password_manager.h"
 
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -45,6 +46,15 @@ std::string DBPasswordManager::keyFilePath() const {
     return keyDirectoryPath() + PATH_SEPARATOR + KEY_FILE_NAME;
 }
 
+KeyFileState DBPasswordManager::keyFileState() const {
+    struct stat status {};
+    if (::stat(keyFilePath().c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? KeyFileState::Missing : KeyFileState::Unusable;
+    }
+    if (!S_ISREG(status.st_mode)) return KeyFileState::Unusable;
+    return status.st_size == RAW_KEY_SIZE ? KeyFileState::Intact : KeyFileState::Damaged;
+}
+
 std::string DBPasswordManager::createOrDecryptKey() const {
     const std::string path = keyFilePath();
     if (::access(path.c_str(), F_OK) == 0) return readKey(path);
@@ -54,6 +64,8 @@ std::string DBPasswordManager::createOrDecryptKey() const {
 std::string DBPasswordManager::readKey(const std::string& path) const {
     const auto bytes = readFile(path, FileMode::Binary);
     if (!bytes) fail("An error occurred while reading the key from the file");
+    if (bytes->size() != static_cast<size_t>(RAW_KEY_SIZE))
+        fail("The key file does not hold a key of 16 bytes");
     return toUpper(byteArrayToHexStr(dataOf(decryptKeyData(*bytes))));
 }
 

@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 
 #include "sync/client/log.h"
 #include "sync/store/db/db_password_manager.h"
+#include "sync/store/db/key_file.h"
 #include "sync/store/schema/schema.h"
 #include "sync/store/sql/database_files.h"
+#include "sync/store/sql/file_lock.h"
 
 namespace com::kurno::sync::data::db {
 
@@ -35,11 +38,45 @@ std::optional<std::string> readHeader(const std::string& path, int readSize) {
     return std::string(buffer.c_str());
 }
 
+// A regular file that is not a database in the clear: what the lost key may have encrypted.
+// Anything else at the path is left to the pre-open check and the driver.
+bool holdsEncryptedDatabase(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    try {
+        return readHeader(path, DriverFactory::kHeaderReadSize) != DriverFactory::kPlainHeader;
+    } catch (const std::exception&) {
+        return true;  // unreadable now, but perhaps the user's data: kept, not replaced
+    }
+}
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The current time in UTC to the second, as in 20261214T215135Z.
+std::string utcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text, length);
+}
+
 }  // namespace
 
 std::shared_ptr<store::sql::SqlDriver> DriverFactory::createDriver() const {
-    const std::string key = DBPasswordManager(directory_).createOrDecryptKey();
-    removeUnencryptedDatabase(key);
+    createDirectories(directory_);  // a failure shows as the lock file's
+    std::string key;
+    {
+        // Another process opening the same profile must not see the key made but not yet
+        // written, nor a database file whose key is about to be made.
+        const store::sql::FileLock lock(getLockFilePath());
+        key = keyForDatabase();
+        removeUnencryptedDatabase(key);
+    }
 
     store::sql::DriverConfiguration configuration;
     configuration.name = name_;
@@ -53,7 +90,37 @@ std::shared_ptr<store::sql::SqlDriver> DriverFactory::createDriver() const {
     };
     configuration.key = key;
     configuration.busyTimeoutMs = 5000;
+    configuration.setUpLockPath = getLockFilePath();
     return std::make_shared<store::sql::SqlDriver>(std::move(configuration));
+}
+
+std::string DriverFactory::keyForDatabase() const {
+    const DBPasswordManager keys(directory_);
+    const KeyFileState state = keys.keyFileState();
+    const bool databaseExists = holdsEncryptedDatabase(getDatabaseFilePath());
+    if (state == KeyFileState::Damaged || (state == KeyFileState::Missing && databaseExists)) {
+        setAsideLostKey(keys, state == KeyFileState::Damaged, databaseExists);
+    }
+    return keys.createOrDecryptKey();
+}
+
+void DriverFactory::setAsideLostKey(const DBPasswordManager& keys, bool keyFileDamaged,
+                                    bool databaseExists) const {
+    // Nothing is deleted: the files are kept beside their old names, for a key file that turns
+    // up again or for recovery by hand, and a new profile store begins.
+    const std::string tag = "lost-" + utcTimestamp();
+    std::string message = keyFileDamaged
+                              ? "The database key file is damaged (it does not hold a key of 16 bytes)"
+                              : "The database key file is missing";
+    if (databaseExists) {
+        const std::string kept = store::sql::setDatabaseFilesAside(getDatabaseFilePath(), tag);
+        message += "; the sync database it opened was kept as " + fileNameOf(kept);
+    }
+    if (keyFileDamaged) {
+        const std::string kept = store::sql::setFileAside(keys.keyFilePath(), tag);
+        message += "; the key file was kept as " + fileNameOf(kept);
+    }
+    client::logWarning(message + "; starting with a new key" + (databaseExists ? " and a new database" : ""));
 }
 
 void DriverFactory::removeUnencryptedDatabase(const std::string& key) const {

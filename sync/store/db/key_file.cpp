@@ -80,10 +80,13 @@ std::string byteArrayToHexStr(const Bytes& bytes) {
 }
 
 std::optional<Bytes> readFile(const std::string& path, FileMode mode) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags(mode)));
+    // Without blocking, and only a regular file: opening a FIFO for reading would wait for a
+    // writer forever, and a device would be read without end.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags(mode)));
     if (!fd.valid()) return std::nullopt;
     struct stat status {};
-    const auto size = ::fstat(fd.get(), &status) == 0 ? static_cast<size_t>(status.st_size) : 0;
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    const auto size = static_cast<size_t>(status.st_size);
     if (size == 0) return std::nullopt;
     Bytes bytes(size);
     const ssize_t count = ::read(fd.get(), bytes.data(), size);

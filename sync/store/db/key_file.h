@@ -36,7 +36,8 @@ CryptResult decryptKeyData(const Bytes& data);
 // Each byte as two lower-case hexadecimal digits.
 std::string byteArrayToHexStr(const Bytes& bytes);
 
-// The whole file, or none when it cannot be opened, is empty or is read short.
+// The whole file, or none when it is not a regular file, cannot be opened, is empty or is read
+// short. Never blocks on what sits at the path.
 std::optional<Bytes> readFile(const std::string& path, FileMode mode);
 // One write of the bytes into an existing file (no create, no truncation); true when all were written.
 bool writeFile(const std::string& path, const Bytes& bytes, FileMode mode);

@@ -19,6 +19,15 @@ std::string keyPragma(const std::string& key) {
     return pragma;
 }
 
+// Set after the key, before anything reads the file.
+constexpr const char* kCipherSettings[] = {
+    "PRAGMA cipher_page_size = 1024",
+    "PRAGMA kdf_iter = 64000",
+    "PRAGMA cipher_use_hmac = ON",
+    "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+    "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
+};
+
 // Resets a prepared statement when the statement's run ends, however it ends.
 class StatementRun {
 public:
@@ -58,6 +67,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, const std:
     }
     connection->applyKey(key);
     connection->requireEncryptingLibrary();
+    connection->pinCipherSettings();
     connection->execute("PRAGMA foreign_keys=0");
     connection->execute("PRAGMA recursive_triggers=0");
     if (role == ConnectionRole::Reader) {
@@ -89,6 +99,17 @@ void Connection::requireEncryptingLibrary() {
     if (!version || version->empty()) {
         throw SqlException(
             "The SQLite library in use does not encrypt databases: PRAGMA cipher_version gave no answer");
+    }
+}
+
+void Connection::pinCipherSettings() {
+    // The file format of every database this store has written: SQLCipher 3's defaults. Another
+    // SQLCipher build (4.x changed page size, iterations and both algorithms) would otherwise
+    // derive another key or check another HMAC, and take a good database for an unreadable one.
+    // SQLCipher 3 has no pragma for the two algorithms (they are fixed to SHA-1 there) and skips
+    // the two algorithm pragmas as unknown; a build that knows them is held to SHA-1 by them.
+    for (const char* pragma : kCipherSettings) {
+        execute(pragma);
     }
 }
 

@@ -19,8 +19,9 @@ enum class ConnectionRole { Writer, Reader };
 // serialises every use of a connection.
 class Connection final : public SqlExecutor {
 public:
-    // Opens and sets up: busy timeout, the key pragma, proof that the library encrypts,
-    // foreign keys and recursive triggers off, and for the reader query-only mode.
+    // Opens and sets up: busy timeout, the key pragma, proof that the library encrypts, the
+    // cipher settings of the store's file format, foreign keys and recursive triggers off, and for the reader
+    // query-only mode.
     static std::unique_ptr<Connection> open(const std::string& path, const std::string& key,
                                             ConnectionRole role, int busyTimeoutMs);
     ~Connection() override;
@@ -44,6 +45,7 @@ private:
 
     void applyKey(const std::string& key);
     void requireEncryptingLibrary();
+    void pinCipherSettings();
     sqlite3_stmt* prepare(StatementId id, std::string_view sql);
     void release(StatementId id, sqlite3_stmt* statement);
     [[noreturn]] void fail(int resultCode) const;

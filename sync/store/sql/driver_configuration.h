@@ -19,6 +19,9 @@ struct DriverConfiguration {
     std::function<void(SqlExecutor&, int32_t, int32_t)> upgrade;
     std::string key;  // the key pragma's text; never empty
     int busyTimeoutMs = 5000;
+    // A lock file (see FileLock) held while the first connection creates or migrates the schema,
+    // so that processes opening the same database never see it half made; empty: none.
+    std::string setUpLockPath;
 
     // The base path and the name joined with one "/".
     std::string databasePath() const;

@@ -1,9 +1,12 @@
 #include "sync/store/sql/sql_driver.h"
 
+#include <sqlite3.h>
+
+#include <optional>
 #include <stdexcept>
 
 #include "sync/client/log.h"
-#include "sync/store/sql/database_files.h"
+#include "sync/store/sql/file_lock.h"
 #include "sync/store/sql/sql_exception.h"
 
 namespace com::kurno::sync::store::sql {
@@ -66,16 +69,16 @@ Connection& SqlDriver::readerLocked() {
 }
 
 std::unique_ptr<Connection> SqlDriver::openWriter() {
+    std::optional<FileLock> setUpLock;
+    if (!configuration_.setUpLockPath.empty()) setUpLock.emplace(configuration_.setUpLockPath);
     auto connection = Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer,
                                        configuration_.busyTimeoutMs);
     if (!connection->canReadDatabase()) {
-        // The key file was lost or replaced: the old contents cannot be read by anyone any more,
-        // and keeping the file would fail every open from now on.
-        connection.reset();
-        client::logWarning("The sync database cannot be read with the stored key; starting a new database");
-        removeDatabaseFiles(databasePath_);
-        connection = Connection::open(databasePath_, configuration_.key, ConnectionRole::Writer,
-                                      configuration_.busyTimeoutMs);
+        // Never repaired here: the file may be the user's only copy, and a damaged page or a
+        // key file restored later can still make it readable. The caller decides.
+        throw SqlException(
+            "The sync database cannot be read with its key: file is encrypted or is not a database",
+            SQLITE_NOTADB);
     }
     useWriteAheadLog(*connection);
     applySchema(*connection);
@@ -91,7 +94,9 @@ void SqlDriver::useWriteAheadLog(Connection& connection) {
 
 void SqlDriver::applySchema(Connection& connection) {
     try {
-        connection.execute("BEGIN;");
+        // The write lock from the start: a read transaction that later wants to write fails at
+        // once when another process has written meanwhile, and no busy timeout helps it.
+        connection.execute("BEGIN IMMEDIATE;");
         const auto stored = connection.readText("PRAGMA user_version;");
         const int64_t version = stored ? std::stoll(*stored) : 0;
         if (version > configuration_.version) {
@@ -105,7 +110,9 @@ void SqlDriver::applySchema(Connection& connection) {
                 configuration_.upgrade(connection, static_cast<int32_t>(version), configuration_.version);
             }
         }
-        connection.execute("PRAGMA user_version = " + std::to_string(configuration_.version));
+        if (version != configuration_.version) {
+            connection.execute("PRAGMA user_version = " + std::to_string(configuration_.version));
+        }
         connection.execute("COMMIT;");
     } catch (...) {
         client::logError("attempted to run migration and failed. closing connection.");
