@@ -208,7 +208,7 @@ QtObject {
         color: "transparent"
         radius: 8
         border.width: 1
-        border.color: theme.color.base100
+        border.color: Theme.color.base100
     }
 
     // Developer aid: outlines its parent and labels it with its size.
@@ -247,7 +247,7 @@ QtObject {
                 width: 36
                 height: 36
                 sourceSize: Qt.size(36, 36)
-                source: theme.icon.alertSign
+                source: Theme.icon.alertSign
                 onRotationChanged: fps.ticks += 1
                 RotationAnimation on rotation {
                     from: 0
