@@ -47,6 +47,7 @@ T.AbstractButton {
         }
 
         Throbber {
+            objectName: "throbber"
             anchors.centerIn: parent
             visible: control.loading
             color: Theme.color.base300
@@ -60,6 +61,7 @@ T.AbstractButton {
         border.color: control.borderColor
 
         Rectangle {
+            objectName: "focusRing"
             anchors.fill: parent
             anchors.margins: -2
             visible: control.activeFocus

@@ -166,9 +166,13 @@ Item {
                         }
                     }
 
-                    onReleased: {
-                        forceActiveFocus()
-                        selectAll()
+                    // The editor's own release handling runs after the tap and drops a
+                    // selection made during it, so the content is selected a turn later.
+                    TapHandler {
+                        onTapped: {
+                            cellField.forceActiveFocus()
+                            Qt.callLater(cellField.selectAll)
+                        }
                     }
 
                     Keys.onPressed: event => {
@@ -200,6 +204,7 @@ Item {
         }
 
         TextComponents.Error {
+            objectName: "errorLine"
             width: parent.width
             text: control.errorText
             textFormat: Text.PlainText

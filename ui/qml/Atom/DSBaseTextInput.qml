@@ -77,7 +77,7 @@ T.Control {
                 anchors.fill: parent
                 acceptedButtons: Qt.RightButton
                 cursorShape: Qt.IBeamCursor
-                onClicked: TextMenu.openForEditor(editor)
+                onClicked: mouse => TextMenu.openForEditor(editor, mouse.x, mouse.y)
             }
         }
 

@@ -50,6 +50,7 @@ T.Menu {
         popup(menuParent, menuParent.width / 2 - implicitWidth, menuParent.height / 2)
     }
 
+    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     topPadding: 8
     bottomPadding: 8
     leftPadding: 0

@@ -83,7 +83,7 @@ Item {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
                         cursorShape: Qt.IBeamCursor
-                        onClicked: TextMenu.openForEditor(editor)
+                        onClicked: mouse => TextMenu.openForEditor(editor, mouse.x, mouse.y)
                     }
                 }
             }

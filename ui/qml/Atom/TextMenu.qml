@@ -10,10 +10,15 @@ T.Menu {
 
     property Item editor: null
 
-    function openForEditor(target) {
+    // The field passes where the pointer was pressed: the global cursor position is not known
+    // on every platform.
+    function openForEditor(target, pointerX, pointerY) {
         editor = target
         parent = target
-        popup()
+        if (pointerX === undefined || pointerY === undefined)
+            popup()
+        else
+            popup(target, pointerX, pointerY)
     }
 
     component TextMenuItem: T.MenuItem {

@@ -12,6 +12,8 @@ TestCase {
     id: testCase
     name: "DesignSystemKit"
     when: windowShown
+    // A test case is hidden by default; the controls need a shown parent to take focus and input.
+    visible: true
     width: 800
     height: 600
 
