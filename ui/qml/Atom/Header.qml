@@ -13,7 +13,11 @@ T.ToolBar {
 
     font: Theme.font.bodyStrong
     padding: 0
-    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+    readonly property real prefixGap: prefixBox.contentVisible && label.text !== "" ? 20 : 0
+    readonly property real postfixGap: postfixBox.contentVisible && (label.text !== "" || prefixBox.contentVisible) ? 20 : 0
+    // From the parts' implicit sizes, not the row's, so the label may shrink to the header's width.
+    implicitWidth: prefixBox.implicitWidth + prefixGap + label.implicitWidth + postfixGap + postfixBox.implicitWidth
+                   + leftPadding + rightPadding
     implicitHeight: Math.max(36, contentItem.implicitHeight + topPadding + bottomPadding)
     background: null
 
@@ -27,19 +31,20 @@ T.ToolBar {
             contentItem: header.prefix
         }
         Item {
-            width: prefixBox.contentVisible && label.text !== "" ? 20 : 0
+            width: header.prefixGap
             height: 1
         }
         DSText {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, header.availableWidth - prefixBox.width - postfixBox.width - 40))
+            width: Math.min(implicitWidth, Math.max(0, header.availableWidth - prefixBox.implicitWidth - header.prefixGap
+                                                    - header.postfixGap - postfixBox.implicitWidth))
             text: header.text
             font: header.font
             color: header.color
         }
         Item {
-            width: postfixBox.contentVisible && (label.text !== "" || prefixBox.contentVisible) ? 20 : 0
+            width: header.postfixGap
             height: 1
         }
         ControlItemBox {

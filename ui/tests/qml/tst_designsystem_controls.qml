@@ -566,6 +566,27 @@ TestCase {
         compare(field.text, " worldhello")
     }
 
+    // Header.
+    Component {
+        id: headerComponent
+        Header {
+            text: "Title"
+            prefix: TintImage { objectName: "prefixIcon"; width: 16; height: 16; source: Theme.icon.info }
+        }
+    }
+
+    function test_header_keeps_its_gaps() {
+        const header = createTemporaryObject(headerComponent, testCase)
+        const label = header.contentItem.children[2]
+        tryCompare(label, "x", 16 + 20)
+        compare(header.implicitWidth, 16 + 20 + label.implicitWidth)
+        compare(header.implicitHeight, 36)
+        header.prefix.visible = false
+        tryCompare(label, "x", 0)
+        header.width = 20
+        verify(label.width <= 20, "the text shrinks to the header")
+    }
+
     // Word tag.
     Component {
         id: wordTagComponent
