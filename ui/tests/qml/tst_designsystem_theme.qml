@@ -95,4 +95,36 @@ TestCase {
         compare(strong.family, "Segoe Ui")
         verify(!strong.italic)
     }
+
+    Component {
+        id: iconImage
+        Image { asynchronous: false }
+    }
+
+    function test_every_icon_loads_data() {
+        const common = ["alert", "alertSign", "kurno", "arrowLeft", "check", "clear", "close", "collapse", "info", "key", "menu", "money", "moreVertical", "question", "throbber", "travel"]
+        const themed = ["appearance", "arrowRight", "adBlock", "autofill", "avatar", "banner", "checked", "defaultBrowser", "downloads", "eyeClosed", "eyeOpen", "global", "languages", "system", "outLink", "privacy", "profile", "safetyCheck", "search", "settingsSearch", "startup", "unchecked", "vpn"]
+        let rows = []
+        for (const theme of ["light", "dark"]) {
+            for (const name of common.concat(themed))
+                rows.push({ tag: theme + " " + name, theme: theme, name: name })
+        }
+        return rows
+    }
+
+    function test_every_icon_loads(data) {
+        setTheme(data.theme)
+        const image = createTemporaryObject(iconImage, null, { source: Theme.icon[data.name] })
+        compare(image.status, Image.Ready, Theme.icon[data.name])
+        verify(image.implicitWidth > 0)
+    }
+
+    function test_flags_and_server_pictures_load_data() {
+        return ["de", "us", "ss", "cw", "aq", "P2P", "TOR", "fastest_server", "video_streaming"].map(name => ({ tag: name, name: name }))
+    }
+
+    function test_flags_and_server_pictures_load(data) {
+        const image = createTemporaryObject(iconImage, null, { source: Theme.icon.commonPrefix + "flags/" + data.name + ".png" })
+        compare(image.status, Image.Ready)
+    }
 }
