@@ -113,9 +113,9 @@ Item {
                     id: cellField
 
                     required property int index
-                    readonly property bool isLast: index === cells.count - 1
+                    readonly property bool isLast: cellField.index === cells.count - 1
 
-                    objectName: "codeCell" + index
+                    objectName: "codeCell" + cellField.index
                     enabled: control.enabled && control.visible
                     echoMode: control.echoMode
                     maximumLength: 1
@@ -125,8 +125,8 @@ Item {
                     selectByMouse: false
                     topInset: 4
                     bottomInset: 4
-                    leftInset: index === 3 ? 8 : 4
-                    rightInset: index === 2 ? 8 : 4
+                    leftInset: cellField.index === 3 ? 8 : 4
+                    rightInset: cellField.index === 2 ? 8 : 4
                     topPadding: topInset
                     bottomPadding: bottomInset
                     leftPadding: leftInset
@@ -160,9 +160,9 @@ Item {
                             if (isLast)
                                 control.updateRawText()
                             else
-                                control.focusCell(index + 1)
+                                control.focusCell(cellField.index + 1)
                         } else if (text.length === 0) {
-                            control.focusCell(index - 1)
+                            control.focusCell(cellField.index - 1)
                         }
                     }
 
@@ -177,16 +177,16 @@ Item {
 
                     Keys.onPressed: event => {
                         if (event.matches(StandardKey.Paste)) {
-                            control.pasteInto(index, control.clipboardText())
+                            control.pasteInto(cellField.index, control.clipboardText())
                         } else if (event.key === Qt.Key_Left) {
-                            control.focusCell(index - 1)
+                            control.focusCell(cellField.index - 1)
                         } else if (event.key === Qt.Key_Right) {
-                            control.focusCell(index + 1)
+                            control.focusCell(cellField.index + 1)
                         } else if (event.key === Qt.Key_Backspace) {
                             if (text === "") {
-                                if (index > 0) {
-                                    control.focusCell(index - 1)
-                                    control.cell(index - 1).text = ""
+                                if (cellField.index > 0) {
+                                    control.focusCell(cellField.index - 1)
+                                    control.cell(cellField.index - 1).text = ""
                                 }
                             } else {
                                 text = ""

@@ -24,7 +24,8 @@ DSListView {
 
     readonly property real headerHeight: headerItem ? headerItem.height : 0
 
-    implicitHeight: Math.min(headerHeight + count * 40, headerHeight + 40 * 12 + 25)
+    // The content height already holds the header's.
+    implicitHeight: Math.min(contentHeight, headerHeight + 40 * 12 + 25)
     clip: true
     headerPositioning: ListView.OverlayHeader
 

@@ -6,18 +6,32 @@ import DesignSystem 1.0
 QtObject {
     id: components
 
-    readonly property QtObject color: QtObject {
-        readonly property color accent: Theme.color.blue900
-        readonly property color error: Theme.color.red900
-        readonly property color placeholder: Theme.color.base500
-        readonly property color enabled: Theme.color.base000
-        readonly property color disabled: Theme.color.base100
-        readonly property color frame: Theme.color.base100
-        readonly property color hoveredFrame: Theme.color.base200
-        readonly property color disabledFrame: Theme.color.base100
-        readonly property color text: Theme.color.base900
-        readonly property color readOnlyText: Theme.color.base500
-        readonly property color hint: Theme.color.base400
+    component FieldColors: QtObject {
+        property color accent
+        property color error
+        property color placeholder
+        property color enabled
+        property color disabled
+        property color frame
+        property color hoveredFrame
+        property color disabledFrame
+        property color text
+        property color readOnlyText
+        property color hint
+    }
+
+    readonly property FieldColors color: FieldColors {
+        accent: Theme.color.blue900
+        error: Theme.color.red900
+        placeholder: Theme.color.base500
+        enabled: Theme.color.base000
+        disabled: Theme.color.base100
+        frame: Theme.color.base100
+        hoveredFrame: Theme.color.base200
+        disabledFrame: Theme.color.base100
+        text: Theme.color.base900
+        readOnlyText: Theme.color.base500
+        hint: Theme.color.base400
     }
 
     // First match wins: an error outranks everything, a disabled field never shows focus or hover.

@@ -9,7 +9,7 @@ QtObject {
     readonly property string name: qtApp.themeName
     readonly property bool isLightTheme: name === "light"
 
-    component Palette: QtObject {
+    component ColorTokens: QtObject {
         property color blue900
         property color blue500
         property color blue100
@@ -30,9 +30,22 @@ QtObject {
         property color base800
         property color base900
         property color mask
+
+        function alpha(color, alpha) {
+            const c = Qt.color(color)
+            return Qt.rgba(c.r, c.g, c.b, alpha)
+        }
+
+        // The opaque colour that the overlay at the given alpha leaves on the back colour.
+        function bakeAlpha(back, overlay, alpha) {
+            const b = Qt.color(back)
+            const o = Qt.color(overlay)
+            const mix = (ob, bb) => alpha * ob + (1 - alpha) * bb
+            return Qt.rgba(mix(o.r, b.r), mix(o.g, b.g), mix(o.b, b.b), 1.0)
+        }
     }
 
-    readonly property Palette lightColor: Palette {
+    readonly property ColorTokens lightColor: ColorTokens {
         blue900: "#3982F7"
         blue500: "#7DCAFA"
         blue100: "#D9F4FE"
@@ -55,7 +68,7 @@ QtObject {
         mask: "#0A000000"
     }
 
-    readonly property Palette darkColor: Palette {
+    readonly property ColorTokens darkColor: ColorTokens {
         blue900: "#72A8E9"
         blue500: "#5A78A6"
         blue100: "#434A67"
@@ -78,44 +91,30 @@ QtObject {
         mask: "#14000000"
     }
 
-    readonly property QtObject color: QtObject {
-        readonly property Palette palette: theme.isLightTheme ? theme.lightColor : theme.darkColor
-        readonly property color blue900: palette.blue900
-        readonly property color blue500: palette.blue500
-        readonly property color blue100: palette.blue100
-        readonly property color orange900: palette.orange900
-        readonly property color yellow900: palette.yellow900
-        readonly property color green900: palette.green900
-        readonly property color red900: palette.red900
-        readonly property color pink900: palette.pink900
-        readonly property color base000: palette.base000
-        readonly property color base050: palette.base050
-        readonly property color base100: palette.base100
-        readonly property color base200: palette.base200
-        readonly property color base300: palette.base300
-        readonly property color base400: palette.base400
-        readonly property color base500: palette.base500
-        readonly property color base600: palette.base600
-        readonly property color base700: palette.base700
-        readonly property color base800: palette.base800
-        readonly property color base900: palette.base900
-        readonly property color mask: palette.mask
-
-        function alpha(color, alpha) {
-            const c = Qt.color(color)
-            return Qt.rgba(c.r, c.g, c.b, alpha)
-        }
-
-        // The opaque colour that the overlay at the given alpha leaves on the back colour.
-        function bakeAlpha(back, overlay, alpha) {
-            const b = Qt.color(back)
-            const o = Qt.color(overlay)
-            const mix = (ob, bb) => alpha * ob + (1 - alpha) * bb
-            return Qt.rgba(mix(o.r, b.r), mix(o.g, b.g), mix(o.b, b.b), 1.0)
-        }
+    readonly property ColorTokens color: ColorTokens {
+        blue900: theme.isLightTheme ? theme.lightColor.blue900 : theme.darkColor.blue900
+        blue500: theme.isLightTheme ? theme.lightColor.blue500 : theme.darkColor.blue500
+        blue100: theme.isLightTheme ? theme.lightColor.blue100 : theme.darkColor.blue100
+        orange900: theme.isLightTheme ? theme.lightColor.orange900 : theme.darkColor.orange900
+        yellow900: theme.isLightTheme ? theme.lightColor.yellow900 : theme.darkColor.yellow900
+        green900: theme.isLightTheme ? theme.lightColor.green900 : theme.darkColor.green900
+        red900: theme.isLightTheme ? theme.lightColor.red900 : theme.darkColor.red900
+        pink900: theme.isLightTheme ? theme.lightColor.pink900 : theme.darkColor.pink900
+        base000: theme.isLightTheme ? theme.lightColor.base000 : theme.darkColor.base000
+        base050: theme.isLightTheme ? theme.lightColor.base050 : theme.darkColor.base050
+        base100: theme.isLightTheme ? theme.lightColor.base100 : theme.darkColor.base100
+        base200: theme.isLightTheme ? theme.lightColor.base200 : theme.darkColor.base200
+        base300: theme.isLightTheme ? theme.lightColor.base300 : theme.darkColor.base300
+        base400: theme.isLightTheme ? theme.lightColor.base400 : theme.darkColor.base400
+        base500: theme.isLightTheme ? theme.lightColor.base500 : theme.darkColor.base500
+        base600: theme.isLightTheme ? theme.lightColor.base600 : theme.darkColor.base600
+        base700: theme.isLightTheme ? theme.lightColor.base700 : theme.darkColor.base700
+        base800: theme.isLightTheme ? theme.lightColor.base800 : theme.darkColor.base800
+        base900: theme.isLightTheme ? theme.lightColor.base900 : theme.darkColor.base900
+        mask: theme.isLightTheme ? theme.lightColor.mask : theme.darkColor.mask
     }
 
-    readonly property QtObject font: QtObject {
+    component FontTokens: QtObject {
         property font caption
         property font body
         property font bodyStrong
@@ -155,11 +154,12 @@ QtObject {
         }
     }
 
-    readonly property QtObject icon: QtObject {
-        readonly property color defaultFill: theme.color.base700
-        readonly property string commonPrefix: "qrc:/icons/common/"
-        // Only two folders exist; any name but "light" takes the dark one, as the palette does.
-        readonly property string themePrefix: "qrc:/icons/%1/".arg(theme.isLightTheme ? "light" : "dark")
+    readonly property FontTokens font: FontTokens {}
+
+    component IconAddresses: QtObject {
+        property color defaultFill
+        property string commonPrefix: "qrc:/icons/common/"
+        property string themePrefix
 
         readonly property string alert: commonPrefix + "alert.svg"
         readonly property string alertSign: commonPrefix + "alert_sign.svg"
@@ -201,6 +201,12 @@ QtObject {
         readonly property string startup: themePrefix + "startup.svg"
         readonly property string unchecked: themePrefix + "unchecked.svg"
         readonly property string vpn: themePrefix + "vpn.svg"
+    }
+
+    readonly property IconAddresses icon: IconAddresses {
+        defaultFill: theme.color.base700
+        // Only two folders exist; any name but "light" takes the dark one, as the palette does.
+        themePrefix: "qrc:/icons/%1/".arg(theme.isLightTheme ? "light" : "dark")
     }
 
     // A framed box.
@@ -246,7 +252,8 @@ QtObject {
             Image {
                 width: 36
                 height: 36
-                sourceSize: Qt.size(36, 36)
+                sourceSize.width: 36
+                sourceSize.height: 36
                 source: Theme.icon.alertSign
                 onRotationChanged: fps.ticks += 1
                 RotationAnimation on rotation {

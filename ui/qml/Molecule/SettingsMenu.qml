@@ -45,115 +45,120 @@ Column {
 
     spacing: 8
 
-    component Entry: IconDelegate {
-        onClicked: menu.clicked()
+    // Every entry reports its clicks through the menu.
+    Component.onCompleted: {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i] instanceof IconDelegate)
+                children[i].clicked.connect(menu.clicked)
+        }
     }
 
-    component Line: HorizontalLine {
-        width: menu.width
-        color: Theme.color.base200
-    }
-
-    Entry {
+    IconDelegate {
         id: profileEntry
         objectName: "profileEntry"
         checked: true
         text: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
         icon.source: Theme.icon.profile
     }
-    Entry {
+    IconDelegate {
         id: autofillEntry
         objectName: "autofillEntry"
         text: qtApp.i18n("autofillPageTitle")
         icon.source: Theme.icon.autofill
     }
-    Entry {
+    IconDelegate {
         id: adBlockEntry
         objectName: "adBlockEntry"
         text: "AdBlock"
         icon.source: Theme.icon.adBlock
     }
-    Entry {
+    IconDelegate {
         id: passcodeEntry
         objectName: "passcodeEntry"
         text: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
         icon.source: Theme.icon.safetyCheck
     }
-    Entry {
+    IconDelegate {
         id: safetyEntry
         objectName: "safetyEntry"
         visible: false
         text: "Safety check"
         icon.source: Theme.icon.safetyCheck
     }
-    Entry {
+    IconDelegate {
         id: privacyEntry
         objectName: "privacyEntry"
         visible: false
         text: "Privacy and security"
         icon.source: Theme.icon.privacy
     }
-    Entry {
+    IconDelegate {
         id: appearanceEntry
         objectName: "appearanceEntry"
         visible: false
         text: "Appearance"
         icon.source: Theme.icon.appearance
     }
-    Entry {
+    IconDelegate {
         id: searchEntry
         objectName: "searchEntry"
         text: qtApp.i18n("searchPageTitle")
         icon.source: Theme.icon.settingsSearch
     }
-    Entry {
+    IconDelegate {
         id: vpnEntry
         objectName: "vpnEntry"
         text: qtApp.i18n("label_reusable_VPN_settings_profile_addittional_settings_menu_name")
         icon.source: Theme.icon.vpn
     }
-    Entry {
+    IconDelegate {
         id: browserEntry
         objectName: "browserEntry"
         visible: false
         text: "Default browser"
         icon.source: Theme.icon.defaultBrowser
     }
-    Entry {
+    IconDelegate {
         id: startupEntry
         objectName: "startupEntry"
         visible: false
         text: "On start-up"
         icon.source: Theme.icon.startup
     }
-    Line {}
-    Entry {
+    HorizontalLine {
+        width: parent.width
+        color: Theme.color.base200
+    }
+    IconDelegate {
         id: downloadsEntry
         objectName: "downloadsEntry"
         text: qtApp.i18n("downloadsPageTitle")
         icon.source: Theme.icon.downloads
     }
-    Line {}
-    Entry {
+    HorizontalLine {
+        width: parent.width
+        color: Theme.color.base200
+    }
+    IconDelegate {
         id: brandbookEntry
         objectName: "brandbookEntry"
         visible: qtApp.developerBuild
         text: "Brand Book"
         icon.source: Theme.icon.appearance
     }
-    Entry {
+    IconDelegate {
         id: languagesEntry
         objectName: "languagesEntry"
         text: qtApp.i18n("languagesPageTitle")
         icon.source: Theme.icon.languages
     }
-    Entry {
+    IconDelegate {
         id: systemEntry
         objectName: "systemEntry"
         text: qtApp.i18n("systemPageTitle")
         icon.source: Theme.icon.system
     }
-    Entry {
+    IconDelegate {
         id: aboutEntry
         objectName: "aboutEntry"
         text: qtApp.i18n("aboutPageTitle")
