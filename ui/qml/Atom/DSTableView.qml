@@ -77,12 +77,21 @@ DSListView {
         background: null
 
         contentItem: Loader {
-            // Seen by the row component as model, modelData, rowSpacing and index.
-            property var model: row.model
-            property var modelData: row.model.modelData
+            // Seen by the row component as model, modelData, rowSpacing and index. The view sets
+            // the model to null while a removed row is torn down; the row keeps its last one, so
+            // cells bound to it do not fail on the way out.
+            property var model: null
+            readonly property var modelData: model ? model.modelData : undefined
             property int rowSpacing: table.rowSpacing
             property int index: row.index
 
+            Binding on model {
+                when: row.model !== null && row.model !== undefined
+                value: row.model
+                restoreMode: Binding.RestoreNone
+            }
+
+            active: model !== null
             sourceComponent: table.rowDelegate
             onLoaded: if (index === 0) table.internal.columns = item.children.length
         }

@@ -374,12 +374,10 @@ TestCase {
 
     function test_back_button_follows_the_stack_depth() {
         const stack = createTemporaryObject(stackComponent, testCase)
-        const first = groupComponent.createObject(null, { stack: stack })
-        stack.push(first)
+        const first = stack.push(groupComponent, { stack: stack })
         const back = findChild(first, "backButton")
         verify(!back.visible, "depth 1: no back button")
-        const second = groupComponent.createObject(null, { stack: stack })
-        stack.push(second, StackView.Immediate)
+        const second = stack.push(groupComponent, { stack: stack }, StackView.Immediate)
         compare(stack.depth, 2)
         const secondBack = findChild(second, "backButton")
         tryVerify(() => secondBack.visible)
@@ -459,6 +457,14 @@ TestCase {
         ListElement { site: "b.example"; user: "bob" }
     }
 
+    ListModel {
+        id: tallModel
+        Component.onCompleted: {
+            for (let i = 0; i < 20; ++i)
+                append({ site: "s" + i, user: "u" + i })
+        }
+    }
+
     Component {
         id: tableComponent
         DSTableView {
@@ -483,13 +489,31 @@ TestCase {
         compare(table.implicitHeight, table.headerHeight + 2 * 40)
         for (let i = 0; i < 20; ++i)
             tableModel.append({ site: "s" + i, user: "u" + i })
-        tryCompare(table, "implicitHeight", table.headerHeight + 40 * 12 + 25)
-        tableModel.remove(2, 20)
+        const tall = createTemporaryObject(tableComponent, testCase, { model: tallModel })
+        tryCompare(tall, "implicitHeight", tall.headerHeight + 40 * 12 + 25)
         const empty = createTemporaryObject(tableComponent, testCase)
         compare(empty.implicitHeight, empty.headerHeight, "only the header")
         compare(empty.columns, 0)
         compare(empty.countOfSpacings, 0)
         verify(!empty.hasItems)
+    }
+
+    ListModel {
+        id: shrinkingModel
+    }
+
+    function test_removing_rows_leaves_no_failing_cells() {
+        failOnWarning(/.*/)
+        for (let i = 0; i < 3; ++i)
+            shrinkingModel.append({ site: "s" + i, user: "u" + i })
+        const table = createTemporaryObject(tableComponent, testCase, { model: shrinkingModel })
+        tryCompare(table, "columns", 2)
+        shrinkingModel.remove(0, 2)
+        wait(50)
+        compare(table.count, 1)
+        shrinkingModel.clear()
+        wait(50)
+        verify(!table.hasItems)
     }
 
     // Text fields.
@@ -590,6 +614,83 @@ TestCase {
         tryCompare(label, "x", 0)
         header.width = 20
         verify(label.width <= 20, "the text shrinks to the header")
+    }
+
+    // Dialog.
+    Component {
+        id: dialogComponent
+        DSDialog {
+            title: "Remove <b>this</b>?"
+            footerItems: [
+                FillButton { objectName: "first"; text: "Remove" },
+                OutlineButton { objectName: "second"; text: "Cancel" }
+            ]
+            DSText { text: "Body" }
+        }
+    }
+
+    function test_dialog_layout() {
+        const dialog = createTemporaryObject(dialogComponent, testCase)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        verify(dialog.modal)
+        verify(dialog.dim)
+        compare(dialog.width, 480)
+        compare(dialog.x, (testCase.Window.window.width - 480) / 2, "centred")
+        compare(dialog.header.textFormat, Text.PlainText)
+        const first = findChild(dialog.footer, "first")
+        const second = findChild(dialog.footer, "second")
+        verify(first.x > second.x, "the first footer item stands at the right")
+        compare(first.mapToItem(dialog.footer, first.width, 0).x, dialog.footer.width - 24)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+    }
+
+    // Notice.
+    Component {
+        id: notificationComponent
+        Notification {}
+    }
+
+    function test_notification_follows_the_notice_api() {
+        const toast = createTemporaryObject(notificationComponent, testCase)
+        verify(!toast.visible)
+        Api.notification.showMsg("<img src=\"http://a.example/x.png\">")
+        verify(toast.visible)
+        const label = findChild(toast, "notificationText")
+        compare(label.textFormat, Text.PlainText)
+        verify(label.width <= 280)
+        mouseClick(findChild(toast, "notificationClose"))
+        verify(!Api.notification.notificationVisible)
+        verify(!toast.visible)
+    }
+
+    // Group header tools.
+    Component {
+        id: headerToolsComponent
+        SettingsGroupHeaderWithSearch { searchBarPlaceholder: "Filter" }
+    }
+
+    SignalSpy { id: filterSpy; signalName: "filterChanged" }
+    SignalSpy { id: helpSpy; signalName: "helpClicked" }
+
+    function test_group_header_tools() {
+        const tools = createTemporaryObject(headerToolsComponent, testCase)
+        filterSpy.target = tools
+        helpSpy.target = tools
+        filterSpy.clear()
+        helpSpy.clear()
+        compare(tools.searchBar.width, 220)
+        compare(tools.searchBar.placeholder, "Filter")
+        tools.searchBar.forceActiveFocus()
+        keyClick("a")
+        keyClick("b")
+        compare(filterSpy.count, 2)
+        compare(filterSpy.signalArguments[1][0], "ab")
+        mouseClick(tools.children[0])
+        compare(helpSpy.count, 1)
+        tools.helpButtonVisible = false
+        verify(!tools.children[0].visible)
     }
 
     // Word tag.
