@@ -693,6 +693,77 @@ TestCase {
         verify(!tools.children[0].visible)
     }
 
+    // Combo box.
+    Component {
+        id: comboComponent
+        DSComboBox {
+            model: {
+                let entries = []
+                for (let i = 0; i < 30; ++i)
+                    entries.push("Engine " + i)
+                return entries
+            }
+        }
+    }
+
+    function test_combo_popup_shows_up_to_400_and_scrolls() {
+        const combo = createTemporaryObject(comboComponent, testCase)
+        compare(combo.implicitWidth, 200)
+        compare(combo.implicitHeight, 32)
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.popup.y, combo.height - 1)
+        compare(combo.popup.width, combo.width)
+        tryCompare(combo.popup, "height", 400)
+        compare(combo.popup.contentItem.contentHeight, 30 * 26)
+        const list = combo.popup.contentItem.column.children[0]
+        const entry = list.itemAtIndex(3)
+        mouseMove(entry, 20, 10)
+        tryCompare(combo, "highlightedIndex", 3)
+        compare(list.currentIndex, 3)
+        verify(entry.highlighted, "the hovered entry is highlighted")
+        compare(String(entry.background.color), String(Theme.color.blue900))
+        mouseClick(entry, 20, 10)
+        compare(combo.currentIndex, 3)
+        tryCompare(combo.popup, "visible", false)
+    }
+
+    function test_short_combo_popup_fits_its_entries() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: ["A", "<b>B</b>"] })
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        tryCompare(combo.popup, "height", 2 * 26)
+        combo.currentIndex = 1
+        compare(combo.displayText, "<b>B</b>")
+        compare(combo.contentItem.textFormat, Text.PlainText)
+        combo.popup.close()
+    }
+
+    // Check box.
+    Component {
+        id: checkBoxComponent
+        DSCheckBox { text: "Remember" }
+    }
+
+    function test_check_box_reads_its_preference_only_when_asked() {
+        const key = "test.check"
+        const pref = createTemporaryObject(boolPrefComponent, testCase, { key: key })
+        const box = createTemporaryObject(checkBoxComponent, testCase, { pref: pref })
+        prefsReply(key, true)
+        verify(!box.checked)
+        hostFake.clear()
+        mouseClick(box)
+        verify(box.checked)
+        compare(sentPreferenceSets(key), [], "the box never writes the preference")
+        prefsReply(key, false)
+        verify(box.checked)
+        box.resetToPref()
+        verify(!box.checked)
+        box.pref = null
+        box.resetToPref()
+        verify(!box.checked)
+    }
+
     // Word tag.
     Component {
         id: wordTagComponent
