@@ -27,6 +27,20 @@ X11WindowProbe::~X11WindowProbe() {
     if (display_) XCloseDisplay(display_);
 }
 
+unsigned long X11WindowProbe::createWindow(int x, int y, unsigned width, unsigned height) {
+    const int screen = DefaultScreen(display_);
+    const Window window = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y, width, height, 0,
+                                              BlackPixel(display_, screen), WhitePixel(display_, screen));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void X11WindowProbe::destroyWindow(unsigned long window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 std::optional<std::string> X11WindowProbe::titleOf(unsigned long window) {
     const Atom netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);

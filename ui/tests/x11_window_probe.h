@@ -38,6 +38,9 @@ public:
     // A viewable window whose _NET_WM_NAME (or WM_NAME) is title.
     std::optional<unsigned long> findWindow(const std::string& title);
     std::optional<Screenshot> grab(unsigned long window);
+    // A plain top-level window of another toolkit, as a browser's own window is; mapped and flushed.
+    unsigned long createWindow(int x, int y, unsigned width, unsigned height);
+    void destroyWindow(unsigned long window);
 
 private:
     std::optional<std::string> titleOf(unsigned long window);

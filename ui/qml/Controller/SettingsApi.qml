@@ -170,7 +170,10 @@ QtObject {
             console.warn("Unknown function name: " + funcName)
             return
         }
-        console.assert(args.length === 1, "navigateTo takes exactly one path")
+        if (args.length !== 1) {
+            console.warn("navigateTo takes exactly one path, got " + args.length + " arguments")
+            return
+        }
         Api.navigation.showSettings()
         Api.navigation.tryToNavigate(args[0])
     }

@@ -65,6 +65,22 @@ TestCase {
         compare(showSpy.count, 1)
     }
 
+    function test_navigate_to_acts_only_with_exactly_one_path_data() {
+        return [
+            { tag: "no path", args: [] },
+            { tag: "two paths", args: ["passwords", "home"] },
+        ]
+    }
+
+    function test_navigate_to_acts_only_with_exactly_one_path(data) {
+        showSpy.clear()
+        navigateSpy.clear()
+        ignoreWarning("navigateTo takes exactly one path, got " + data.args.length + " arguments")
+        settingsCommand({ "type": "functionCall", "func_name": "navigateTo", "args": data.args })
+        compare(showSpy.count, 0)
+        compare(navigateSpy.count, 0)
+    }
+
     function test_duplicate_passwords_notification_shows_its_message() {
         Api.notification.hideCurrentMessage()
         settingsCommand({ "type": "notification", "args": ["somethingElse", "x"] })
