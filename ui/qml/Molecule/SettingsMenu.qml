@@ -26,20 +26,29 @@ Column {
     readonly property bool system: systemEntry.checked
     readonly property bool about: aboutEntry.checked
 
-    readonly property var navigationTargets: ({
-        "home": profileEntry,
-        "passwords": autofillEntry,
-        "passcodeBeenReset": passcodeEntry
-    })
+    // The entry a navigation path selects, or null for a path the menu does not know.
+    function navigationTarget(path) {
+        switch (path) {
+        case "home":
+            return profileEntry
+        case "passwords":
+            return autofillEntry
+        case "passcodeBeenReset":
+            return passcodeEntry
+        default:
+            return null
+        }
+    }
 
     function canNavigateTo(path) {
-        return Object.prototype.hasOwnProperty.call(navigationTargets, path)
+        return navigationTarget(path) !== null
     }
 
     function navigateTo(path) {
-        if (!canNavigateTo(path))
+        const target = navigationTarget(path)
+        if (target === null)
             return
-        navigationTargets[path].checked = true
+        target.checked = true
         menu.clicked()
     }
 

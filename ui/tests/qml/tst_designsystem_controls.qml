@@ -322,6 +322,7 @@ TestCase {
             { tag: "passcodeBeenReset", path: "passcodeBeenReset", flag: "passcode", navigates: true },
             { tag: "enterKeyPhrase", path: "enterKeyPhrase", flag: "profile", navigates: false },
             { tag: "about", path: "about", flag: "profile", navigates: false },
+            { tag: "toString", path: "toString", flag: "profile", navigates: false },
         ]
     }
 
