@@ -17,9 +17,11 @@ Item {
     signal textChanged()
     signal enterKeyPressed()
 
-    readonly property QtObject internal: QtObject {
+    component InputState: QtObject {
         property string rawText: ""
     }
+
+    readonly property InputState internal: InputState {}
 
     function cell(index) {
         return cells.itemAt(index)

@@ -18,9 +18,11 @@ DSListView {
     property int rowRightPadding: 20
     readonly property real availableRowWidth: width - 40
 
-    readonly property QtObject internal: QtObject {
+    component TableState: QtObject {
         property int columns: 0
     }
+
+    readonly property TableState internal: TableState {}
 
     readonly property real headerHeight: headerItem ? headerItem.height : 0
 
@@ -80,7 +82,7 @@ DSListView {
             // Seen by the row component as model, modelData, rowSpacing and index. The view sets
             // the model to null while a removed row is torn down; the row keeps its last one, so
             // cells bound to it do not fail on the way out.
-            property var model: null
+            property var model
             readonly property var modelData: model ? model.modelData : undefined
             property int rowSpacing: table.rowSpacing
             property int index: row.index
@@ -91,7 +93,7 @@ DSListView {
                 restoreMode: Binding.RestoreNone
             }
 
-            active: model !== null
+            active: model !== undefined && model !== null
             sourceComponent: table.rowDelegate
             onLoaded: if (index === 0) table.internal.columns = item.children.length
         }

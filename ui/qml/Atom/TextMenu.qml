@@ -8,7 +8,8 @@ import DesignSystem 1.0
 T.Menu {
     id: menu
 
-    property Item editor: null
+    // A TextInput or a TextEdit.
+    property var editor: null
 
     // The field passes where the pointer was pressed: the global cursor position is not known
     // on every platform.
