@@ -186,16 +186,14 @@ Window {
             }
         }
 
-        contentItem: Item {
-            SettingsMenu {
-                id: settingsMenu
-                objectName: "settingsMenu"
-                width: 198
-                onClicked: {
-                    pageStack.pop(null)
-                    if (window.narrowMode)
-                        menuDrawer.close()
-                }
+        SettingsMenu {
+            id: settingsMenu
+            objectName: "settingsMenu"
+            width: 198
+            onClicked: {
+                pageStack.pop(null)
+                if (window.narrowMode)
+                    menuDrawer.close()
             }
         }
 
