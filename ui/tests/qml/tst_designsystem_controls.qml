@@ -399,12 +399,36 @@ TestCase {
         verify(rows[1].isFirstRow, "a hidden row gives up its place")
     }
 
+    function test_row_hover_highlight() {
+        const group = createTemporaryObject(groupComponent, testCase, { width: 500 })
+        const rows = group.contentColumn.children
+        const highlight = findChild(rows[0], "hoverHighlight")
+        verify(!highlight.visible)
+        mouseMove(rows[0], 100, 20)
+        tryVerify(() => highlight.visible)
+        compare(String(highlight.color), String(Theme.color.bakeAlpha(Theme.color.base000, Theme.color.base700, 0.06)))
+        compare(highlight.radius, 12)
+        verify(!highlight.children[0].visible, "the first row keeps its rounded top")
+        verify(highlight.children[1].visible, "but not its bottom")
+        mouseMove(rows[1], 100, 20)
+        tryVerify(() => !highlight.visible)
+        const lastHighlight = findChild(rows[1], "hoverHighlight")
+        verify(lastHighlight.children[0].visible)
+        verify(!lastHighlight.children[1].visible, "the last row keeps its rounded bottom")
+    }
+
     function test_group_geometry() {
         const group = createTemporaryObject(groupComponent, testCase, { width: 500 })
-        compare(group.topInset, group.header.height + 12)
+        const headerHeight = group.header.height
+        verify(headerHeight >= 36)
+        tryCompare(group.contentItem, "y", headerHeight + 12)
+        compare(group.background.y, headerHeight + 12, "the card starts where the content does")
+        compare(group.height, headerHeight + 12 + 2 * 56)
+        compare(group.radius, 12)
         group.title = ""
-        compare(group.topInset, 12)
-        compare(group.topPadding, 12)
+        tryCompare(group.contentItem, "y", 12)
+        compare(group.background.y, 12)
+        compare(group.height, 12 + 2 * 56)
     }
 
     // Texts.
