@@ -46,11 +46,14 @@ T.AbstractButton {
             wrapMode: Text.WordWrap
         }
 
-        Throbber {
-            objectName: "throbber"
+        // Made only while loading: a window holds many buttons and few of them are ever busy.
+        Loader {
             anchors.centerIn: parent
-            visible: control.loading
-            color: Theme.color.base300
+            active: control.loading
+            sourceComponent: Throbber {
+                objectName: "throbber"
+                color: Theme.color.base300
+            }
         }
     }
 

@@ -216,13 +216,14 @@ TestCase {
         compare(button.width, width, "the button keeps its size")
         verify(!button.enabled)
         const throbber = findChild(button, "throbber")
-        verify(throbber.visible)
+        verify(throbber !== null && throbber.visible)
+        compare(throbber.mapToItem(button.contentItem, throbber.width / 2, 0).x, button.contentItem.width / 2, "centred")
         mouseClick(button)
         compare(clickSpy.count, 0)
         button.visible = false
         verify(!button.loading, "hiding ends loading")
         button.visible = true
-        verify(!throbber.visible)
+        tryVerify(() => findChild(button, "throbber") === null, 1000, "the throbber goes with the loading state")
         mouseClick(button)
         compare(clickSpy.count, 1)
     }
