@@ -21,6 +21,7 @@ T.TabButton {
         spacing: entry.spacing
 
         TintImage {
+            id: entryIcon
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
@@ -30,7 +31,11 @@ T.TabButton {
         }
 
         DSText {
+            objectName: "entryText"
             anchors.verticalCenter: parent.verticalCenter
+            // A long text is cut rather than run out of the menu column.
+            width: Math.min(implicitWidth, entry.availableWidth - (entryIcon.visible ? entryIcon.width + entry.spacing : 0))
+            elide: Text.ElideRight
             text: entry.text
             font: entry.font
             textFormat: Text.PlainText

@@ -353,6 +353,10 @@ TestCase {
         verify(!findChild(menu, "safetyEntry").visible)
         compare(findChild(menu, "vpnEntry").text, "text of label_reusable_VPN_settings_profile_addittional_settings_menu_name")
         compare(findChild(menu, "adBlockEntry").text, "AdBlock")
+        const vpn = findChild(menu, "vpnEntry")
+        const label = findChild(vpn, "entryText")
+        verify(label.truncated, "a text too long for the column is cut")
+        verify(label.mapToItem(vpn.contentItem, label.width, 0).x <= vpn.availableWidth)
         compare(findChild(menu, "brandbookEntry").visible, qtApp.developerBuild)
     }
 
