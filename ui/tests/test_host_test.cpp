@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
@@ -47,12 +49,14 @@ public:
     explicit FirstFrameWatch(QString name) : name_(std::move(name)) {}
     std::atomic<bool> seen{false};
     Clock::time_point at;
+    Clock::time_point created;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QQuickWindow*>(watched);
         if (window && !hooked_ && window->objectName() == name_) {
             hooked_ = true;
+            created = Clock::now();
             connect(window, &QQuickWindow::frameSwapped, this, [this] {
                 if (seen) return;
                 at = Clock::now();
@@ -194,7 +198,33 @@ TEST_F(UiHost, ShowSettingsOpensTheLocalisedWindow) {
         QCoreApplication::instance()->removeEventFilter(watch);
         delete watch;
     });
+    // The floor in the same run: a bare Qt Quick window with one rectangle, shown on the same thread.
+    FirstFrameWatch* floorWatch = nullptr;
+    Clock::time_point floorAsked;
+    UiProbe::onGui([&] {
+        floorWatch = new FirstFrameWatch(QStringLiteral("floorWindow"));
+        QCoreApplication::instance()->installEventFilter(floorWatch);
+        auto* bare = new QQuickWindow;
+        bare->setObjectName(QStringLiteral("floorWindow"));
+        bare->setColor(Qt::white);
+        bare->resize(1200, 600);
+        floorAsked = Clock::now();
+        bare->show();
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([&floorWatch] { return floorWatch->seen.load(); }));
+    const double floorMs = std::chrono::duration<double, std::milli>(floorWatch->at - floorAsked).count();
+    UiProbe::onGui([&] {
+        QCoreApplication::instance()->removeEventFilter(floorWatch);
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->objectName() == QLatin1String("floorWindow")) w->deleteLater();
+        delete floorWatch;
+    });
+    std::printf("[figure] bare Qt Quick window, show to first frame (floor): %.1f ms; ratio %.1f\n", floorMs,
+                firstFrameMs / floorMs);
+    RecordProperty("floor_first_frame_ms", std::to_string(floorMs));
     // Figures for the closing note, not limits: a loaded CI machine makes any bound flaky.
+    std::printf("[figure] settings window object created after %.1f ms\n",
+                std::chrono::duration<double, std::milli>(watch->created - asked).count());
     std::printf("[figure] ShowSettingsFor to first frame of the settings window: %.1f ms\n", firstFrameMs);
     std::printf("[figure] resident memory the library added once the window showed: %ld KiB\n", addedKiB);
     RecordProperty("first_frame_ms", std::to_string(firstFrameMs));
@@ -225,9 +255,28 @@ constexpr int kPageY = 70;
 constexpr int kHeaderX = 600;
 constexpr int kHeaderY = 28;
 
+// Where the run keeps its pictures for CI: KURNO_UI_ARTIFACTS, else the working directory.
+QString artifactPath(const char* name) {
+    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
+                            ? QDir::currentPath()
+                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QString::fromLatin1(name));
+}
+
+bool savePng(const Screenshot& shot, const QString& path) {
+    QImage image(shot.width, shot.height, QImage::Format_RGB32);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const Rgb p = shot.at(x, y);
+            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
+        }
+    return image.save(path, "PNG");
+}
+
 // Waits until the window shows both colours (rendering is asynchronous), then keeps the picture
-// beside the test as an artifact of the run.
-bool windowShows(const Rgb& page, const Rgb& header, const std::string& screenshotPath) {
+// as an artifact of the run.
+bool windowShows(const Rgb& page, const Rgb& header, const char* screenshotName) {
     X11WindowProbe probe;
     std::optional<Screenshot> last;
     auto matches = [&] {
@@ -241,7 +290,9 @@ bool windowShows(const Rgb& page, const Rgb& header, const std::string& screensh
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (last) last->savePpm(screenshotPath);
+    if (last) {
+        EXPECT_TRUE(savePng(*last, artifactPath(screenshotName)));
+    }
     return matches();
 }
 
@@ -251,14 +302,14 @@ TEST_F(UiHost, ThemeFromTheHostRepaintsTheSettingsWindow) {
     const Rgb lightHeader{0x39, 0x82, 0xF7};
     const Rgb darkPage{0x37, 0x37, 0x40};
     const Rgb darkHeader{0x72, 0xA8, 0xE9};
-    EXPECT_TRUE(windowShows(lightPage, lightHeader, "settings-light.ppm"));
+    EXPECT_TRUE(windowShows(lightPage, lightHeader, "settings-light.png"));
     exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"dark"}}}}});
-    EXPECT_TRUE(windowShows(darkPage, darkHeader, "settings-dark.ppm"));
+    EXPECT_TRUE(windowShows(darkPage, darkHeader, "settings-dark.png"));
     exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"sepia"}}}}});
     drainGuiThread("after-sepia");
-    EXPECT_TRUE(windowShows(darkPage, darkHeader, "settings-dark.ppm")) << "an unknown theme changes nothing";
+    EXPECT_TRUE(windowShows(darkPage, darkHeader, "settings-dark.png")) << "an unknown theme changes nothing";
     exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"light"}}}}});
-    EXPECT_TRUE(windowShows(lightPage, lightHeader, "settings-light.ppm"));
+    EXPECT_TRUE(windowShows(lightPage, lightHeader, "settings-light.png"));
 }
 
 void showSettingsAndWait() {
@@ -405,6 +456,17 @@ TEST_F(UiHost, NotificationsFromTheHostShowInTheNotice) {
     EXPECT_TRUE(text.endsWith("from the domain example.org.")) << text.toStdString();
     ASSERT_TRUE(UiProbe::click("notificationClose"));
     EXPECT_FALSE(UiProbe::read("notice", "visible").toBool());
+}
+
+TEST_F(UiHost, SiteNamesInNoticesStayPlainText) {
+    // A domain is the web's text: markup in it must show as typed, and an image tag must not load.
+    const std::string domain = "<img src=\"http://127.0.0.1:9/x.png\"><b>bold</b>.example";
+    host().pushNotification("duplicatePasswordsFound", domain);
+    drainGuiThread("after-markup-notification");
+    const QString text = UiProbe::read("notificationText", "text").toString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(domain))) << text.toStdString();
+    EXPECT_EQ(UiProbe::read("notificationText", "textFormat").toInt(), 0) << "Text.PlainText";
+    UiProbe::click("notificationClose");
 }
 
 TEST_F(UiHost, LockLayerTakesEveryClickUntilTheHostUnlocks) {

@@ -9,18 +9,6 @@
 
 namespace kurno::qt::testing {
 
-bool Screenshot::savePpm(const std::string& path) const {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
-    for (const Rgb& p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-                                      static_cast<unsigned char>(p.b)};
-        std::fwrite(rgb, 1, 3, file.get());
-    }
-    return true;
-}
-
 X11WindowProbe::X11WindowProbe() : display_(XOpenDisplay(nullptr)) {}
 
 X11WindowProbe::~X11WindowProbe() {

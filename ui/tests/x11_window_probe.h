@@ -23,8 +23,6 @@ struct Screenshot {
     int height = 0;
     std::vector<Rgb> pixels;  // row by row
     Rgb at(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
-    // Portable pixmap (P6), readable by every image viewer.
-    bool savePpm(const std::string& path) const;
 };
 
 class X11WindowProbe {
