@@ -101,6 +101,44 @@ void drainGuiThread(const std::string& marker) {
         [&](const auto& logs) { return hasMessage(logs, "Unknown command type: " + marker); }));
 }
 
+struct FirstFrame {
+    bool shown = false;
+    double createdMs = 0;
+    double frameMs = 0;
+};
+
+// Times from the trigger to the first frame of the window of that object name.
+FirstFrame timeFirstFrame(const char* windowName, const std::function<void()>& trigger) {
+    FirstFrameWatch* watch = nullptr;
+    UiProbe::onGui([&watch, windowName] {
+        watch = new FirstFrameWatch(QString::fromLatin1(windowName));
+        QCoreApplication::instance()->installEventFilter(watch);
+    });
+    const Clock::time_point asked = Clock::now();
+    trigger();
+    FirstFrame result;
+    result.shown = UiProbe::waitUntil([watch] { return watch->seen.load(); });
+    UiProbe::onGui([&] {
+        using Ms = std::chrono::duration<double, std::milli>;
+        if (result.shown) {
+            result.createdMs = Ms(watch->created - asked).count();
+            result.frameMs = Ms(watch->at - asked).count();
+        }
+        QCoreApplication::instance()->removeEventFilter(watch);
+        delete watch;
+    });
+    return result;
+}
+
+// The floor: a bare Qt Quick window of the settings window's size, made and shown on the GUI thread.
+void showBareWindow() {
+    auto* bare = new QQuickWindow;
+    bare->setObjectName(QStringLiteral("floorWindow"));
+    bare->resize(1200, 600);
+    bare->show();
+    QObject::connect(bare, &QQuickWindow::frameSwapped, bare, &QObject::deleteLater, Qt::QueuedConnection);
+}
+
 class UiHost : public ::testing::Test {
 protected:
     void SetUp() override { host().clearRecords(); }
@@ -183,51 +221,21 @@ TEST_F(UiHost, ShowSettingsOpensTheLocalisedWindow) {
           {"data",
            {{"func_name", "setLocalizationStrings"},
             {"args", {{{"menu_Additional_settings_settings", "Kurno Settings"}}}}}}});
-    FirstFrameWatch* watch = nullptr;
-    UiProbe::onGui([&watch] {
-        watch = new FirstFrameWatch(QStringLiteral("settingsWindow"));
-        QCoreApplication::instance()->installEventFilter(watch);
-    });
-    const Clock::time_point asked = Clock::now();
-    host().ui().ShowSettingsFor(0);
-    ASSERT_TRUE(UiProbe::waitUntil([watch] { return watch->seen.load(); }))
-        << "no frame of the settings window";
-    const double firstFrameMs = std::chrono::duration<double, std::milli>(watch->at - asked).count();
+    const FirstFrame settings = timeFirstFrame("settingsWindow", [] { host().ui().ShowSettingsFor(0); });
+    ASSERT_TRUE(settings.shown) << "no frame of the settings window";
     const long addedKiB = residentKiB() - gResidentKiBBeforeLoad;
-    UiProbe::onGui([watch] {
-        QCoreApplication::instance()->removeEventFilter(watch);
-        delete watch;
-    });
-    // The floor in the same run: a bare Qt Quick window with one rectangle, shown on the same thread.
-    FirstFrameWatch* floorWatch = nullptr;
-    Clock::time_point floorAsked;
-    UiProbe::onGui([&] {
-        floorWatch = new FirstFrameWatch(QStringLiteral("floorWindow"));
-        QCoreApplication::instance()->installEventFilter(floorWatch);
-        auto* bare = new QQuickWindow;
-        bare->setObjectName(QStringLiteral("floorWindow"));
-        bare->setColor(Qt::white);
-        bare->resize(1200, 600);
-        floorAsked = Clock::now();
-        bare->show();
-    });
-    ASSERT_TRUE(UiProbe::waitUntil([&floorWatch] { return floorWatch->seen.load(); }));
-    const double floorMs = std::chrono::duration<double, std::milli>(floorWatch->at - floorAsked).count();
-    UiProbe::onGui([&] {
-        QCoreApplication::instance()->removeEventFilter(floorWatch);
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->objectName() == QLatin1String("floorWindow")) w->deleteLater();
-        delete floorWatch;
-    });
-    std::printf("[figure] bare Qt Quick window, show to first frame (floor): %.1f ms; ratio %.1f\n", floorMs,
-                firstFrameMs / floorMs);
-    RecordProperty("floor_first_frame_ms", std::to_string(floorMs));
+    const FirstFrame floor = timeFirstFrame("floorWindow", [] { UiProbe::onGui(showBareWindow); });
+    ASSERT_TRUE(floor.shown);
     // Figures for the closing note, not limits: a loaded CI machine makes any bound flaky.
-    std::printf("[figure] settings window object created after %.1f ms\n",
-                std::chrono::duration<double, std::milli>(watch->created - asked).count());
-    std::printf("[figure] ShowSettingsFor to first frame of the settings window: %.1f ms\n", firstFrameMs);
+    std::printf(
+        "[figure] ShowSettingsFor to first frame of the settings window: %.1f ms (window made after %.1f "
+        "ms)\n",
+        settings.frameMs, settings.createdMs);
+    std::printf("[figure] bare Qt Quick window, show to first frame, same run: %.1f ms; ratio %.1f\n",
+                floor.frameMs, settings.frameMs / floor.frameMs);
     std::printf("[figure] resident memory the library added once the window showed: %ld KiB\n", addedKiB);
-    RecordProperty("first_frame_ms", std::to_string(firstFrameMs));
+    RecordProperty("first_frame_ms", std::to_string(settings.frameMs));
+    RecordProperty("floor_first_frame_ms", std::to_string(floor.frameMs));
     RecordProperty("added_resident_kib", std::to_string(addedKiB));
     // The header's "settings" key was never sent: looked up, missing, reported at critical level.
     ASSERT_TRUE(host().waitForLogs(
