@@ -35,7 +35,10 @@ std::optional<std::string> HostFixtures::answer(const std::string& commandText) 
     const json& data = command["data"];
     std::optional<json> reply;
     std::string name;
-    if (receiver == "prefs") reply = answerPreference(data);
+    if (receiver == "prefs") {
+        reply = answerPreference(data);
+        name = data.value("func_name", "");
+    }
     if (receiver == "settings") reply = answerSettings(data, name);
     if (!reply) return std::nullopt;
     if (held_.count(name)) {
