@@ -556,6 +556,8 @@ int main(int argc, char** argv) {
     std::thread driver([&] {
         testResult = RUN_ALL_TESTS();
         host.finish();
+        // A filtered run may skip the shutdown test: end the loop so that the main thread returns.
+        host.ui().DestructQtLib();
     });
     do {
         host.runLoop();
