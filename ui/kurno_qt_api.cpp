@@ -17,9 +17,12 @@ static void registerResourceBundles() {
 
 namespace {
 
+// The thread that creates the container need not be the GUI thread (initResources may come from any
+// thread), so the container must not stay with it.
 QtAppContainer* ensureContainer() {
     if (QtAppContainer* box = qtBox.load()) return box;
     auto* created = new QtAppContainer;
+    created->leaveCreatingThread();
     QtAppContainer* expected = nullptr;
     if (qtBox.compare_exchange_strong(expected, created)) return created;
     delete created;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -44,8 +45,23 @@ void QtAppContainer::setArgcArgv(int count, char** vector) {
 }
 
 void QtAppContainer::setChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback callback) {
-    chromeHandler.store(handler);
-    chromeCommandCallback.store(callback);
+    std::lock_guard lock(commandSinkMutex_);
+    commandSink_ = CommandSink{handler, callback};
+}
+
+QtAppContainer::CommandSink QtAppContainer::commandSink() const {
+    std::lock_guard lock(commandSinkMutex_);
+    return commandSink_;
+}
+
+void QtAppContainer::leaveCreatingThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    moveToThread(app ? app->thread() : nullptr);
+}
+
+void QtAppContainer::adoptCurrentThread() {
+    QThread* current = QThread::currentThread();
+    if (thread() != current) moveToThread(current);
 }
 
 void QtAppContainer::setLogCallback(LogCallback logCallback) {
@@ -59,6 +75,7 @@ void QtAppContainer::setLogCategories(const char* rules) {
 
 bool QtAppContainer::startQtApp() {
     if (hasApplication()) return false;
+    adoptCurrentThread();
     QtAppConfig::preQtAppStart();
     auto* app = new QGuiApplication(argc, argv);
     QGuiApplication::setApplicationName(QString::fromLatin1(QtAppConfig::companyName));
@@ -203,13 +220,13 @@ void QtAppContainer::sendChromeCommand(QString receiver, QJsonObject data) {
     const QJsonObject envelope{{key(Key::kReceiver), receiver}, {key(Key::kData), data}};
     // QJsonObject keeps its members sorted by name, so the text has them in ascending order.
     const QByteArray text = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
-    ChromeCommandHandler handler = chromeHandler.load();
-    ChromeCommandCallback callback = chromeCommandCallback.load();
-    if (!handler || !callback) {
+    // Called outside the lock: the host may set a new callback from inside its callback.
+    const CommandSink sink = commandSink();
+    if (!sink.handler || !sink.callback) {
         qCritical("Command skipped!");
         return;
     }
-    callback(handler, text.constData());
+    sink.callback(sink.handler, text.constData());
 }
 
 QString QtAppContainer::i18n(QString key) const {
@@ -224,6 +241,13 @@ bool QtAppContainer::isResourceExist(QString filePath) const {
 }
 
 void QtAppContainer::applyNativeTheme(QWindow* /*window*/) {}
+
+QRect QtAppContainer::transientParentFrame(QWindow* window) const {
+    QWindow* parent = window ? window->transientParent() : nullptr;
+    if (!parent) return {};
+    if (!chromeWindowTools) return parent->frameGeometry();
+    return chromeWindowTools->windowFrameGeometry(static_cast<uintptr_t>(parent->winId()));
+}
 
 QRect QtAppContainer::windowFrameGeometry(QString parent_hwnd) {
     const uintptr_t id = ChromeWindowTools::hwndFrom(parent_hwnd);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "ui/qt_enums.h"
 #include "ui/settings_controller.h"
@@ -49,6 +50,11 @@ public:
 
     explicit QtAppContainer(QObject* parent = nullptr);
     ~QtAppContainer() override;
+
+    // A host may create the container on any thread, long before the GUI thread exists. A new container
+    // leaves its creating thread: for the application's thread when there is one, else for no thread
+    // until startQtApp pulls it onto the GUI thread, where its timers, signals and QML bindings live.
+    void leaveCreatingThread();
 
     // Set-up, before the application exists.
     void setArgcArgv(int count, char** vector);
@@ -99,6 +105,9 @@ public:
     Q_INVOKABLE bool isResourceExist(QString filePath) const;
     Q_INVOKABLE QString i18n(QString key) const;
     Q_INVOKABLE void applyNativeTheme(QWindow* window);
+    // The frame of the window's transient parent as the X server reports it (Qt's wrappers of foreign
+    // windows report an empty geometry on X11); an empty rectangle without a parent.
+    Q_INVOKABLE QRect transientParentFrame(QWindow* window) const;
 
     void setParentForWindow(QString qmlWindowObjectName, uintptr_t parent_hwnd);
 
@@ -115,6 +124,15 @@ private:
     void setUiTheme(const QJsonArray& args);
     void setLocalizationStrings(const QJsonArray& args);
     void announceEventLoopStarted();
+    void adoptCurrentThread();
+
+    // The handler and its callback change together: a command must never reach a new callback with an
+    // old handler, or the reverse.
+    struct CommandSink {
+        ChromeCommandHandler handler = nullptr;
+        ChromeCommandCallback callback = nullptr;
+    };
+    CommandSink commandSink() const;
 
     int argc = 1;
     char firstArg[14] = "firstArgument";
@@ -122,8 +140,8 @@ private:
     char** argv = firstArgv_;
     // Read by the host's threads and by Qt's logging on any thread.
     static std::atomic<LogCallback> chromiumLogCallback;
-    std::atomic<ChromeCommandHandler> chromeHandler{nullptr};
-    std::atomic<ChromeCommandCallback> chromeCommandCallback{nullptr};
+    mutable std::mutex commandSinkMutex_;
+    CommandSink commandSink_;
     QString mThemeName = QStringLiteral("light");
     QString mVersionName;
     QMap<QString, QString> localizationMap;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/tests/log_capture.h"
@@ -59,6 +65,58 @@ TEST(QtAppContainer, CommandsToTheHostNeedBothHandlerAndCallback) {
         EXPECT_TRUE(log.contains(QtCriticalMsg, "Command skipped!"));
     }
     EXPECT_TRUE(host.texts.empty());
+}
+
+// Two hosts whose callbacks each insist on their own handler: a command that reaches one callback
+// with the other's handler is counted as a mismatch.
+struct PairedHost {
+    std::atomic<int>* mismatches;
+    static void first(ChromeCommandHandler handler, const char*);
+    static void second(ChromeCommandHandler handler, const char*);
+};
+PairedHost gFirst;
+PairedHost gSecond;
+void PairedHost::first(ChromeCommandHandler handler, const char*) {
+    if (handler != &gFirst) ++*static_cast<PairedHost*>(handler)->mismatches;
+}
+void PairedHost::second(ChromeCommandHandler handler, const char*) {
+    if (handler != &gSecond) ++*static_cast<PairedHost*>(handler)->mismatches;
+}
+
+TEST(QtAppContainer, HandlerAndCallbackChangeAsOnePair) {
+    std::atomic<int> mismatches{0};
+    gFirst.mismatches = &mismatches;
+    gSecond.mismatches = &mismatches;
+    QtAppContainer box;
+    box.setChromeCommandCallback(&gFirst, &PairedHost::first);
+    std::atomic<bool> stop{false};
+    std::thread host([&] {
+        for (int i = 0; !stop; ++i) {
+            if (i % 2)
+                box.setChromeCommandCallback(&gFirst, &PairedHost::first);
+            else
+                box.setChromeCommandCallback(&gSecond, &PairedHost::second);
+        }
+    });
+    for (int i = 0; i < 200000 && mismatches == 0; ++i)
+        box.sendChromeCommand("settings", QJsonObject{});
+    stop = true;
+    host.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(QtAppContainer, ContainerMadeOnAnotherThreadLivesOnTheGuiThread) {
+    std::unique_ptr<QtAppContainer> box;
+    std::thread browserThread([&] {
+        box = std::make_unique<QtAppContainer>();
+        box->leaveCreatingThread();
+    });
+    browserThread.join();
+    ASSERT_EQ(box->thread(), QCoreApplication::instance()->thread());
+    bool fired = false;
+    QTimer::singleShot(0, box.get(), [&] { fired = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired) << "the container's timers run on the GUI thread's loop";
 }
 
 TEST(QtAppContainer, SetVersionNotifiesOnlyChanges) {

@@ -53,8 +53,8 @@ void ServerListUiModel::endServerList() {
 
 void ServerListUiModel::selectServerWithCode(const QString& code) {
     mSelectedServerCode = code;
-    if (mServerList.isEmpty()) return;
-    emit dataChanged(index(0), index(static_cast<int>(mServerList.size()) - 1), {IsSelectedRole});
+    for (int row = 0; row < mServerList.size(); ++row)
+        emit dataChanged(index(row), index(row), {IsSelectedRole});
 }
 
 QString ServerListUiModel::typeName(ServerType type) {

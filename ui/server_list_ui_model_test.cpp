@@ -55,10 +55,13 @@ TEST(ServerListUiModel, SelectionMarksEveryRowWithTheCode) {
     };
     model.selectServerWithCode("de");
     EXPECT_EQ(selected(), (std::vector<bool>{true, false, true}));
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
-    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
-    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{Role::IsSelectedRole});
+    // One announcement per row, first to last: views that track single rows see each of them.
+    ASSERT_EQ(changed.count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(changed[row][0].toModelIndex().row(), row);
+        EXPECT_EQ(changed[row][1].toModelIndex().row(), row);
+        EXPECT_EQ(changed[row][2].value<QList<int>>(), QList<int>{Role::IsSelectedRole});
+    }
     model.selectServerWithCode("nowhere");
     EXPECT_EQ(selected(), (std::vector<bool>{false, false, false}));
 

@@ -8,6 +8,20 @@ std::string envelope(const std::string& receiver, const json& data) {
     return json{{"receiver", receiver}, {"data", data}}.dump();
 }
 
+std::string settingsEvent(const std::string& name, const json& args) {
+    return envelope("settings", {{"type", "event"}, {"callback_id", name}, {"args", args}});
+}
+
+std::string settingsNotification(const std::string& type, const std::string& data) {
+    return envelope("settings", {{"type", "notification"}, {"args", {type, data}}});
+}
+
+std::vector<std::string> HostFixtures::takeHeld() {
+    std::vector<std::string> replies;
+    replies.swap(heldReplies_);
+    return replies;
+}
+
 json HostFixtures::preference(const std::string& key) const {
     const auto found = preferences_.find(key);
     return found == preferences_.end() ? json() : found->second;
@@ -20,9 +34,17 @@ std::optional<std::string> HostFixtures::answer(const std::string& commandText) 
     const std::string receiver = command.value("receiver", "");
     const json& data = command["data"];
     std::optional<json> reply;
-    if (receiver == "prefs") reply = answerPreference(data);
-    if (receiver == "settings") reply = answerSettings(data);
+    std::string name;
+    if (receiver == "prefs") {
+        reply = answerPreference(data);
+        name = data.value("func_name", "");
+    }
+    if (receiver == "settings") reply = answerSettings(data, name);
     if (!reply) return std::nullopt;
+    if (held_.count(name)) {
+        heldReplies_.push_back(envelope(receiver, *reply));
+        return std::nullopt;
+    }
     return envelope(receiver, *reply);
 }
 
@@ -37,10 +59,9 @@ std::optional<json> HostFixtures::answerPreference(const json& data) {
     return json{{"type", "preferenceResponse"}, {"callback_id", key}, {"args", json::array({found->second})}};
 }
 
-std::optional<json> HostFixtures::answerSettings(const json& data) const {
+std::optional<json> HostFixtures::answerSettings(const json& data, std::string& name) const {
     const std::string type = data.value("type", "");
     const json args = data.value("args", json::array());
-    std::string name;
     json callbackId;
     std::string responseType;
     if (type == "webMessageCall") {
@@ -58,8 +79,10 @@ std::optional<json> HostFixtures::answerSettings(const json& data) const {
     }
     const auto found = replies_.find(name);
     if (found == replies_.end() || callbackId.is_null()) return std::nullopt;
-    return json{
-        {"type", responseType}, {"callback_id", callbackId}, {"success", true}, {"args", found->second}};
+    return json{{"type", responseType},
+                {"callback_id", callbackId},
+                {"success", found->second.success},
+                {"args", found->second.args}};
 }
 
 }  // namespace kurno::qt::testing

@@ -36,6 +36,19 @@ public:
     Q_INVOKABLE void setReply(const QString& name, const QString& jsonArgs) {
         fixtures_.setReply(name.toStdString(), nlohmann::json::parse(jsonArgs.toStdString()));
     }
+    Q_INVOKABLE void setFailure(const QString& name, const QString& jsonArgs) {
+        fixtures_.setFailure(name.toStdString(), nlohmann::json::parse(jsonArgs.toStdString()));
+    }
+    Q_INVOKABLE void hold(const QString& name) { fixtures_.hold(name.toStdString()); }
+    // The kept-back replies, in the order their requests came.
+    Q_INVOKABLE void releaseHeld() {
+        for (const std::string& reply : fixtures_.takeHeld())
+            exec(QString::fromStdString(reply));
+    }
+    Q_INVOKABLE void pushEvent(const QString& name, const QString& jsonArgs) {
+        exec(QString::fromStdString(
+            settingsEvent(name.toStdString(), nlohmann::json::parse(jsonArgs.toStdString()))));
+    }
 
     static void onCommand(ChromeCommandHandler handler, const char* command) {
         auto* host = static_cast<FakeHost*>(handler);

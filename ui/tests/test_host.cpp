@@ -51,6 +51,33 @@ void TestHost::setUp() {
     ui_.SetChromeCommandCallback(this, &TestHost::onCommand);
 }
 
+void TestHost::configure(const std::function<void(HostFixtures&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(fixtures_);
+}
+
+void TestHost::exec(const std::string& command) {
+    ui_.ExecQtCommand(command.c_str());
+}
+
+void TestHost::pushEvent(const std::string& name, const nlohmann::json& args) {
+    exec(settingsEvent(name, args));
+}
+
+void TestHost::pushNotification(const std::string& type, const std::string& data) {
+    exec(settingsNotification(type, data));
+}
+
+void TestHost::releaseHeldReplies() {
+    std::vector<std::string> replies;
+    {
+        std::lock_guard lock(mutex_);
+        replies = fixtures_.takeHeld();
+    }
+    for (const std::string& reply : replies)
+        exec(reply);
+}
+
 void TestHost::onCommand(ChromeCommandHandler handler, const char* command) {
     auto* host = static_cast<TestHost*>(handler);
     std::string text(command);

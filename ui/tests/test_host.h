@@ -44,10 +44,18 @@ public:
     // dlopen and resolve all eleven entries; false (with a message on stderr) when one is missing.
     bool load(const std::string& libraryPath);
     UiLibrary& ui() { return ui_; }
-    HostFixtures& fixtures() { return fixtures_; }
+    // Changes the answers under the lock the GUI thread's callbacks take.
+    void configure(const std::function<void(HostFixtures&)>& change);
 
-    // initResources and the set-up calls, in the browser's order.
+    // initResources and the set-up calls, in the browser's order, on the calling thread (a browser
+    // makes them on its main thread, which need not be the thread it gives the user interface).
     void setUp();
+
+    // Commands a browser sends unasked, and the replies it kept back (HostFixtures::hold).
+    void exec(const std::string& command);
+    void pushEvent(const std::string& name, const nlohmann::json& args);
+    void pushNotification(const std::string& type, const std::string& data);
+    void releaseHeldReplies();
 
     std::vector<std::string> commands();
     // Every command since the start, never cleared.

@@ -9,22 +9,24 @@
 
 namespace kurno::qt::testing {
 
-bool Screenshot::savePpm(const std::string& path) const {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
-    for (const Rgb& p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-                                      static_cast<unsigned char>(p.b)};
-        std::fwrite(rgb, 1, 3, file.get());
-    }
-    return true;
-}
-
 X11WindowProbe::X11WindowProbe() : display_(XOpenDisplay(nullptr)) {}
 
 X11WindowProbe::~X11WindowProbe() {
     if (display_) XCloseDisplay(display_);
+}
+
+unsigned long X11WindowProbe::createWindow(int x, int y, unsigned width, unsigned height) {
+    const int screen = DefaultScreen(display_);
+    const Window window = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y, width, height, 0,
+                                              BlackPixel(display_, screen), WhitePixel(display_, screen));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void X11WindowProbe::destroyWindow(unsigned long window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
 }
 
 std::optional<std::string> X11WindowProbe::titleOf(unsigned long window) {

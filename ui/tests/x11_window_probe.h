@@ -23,8 +23,6 @@ struct Screenshot {
     int height = 0;
     std::vector<Rgb> pixels;  // row by row
     Rgb at(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
-    // Portable pixmap (P6), readable by every image viewer.
-    bool savePpm(const std::string& path) const;
 };
 
 class X11WindowProbe {
@@ -38,6 +36,9 @@ public:
     // A viewable window whose _NET_WM_NAME (or WM_NAME) is title.
     std::optional<unsigned long> findWindow(const std::string& title);
     std::optional<Screenshot> grab(unsigned long window);
+    // A plain top-level window of another toolkit, as a browser's own window is; mapped and flushed.
+    unsigned long createWindow(int x, int y, unsigned width, unsigned height);
+    void destroyWindow(unsigned long window);
 
 private:
     std::optional<std::string> titleOf(unsigned long window);

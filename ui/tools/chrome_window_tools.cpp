@@ -31,7 +31,7 @@ uintptr_t ChromeWindowTools::hwndFrom(const QString& hwndStr) {
     bool ok = false;
     const qulonglong id = hwndStr.toULongLong(&ok, 16);
     if (!ok || id == 0) {
-        qWarning() << "Invalid native window id:" << hwndStr;
+        qWarning().noquote() << "Invalid native window id:" << hwndStr;
         return 0;
     }
     return static_cast<uintptr_t>(id);
@@ -45,7 +45,7 @@ QWindow* ChromeWindowTools::parentWindowWrapper(uintptr_t parent_hwnd) {
 QRect ChromeWindowTools::windowFrameGeometry(uintptr_t parent_hwnd) {
     std::unique_ptr<QWindow> wrapper(parentWindowWrapper(parent_hwnd));
     if (!wrapper) {
-        qWarning() << "No native window for id" << Qt::hex << parent_hwnd;
+        qWarning().noquote() << "No native window for id" << Qt::hex << parent_hwnd;
         return {};
     }
     // Qt 6.4 wrappers of foreign windows report no geometry on X11: ask the X server there.
@@ -60,12 +60,12 @@ void ChromeWindowTools::setParentForWindow(const QQmlApplicationEngine* engine, 
                                            uintptr_t parent_hwnd) {
     QQuickWindow* window = findQmlWindow(engine, qmlWindowObjectName);
     if (!window) {
-        qWarning() << "No QML window named" << qmlWindowObjectName;
+        qWarning().noquote() << "No QML window named" << qmlWindowObjectName;
         return;
     }
     QWindow* wrapper = parentWindowWrapper(parent_hwnd);
     if (!wrapper) {
-        qWarning() << "Failed to set window parent for:" << qmlWindowObjectName;
+        qWarning().noquote() << "Failed to set window parent for:" << qmlWindowObjectName;
         return;
     }
     window->setTransientParent(wrapper);
@@ -77,13 +77,13 @@ void ChromeWindowTools::setParentForWindow(const QQmlApplicationEngine* engine, 
 void ChromeWindowTools::removeParentForWindow(const QQmlApplicationEngine* engine,
                                               QString qmlWindowObjectName, uintptr_t parent_hwnd) {
     QWindow* wrapper = parentWindowWrapper(parent_hwnd);
-    if (!wrapper) qWarning() << "Parent window not found for:" << qmlWindowObjectName;
+    if (!wrapper) qWarning().noquote() << "Parent window not found for:" << qmlWindowObjectName;
     QQuickWindow* window = findQmlWindow(engine, qmlWindowObjectName);
     if (window) {
         window->setTransientParent(nullptr);
         releaseWrapper(parentWrappers_.take(qmlWindowObjectName));
     } else {
-        qWarning() << "No QML window named" << qmlWindowObjectName;
+        qWarning().noquote() << "No QML window named" << qmlWindowObjectName;
     }
     releaseWrapper(wrapper);
 }

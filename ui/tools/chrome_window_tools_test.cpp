@@ -69,9 +69,9 @@ TEST(ChromeWindowTools, WithoutForeignWindowsNothingChangesOffscreen) {
     EXPECT_TRUE(tools.windowFrameGeometry(0x1234).isNull());
     tools.setParentForWindow(&engine, "testWindow", 0x1234);
     EXPECT_EQ(window->transientParent(), nullptr);
-    EXPECT_TRUE(log.contains(QtWarningMsg, "Failed to set window parent for: \"testWindow\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Failed to set window parent for: testWindow"));
     tools.removeParentForWindow(&engine, "testWindow", 0x1234);
-    EXPECT_TRUE(log.contains(QtWarningMsg, "Parent window not found for: \"testWindow\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Parent window not found for: testWindow"));
 }
 
 class NativeWindow {
@@ -124,7 +124,7 @@ TEST(ChromeWindowTools, TransientParentIsSetAndClearedOnX11) {
 
     LogCapture log;
     tools.setParentForWindow(&engine, "noSuchWindow", host.id());
-    EXPECT_TRUE(log.contains(QtWarningMsg, "No QML window named \"noSuchWindow\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "No QML window named noSuchWindow"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void ImageProvider::addImage(QString id, QImage img) {
 void ImageProvider::addImageFromBase64(QString id, QString base64) {
     std::optional<QImage> image = base64ToImage(base64);
     if (!image) {
-        qWarning() << "Failed to load image from base64 for id:" << id;
+        qWarning().noquote() << "Failed to load image from base64 for id:" << id;
         return;
     }
     addImage(id, *image);

@@ -71,7 +71,7 @@ TEST(ImageProvider, UndecodableImageKeepsTheEarlierOneAndLogsTwice) {
     LogCapture log;
     provider.addImageFromBase64("background", QString::fromLatin1(QByteArray("garbage").toBase64()));
     EXPECT_EQ(log.texts(), (QStringList{"Failed to load image from base64",
-                                        "Failed to load image from base64 for id: \"background\""}));
+                                        "Failed to load image from base64 for id: background"}));
     EXPECT_EQ(added.count(), 0);
     QSize size;
     EXPECT_EQ(provider.requestImage("background", &size, QSize()).size(), QSize(4, 3));

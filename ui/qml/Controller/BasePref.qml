@@ -18,7 +18,7 @@ QtObject {
     // A typed form stores the value as its currentValue.
     signal valueAccepted(var value)
 
-    readonly property QtObject state: QtObject {
+    readonly property var state: QtObject {
         property bool initialized: false
         property bool completed: false
     }

@@ -31,7 +31,7 @@ QtObject {
         }
     }
 
-    readonly property QtObject prefs: QtObject {
+    readonly property var prefs: QtObject {
         signal newPrefValue(string prefName, var value)
 
         function execQtCommand(cmd) {
@@ -44,7 +44,7 @@ QtObject {
         }
     }
 
-    readonly property QtObject passcode: QtObject {
+    readonly property var passcode: QtObject {
         signal callFunction(string funcName, var args)
         signal callFunctionResponse(var callbackId, bool success, var args)
 
@@ -66,7 +66,7 @@ QtObject {
     }
 
     // Mirrors the settings controller's commands as signals; SettingsApi is the active handler.
-    readonly property QtObject settings: QtObject {
+    readonly property var settings: QtObject {
         signal show()
         signal close()
         signal navigateTo(string path)

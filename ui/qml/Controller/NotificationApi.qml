@@ -6,11 +6,12 @@ Item {
 
     property string notificationText: ""
     property bool notificationVisible: false
+    readonly property Timer hideTimer: timer
 
     function showMsg(message) {
         notificationText = message
         notificationVisible = true
-        hideTimer.restart()
+        timer.restart()
     }
 
     function showTryLaterMsg() {
@@ -25,12 +26,12 @@ Item {
     }
 
     function hideCurrentMessage() {
-        hideTimer.stop()
+        timer.stop()
         notificationVisible = false
     }
 
     Timer {
-        id: hideTimer
+        id: timer
         interval: 20000
         repeat: false
         onTriggered: notification.notificationVisible = false

@@ -27,7 +27,7 @@ QtObject {
 
         function take(callbackId) {
             const id = String(callbackId)
-            if (!Object.prototype.hasOwnProperty.call(callbackMap, id)) {
+            if (!callbackMap.hasOwnProperty(id)) {
                 console.warn("Skipping unknown callback_id " + id)
                 return null
             }
@@ -49,7 +49,7 @@ QtObject {
         }
     }
 
-    readonly property QtObject callbackStorage: QtObject {
+    readonly property var callbackStorage: QtObject {
         readonly property CallbackStorage webMessage: CallbackStorage {}
         readonly property CallbackStorage extFunction: CallbackStorage {}
         readonly property CallbackStorage commonFunction: CallbackStorage {}
@@ -81,7 +81,7 @@ QtObject {
         }
     }
 
-    readonly property QtObject settingsCmdController: QtObject {
+    readonly property var settingsCmdController: QtObject {
         function sendButtonClick(buttonName) {
             sendChromeCommand(JsonCmd.buttonClick(buttonName))
         }
@@ -99,7 +99,7 @@ QtObject {
         }
     }
 
-    readonly property QtObject button: QtObject {
+    readonly property var button: QtObject {
         function click(name) { api.settingsCmdController.sendButtonClick(name) }
         readonly property var b: api.keys.settings.button
         function turnOnSync() { click(b.turnOnSync) }
@@ -170,7 +170,10 @@ QtObject {
             console.warn("Unknown function name: " + funcName)
             return
         }
-        console.assert(args.length === 1, "navigateTo takes exactly one path")
+        if (args.length !== 1) {
+            console.warn("navigateTo takes exactly one path, got " + args.length + " arguments")
+            return
+        }
         Api.navigation.showSettings()
         Api.navigation.tryToNavigate(args[0])
     }

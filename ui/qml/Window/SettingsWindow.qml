@@ -1,9 +1,15 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Controls.Basic
+import Atom 1.0
 import Controller 1.0
 import CppComponents 1.0
+import DesignSystem 1.0
+import Molecule 1.0
+import SettingsEntities 1.0
 
-// The settings window shell: header, menu column and page area that the settings pages fill.
+// The settings window: header, section menu in a drawer, the page stack with the sections, the
+// notice, and the lock layer over everything while the host keeps the browser locked.
 Window {
     id: window
 
@@ -17,19 +23,18 @@ Window {
     color: "transparent"
 
     readonly property bool narrowMode: width <= 920
-    property bool lockedMode: false
-    readonly property bool darkTheme: qtApp.themeName === "dark"
-    readonly property color pageColor: darkTheme ? "#1b1d22" : "#f3f4f6"
-    readonly property color headerColor: "#0c2340"
-    readonly property color headerTextColor: "#ffffff"
+    readonly property bool lockedMode: Api.passcode.isAppAreaLocked || Api.passcode.isProfileAreaLocked
+    readonly property alias menu: settingsMenu
+    readonly property alias stack: pageStack
 
     function showSettings() {
         const minimised = window.visibility === Window.Minimized
         if (!window.visible) {
-            const parentWindow = window.transientParent
-            if (parentWindow) {
-                window.x = parentWindow.x + parentWindow.width / 2 - window.width / 2
-                window.y = parentWindow.y + parentWindow.height / 2 - window.height / 2
+            if (window.transientParent) {
+                // Qt's own view of a foreign parent is empty on X11; the container asks the X server.
+                const parentFrame = qtApp.transientParentFrame(window)
+                window.x = parentFrame.x + parentFrame.width / 2 - window.width / 2
+                window.y = parentFrame.y + parentFrame.height / 2 - window.height / 2
             } else {
                 window.x = 100
                 window.y = 100
@@ -38,7 +43,29 @@ Window {
         if (!window.visible || minimised)
             window.showNormal()
         window.requestActivate()
+        if (Qt.platform.os === "osx")
+            window.raise()
     }
+
+    function navigateTo(path) {
+        if (!settingsMenu.canNavigateTo(path))
+            return
+        settingsMenu.navigateTo(path)
+        if (path === "passcodeBeenReset") {
+            Api.navigation.closeAllDialogs()
+            passcodeResetDialog.open()
+        }
+    }
+
+    function placeDrawer() {
+        if (window.lockedMode || window.narrowMode)
+            menuDrawer.close()
+        else
+            menuDrawer.open()
+    }
+
+    onNarrowModeChanged: placeDrawer()
+    onLockedModeChanged: placeDrawer()
 
     onVisibleChanged: {
         if (visible) {
@@ -51,39 +78,313 @@ Window {
 
     Connections {
         target: Api.navigation
-        function onShowSettings() { window.showSettings() }
-        function onCloseSettings() { window.close() }
+        function onShowSettings() {
+            window.showSettings()
+        }
+        function onCloseSettings() {
+            window.close()
+        }
+        function onNavigateTo(path) {
+            window.navigateTo(path)
+        }
     }
 
     Connections {
         target: qtApp
-        function onThemeNameChanged() { qtApp.applyNativeTheme(window) }
-    }
-
-    Rectangle {
-        id: page
-        objectName: "settingsPage"
-        anchors.fill: parent
-        color: window.pageColor
-    }
-
-    Rectangle {
-        id: header
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 56
-        color: window.headerColor
-
-        Text {
-            anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
-            text: qtApp.i18n("settings")
-            color: window.headerTextColor
-            font.pixelSize: 20
+        function onThemeNameChanged() {
+            qtApp.applyNativeTheme(window)
         }
+    }
+
+    EncryptionFlowController {
+        encryptionApi: Api.encryption
     }
 
     MouseEventCatcher {
         target: window
-        // The passcode controller turns these into activity notices for the host.
-        onMouseMoved: {}
+        onMouseMoved: Api.passcode.notifyMouseMoved()
+    }
+
+    Rectangle {
+        id: pageBackground
+        objectName: "settingsPage"
+        anchors.fill: parent
+        color: Theme.color.base050
+    }
+
+    Rectangle {
+        id: header
+        objectName: "settingsHeader"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 56
+        color: Theme.color.blue900
+
+        Row {
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+            leftPadding: 28
+            rightPadding: 20
+            spacing: 16
+
+            DSRoundButton {
+                objectName: "menuButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: window.narrowMode
+                icon.source: Theme.icon.menu
+                icon.color: Theme.color.base000
+                onClicked: {
+                    if (!menuDrawer.opened)
+                        menuDrawer.open()
+                }
+            }
+
+            DSText {
+                objectName: "settingsTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: qtApp.i18n("settings")
+                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
+                font: Theme.font.subtitle
+                color: Theme.color.base000
+            }
+
+            // Kept for the layout the header will have; searching the settings is not offered yet.
+            SearchBar {
+                visible: false
+                width: 680
+                height: 40
+                placeholder: "Search settings"
+            }
+        }
+    }
+
+    Drawer {
+        id: menuDrawer
+        objectName: "menuDrawer"
+        y: header.height
+        width: settingsMenu.width + leftPadding + rightPadding
+        height: window.height - header.height
+        edge: Qt.LeftEdge
+        modal: false
+        dim: false
+        interactive: window.narrowMode && !window.lockedMode
+        closePolicy: window.narrowMode && position === 1 ? Popup.CloseOnPressOutside : Popup.NoAutoClose
+        // Dialogs open above the menu.
+        z: -1
+        topPadding: 40
+        leftPadding: 16
+        rightPadding: 16
+        bottomPadding: 0
+
+        background: Rectangle {
+            color: Theme.color.base050
+
+            Rectangle {
+                anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+                width: 1
+                visible: window.narrowMode
+                color: Theme.color.base300
+            }
+        }
+
+        SettingsMenu {
+            id: settingsMenu
+            objectName: "settingsMenu"
+            width: 198
+            onClicked: {
+                pageStack.pop(null)
+                if (window.narrowMode)
+                    menuDrawer.close()
+            }
+        }
+
+        Component.onCompleted: window.placeDrawer()
+    }
+
+    Flickable {
+        id: content
+        objectName: "settingsContent"
+        anchors {
+            top: header.bottom
+            bottom: parent.bottom
+            right: parent.right
+            left: parent.left
+            leftMargin: window.narrowMode ? 0 : menuDrawer.width
+        }
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: pane.height
+
+        ScrollBar.vertical: ScrollBar {
+            id: contentScrollBar
+            policy: content.contentHeight > content.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        Item {
+            id: pane
+            width: content.width
+            height: pageStack.height + 2 * 40
+            readonly property real availableWidth: width - 2 * 16
+
+            StackView {
+                id: pageStack
+                objectName: "pageStack"
+                y: 40
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(Math.max(pane.availableWidth, 550), 680)
+                height: currentItem ? currentItem.implicitHeight : 0
+                pushEnter: null
+                pushExit: null
+                popEnter: null
+                popExit: null
+                replaceEnter: null
+                replaceExit: null
+                onDepthChanged: content.contentY = 0
+                initialItem: sections
+            }
+        }
+    }
+
+    component Section: SettingsGroup {
+        width: sections.width
+        stack: pageStack
+    }
+
+    // The sections in menu order; the page of each fills its group as it is built.
+    Column {
+        id: sections
+        objectName: "sections"
+        visible: false
+        spacing: 52
+
+        Section {
+            objectName: "profileSection"
+            visible: settingsMenu.profile
+            title: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
+        }
+        Section {
+            objectName: "autofillSection"
+            visible: settingsMenu.autofill
+            title: qtApp.i18n("autofillPageTitle")
+        }
+        Section {
+            objectName: "adBlockSection"
+            visible: settingsMenu.adBlock
+            title: "AdBlock"
+        }
+        Section {
+            objectName: "passcodeSection"
+            visible: settingsMenu.passcode
+            title: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
+        }
+        Section {
+            objectName: "searchSection"
+            visible: settingsMenu.search
+            title: qtApp.i18n("searchPageTitle")
+        }
+        Section {
+            objectName: "vpnSection"
+            visible: settingsMenu.vpn
+            title: qtApp.i18n("label_reusable_VPN_settings_profile_addittional_settings_menu_name")
+        }
+        Section {
+            objectName: "downloadsSection"
+            visible: settingsMenu.downloads
+            title: qtApp.i18n("downloadsPageTitle")
+        }
+        Loader {
+            objectName: "brandbookSection"
+            width: sections.width
+            active: qtApp.developerBuild && settingsMenu.brandbook
+            visible: active
+            sourceComponent: Section {
+                title: "Brand Book"
+            }
+        }
+        Section {
+            objectName: "languagesSection"
+            visible: settingsMenu.languages
+            title: qtApp.i18n("languagesPageTitle")
+        }
+        Section {
+            objectName: "systemSection"
+            visible: settingsMenu.system
+            title: qtApp.i18n("systemPageTitle")
+        }
+        Section {
+            objectName: "aboutSection"
+            visible: settingsMenu.about
+            title: qtApp.i18n("aboutPageTitle")
+        }
+    }
+
+    Notification {
+        objectName: "notice"
+        z: 1
+        anchors {
+            top: content.top
+            topMargin: 16
+            right: parent.right
+            rightMargin: contentScrollBar.visible && contentScrollBar.policy === ScrollBar.AlwaysOn ? 32 : 16
+        }
+    }
+
+    SettingsDialog {
+        id: passcodeResetDialog
+        objectName: "passcodeResetDialog"
+        title: "Passcode has been reset"
+
+        signal enablePasscodeRequested()
+
+        DSText {
+            width: parent ? parent.width : implicitWidth
+            text: "Protect your profile and set a new passcode."
+            textFormat: Text.PlainText
+        }
+
+        footerItems: [
+            FillButton {
+                objectName: "passcodeResetSetButton"
+                text: qtApp.i18n("label_Set_passcode_addittional_settings_passcode")
+                onClicked: {
+                    passcodeResetDialog.close()
+                    passcodeResetDialog.enablePasscodeRequested()
+                }
+            },
+            OutlineButton {
+                objectName: "passcodeResetCancelButton"
+                text: qtApp.i18n("cancel")
+                onClicked: passcodeResetDialog.close()
+            }
+        ]
+    }
+
+    // Above everything and modal: while the host keeps the browser locked, nothing under this layer
+    // takes a click, a key or a drag.
+    Popup {
+        id: lockLayer
+        objectName: "lockLayer"
+        x: 0
+        y: 0
+        width: window.width
+        height: window.height
+        z: 1000
+        modal: true
+        dim: false
+        focus: true
+        padding: 0
+        closePolicy: Popup.NoAutoClose
+        visible: window.lockedMode
+
+        onVisibleChanged: {
+            if (visible && Api.passcode.isAppAreaLocked)
+                Api.navigation.closeAllDialogs()
+        }
+
+        background: Rectangle {
+            objectName: "lockPage"
+            color: Theme.color.base100
+        }
+        contentItem: Item {}
     }
 }

@@ -18,6 +18,39 @@ TestCase {
         compare(servers, ["de", "us"])
     }
 
+    function test_failure_reply_runs_only_the_reject_handler() {
+        hostFake.clear()
+        hostFake.setFailure("getVpnServersList", '["offline"]')
+        let answered = false
+        let reason = null
+        SettingsApi.send("getVpnServersList", [], () => answered = true, why => reason = why)
+        tryVerify(() => reason !== null)
+        compare(reason, "offline")
+        verify(!answered)
+    }
+
+    function test_delayed_replies_resolve_their_own_requests_in_any_order() {
+        hostFake.clear()
+        hostFake.setReply("getSearchEnginesList", '["engines"]')
+        hostFake.hold("getSearchEnginesList")
+        let answers = []
+        SettingsApi.send("getSearchEnginesList", ["first"], a => answers.push("first " + a))
+        SettingsApi.send("getSearchEnginesList", ["second"], a => answers.push("second " + a))
+        wait(20)
+        compare(answers, [], "nothing before the browser answers")
+        hostFake.releaseHeld()
+        compare(answers, ["first engines", "second engines"])
+    }
+
+    function test_pushed_event_reaches_its_listener() {
+        let got = null
+        const listener = Qt.createComponent("qrc:/qml/Controller/Listener.qml").createObject(null,
+            { eventName: "search-engines-changed", eventCallback: list => got = list })
+        hostFake.pushEvent("search-engines-changed", '[["a","b"]]')
+        compare(got, ["a", "b"])
+        listener.destroy()
+    }
+
     function test_ignored_web_replies_are_dropped_silently_and_keep_their_callback() {
         hostFake.clear()
         let answered = 0
@@ -63,6 +96,22 @@ TestCase {
         ignoreWarning("Unknown command type: teleport")
         settingsCommand({ "type": "teleport" })
         compare(showSpy.count, 1)
+    }
+
+    function test_navigate_to_acts_only_with_exactly_one_path_data() {
+        return [
+            { tag: "no path", args: [] },
+            { tag: "two paths", args: ["passwords", "home"] },
+        ]
+    }
+
+    function test_navigate_to_acts_only_with_exactly_one_path(data) {
+        showSpy.clear()
+        navigateSpy.clear()
+        ignoreWarning("navigateTo takes exactly one path, got " + data.args.length + " arguments")
+        settingsCommand({ "type": "functionCall", "func_name": "navigateTo", "args": data.args })
+        compare(showSpy.count, 0)
+        compare(navigateSpy.count, 0)
     }
 
     function test_duplicate_passwords_notification_shows_its_message() {

@@ -1,0 +1,42 @@
+import QtQuick
+import DesignSystem 1.0
+
+// The kit's text. The markup helpers escape the text they wrap, so outside text handed to them
+// stays text; the result is markup and must not be handed to another helper.
+Text {
+    id: label
+
+    font: Theme.font.body
+    color: Theme.color.base900
+    wrapMode: Text.WordWrap
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Theme.font.lineHeight(font.pixelSize)
+
+    function bold(text) {
+        return "<b>" + TextComponents.escaped(text) + "</b>"
+    }
+
+    // Named colored rather than color: a function named color would hide the Text's colour property.
+    function colored(text, color) {
+        return "<font color=\"" + TextComponents.escaped(String(color)) + "\">" + TextComponents.escaped(text) + "</font>"
+    }
+
+    function accent(text) {
+        return "<font color=\"" + String(Theme.color.red900) + "\"><b>" + TextComponents.escaped(text) + "</b></font>"
+    }
+
+    function href(text, link, color) {
+        return "<a href=\"" + TextComponents.escaped(link) + "\" style=\"text-decoration: none; color: "
+                + TextComponents.escaped(String(color)) + "\">" + TextComponents.escaped(text) + "</a>"
+    }
+
+    function link(text, link) {
+        console.assert(label.textFormat === Text.RichText, "DSText.link needs textFormat Text.RichText")
+        return href(text, link, Theme.color.blue900)
+    }
+
+    HoverHandler {
+        enabled: label.textFormat === Text.RichText
+        cursorShape: label.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Templates as T
+import DesignSystem 1.0
+
+// A title line with optional items before and after the text.
+T.ToolBar {
+    id: header
+
+    property string text
+    property color color: Theme.color.base500
+    property Item prefix: null
+    property Item postfix: null
+
+    font: Theme.font.bodyStrong
+    padding: 0
+    readonly property real prefixGap: prefixBox.contentVisible && label.text !== "" ? 20 : 0
+    readonly property real postfixGap: postfixBox.contentVisible && (label.text !== "" || prefixBox.contentVisible) ? 20 : 0
+    // From the parts' implicit sizes, not the row's, so the label may shrink to the header's width.
+    implicitWidth: prefixBox.implicitWidth + prefixGap + label.implicitWidth + postfixGap + postfixBox.implicitWidth
+                   + leftPadding + rightPadding
+    implicitHeight: Math.max(36, contentItem.implicitHeight + topPadding + bottomPadding)
+    background: null
+
+    // The boxes stay visible (their size follows their item); the gaps follow what is shown.
+    contentItem: Row {
+        spacing: 0
+
+        ControlItemBox {
+            id: prefixBox
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: header.prefix
+        }
+        Item {
+            width: header.prefixGap
+            height: 1
+        }
+        DSText {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, header.availableWidth - prefixBox.implicitWidth - header.prefixGap
+                                                    - header.postfixGap - postfixBox.implicitWidth))
+            text: header.text
+            font: header.font
+            color: header.color
+        }
+        Item {
+            width: header.postfixGap
+            height: 1
+        }
+        ControlItemBox {
+            id: postfixBox
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: header.postfix
+        }
+    }
+}

@@ -1,0 +1,5 @@
+import QtQml
+
+// The sync controller; its state and requests come with the sync pages.
+QtObject {
+}
