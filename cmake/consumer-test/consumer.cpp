@@ -27,7 +27,7 @@ int main() {
 
 #ifdef WITH_UI
     // Starting Qt needs a display; that the entry point resolves is what is checked here.
-    bool (*volatile initQtLib)() = &InitQtLib;
+    bool (*volatile initQtLib)() = &kurno::qt::InitQtLib;
     if (initQtLib == nullptr) {
         return 1;
     }
