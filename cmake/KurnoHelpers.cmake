@@ -18,8 +18,12 @@ endfunction()
 # Tests that use threads also run under ThreadSanitizer (a KURNO_TSAN build, `ctest -L threads`).
 # A GoogleTest test joins them by its name: its suite or test name contains "Thread" or
 # "Concurren" (SqlDriverTest.ReadsOfOtherThreadsSeeOnlyCommittedRows, SyncTriggerTest.
-# TheListenerBelongsToItsThread). Any other ctest test joins with the property LABELS threads.
+# TheListenerBelongsToItsThread). The suites after those run the reference sync server on its
+# own threads beside the client under test; a new such suite adds its name here. Any other ctest
+# test joins with the property LABELS threads.
 set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
 
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)
