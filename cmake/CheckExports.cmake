@@ -1,22 +1,43 @@
-# Fails when a shared library exports a defined function or object outside ALLOWED
-# (a ;-separated list of names). Usage: cmake -DLIBRARY=... -DALLOWED=... -P CheckExports.cmake
+# Fails when a shared library's exported functions and objects differ from what it promises:
+# every name in REQUIRED must be exported, and nothing outside REQUIRED and ALLOWED may be.
+# (REQUIRED and ALLOWED are ;-separated lists of names; ALLOWED is for names a library may
+# export but need not.) Usage:
+#   cmake -DLIBRARY=... -DREQUIRED=... [-DALLOWED=...] -P CheckExports.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT LIBRARY)
+  message(FATAL_ERROR "CheckExports.cmake needs -DLIBRARY=")
+endif()
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
+set(exported)
 set(unexpected)
 foreach(line ${lines})
   if(line MATCHES "^[0-9a-f]+ [TDBRVWui] (.+)$")
     set(name ${CMAKE_MATCH_1})
     string(REGEX REPLACE "@.*" "" name "${name}")
-    list(FIND ALLOWED "${name}" found)
-    if(found EQUAL -1 AND NOT name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
+    list(APPEND exported ${name})
+    if(NOT name IN_LIST REQUIRED AND NOT name IN_LIST ALLOWED
+       AND NOT name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
       list(APPEND unexpected ${name})
     endif()
   endif()
 endforeach()
+set(missing)
+foreach(name ${REQUIRED})
+  if(NOT name IN_LIST exported)
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+if(missing)
+  message(SEND_ERROR "Required symbols missing from ${LIBRARY}: ${missing}")
+endif()
 if(unexpected)
-  message(FATAL_ERROR "Unexpected exported symbols in ${LIBRARY}: ${unexpected}")
+  message(SEND_ERROR "Unexpected exported symbols in ${LIBRARY}: ${unexpected}")
+endif()
+if(missing OR unexpected)
+  message(FATAL_ERROR "exports of ${LIBRARY} differ from what it promises")
 endif()
 message(STATUS "exports of ${LIBRARY} are as expected")

@@ -15,6 +15,16 @@ function(kurno_collect_sources out_lib out_tests dir)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
+# Tests that use threads also run under ThreadSanitizer (a KURNO_TSAN build, `ctest -L threads`).
+# A GoogleTest test joins them by its name: its suite or test name contains "Thread" or
+# "Concurren" (SqlDriverTest.ReadsOfOtherThreadsSeeOnlyCommittedRows, SyncTriggerTest.
+# TheListenerBelongsToItsThread). The suites after those run the reference sync server on its
+# own threads beside the client under test; a new such suite adds its name here. Any other ctest
+# test joins with the property LABELS threads.
+set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
+
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -23,6 +33,12 @@ function(kurno_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KURNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(KURNO_TSAN)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${KURNO_THREAD_TEST_FILTER}"
+      PROPERTIES ENVIRONMENT "KURNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS threads)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "KURNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()

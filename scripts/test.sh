@@ -1,21 +1,91 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice:
-# a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# The project's one test command: installs what is missing, then runs these stages in order.
+#   format   every tracked C/C++ file is as .clang-format wants (scripts/format.sh --check)
+#   build    the normal build (tests, benchmarks, user interface) and all its tests; the
+#            benchmarks run here only, once each
+#   install  installs that build into a staging directory (build/stage) and builds and runs
+#            cmake/consumer-test against it, through the CMake package and through pkg-config
+#   minimal  configures the libraries alone (tests, benchmarks, examples and user interface off),
+#            so that no package only the tests need becomes required
+#   asan     AddressSanitizer + UndefinedBehaviorSanitizer build, every test but the benchmarks
+#   tsan     ThreadSanitizer build without the user interface (Qt is not instrumented, so its
+#            threads would only give false reports), the tests labelled "threads"
+#            (see cmake/KurnoHelpers.cmake for how a test joins them)
+# Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
+# --ci, or CI=true in the environment, treats compiler warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+stages=()
+for arg in "$@"; do
+  case "$arg" in
+    --ci) werror=ON ;;
+    format | build | install | minimal | asan | tsan) stages+=("$arg") ;;
+    *) echo "usage: scripts/test.sh [--ci] [format|build|install|minimal|asan|tsan]..." >&2; exit 2 ;;
+  esac
+done
+if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan); fi
+
 "$root/scripts/deps.sh"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 jobs="$(nproc)"
 
-run() {
+build_and_test() {
   local dir="$1"; shift
-  echo "== build $dir"
-  "$root/scripts/build.sh" "$dir" "$@"
-  echo "== test $dir"
+  "$root/scripts/build.sh" "$dir" -DKURNO_WERROR="$werror" "$@"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-run "$root/build" -DKURNO_SANITIZE=OFF
-run "$root/build-asan" -DKURNO_SANITIZE=ON -DKURNO_BUILD_BENCH=OFF
+stage_format() { "$root/scripts/format.sh" --check; }
+stage_build() { build_and_test "$root/build" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF; }
+stage_asan() { build_and_test "$root/build-asan" -DKURNO_SANITIZE=ON -DKURNO_BUILD_BENCH=OFF; }
+
+stage_install() {
+  local stage="$root/build/stage" consumer="$root/build/consumer"
+  if [ ! -f "$root/build/build.ninja" ]; then
+    echo "the install stage installs the normal build: run the build stage first" >&2
+    return 1
+  fi
+  rm -rf "$stage" "$consumer"
+  DESTDIR="$stage" cmake --install "$root/build" --prefix /usr/local >/dev/null
+  local prefix="$stage/usr/local" with_ui=OFF
+  if [ -n "$(find "$prefix" -name 'libkurno_qt6_ui.so' -print -quit)" ]; then with_ui=ON; fi
+  cmake -S "$root/cmake/consumer-test" -B "$consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DWITH_UI="$with_ui" -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
+  cmake --build "$consumer"
+  "$consumer/consumer_cmake"
+  "$consumer/consumer_pkgconfig"
+}
+
+# Configure only: the libraries compile from the same sources with the same flags in the normal
+# build; what differs here is which folders and packages take part. The packages of the tests,
+# benchmarks and user interface are hidden from CMake, so a dependency on one of them fails here.
+stage_minimal() {
+  rm -rf "$root/build-minimal"
+  cmake -S "$root" -B "$root/build-minimal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKURNO_BUILD_TESTS=OFF -DKURNO_BUILD_BENCH=OFF -DKURNO_BUILD_EXAMPLES=OFF -DKURNO_BUILD_UI=OFF \
+    -DKURNO_WERROR="$werror" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+  echo "the libraries configure without tests, benchmarks, examples and user interface"
+}
+
+stage_tsan() {
+  "$root/scripts/build.sh" "$root/build-tsan" -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON \
+    -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF
+  ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
+}
+
+timings=()
+for stage in "${stages[@]}"; do
+  echo "== $stage"
+  start=$SECONDS
+  "stage_$stage"
+  timings+=("$stage $((SECONDS - start))s")
+done
+echo "== done in ${SECONDS}s: ${timings[*]}"
