@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sync/capi/entry_frame.h"
+#include "sync/data/entity/setting.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/settings/setting_key.h"
+
+namespace com::kurno::sync::capi {
+
+// Members of the data package whose bodies live in the table's entries.
+
+ObjectRef entityTypeNameInstance();
+
+template <const std::string* Name>
+std::string entityTypeName(const ObjectRef& self) {
+    as<data::EntityTypeName>(self);
+    return *Name;
+}
+
+template <const char* const* Text>
+std::string fixedText() {
+    return *Text;
+}
+
+std::string settingKeyName(const ObjectRef& self);
+
+ObjectRef createSetting(std::string key, const ObjectRef& type, std::optional<std::string> value);
+ObjectRef copySetting(const ObjectRef& self, std::string key, const ObjectRef& type,
+                      std::optional<std::string> value);
+
+}  // namespace com::kurno::sync::capi
