@@ -2,8 +2,10 @@
 
 // Everything the generated entries of the table call.
 
+#include "sync/capi/carried_object.h"
 #include "sync/capi/data_bindings.h"
 #include "sync/capi/entry_frame.h"
+#include "sync/capi/platform_bindings.h"
 #include "sync/capi/record_bindings.h"
 #include "sync/capi/services.h"
 #include "sync/client/client_data_provider.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "sync/capi/entry_frame.h"
-#include "sync/data/entity/setting.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/settings/setting_key.h"
 
@@ -26,9 +25,5 @@ std::string fixedText() {
 }
 
 std::string settingKeyName(const ObjectRef& self);
-
-ObjectRef createSetting(std::string key, const ObjectRef& type, std::optional<std::string> value);
-ObjectRef copySetting(const ObjectRef& self, std::string key, const ObjectRef& type,
-                      std::optional<std::string> value);
 
 }  // namespace com::kurno::sync::capi

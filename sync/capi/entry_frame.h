@@ -138,4 +138,15 @@ Handle outRef(E constant) {
     return Handle{newHandle(util::enumConstant(constant))};
 }
 
+// A record held by value inside another crosses as a new shared copy.
+template <class Handle, class Record>
+requires std::is_base_of_v<util::Object, Record> Handle outRef(const Record& record) {
+    return Handle{newHandle(std::make_shared<const Record>(record))};
+}
+
+template <class Handle, class T>
+Handle outRef(const std::optional<T>& value) {
+    return value ? outRef<Handle>(*value) : Handle{nullptr};
+}
+
 }  // namespace com::kurno::sync::capi

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "sync/capi/entry_frame.h"
@@ -21,16 +24,54 @@ struct GetterClass<Getter> {
     using type = C;
 };
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// One converted argument as the record field of type F: handles become the enumeration constant
+// or the record they stand for (NULL the absent value where F admits one); values pass as they are.
+template <class F, class Arg>
+F toField(Arg&& arg) {
+    if constexpr (std::is_same_v<std::decay_t<Arg>, ObjectRef>) {
+        if constexpr (IsOptional<F>::value) {
+            if (!arg) return std::nullopt;
+            return toField<typename F::value_type>(std::forward<Arg>(arg));
+        } else if constexpr (util::DescribedEnum<F>) {
+            return enumArg<F>(arg);
+        } else {
+            return *as<F>(arg);
+        }
+    } else {
+        return F(std::forward<Arg>(arg));
+    }
+}
+
+template <class R, size_t I>
+using FieldValue = typename std::decay_t<decltype(std::get<I>(R::fields()))>::Value;
+
+template <class R, class Tuple, size_t... I>
+ObjectRef constructFrom(Tuple&& args, std::index_sequence<I...>) {
+    return std::make_shared<const R>(toField<FieldValue<R, I>>(std::get<I>(std::forward<Tuple>(args)))...);
+}
+
+// A record from its fields in declared order, as the table's constructors take them.
 template <class R, class... Args>
+ObjectRef constructRecord(Args&&... args) {
+    return constructFrom<R>(std::forward_as_tuple(std::forward<Args>(args)...),
+                            std::index_sequence_for<Args...>{});
+}
+
+template <class T, class... Args>
 ObjectRef construct(Args&&... args) {
-    return std::make_shared<const R>(std::forward<Args>(args)...);
+    return std::make_shared<const T>(std::forward<Args>(args)...);
 }
 
 // The all-fields copy reads nothing of the receiver but its class.
 template <class R, class... Args>
 ObjectRef copyRecord(const ObjectRef& self, Args&&... args) {
     as<R>(self);
-    return construct<R>(std::forward<Args>(args)...);
+    return constructRecord<R>(std::forward<Args>(args)...);
 }
 
 // The handle keeps the object, so a reference into it stays valid until the result is converted.
