@@ -52,3 +52,4 @@
 #include "sync/platform/platform_encrypter.h"
 #include "sync/platform/platform_http_client.h"
 #include "sync/platform/time.h"
+#include "sync/store/db/key_file.h"

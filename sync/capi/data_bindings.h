@@ -24,6 +24,16 @@ std::string fixedText() {
     return *Text;
 }
 
+template <const std::string* Text>
+std::string fixedString() {
+    return *Text;
+}
+
+template <const int32_t* Number>
+int32_t fixedNumber() {
+    return *Number;
+}
+
 std::string settingKeyName(const ObjectRef& self);
 
 }  // namespace com::kurno::sync::capi

@@ -391,6 +391,14 @@ TEST(ExportedTable, EntityNamesAndFolderIdsComeFromTheirMembers) {
     EXPECT_EQ(take(data.get_DESKTOP_BOOKMARKS_BAR_UUID()), "11111111-1111-1111-1111-222222222222");
 }
 
+TEST(ExportedTable, TheKeyFileLivesUnderAForwardSlashDirectory) {
+    const auto& db = kData().db;
+    EXPECT_EQ(take(db.get_KEY_DIRECTORY()), "/config/.cache");
+    EXPECT_EQ(take(db.get_KEY_FILE_NAME()), "data.enc");
+    EXPECT_EQ(take(db.get_PATH_SEPARATOR()), "/");
+    EXPECT_EQ(db.get_RAW_KEY_LENGTH(), 16);
+}
+
 TEST(ExportedTable, HandlesAreReleasedFromAnyThread) {
     Owned keep(kData().entity.Tab.create("u", "t", "https://t", "d", "Device", 1));
     std::vector<void*> handles;
