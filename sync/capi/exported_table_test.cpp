@@ -320,6 +320,14 @@ TEST(ExportedTable, PreconditionsFailWithTheirFailureValueAndOneErrorLine) {
     }
 }
 
+TEST(ExportedTable, ArgumentsConvertInDeclarationOrder) {
+    ::kurno::testing::ScopedLogger logs;
+    EXPECT_EQ(kData().entity.History.create("u", nullptr, nullptr, 1).ref, nullptr);
+    ASSERT_EQ(logs.recorder().events().size(), 1U);
+    EXPECT_EQ(logs.recorder().events().front().message,
+              "root.com.kurno.sync.data.entity.History.create failed: NULL text for title");
+}
+
 TEST(ExportedTable, FailureLinesNeverQuoteTheTextsTheyRefuse) {
     ::kurno::testing::ScopedLogger logs;
     Owned password(kData().entity.Password.create("u", "host", "login", "hunter2-secret", 1));

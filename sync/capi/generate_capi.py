@@ -260,13 +260,15 @@ def thunk_body(row):
         return f'    return reinterpret_cast<const libkurnosync_KType*>(&{target}());'
     if target == '-':
         return f'    return unbound<{c_type(row.result)}>({name});'
-    args = ', '.join(argument(p) for p in row.params)
     if target.startswith('!'):
         raw = ', '.join(p.name for p in row.params)
         call = f'{target[1:]}({raw})'
         return f'    {"return " if row.result != "void" else ""}{call};'
-    call = f'{target}({args})'
+    # Arguments convert one by one in declaration order, so the first broken one is reported.
+    conversions = ''.join(f'        decltype(auto) {p.name}_ = {argument(p)};\n' for p in row.params)
+    call = f'{target}({", ".join(f"std::forward<decltype({p.name}_)>({p.name}_)" for p in row.params)})'
     return (f'    return runEntry<{c_type(row.result)}>({name}, [&]() {{\n'
+            f'{conversions}'
             f'        {converted_result(row, call)}\n'
             f'    }});')
 

@@ -93,7 +93,25 @@ std::string decodeHostText(const char* text) {
     return out;
 }
 
+namespace {
+
+char* copyForHost(std::string_view text) {
+    auto* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+    if (buffer == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
 char* encodeHostText(std::string_view text) {
+    // Only a surrogate's three-byte form (lead byte 0xED) needs rewriting; most texts are copied.
+    if (text.find('\xED') == std::string_view::npos) {
+        return copyForHost(text);
+    }
     std::string out;
     out.reserve(text.size());
     size_t at = 0;
@@ -109,13 +127,7 @@ char* encodeHostText(std::string_view text) {
         out += text[at];
         ++at;
     }
-    auto* buffer = static_cast<char*>(std::malloc(out.size() + 1));
-    if (buffer == nullptr) {
-        throw std::bad_alloc();
-    }
-    std::memcpy(buffer, out.data(), out.size());
-    buffer[out.size()] = '\0';
-    return buffer;
+    return copyForHost(out);
 }
 
 void freeHostText(const char* text) {
