@@ -1,5 +1,5 @@
 # Source lists come from the tree itself, so a file is named in exactly one place: its path.
-# Tests are *_test.cpp (and *_test.c), programs are *_main.cpp; everything else is library code.
+# Tests are *_test.cpp (and *_test.c), programs are *_main.cpp (and *_main.c); everything else is library code.
 function(kurno_collect_sources out_lib out_tests dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   set(lib)
@@ -7,7 +7,7 @@ function(kurno_collect_sources out_lib out_tests dir)
   foreach(f ${all})
     if(f MATCHES "_test\\.(cpp|c)$")
       list(APPEND tests ${f})
-    elseif(NOT f MATCHES "_main\\.cpp$")
+    elseif(NOT f MATCHES "_main\\.(cpp|c)$")
       list(APPEND lib ${f})
     endif()
   endforeach()

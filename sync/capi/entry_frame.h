@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "sync/capi/handle.h"
+#include "sync/capi/host_text.h"
+#include "sync/data/model/enum.h"
+
+namespace com::kurno::sync::capi {
+
+// A broken precondition of an entry: a NULL where a value is required, a handle of the wrong
+// class or box kind, an index out of range, a read-only list given to add to.
+class PreconditionFailure : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Marks the calling thread as inside the library for one entry; the first entry of a thread
+// sets up its state, later entries find it present.
+class EntryScope {
+public:
+    EntryScope() noexcept;
+    ~EntryScope();
+    EntryScope(const EntryScope&) = delete;
+    EntryScope& operator=(const EntryScope&) = delete;
+};
+
+// Around a call of a host function: the thread counts as outside the library meanwhile, so the
+// host may call entries again from inside it.
+class HostCallScope {
+public:
+    HostCallScope() noexcept;
+    ~HostCallScope();
+    HostCallScope(const HostCallScope&) = delete;
+    HostCallScope& operator=(const HostCallScope&) = delete;
+};
+
+// How many entries the calling thread is inside (0 outside the library or inside a host call).
+int entryDepth() noexcept;
+
+// The one ERROR line of a failed entry. Never throws.
+void logEntryFailure(std::string_view member, std::string_view reason) noexcept;
+void logEntryFailure(std::string_view member, const std::exception_ptr& failure) noexcept;
+
+// The value an entry returns when it fails: false, 0, NULL text, a handle with NULL `ref`.
+template <class R>
+R failureValue() noexcept {
+    if constexpr (!std::is_void_v<R>) {
+        return R{};
+    }
+}
+
+// Runs an entry's body inside the frame: no failure leaves as anything but the failure value.
+template <class R, class Body>
+R runEntry(std::string_view member, Body&& body) noexcept {
+    EntryScope scope;
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        logEntryFailure(member, std::current_exception());
+    }
+    return failureValue<R>();
+}
+
+// The entry of a member whose operation is not part of this build yet.
+template <class R>
+R unbound(std::string_view member) noexcept {
+    EntryScope scope;
+    logEntryFailure(member, "not available in this build");
+    return failureValue<R>();
+}
+
+// ---- arguments
+inline bool inBool(uint8_t value) noexcept {
+    return (value & 1U) != 0;
+}
+
+std::string inText(const char* text, std::string_view name);
+std::optional<std::string> inOptionalText(const char* text);
+
+const ObjectRef& inRef(void* ref, std::string_view name);
+ObjectRef inOptionalRef(void* ref);
+
+inline const util::TypeInfo* inType(const void* type) noexcept {
+    return static_cast<const util::TypeInfo*>(type);
+}
+
+// The object as T: a handle of another class is a precondition failure, never a bad cast.
+template <class T>
+std::shared_ptr<const T> as(const ObjectRef& object) {
+    auto typed = std::dynamic_pointer_cast<const T>(object);
+    if (!typed) {
+        throw PreconditionFailure("a handle of " + object->type().qualifiedName() +
+                                  " where another class is expected");
+    }
+    return typed;
+}
+
+template <util::DescribedEnum E>
+E enumArg(const ObjectRef& object) {
+    const auto constant = as<util::EnumConstant>(object);
+    if (&constant->type() != &util::enumType<E>()) {
+        throw PreconditionFailure("a constant of " + constant->type().qualifiedName() + " where " +
+                                  std::string(util::EnumDescriptor<E>::qualifiedName) + " is expected");
+    }
+    return static_cast<E>(constant->ordinal());
+}
+
+// ---- results
+inline bool outBool(bool value) noexcept {
+    return value;
+}
+
+inline const char* outText(std::string_view text) {
+    return encodeHostText(text);
+}
+inline const char* outText(const std::string& text) {
+    return encodeHostText(text);
+}
+inline const char* outText(const std::optional<std::string>& text) {
+    return text ? encodeHostText(*text) : nullptr;
+}
+
+template <class Handle, class T>
+Handle outRef(std::shared_ptr<T> object) {
+    return Handle{newHandle(ObjectRef(std::move(object)))};
+}
+
+template <class Handle, util::DescribedEnum E>
+Handle outRef(E constant) {
+    return Handle{newHandle(util::enumConstant(constant))};
+}
+
+// A record held by value inside another crosses as a new shared copy.
+template <class Handle, class Record>
+requires std::is_base_of_v<util::Object, Record> Handle outRef(const Record& record) {
+    return Handle{newHandle(std::make_shared<const Record>(record))};
+}
+
+template <class Handle, class T>
+Handle outRef(const std::optional<T>& value) {
+    return value ? outRef<Handle>(*value) : Handle{nullptr};
+}
+
+}  // namespace com::kurno::sync::capi

@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Checks the C table's manifest and writes the public header, the table and its entry thunks.
+
+usage: generate_capi.py MANIFEST OUTPUT_DIR THUNK_FILES
+
+The manifest is the one source of the table's layout: one row per slot, in table order. A row is
+    anchor | record path | member | kind | C result | C parameters | C++ target | failure value
+anchor   "@N" where the documented interface quotes the slot number N, else empty
+path     "services" for slots 0-27, else the record path from "root"
+kind     service, type, instance, constructor, entry, getter, setter, function or package
+params   "type name" separated by ", "; a name ending in "?" may be absent (NULL)
+         types: bool, int8_t..uint64_t, float, double, const char*, void*, KType, kref:Qualified.Name
+target   the C++ function the entry calls, relative to namespace com::kurno::sync::capi;
+         "-" for an entry not bound yet (it logs one ERROR line and returns its failure value);
+         a leading "!" runs the target without the entry frame
+failure  a failure value other than the default of the result kind (documentation for now)
+"""
+import collections
+import os
+import re
+import sys
+
+SLOT_COUNT = 1245
+KIND_TOTALS = {'service': 28, 'type': 147, 'instance': 46, 'constructor': 60, 'entry': 96,
+               'member': 820, 'package': 48}
+CLASS_MEMBER_KINDS = {'getter', 'setter', 'function'}
+ROOT = 'root.com.kurno.sync'
+# (first slot, last slot, path prefixes the rows of that range belong to)
+RANGES = [
+    (0, 27, ['services']),
+    (28, 113, [ROOT + '.client.']),
+    (114, 145, [ROOT + '.client.mobile.']),
+    (146, 154, [ROOT + '.data.EntityTypeName']),
+    (155, 178, [ROOT + '.data.adapter']),
+    (179, 184, [ROOT + '.data.api']),
+    (185, 219, [ROOT + '.data.db']),
+    (220, 397, [ROOT + '.data.entity.']),
+    (398, 421, [ROOT + '.data.provider.']),
+    (422, 427, [ROOT + '.data.repository.bookmarks.']),
+    (428, 550, [ROOT + '.data.settings.']),
+    (551, 757, [ROOT + '.data.synchronization.']),
+    (758, 760, [ROOT + '.data=']),
+    (761, 789, [ROOT + '.encryption.']),
+    (790, 899, [ROOT + '.impl.']),
+    (900, 941, [ROOT + '.merge']),
+    (942, 956, [ROOT + '.platform.']),
+    (957, 1049, [ROOT + '.store.SyncDatabase', ROOT + '.store.bookmarks.', ROOT + '.store.history.',
+                 ROOT + '.store.internal.']),
+    (1050, 1170, [ROOT + '.store.passwords.', ROOT + '.store.settings.', ROOT + '.store.tabs.']),
+    (1171, 1210, [ROOT + '.synchronization.']),
+    (1211, 1238, [ROOT + '.util.http.']),
+    (1239, 1244, [ROOT + '.util=']),
+]
+SCALARS = {'bool', 'int8_t', 'int16_t', 'int32_t', 'int64_t', 'uint8_t', 'uint16_t', 'uint32_t', 'uint64_t',
+           'float', 'double'}
+
+Param = collections.namedtuple('Param', 'ctype name optional')
+Row = collections.namedtuple('Row', 'slot anchor path member kind result params target failure')
+
+
+class ManifestError(Exception):
+    pass
+
+
+def handle_type(qualified):
+    return 'libkurnosync_kref_' + qualified.replace('.', '_')
+
+
+def c_type(t):
+    if t.startswith('kref:'):
+        return handle_type(t[5:])
+    if t == 'KType':
+        return 'const libkurnosync_KType*'
+    if t in SCALARS or t in ('void', 'void*', 'const char*'):
+        return t
+    raise ManifestError('unknown type ' + t)
+
+
+def parse_params(text, where):
+    params = []
+    for item in filter(None, (p.strip() for p in text.split(','))):
+        match = re.fullmatch(r'(.+?)\s+(\w+)(\??)', item)
+        if not match:
+            raise ManifestError(f'{where}: bad parameter "{item}"')
+        c_type(match.group(1))
+        params.append(Param(match.group(1), match.group(2), match.group(3) == '?'))
+    return params
+
+
+def read_manifest(path):
+    rows = []
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            cells = [c.strip() for c in line.split('|')]
+            cells += [''] * (8 - len(cells))
+            anchor, path, member, kind, result, params, target, failure = cells[:8]
+            where = f'{path}.{member} (line {number})'
+            slot = len(rows)
+            if anchor:
+                if not re.fullmatch(r'@\d+', anchor):
+                    raise ManifestError(f'{where}: bad anchor {anchor}')
+                if int(anchor[1:]) != slot:
+                    raise ManifestError(f'{where}: anchored at slot {anchor[1:]} but stands at slot {slot}')
+            c_type(result)
+            rows.append(Row(slot, anchor, path, member, kind, result, parse_params(params, where),
+                            target or '-', failure))
+    return rows
+
+
+def lint(rows):
+    if len(rows) != SLOT_COUNT:
+        raise ManifestError(f'{len(rows)} rows, expected {SLOT_COUNT}')
+    totals = collections.Counter('member' if r.kind in CLASS_MEMBER_KINDS else r.kind for r in rows)
+    if dict(totals) != KIND_TOTALS:
+        raise ManifestError(f'kind totals {dict(totals)} differ from {KIND_TOTALS}')
+    for first, last, prefixes in RANGES:
+        for row in rows[first:last + 1]:
+            if not any(in_range(row.path, p) for p in prefixes):
+                raise ManifestError(f'slot {row.slot} {row.path}.{row.member} lies outside {prefixes}')
+    # A record's rows are contiguous: once left, a record is never entered again.
+    closed, open_paths = set(), []
+    seen_members = set()
+    for row in rows:
+        if (row.path, row.member) in seen_members:
+            raise ManifestError(f'slot {row.slot}: member {row.path}.{row.member} appears twice')
+        seen_members.add((row.path, row.member))
+        while open_paths and not (row.path == open_paths[-1] or row.path.startswith(open_paths[-1] + '.')):
+            closed.add(open_paths.pop())
+        for prefix in prefixes_of(row.path):
+            if prefix in closed:
+                raise ManifestError(f'slot {row.slot}: record {prefix} resumes after it ended')
+            if prefix not in open_paths:
+                open_paths.append(prefix)
+    for row in rows:
+        if row.kind == 'type' and (row.result != 'KType' or row.params or row.target == '-'):
+            raise ManifestError(f'slot {row.slot}: a type getter returns KType, takes nothing and is bound')
+
+
+def in_range(path, prefix):
+    if prefix.endswith('='):
+        return path == prefix[:-1]
+    if prefix.endswith('.'):
+        return path.startswith(prefix)
+    return path == prefix or path.startswith(prefix + '.')
+
+
+def prefixes_of(path):
+    parts = path.split('.')
+    return ['.'.join(parts[:i]) for i in range(1, len(parts) + 1)]
+
+
+# ------------------------------------------------------------------------------------------ header
+def thunk_name(row):
+    return f'kurno_capi_slot_{row.slot:04d}'
+
+
+def c_declarator(row, name):
+    params = ', '.join(f'{c_type(p.ctype)} {p.name}' for p in row.params) or 'void'
+    return f'{c_type(row.result)} (*{name})({params})'
+
+
+def handle_types(rows):
+    names = set()
+    for row in rows:
+        if row.path != 'services' and row.kind != 'package':
+            names.add(handle_type(row.path[len('root.'):]))
+        for t in [row.result] + [p.ctype for p in row.params]:
+            if t.startswith('kref:'):
+                names.add(handle_type(t[5:]))
+    return sorted(names)
+
+
+def build_tree(rows):
+    tree = collections.OrderedDict()
+    for row in rows:
+        node = tree
+        parts = [] if row.path == 'services' else row.path.split('.')
+        for part in parts:
+            node = node.setdefault(part, collections.OrderedDict())
+        node[(row.member,)] = row
+    return tree
+
+
+def emit_struct_body(node, indent, out):
+    for key, value in node.items():
+        pad = '    ' * indent
+        if isinstance(key, tuple):
+            out.append(f'{pad}{c_declarator(value, key[0])}; /* {value.slot} */')
+        else:
+            out.append(f'{pad}struct {{')
+            emit_struct_body(value, indent + 1, out)
+            out.append(f'{pad}}} {key};')
+
+
+def header(rows):
+    out = ['/* The C interface of libkurnosync. Generated from the table manifest; do not edit. */',
+           '#ifndef LIBKURNOSYNC_API_H', '#define LIBKURNOSYNC_API_H', '',
+           '#include <stdbool.h>', '#include <stdint.h>', '',
+           '#ifdef __cplusplus', 'extern "C" {', '#endif', '',
+           '/* A class\'s type record, for IsInstance; held by pointer only. */',
+           'typedef struct libkurnosync_KType libkurnosync_KType;', '',
+           '/* Every handle has the same layout; ref NULL stands for the absent value. */']
+    for name in handle_types(rows):
+        out.append(f'typedef struct {{ void* ref; }} {name};')
+    out += ['', 'typedef struct {']
+    emit_struct_body(build_tree(rows), 1, out)
+    out += ['} libkurnosync_ExportedSymbols;', '',
+            '/* The one exported function: the same table on every call, from any thread. */',
+            'const libkurnosync_ExportedSymbols* libkurnosync_symbols(void);', '',
+            '#ifdef __cplusplus', '}', '#endif', '', '#endif', '']
+    return '\n'.join(out)
+
+
+# ---------------------------------------------------------------------------------- table, thunks
+def thunk_param(p, named):
+    return f'{"uint8_t" if p.ctype == "bool" else c_type(p.ctype)}' + (f' {p.name}' if named else '')
+
+
+def thunk_signature(row, named=True):
+    params = ', '.join(thunk_param(p, named) for p in row.params)
+    return f'{c_type(row.result)} {thunk_name(row)}({params}) noexcept'
+
+
+def argument(p):
+    if p.ctype == 'bool':
+        return f'inBool({p.name})'
+    if p.ctype == 'const char*':
+        return f'inOptionalText({p.name})' if p.optional else f'inText({p.name}, "{p.name}")'
+    if p.ctype.startswith('kref:'):
+        return f'inOptionalRef({p.name}.ref)' if p.optional else f'inRef({p.name}.ref, "{p.name}")'
+    if p.ctype == 'KType':
+        return f'inType({p.name})'
+    return p.name
+
+
+def converted_result(row, call):
+    result = row.result
+    if result == 'void':
+        return f'{call};'
+    if result == 'bool':
+        return f'return outBool({call});'
+    if result == 'const char*':
+        return f'return outText({call});'
+    if result.startswith('kref:'):
+        return f'return outRef<{c_type(result)}>({call});'
+    return f'return static_cast<{result}>({call});'
+
+
+def thunk_body(row):
+    name = f'"{row.path}.{row.member}"' if row.path != 'services' else f'"{row.member}"'
+    target = row.target
+    if row.kind == 'type' and target == 'standin':
+        # The class is not built yet: a type record of its own keeps type records distinct per class.
+        return (f'    static const util::TypeInfo type{{"{row.path[len("root."):]}"}};\n'
+                f'    return reinterpret_cast<const libkurnosync_KType*>(&type);')
+    if row.kind == 'type':
+        return f'    return reinterpret_cast<const libkurnosync_KType*>(&{target}());'
+    if target == '-':
+        return f'    return unbound<{c_type(row.result)}>({name});'
+    if target.startswith('!'):
+        raw = ', '.join(p.name for p in row.params)
+        call = f'{target[1:]}({raw})'
+        return f'    {"return " if row.result != "void" else ""}{call};'
+    # Arguments convert one by one in declaration order, so the first broken one is reported.
+    conversions = ''.join(f'        decltype(auto) {p.name}_ = {argument(p)};\n' for p in row.params)
+    call = f'{target}({", ".join(f"std::forward<decltype({p.name}_)>({p.name}_)" for p in row.params)})'
+    return (f'    return runEntry<{c_type(row.result)}>({name}, [&]() {{\n'
+            f'{conversions}'
+            f'        {converted_result(row, call)}\n'
+            f'    }});')
+
+
+def thunks_header(rows):
+    out = ['// Generated from the table manifest; do not edit.', '#pragma once', '',
+           '#include <cstdint>', '', '#include "libkurnosync_api.h"', '', 'extern "C" {']
+    out += [f'{thunk_signature(row)};' for row in rows]
+    out += ['}', '']
+    return '\n'.join(out)
+
+
+def thunks_source(rows):
+    out = ['// Generated from the table manifest; do not edit.', '#include "capi_thunks.h"', '',
+           '#include "sync/capi/bindings.h"', '',
+           '// Inside the namespace, so that targets are named from it; C linkage keeps the names global.',
+           'namespace com::kurno::sync::capi {', '', 'extern "C" {', '']
+    for row in rows:
+        named = row.target != '-'
+        out += [f'// slot {row.slot}: {row.path}.{row.member}', f'{thunk_signature(row, named)} {{', thunk_body(row), '}',
+                '']
+    out += ['}', '', '}  // namespace com::kurno::sync::capi', '']
+    return '\n'.join(out)
+
+
+def table_initialiser(node, indent, out):
+    pad = '    ' * indent
+    for key, value in node.items():
+        if isinstance(key, tuple):
+            row = value
+            if any(p.ctype == 'bool' for p in row.params):
+                # The thunk reads a bool argument as a byte and keeps its lowest bit only.
+                out.append(f'{pad}reinterpret_cast<{c_declarator(row, "")}>(')
+                out.append(f'{pad}    reinterpret_cast<void (*)()>(&{thunk_name(row)})),')
+            else:
+                out.append(f'{pad}&{thunk_name(row)},')
+        else:
+            out.append(f'{pad}{{')
+            table_initialiser(value, indent + 1, out)
+            out.append(f'{pad}}},')
+
+
+def table_source(rows):
+    out = ['// Generated from the table manifest; do not edit.', '#include "capi_thunks.h"', '',
+           'namespace {', '', 'const libkurnosync_ExportedSymbols table = {']
+    table_initialiser(build_tree(rows), 1, out)
+    out += ['};', '', '}  // namespace', '',
+            'extern "C" __attribute__((visibility("default"))) const libkurnosync_ExportedSymbols* '
+            'libkurnosync_symbols(void) {', '    return &table;', '}', '']
+    return '\n'.join(out)
+
+
+def listing(rows):
+    out = ['# slot | member | C signature (generated from the table manifest)']
+    for row in rows:
+        name = row.member if row.path == 'services' else f'{row.path}.{row.member}'
+        params = ', '.join(f'{c_type(p.ctype)} {p.name}{"?" if p.optional else ""}' for p in row.params)
+        out.append(f'{row.slot} | {name} | {c_type(row.result)}({params})')
+    return '\n'.join(out) + '\n'
+
+
+def type_slots(rows):
+    slots = [row.slot for row in rows if row.kind == 'type']
+    return '\n'.join(['/* The slots of the type getters. Generated from the table manifest; do not edit. */',
+                      '#include <stddef.h>',
+                      f'#define kTypeSlotCount ((size_t){len(slots)})',
+                      'static const size_t kTypeSlots[] = {' + ', '.join(map(str, slots)) + '};', ''])
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main(argv):
+    manifest, out_dir, parts = argv[1], argv[2], int(argv[3])
+    try:
+        rows = read_manifest(manifest)
+        lint(rows)
+    except ManifestError as error:
+        sys.stderr.write(f'{manifest}: {error}\n')
+        return 1
+    os.makedirs(os.path.join(out_dir, 'include'), exist_ok=True)
+    write_if_changed(os.path.join(out_dir, 'include', 'libkurnosync_api.h'), header(rows))
+    write_if_changed(os.path.join(out_dir, 'capi_thunks.h'), thunks_header(rows))
+    write_if_changed(os.path.join(out_dir, 'capi_table.cpp'), table_source(rows))
+    write_if_changed(os.path.join(out_dir, 'table_listing.txt'), listing(rows))
+    write_if_changed(os.path.join(out_dir, 'capi_type_slots.h'), type_slots(rows))
+    size = (len(rows) + parts - 1) // parts
+    for part in range(parts):
+        write_if_changed(os.path.join(out_dir, f'capi_thunks_{part}.cpp'),
+                         thunks_source(rows[part * size:(part + 1) * size]))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
