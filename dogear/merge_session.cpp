@@ -6,9 +6,10 @@ namespace kurno::dogear {
 
 GuidId MergeSession::number(const char* text) {
     const GuidId guid = guids_.intern(text, std::strlen(text));
+    // A new guid is always the next number.
     for (auto& index : itemOf_) {
         if (index.size() <= guid) {
-            index.resize(static_cast<size_t>(guid) + 1, kNoItem);
+            index.push_back(kNoItem);
         }
     }
     return guid;

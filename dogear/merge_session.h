@@ -46,7 +46,11 @@ struct SideItems {
 // finds its item of a guid through an array indexed by the number.
 class MergeSession {
 public:
-    MergeSession() : guids_(arena_) {}
+    MergeSession() : guids_(arena_) {
+        for (auto& index : itemOf_) {
+            index.assign(guids_.size(), kNoItem);
+        }
+    }
     MergeSession(const MergeSession&) = delete;
     MergeSession& operator=(const MergeSession&) = delete;
 
