@@ -19,9 +19,11 @@ struct Library {
     bool lost = false;
 };
 
+// Constant-initialized: no guard on the way to it.
+constinit Library theLibrary;
+
 Library& library() {
-    static Library state;
-    return state;
+    return theLibrary;
 }
 
 std::unique_ptr<MergeSession> newSession() noexcept {
@@ -69,6 +71,10 @@ void addItem(dogear_destination destination, const char* guid, const char* paren
     MergeSession* current = session();
     if (current == nullptr) {
         markFailed();
+        return;
+    }
+    if (current->failed) {
+        // The merge will be refused anyway; its state may be half updated.
         return;
     }
     Side side = Side::Local;
@@ -127,7 +133,7 @@ DOGEAR_EXPORT void add_deletion(dogear_destination destination, const char* guid
         MergeSession* current = session();
         if (current == nullptr) {
             markFailed();
-        } else if (guid != nullptr && sideOf(destination, side)) {
+        } else if (!current->failed && guid != nullptr && sideOf(destination, side)) {
             current->addDeletion(side, guid);
         }
     } catch (...) {

@@ -46,7 +46,8 @@ void addSide(dogear_destination destination, const SideState& side) {
     for (const auto& item : side.items) {
         const char* title = item.title ? item.title->c_str() : nullptr;
         if (item.isFolder) {
-            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age, item.needsMerge);
+            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age,
+                       item.needsMerge);
         } else {
             add_bookmark(destination, item.guid.c_str(), item.parentGuid.c_str(), title,
                          item.url ? item.url->c_str() : nullptr, item.age, item.needsMerge);
@@ -86,7 +87,8 @@ TEST(MergeFailure, EveryFailedAllocationAnswersARefusedResult) {
         EXPECT_EQ(result.root.guid, nullptr) << "allocation " << allocation;
         EXPECT_EQ(result.root.children, nullptr) << "allocation " << allocation;
         EXPECT_EQ(result.root.children_count, 0) << "allocation " << allocation;
-        EXPECT_EQ(result.local_deletions_count + result.remote_deletions_count, 0) << "allocation " << allocation;
+        EXPECT_EQ(result.local_deletions_count + result.remote_deletions_count, 0)
+            << "allocation " << allocation;
         dogear_merge_result copy = result;
         free_merge_result(&copy);
     }

@@ -89,27 +89,42 @@ GuidId GuidTable::intern(const char* text, size_t length) {
         if (slot.guidPlusOne == 0) {
             break;
         }
-        const GuidId guid = slot.guidPlusOne - 1;
-        if (slot.hash == hash && lengths_[guid] == length && std::memcmp(texts_[guid], text, length) == 0) {
-            return guid;
+        if (slot.hash == hash && matches(guids_[slot.guidPlusOne - 1], text, length)) {
+            return slot.guidPlusOne - 1;
         }
     }
-    if (length > UINT32_MAX || texts_.size() >= kNoGuid - 1) {
+    if (length > UINT32_MAX || guids_.size() >= kNoGuid - 1) {
         throw std::length_error("too many or too long guids");
     }
     // Keeping the load at or below one half keeps linear probes short.
-    if ((texts_.size() + 1) * 2 > slots_.size()) {
+    if ((guids_.size() + 1) * 2 > slots_.size()) {
         grow();
     }
-    const auto guid = static_cast<GuidId>(texts_.size());
-    texts_.push_back(arena_.copy(text, length));
-    lengths_.push_back(static_cast<uint32_t>(length));
+    const auto guid = static_cast<GuidId>(guids_.size());
+    guids_.push_back(Guid{arena_.copy(text, length), static_cast<uint32_t>(length), {kNoItem, kNoItem}});
     size_t at = hash & mask_;
     while (slots_[at].guidPlusOne != 0) {
         at = (at + 1) & mask_;
     }
     slots_[at] = Slot{hash, guid + 1};
     return guid;
+}
+
+// Guids are short: from 4 to 16 bytes they compare as two overlapping words, read inside both
+// texts.
+bool GuidTable::matches(const Guid& guid, const char* text, size_t length) const {
+    if (guid.length != length) {
+        return false;
+    }
+    if (length >= 8 && length <= 16) {
+        return read64(guid.text) == read64(text) &&
+               read64(guid.text + length - 8) == read64(text + length - 8);
+    }
+    if (length >= 4 && length < 8) {
+        return read32(guid.text) == read32(text) &&
+               read32(guid.text + length - 4) == read32(text + length - 4);
+    }
+    return std::memcmp(guid.text, text, length) == 0;
 }
 
 void GuidTable::grow() {
@@ -130,7 +145,6 @@ void GuidTable::grow() {
 
 void GuidTable::dropIndex() {
     std::vector<Slot>().swap(slots_);
-    std::vector<uint32_t>().swap(lengths_);
     mask_ = 0;
 }
 

@@ -26,11 +26,17 @@ public:
     // Numbers the structure guids first: the root guid becomes the arena's first text.
     explicit GuidTable(TextArena& arena);
 
+    static constexpr uint32_t kNoItem = UINT32_MAX;
+
     // The guid's number, a new one (and a copy of the text) when the guid is new.
     GuidId intern(const char* text, size_t length);
-    const char* text(GuidId guid) const { return texts_[guid]; }
-    size_t size() const { return texts_.size(); }
-    // Frees the lookup structure; numbers and texts stay.
+    const char* text(GuidId guid) const { return guids_[guid].text; }
+    size_t size() const { return guids_.size(); }
+    // Each side's item of the guid (sides 0 and 1), kept here so that adding an item finds and
+    // claims its guid in one place.
+    uint32_t item(size_t side, GuidId guid) const { return guids_[guid].items[side]; }
+    void setItem(size_t side, GuidId guid, uint32_t item) { guids_[guid].items[side] = item; }
+    // Frees the lookup structure; numbers, texts and items stay.
     void dropIndex();
 
 private:
@@ -38,14 +44,19 @@ private:
         uint32_t hash;
         GuidId guidPlusOne;  // 0 for an empty slot
     };
+    struct Guid {
+        const char* text;
+        uint32_t length;
+        uint32_t items[2];
+    };
 
+    bool matches(const Guid& guid, const char* text, size_t length) const;
     void grow();
 
     TextArena& arena_;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
-    std::vector<const char*> texts_;
-    std::vector<uint32_t> lengths_;
+    std::vector<Guid> guids_;
     uint64_t seed_;
 };
 

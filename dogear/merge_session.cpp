@@ -5,14 +5,7 @@
 namespace kurno::dogear {
 
 GuidId MergeSession::number(const char* text) {
-    const GuidId guid = guids_.intern(text, std::strlen(text));
-    // A new guid is always the next number.
-    for (auto& index : itemOf_) {
-        if (index.size() <= guid) {
-            index.push_back(kNoItem);
-        }
-    }
-    return guid;
+    return guids_.intern(text, std::strlen(text));
 }
 
 const char* MergeSession::copyText(const char* text) {
@@ -47,7 +40,7 @@ void MergeSession::addItem(Side side, const char* guidText, const char* parentGu
     sideItems.flags.push_back(static_cast<uint8_t>((isFolder ? SideItems::kFolder : 0) |
                                                    (needsMerge ? SideItems::kNeedsMerge : 0)));
     // Taken last: a failure above leaves the guid free.
-    itemOf_[static_cast<size_t>(side)][guid] = static_cast<uint32_t>(sideItems.size() - 1);
+    guids_.setItem(static_cast<size_t>(side), guid, static_cast<uint32_t>(sideItems.size() - 1));
 }
 
 void MergeSession::addDeletion(Side side, const char* guid) {
@@ -59,9 +52,6 @@ void MergeSession::addDeletion(Side side, const char* guid) {
 namespace kurno::dogear {
 
 void MergeSession::dropLookups() {
-    for (auto& index : itemOf_) {
-        std::vector<uint32_t>().swap(index);
-    }
     for (auto& side : sides_) {
         std::vector<GuidId>().swap(side.parentGuid);
         std::vector<int64_t>().swap(side.age);

@@ -16,7 +16,7 @@ inline Side otherSide(Side side) {
     return side == Side::Local ? Side::Remote : Side::Local;
 }
 
-inline constexpr uint32_t kNoItem = UINT32_MAX;
+inline constexpr uint32_t kNoItem = GuidTable::kNoItem;
 
 // One side's items in the order they were added, as parallel arrays. Texts live in the arena;
 // a null title or url is an absent one.
@@ -46,11 +46,7 @@ struct SideItems {
 // finds its item of a guid through an array indexed by the number.
 class MergeSession {
 public:
-    MergeSession() : guids_(arena_) {
-        for (auto& index : itemOf_) {
-            index.assign(guids_.size(), kNoItem);
-        }
-    }
+    MergeSession() : guids_(arena_) {}
     MergeSession(const MergeSession&) = delete;
     MergeSession& operator=(const MergeSession&) = delete;
 
@@ -62,7 +58,7 @@ public:
     SideItems& items(Side side) { return sides_[static_cast<size_t>(side)]; }
     const SideItems& items(Side side) const { return sides_[static_cast<size_t>(side)]; }
     // The side's item of a guid, as added, or kNoItem.
-    uint32_t itemOf(Side side, GuidId guid) const { return itemOf_[static_cast<size_t>(side)][guid]; }
+    uint32_t itemOf(Side side, GuidId guid) const { return guids_.item(static_cast<size_t>(side), guid); }
     GuidTable& guids() { return guids_; }
     const GuidTable& guids() const { return guids_; }
     TextArena& arena() { return arena_; }
@@ -81,7 +77,6 @@ private:
     TextArena arena_;
     GuidTable guids_;
     std::array<SideItems, 2> sides_;
-    std::array<std::vector<uint32_t>, 2> itemOf_;
 };
 
 }  // namespace kurno::dogear
