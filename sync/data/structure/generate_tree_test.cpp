@@ -36,9 +36,9 @@ std::optional<std::string> noKey(const std::optional<Bookmark>&) {
 
 std::string listOf(const std::vector<std::optional<Bookmark>>& items) {
     std::string out;
-    for (const auto& item : items) {
-        out += out.empty() ? "" : " ";
-        out += item ? item->uuid() : "null";
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += i == 0 ? "" : " ";
+        out += items[i] ? items[i]->uuid() : "null";
     }
     return out;
 }
@@ -77,7 +77,10 @@ TEST(GenerateTree, KeepsOnlyWhatTheRootReaches) {
     const Dropped cases[] = {
         {"empty parent text is not an absent parent", {folder("A", std::nullopt), folder("E", "")}, "A"},
         {"cycle the root cannot reach", {folder("A", std::nullopt), folder("X", "Y"), folder("Y", "X")}, "A"},
-        {"orphan and its children", {folder("O", "missing"), folder("P", "O"), folder("A", std::nullopt)}, "A"},
+        {"empty id is an id like any other", {folder("", std::nullopt), folder("K", "")}, " K"},
+        {"orphan and its children",
+         {folder("O", "missing"), folder("P", "O"), folder("A", std::nullopt)},
+         "A"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(listOf(treeOf(each.folders).getAllChildren(byUuid)), each.listed) << each.name;
@@ -100,13 +103,14 @@ TEST(GenerateTree, SameIdAtOneLevelKeepsTheFirstPlaceAndTheLastItem) {
 
 TEST(GenerateTree, AnIdReachedTwiceIsRefused) {
     // X is its own ancestor through a second item of the same id; R is the root id itself.
-    EXPECT_THROW(treeOf({folder("X", std::nullopt), folder("Y", "X"), folder("X", "Y")}), std::invalid_argument);
+    EXPECT_THROW(treeOf({folder("X", std::nullopt), folder("Y", "X"), folder("X", "Y")}),
+                 std::invalid_argument);
     EXPECT_THROW(treeOf({folder("A", "R"), folder("R", "A")}, "R"), std::invalid_argument);
 }
 
 TEST(GenerateTree, EveryInputOrderListsTheSame) {
-    std::vector<Bookmark> folders{folder("A", std::nullopt), folder("B", "A"),         folder("C", "A"),
-                                  folder("D", "C"),         folder("E", std::nullopt), folder("F", "E")};
+    std::vector<Bookmark> folders{folder("A", std::nullopt), folder("B", "A"),          folder("C", "A"),
+                                  folder("D", "C"),          folder("E", std::nullopt), folder("F", "E")};
     std::vector<size_t> order{0, 1, 2, 3, 4, 5};
     const auto expected = treeOf(folders);
     EXPECT_EQ(listOf(expected.getAllChildren(byUuid)), "A B C D E F");
@@ -126,8 +130,9 @@ TEST(GenerateTree, DeepChainNeedsNoStack) {
     constexpr int kDepth = 20'000;
     std::vector<Bookmark> chain;
     for (int i = kDepth - 1; i >= 0; --i) {
-        chain.push_back(folder("f" + std::to_string(i), i == 0 ? std::nullopt
-                                                               : std::optional<std::string>("f" + std::to_string(i - 1))));
+        chain.push_back(
+            folder("f" + std::to_string(i),
+                   i == 0 ? std::nullopt : std::optional<std::string>("f" + std::to_string(i - 1))));
     }
     const auto tree = treeOf(chain);
     const auto items = tree.getAllChildren(byUuid);

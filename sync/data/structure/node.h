@@ -164,7 +164,8 @@ int32_t Node<T, K>::childrenHash(const Children& children) {
         }
         Frame& parent = stack.back();
         const auto& entry = parent.children->entries()[parent.next];
-        const int32_t nodeHash = util::combineHash(itemHash(entry.node->item_), static_cast<int32_t>(finished));
+        const int32_t nodeHash =
+            util::combineHash(itemHash(entry.node->item_), static_cast<int32_t>(finished));
         parent.sum += static_cast<uint32_t>(hashOfValue(entry.key) ^ nodeHash);
         ++parent.next;
     }

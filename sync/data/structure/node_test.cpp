@@ -27,6 +27,7 @@ TextNode withChildren(std::optional<std::string> item, std::initializer_list<std
 TEST(GenericNode, TextShowsItemAndChildrenInMapOrder) {
     EXPECT_EQ(leaf("a").toString(), "Node(item=a, children={})");
     EXPECT_EQ(TextNode().toString(), "Node(item=null, children={})");
+    EXPECT_EQ(leaf("").toString(), "Node(item=, children={})");
     TextNode node = withChildren("a", {"c", "b"});
     node.children().find("c")->children().put("d", leaf("d"));
     EXPECT_EQ(node.toString(),
