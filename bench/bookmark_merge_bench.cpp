@@ -33,9 +33,11 @@ namespace {
 
 size_t liveBytes = 0;
 size_t peakBytes = 0;
+size_t allocations = 0;
 
 void counted(void* memory) {
     if (memory != nullptr) {
+        ++allocations;
         liveBytes += malloc_usable_size(memory);
         peakBytes = std::max(peakBytes, liveBytes);
     }
@@ -65,6 +67,7 @@ void* realloc(void* memory, size_t size) {
     const size_t before = memory == nullptr ? 0 : malloc_usable_size(memory);
     void* moved = __libc_realloc(memory, size);
     if (moved != nullptr) {
+        ++allocations;
         liveBytes += malloc_usable_size(moved);
         peakBytes = std::max(peakBytes, liveBytes);
         liveBytes -= std::min(liveBytes, before);
@@ -313,12 +316,19 @@ void BM_DeletedChain(benchmark::State& state) {
         mergeOnce(trees);
 }
 
-// The most heap one merge holds at once, above what was live before it started.
-size_t peakHeapOfOneMerge(const Trees& trees) {
+struct HeapUse {
+    size_t peakBytes;
+    size_t allocations;
+};
+
+// The most heap one merge holds at once, above what was live before it started, and how many
+// blocks it takes.
+HeapUse heapOfOneMerge(const Trees& trees) {
     const size_t before = liveBytes;
+    const size_t allocationsBefore = allocations;
     peakBytes = liveBytes;
     mergeOnce(trees);
-    return peakBytes - before;
+    return HeapUse{peakBytes - before, allocations - allocationsBefore};
 }
 
 BENCHMARK(BM_Merge)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -377,10 +387,13 @@ int main(int argc, char** argv) {
     }
     if (s.count("BM_Merge/100000")) {
         const Trees& trees = treesOf(100'000);
-        const size_t peak = peakHeapOfOneMerge(trees);
-        std::printf("peak heap of one merge at 100k: %.1f MB, %.0f bytes per input node\n",
-                    static_cast<double>(peak) / 1e6,
-                    static_cast<double>(peak) / static_cast<double>(nodeCount(trees)));
+        const HeapUse heap = heapOfOneMerge(trees);
+        const auto nodes = static_cast<double>(nodeCount(trees));
+        std::printf(
+            "peak heap of one merge at 100k: %.1f MB, %.0f bytes per input node; %zu allocations, "
+            "%.3f per input node\n",
+            static_cast<double>(heap.peakBytes) / 1e6, static_cast<double>(heap.peakBytes) / nodes,
+            heap.allocations, static_cast<double>(heap.allocations) / nodes);
     }
     return 0;
 }
