@@ -1,12 +1,10 @@
 // The library's six exported functions. Nothing else leaves the library (see exports.map), and
 // no exception crosses the C boundary.
-#include <exception>
-#include <optional>
-#include <string>
+#include <memory>
 #include <utility>
 
 #include "dogear/dogear.h"
-#include "dogear/merge_input.h"
+#include "dogear/merge_session.h"
 #include "dogear/result_memory.h"
 #include "dogear/tree_merger.h"
 
@@ -15,51 +13,86 @@ namespace {
 
 // The merge being built between init() and merge(). The interface takes no handle, so it is
 // library state; callers never overlap two merges.
-MergeInput& session() {
-    static MergeInput input;
-    return input;
+struct Library {
+    std::unique_ptr<MergeSession> session;
+    // Set when there was no memory even for a session: something added may be missing.
+    bool lost = false;
+};
+
+// Constant-initialized: no guard on the way to it.
+constinit Library theLibrary;
+
+Library& library() {
+    return theLibrary;
 }
 
-std::optional<std::string> optionalText(const char* text) {
-    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
+std::unique_ptr<MergeSession> newSession() noexcept {
+    try {
+        return std::make_unique<MergeSession>();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
-SideInput* sideFor(dogear_destination destination) {
+// The merge being built, started when a caller adds without init(); null when even that failed.
+MergeSession* session() {
+    Library& state = library();
+    if (state.session == nullptr && !state.lost) {
+        state.session = newSession();
+        state.lost = state.session == nullptr;
+    }
+    return state.session.get();
+}
+
+// Adding failed inside: the merge can no longer be whole.
+void markFailed() {
+    if (MergeSession* current = session()) {
+        current->failed = true;
+    } else {
+        library().lost = true;
+    }
+}
+
+bool sideOf(dogear_destination destination, Side& side) {
     switch (destination) {
         case DogearDestinationLocal:
-            return &session().local;
+            side = Side::Local;
+            return true;
         case DogearDestinationRemote:
-            return &session().remote;
+            side = Side::Remote;
+            return true;
         default:
-            return nullptr;
+            return false;
     }
 }
 
 void addItem(dogear_destination destination, const char* guid, const char* parentGuid, bool isFolder,
              const char* title, const char* url, int64_t age, bool needsMerge) {
-    SideInput* side = sideFor(destination);
-    if (side == nullptr) {
-        ++session().local.rejectedItems;
+    MergeSession* current = session();
+    if (current == nullptr) {
+        markFailed();
+        return;
+    }
+    if (current->failed) {
+        // The merge will be refused anyway; its state may be half updated.
+        return;
+    }
+    Side side = Side::Local;
+    if (!sideOf(destination, side)) {
+        current->reject(Side::Local);
         return;
     }
     if (guid == nullptr) {
-        ++side->rejectedItems;
+        current->reject(side);
         return;
     }
-    side->items.push_back(InputItem{guid, optionalText(parentGuid), isFolder, optionalText(title),
-                                    isFolder ? std::nullopt : optionalText(url), age, needsMerge});
+    current->addItem(side, guid, parentGuid, isFolder, title, url, age, needsMerge);
 }
 
-// What a failed merge answers: the bare structure, flagged as not having merged anything.
-dogear_merge_result emptyResult() {
-    MergedTree tree;
-    tree.items.resize(2);
-    tree.items[MergedTree::kRoot] =
-        MergedItem{std::string(kRootGuid), true, DogearStateUnchanged, {}, {}, {}, {1}};
-    tree.items[MergedTree::kMenu] =
-        MergedItem{std::string(kMenuGuid), true, DogearStateUnchanged, {}, {}, {}, {}};
-    tree.hasUnmergedNodes = true;
-    return buildResult(tree);
+// A failed merge answers a result without a root guid: the caller refuses it (a merge that
+// silently lost items would be stored and sent as the truth), and freeing it frees nothing.
+dogear_merge_result refusedResult() {
+    return dogear_merge_result{};
 }
 
 }  // namespace
@@ -70,7 +103,10 @@ using namespace kurno::dogear;
 extern "C" {
 
 DOGEAR_EXPORT void init(void) {
-    session() = MergeInput{};
+    Library& state = library();
+    state.session.reset();
+    state.session = newSession();
+    state.lost = state.session == nullptr;
 }
 
 DOGEAR_EXPORT void add_folder(dogear_destination destination, const char* guid, const char* parent_guid,
@@ -78,7 +114,7 @@ DOGEAR_EXPORT void add_folder(dogear_destination destination, const char* guid, 
     try {
         addItem(destination, guid, parent_guid, true, title, nullptr, age, needs_merge);
     } catch (...) {
-        ++session().local.rejectedItems;
+        markFailed();
     }
 }
 
@@ -87,31 +123,37 @@ DOGEAR_EXPORT void add_bookmark(dogear_destination destination, const char* guid
     try {
         addItem(destination, guid, parent_guid, false, title, url, age, needs_merge);
     } catch (...) {
-        ++session().local.rejectedItems;
+        markFailed();
     }
 }
 
 DOGEAR_EXPORT void add_deletion(dogear_destination destination, const char* guid) {
     try {
-        SideInput* side = sideFor(destination);
-        if (side != nullptr && guid != nullptr) {
-            side->deletions.emplace_back(guid);
+        Side side = Side::Local;
+        MergeSession* current = session();
+        if (current == nullptr) {
+            markFailed();
+        } else if (!current->failed && guid != nullptr && sideOf(destination, side)) {
+            current->addDeletion(side, guid);
         }
     } catch (...) {
-        ++session().local.rejectedItems;
+        markFailed();
     }
 }
 
 DOGEAR_EXPORT dogear_merge_result merge(void) {
-    MergeInput input = std::exchange(session(), MergeInput{});
+    session();
+    // The session ends here whatever happens; a later merge starts from nothing.
+    Library& state = library();
+    const std::unique_ptr<MergeSession> finished = std::move(state.session);
+    const bool lost = std::exchange(state.lost, false);
+    if (finished == nullptr || lost || finished->failed) {
+        return refusedResult();
+    }
     try {
-        return buildResult(mergeTrees(std::move(input)));
+        return TreeMerger(*finished).merge();
     } catch (...) {
-        try {
-            return emptyResult();
-        } catch (...) {
-            return dogear_merge_result{};
-        }
+        return refusedResult();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dogear/ordered_guid_set.h"
+#include "dogear/local_guids.h"
+#include "dogear/merge_session.h"
 #include "dogear/side_tree.h"
 
 namespace kurno::dogear {
@@ -9,7 +10,7 @@ namespace kurno::dogear {
 // bookmark, under the same parent) are one item: the local copy takes the remote guid. Parents
 // are matched before their children, so a deduplicated folder lets its new contents match too.
 // Each remote item absorbs at most one local item, first come first served in input order.
-void deduplicateNewItems(SideTree& local, const SideTree& remote, const OrderedGuidSet& localDeletions,
-                         const OrderedGuidSet& remoteDeletions);
+void deduplicateNewItems(const MergeSession& session, const SideTree& local, const SideTree& remote,
+                         const Deletions& deletions, LocalGuids& localGuids);
 
 }  // namespace kurno::dogear

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <cstddef>
+
 #include "dogear/dogear.h"
-#include "dogear/merged_tree.h"
 
 namespace kurno::dogear {
 
-// The merged tree in the C layout. Every text and every child array is allocated on its own
-// with malloc, so that releaseResult can free the result whatever copy of the structure it gets.
-dogear_merge_result buildResult(const MergedTree& tree);
+// A result owns two things: one block holding every node below the root (the menu first, then
+// each folder's children side by side) followed by both deletion arrays, and the chain of the
+// merge's text blocks, whose first text is the root's guid. Both are found again from the
+// result alone, so releaseResult frees whatever copy of the structure it gets.
+struct ResultBlock {
+    dogear_merged_node* nodes;
+    const char** localDeletions;
+    const char** remoteDeletions;
+};
 
-// Frees everything the result points to, without recursion, and clears the structure.
+ResultBlock allocateResultBlock(size_t nodes, size_t localDeletions, size_t remoteDeletions);
+
+// Frees everything the result points to and clears the structure.
 void releaseResult(dogear_merge_result& result);
 
 }  // namespace kurno::dogear

@@ -1,47 +1,29 @@
 #include "dogear/side_tree.h"
 
-#include <utility>
-
 namespace kurno::dogear {
 
-SideTree::SideTree(std::vector<InputItem> items) {
-    indexItems(std::move(items));
-    linkParents();
+SideTree::SideTree(const MergeSession& session, Side side) {
+    linkParents(session, side);
     cutCycles();
-    children_.assign(items_.size(), {});
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const int parentIndex = parents_[i];
-        (parentIndex == kMenu ? menuChildren_ : children_[static_cast<size_t>(parentIndex)])
-            .push_back(static_cast<int>(i));
-    }
+    indexChildren();
+    orderTopDown();
 }
 
-void SideTree::indexItems(std::vector<InputItem> items) {
-    items_.reserve(items.size());
-    byGuid_.reserve(items.size());
-    for (auto& each : items) {
-        // The structure folders are the library's own; an item claiming one of them adds nothing.
-        if (isStructureGuid(each.guid)) {
-            continue;
-        }
-        if (!byGuid_.emplace(each.guid, static_cast<int>(items_.size())).second) {
-            ++droppedDuplicates_;
-            continue;
-        }
-        guids_.push_back(each.guid);
-        items_.push_back(std::move(each));
-    }
+std::span<const uint32_t> SideTree::children(uint32_t item) const {
+    const size_t bucket = item == kMenu ? parents_.size() : item;
+    return {children_.data() + childStart_[bucket], children_.data() + childStart_[bucket + 1]};
 }
 
-void SideTree::linkParents() {
-    parents_.assign(items_.size(), kMenu);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const auto& declared = items_[i].parentGuid;
-        if (!declared) {
+void SideTree::linkParents(const MergeSession& session, Side side) {
+    const SideItems& items = session.items(side);
+    parents_.assign(items.size(), kMenu);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const GuidId declared = items.parentGuid[i];
+        if (declared == kNoGuid) {
             continue;
         }
-        const int found = findOriginal(*declared);
-        if (found != kNone && items_[static_cast<size_t>(found)].isFolder) {
+        const uint32_t found = session.itemOf(side, declared);
+        if (found != kNoItem && items.isFolder(found)) {
             parents_[i] = found;
         }
     }
@@ -51,66 +33,55 @@ void SideTree::linkParents() {
 // twice in one walk is on a cycle; hanging it from the menu opens the cycle deterministically.
 void SideTree::cutCycles() {
     enum : char { kUnknown, kOnPath, kReachesMenu };
-    std::vector<char> state(items_.size(), kUnknown);
-    std::vector<int> path;
-    for (size_t start = 0; start < items_.size(); ++start) {
+    std::vector<char> state(parents_.size(), kUnknown);
+    std::vector<uint32_t> path;
+    for (size_t start = 0; start < parents_.size(); ++start) {
         path.clear();
-        int current = static_cast<int>(start);
-        while (current != kMenu && state[static_cast<size_t>(current)] == kUnknown) {
-            state[static_cast<size_t>(current)] = kOnPath;
+        auto current = static_cast<uint32_t>(start);
+        while (current != kMenu && state[current] == kUnknown) {
+            state[current] = kOnPath;
             path.push_back(current);
-            current = parents_[static_cast<size_t>(current)];
+            current = parents_[current];
         }
-        if (current != kMenu && state[static_cast<size_t>(current)] == kOnPath) {
-            parents_[static_cast<size_t>(current)] = kMenu;
+        if (current != kMenu && state[current] == kOnPath) {
+            parents_[current] = kMenu;
         }
-        for (int each : path) {
-            state[static_cast<size_t>(each)] = kReachesMenu;
+        for (uint32_t each : path) {
+            state[each] = kReachesMenu;
         }
+    }
+}
+
+// Children grouped by parent in one array (a counting sort filled from the back, so that the
+// bucket ends become bucket starts), each group in input order.
+void SideTree::indexChildren() {
+    const size_t count = parents_.size();
+    const auto bucketOf = [count](uint32_t parent) { return parent == kMenu ? count : parent; };
+    childStart_.assign(count + 2, 0);
+    for (uint32_t parent : parents_) {
+        ++childStart_[bucketOf(parent)];
+    }
+    for (size_t bucket = 1; bucket <= count; ++bucket) {
+        childStart_[bucket] += childStart_[bucket - 1];
+    }
+    childStart_[count + 1] = static_cast<uint32_t>(count);
+    children_.resize(count);
+    for (size_t i = count; i-- > 0;) {
+        children_[--childStart_[bucketOf(parents_[i])]] = static_cast<uint32_t>(i);
     }
 }
 
-const std::vector<int>& SideTree::children(int index) const {
-    return index == kMenu ? menuChildren_ : children_[static_cast<size_t>(index)];
-}
-
-int SideTree::find(std::string_view guid) const {
-    const auto found = byGuid_.find(guid);
-    return found == byGuid_.end() ? kNone : found->second;
-}
-
-int SideTree::findOriginal(std::string_view guid) const {
-    if (!renamedFrom_.empty()) {
-        if (const auto renamed = renamedFrom_.find(guid); renamed != renamedFrom_.end()) {
-            return renamed->second;
-        }
-        if (renamedTo_.find(guid) != renamedTo_.end()) {
-            return kNone;
+// Breadth first from the menu: the order is its own queue.
+void SideTree::orderTopDown() {
+    topDown_.reserve(parents_.size());
+    for (uint32_t child : children(kMenu)) {
+        topDown_.push_back(child);
+    }
+    for (size_t next = 0; next < topDown_.size(); ++next) {
+        for (uint32_t child : children(topDown_[next])) {
+            topDown_.push_back(child);
         }
     }
-    return find(guid);
-}
-
-std::string_view SideTree::declaredParentGuid(int index) const {
-    const auto& declared = item(index).parentGuid;
-    if (!declared || isStructureGuid(*declared)) {
-        return kMenuGuid;
-    }
-    const int found = findOriginal(*declared);
-    return found == kNone ? std::string_view(*declared) : std::string_view(guid(found));
-}
-
-bool SideTree::isRootFolder(int index) const {
-    const auto& declared = item(index).parentGuid;
-    return item(index).isFolder && declared && isStructureGuid(*declared);
-}
-
-void SideTree::rename(int index, const std::string& newGuid) {
-    renamedFrom_.emplace(item(index).guid, index);
-    renamedTo_.emplace(newGuid, index);
-    byGuid_.erase(guid(index));
-    byGuid_[newGuid] = index;
-    guids_[static_cast<size_t>(index)] = newGuid;
 }
 
 }  // namespace kurno::dogear

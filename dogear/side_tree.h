@@ -1,61 +1,40 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include <cstdint>
+#include <span>
 #include <vector>
 
-#include "dogear/guid_map.h"
-#include "dogear/merge_input.h"
+#include "dogear/merge_session.h"
 
 namespace kurno::dogear {
 
 // One side's items as a well-formed tree below the menu folder. Input from outside is not
-// trusted: a repeated guid keeps its first item, an item whose parent is missing or not a folder
-// hangs from the menu, and a cycle is cut where a walk up from it first closes the loop.
+// trusted: an item whose parent is missing or not a folder hangs from the menu, and a cycle is
+// cut where a walk up from it first closes the loop. Children keep the order items were added.
 class SideTree {
 public:
-    static constexpr int kMenu = -1;
-    static constexpr int kNone = -2;
+    static constexpr uint32_t kMenu = kNoItem - 1;
 
-    explicit SideTree(std::vector<InputItem> items);
+    SideTree() = default;
+    SideTree(const MergeSession& session, Side side);
 
-    size_t size() const { return items_.size(); }
-    size_t droppedDuplicates() const { return droppedDuplicates_; }
-
-    const InputItem& item(int index) const { return items_[static_cast<size_t>(index)]; }
-    // The guid the item carries now (a deduplicated item carries the other side's guid).
-    const std::string& guid(int index) const { return guids_[static_cast<size_t>(index)]; }
+    size_t size() const { return parents_.size(); }
     // The parent within this tree, or kMenu.
-    int parent(int index) const { return parents_[static_cast<size_t>(index)]; }
-    const std::vector<int>& children(int index) const;
-
-    int find(std::string_view guid) const;
-    bool contains(std::string_view guid) const { return find(guid) != kNone; }
-    // The parent's guid as the caller gave it, following renames; the menu for a top-level item.
-    std::string_view declaredParentGuid(int index) const;
-    // A top-level folder as the caller placed it (not one hung there for lack of a parent).
-    bool isRootFolder(int index) const;
-
-    void rename(int index, const std::string& newGuid);
+    uint32_t parent(uint32_t item) const { return parents_[item]; }
+    std::span<const uint32_t> children(uint32_t item) const;
+    // Every item, each after its parent.
+    const std::vector<uint32_t>& topDown() const { return topDown_; }
 
 private:
-    void indexItems(std::vector<InputItem> items);
-    void linkParents();
+    void linkParents(const MergeSession& session, Side side);
     void cutCycles();
-    // Finds an item by the guid the caller gave it, whatever it is called now.
-    int findOriginal(std::string_view guid) const;
+    void indexChildren();
+    void orderTopDown();
 
-    std::vector<InputItem> items_;
-    std::vector<std::string> guids_;
-    std::vector<int> parents_;
-    std::vector<std::vector<int>> children_;
-    std::vector<int> menuChildren_;
-    GuidMap<int> byGuid_;
-    // Renames are rare (deduplication only): only they keep a map of their own.
-    GuidMap<int> renamedFrom_;
-    GuidMap<int> renamedTo_;
-    size_t droppedDuplicates_ = 0;
+    std::vector<uint32_t> parents_;
+    std::vector<uint32_t> childStart_;  // per item, then the menu, then the end
+    std::vector<uint32_t> children_;
+    std::vector<uint32_t> topDown_;
 };
 
 }  // namespace kurno::dogear

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <optional>
-#include <string_view>
+#include <cstdint>
 #include <vector>
 
-#include "dogear/merge_input.h"
-#include "dogear/merged_tree.h"
-#include "dogear/ordered_guid_set.h"
+#include "dogear/dogear.h"
+#include "dogear/local_guids.h"
+#include "dogear/merge_session.h"
 #include "dogear/side_tree.h"
 
 namespace kurno::dogear {
@@ -23,61 +21,86 @@ namespace kurno::dogear {
 //   of its subtree only the items changed on their side survive, moved to the nearest surviving
 //   folder. The top-level folders are never deleted.
 // - Whatever does not survive goes to the deletion list of the side that still has it.
-// Everything runs without recursion: trees come from outside and may be arbitrarily deep.
+// Everything runs without recursion and in time linear in the input (but for hashing): trees
+// come from outside and may be arbitrarily deep.
 class TreeMerger {
 public:
-    explicit TreeMerger(MergeInput input);
-    MergedTree merge();
+    explicit TreeMerger(MergeSession& session);
+    // The result takes the session's texts over.
+    dogear_merge_result merge();
 
 private:
-    static constexpr int kNoEntry = -1;
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    static constexpr uint32_t kRootEntry = 0;
+    static constexpr uint32_t kMenuEntry = 1;
 
+    // One node of the merged tree: the items it merges and where it goes.
     struct Entry {
-        int local = SideTree::kNone;
-        int remote = SideTree::kNone;
+        uint32_t local = kNoItem;
+        uint32_t remote = kNoItem;
+        uint32_t parent = kMenuEntry;
         Side winner = Side::Remote;
-        int parent = MergedTree::kMenu;
+        uint8_t state = DogearStateUnchanged;
     };
 
-    SideTree& tree(Side side) { return side == Side::Local ? local_ : remote_; }
-    const SideTree& tree(Side side) const { return side == Side::Local ? local_ : remote_; }
-    int sideIndex(const Entry& entry, Side side) const {
+    struct SideState {
+        std::vector<uint8_t> insideDeletedSubtree;
+        std::vector<uint32_t> entryOf;
+        // The nearest item above that is an entry, or SideTree::kMenu.
+        std::vector<uint32_t> entryAbove;
+    };
+
+    const SideItems& items(Side side) const { return session_.items(side); }
+    const SideTree& tree(Side side) const { return side == Side::Local ? localTree_ : remoteTree_; }
+    SideState& state(Side side) { return sides_[static_cast<size_t>(side)]; }
+    const SideState& state(Side side) const { return sides_[static_cast<size_t>(side)]; }
+    uint32_t sideIndex(const Entry& entry, Side side) const {
         return side == Side::Local ? entry.local : entry.remote;
     }
-    std::vector<int>& entryOf(Side side) { return entryOf_[static_cast<size_t>(side)]; }
-    const OrderedGuidSet& deletions(Side side) const { return deletions_[static_cast<size_t>(side)]; }
+    GuidId currentGuid(Side side, uint32_t item) const {
+        return side == Side::Local ? localGuids_.current(item) : items(Side::Remote).guid[item];
+    }
+    uint32_t holderOf(Side side, GuidId guid) const {
+        return side == Side::Local ? localGuids_.holder(guid) : session_.itemOf(Side::Remote, guid);
+    }
 
-    void keepDeletionsOfAbsentItems(const MergeInput& input);
     void markDeletedSubtrees(Side side);
-    bool survives(Side side, int index) const;
+    bool isRootFolder(Side side, uint32_t item) const;
+    bool survives(Side side, uint32_t item) const;
     void collectEntries();
-    void addEntry(Side side, int index);
-    void deleteOnSide(Side side, int index);
+    void addEntry(Side side, uint32_t item);
     void settleDeletionsOfUnknownGuids();
-    Side winnerOf(int localIndex, int remoteIndex) const;
+    Side winnerOf(uint32_t localItem, uint32_t remoteItem) const;
+    void findEntriesAbove(Side side);
     void placeEntries();
-    int firstParentCandidate(int entryIndex, const std::function<bool(int)>& acceptable) const;
-    int ancestorEntry(Side side, int index, const std::function<bool(int)>& acceptable) const;
+    template <class Acceptable>
+    uint32_t firstParentCandidate(uint32_t entryIndex, const Acceptable& acceptable) const;
+    template <class Acceptable>
+    uint32_t ancestorEntry(Side side, uint32_t item, const Acceptable& acceptable) const;
+    void indexEntryChildren();
     void openCycles();
-    bool isFolderEntry(int entryIndex) const;
-    const InputItem& winnerItem(const Entry& entry) const;
-    std::string_view entryGuid(int entryIndex) const;
-    int entryForGuid(std::string_view guid) const;
-    void emitItems();
+    bool isFolderEntry(uint32_t entryIndex) const;
+    GuidId entryGuid(uint32_t entryIndex) const;
+    uint32_t entryForGuid(GuidId guid) const;
+    GuidId declaredParentGuid(Side side, uint32_t item) const;
+    void settleStates();
     dogear_merge_state stateOf(const Entry& entry) const;
     bool sideStructureDiffers(const Entry& entry, Side side) const;
+    void releaseWorkingMemory();
+    dogear_merge_result emit();
 
-    MergeInput input_;
-    SideTree local_;
-    SideTree remote_;
-    std::array<OrderedGuidSet, 2> deletions_;
-    std::array<std::vector<char>, 2> insideDeletedSubtree_;
-    std::array<std::vector<int>, 2> entryOf_;
+    MergeSession& session_;
+    SideTree localTree_;
+    SideTree remoteTree_;
+    LocalGuids localGuids_;
+    Deletions deletions_;
+    std::array<SideState, 2> sides_;
     std::vector<Entry> entries_;
-    MergedTree out_;
+    std::vector<GuidId> localDeletions_;
+    std::vector<GuidId> remoteDeletions_;
+    // The merged tree's children: entry indices grouped by parent, each group in entry order.
+    std::vector<uint32_t> childStart_;
+    std::vector<uint32_t> children_;
 };
-
-// Runs one merge over everything a caller added.
-MergedTree mergeTrees(MergeInput input);
 
 }  // namespace kurno::dogear

@@ -165,6 +165,13 @@ TEST_F(BookmarksMergerTest, BrokenResultsFailAndAreStillFreed) {
     }
 }
 
+// The library answers a merge that failed inside it with an all-zero result.
+TEST_F(BookmarksMergerTest, AFailedMergeIsRefusedAndFreed) {
+    FakeLibrary::answer = ::dogear::MergeResult{};
+    EXPECT_THROW(merge({item("b", "f", false, 1)}, {}), NullValueException);
+    EXPECT_EQ(calls().back(), "free");
+}
+
 TEST_F(BookmarksMergerTest, NegativeCountsReadAsEmpty) {
     FakeLibrary::answer.root.childrenCount = -1;
     FakeLibrary::answer.locallyDeletedCount = -5;

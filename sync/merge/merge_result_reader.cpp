@@ -84,6 +84,9 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
 }  // namespace
 
 std::shared_ptr<BookmarksMergeResult> readMergeResult(const ::dogear::MergeResult& result) {
+    // The library answers a failed merge with nothing at all; it must never pass for an empty tree.
+    if (result.root.guid == nullptr)
+        throw NullValueException("The bookmark merge failed inside the merge library");
     auto locallyDeleted =
         readGuids(result.locallyDeletedGuids, result.locallyDeletedCount, "locally deleted guids");
     auto remotelyDeleted =
