@@ -124,22 +124,24 @@ constexpr std::string_view kSample<NewsSettings> =
 template <>
 constexpr std::string_view kSample<NewsArea> = R"({"areaId":"a1","areaName":"Area"})";
 template <>
-constexpr std::string_view kSample<NewsCategory> = R"({"id":"c1","title":"Sport","isEnabled":false,"order":-1})";
+constexpr std::string_view kSample<NewsCategory> =
+    R"({"id":"c1","title":"Sport","isEnabled":false,"order":-1})";
 template <>
 constexpr std::string_view kSample<EncryptionResponse> = R"({"error":{"code":404,"name":"gone"}})";
 
 template <class T>
-class RecordCodec : public ::testing::Test {};
+class EveryRecordCodec : public ::testing::Test {};
 
-using AllRecords = ::testing::Types<
-    AllowedHttpWebsite, AllowedPopupWebsite, Bookmark, DeviceInfo, History, Password, RemoteDevice, Setting,
-    Tab, SyncItem, SyncError, PullResponse, PushResponse, SyncScopeResult, SyncResult,
-    AllowedHttpWebsiteSyncAction, AllowedPopupWebsiteSyncAction, BookmarkSyncAction, HistorySyncAction,
-    PasswordSyncAction, SettingSyncAction, TabSyncAction, HttpError, HttpResponse, HttpResponseBody,
-    NewsSettings, NewsArea, NewsCategory, EncryptionResponse>;
-TYPED_TEST_SUITE(RecordCodec, AllRecords);
+using AllRecords =
+    ::testing::Types<AllowedHttpWebsite, AllowedPopupWebsite, Bookmark, DeviceInfo, History, Password,
+                     RemoteDevice, Setting, Tab, SyncItem, SyncError, PullResponse, PushResponse,
+                     SyncScopeResult, SyncResult, AllowedHttpWebsiteSyncAction, AllowedPopupWebsiteSyncAction,
+                     BookmarkSyncAction, HistorySyncAction, PasswordSyncAction, SettingSyncAction,
+                     TabSyncAction, HttpError, HttpResponse, HttpResponseBody, NewsSettings, NewsArea,
+                     NewsCategory, EncryptionResponse>;
+TYPED_TEST_SUITE(EveryRecordCodec, AllRecords);
 
-TYPED_TEST(RecordCodec, BuildsOnceAndRoundTripsItsJson) {
+TYPED_TEST(EveryRecordCodec, BuildsOnceAndRoundTripsItsJson) {
     using T = TypeParam;
     const std::string sample(kSample<T>);
     ASSERT_FALSE(sample.empty()) << "no sample for " << T::kQualifiedName;
@@ -166,7 +168,7 @@ TYPED_TEST(RecordCodec, BuildsOnceAndRoundTripsItsJson) {
     EXPECT_EQ(util::json().encodeToString(typed), sample);
 }
 
-TEST(RecordCodec, NestedRecordFailuresNameTheNestedRecord) {
+TEST(EveryRecordCodec, NestedRecordFailuresNameTheNestedRecord) {
     const auto& codec = RemoteDevice::codec();
     const auto readFails = [&](std::string_view text) -> std::string {
         try {

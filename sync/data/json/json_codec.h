@@ -30,7 +30,7 @@ private:
 
 // A shared JSON reader and writer object, for callers that hold records as plain objects
 // (the C interface). Typed code reads and writes through the `json` configuration instead.
-// A record's codec is its codec() (built in the record's own source file), an enumeration's
+// A record's codec is its codec() (built in its folder's JSON source file), an enumeration's
 // is enumCodec<E>() (enum_codec.h).
 class JsonCodec : public Object {
 public:

@@ -28,8 +28,8 @@ TEST(ObjectType, OneDeclarationGivesNamesAndInstanceTestsOverBasesAndInterfaces)
     EXPECT_EQ(&object.type(), &Circle::staticType());
     EXPECT_EQ(object.type().qualifiedName(), "com.kurno.sync.test.geometry.Circle");
     EXPECT_EQ(object.type().simpleName(), "Circle");
-    for (const auto* type : {&Circle::staticType(), &Shape::staticType(), &Named::staticType(),
-                             &Object::staticType()}) {
+    for (const auto* type :
+         {&Circle::staticType(), &Shape::staticType(), &Named::staticType(), &Object::staticType()}) {
         EXPECT_TRUE(object.isInstanceOf(*type)) << type->qualifiedName();
     }
 

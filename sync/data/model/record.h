@@ -44,8 +44,8 @@ constexpr Field<Owner, T> field(std::string_view name, T Owner::*member, FieldOp
 }
 
 // The JSON side of a record R: its strict reader, its writer and its shared codec object.
-// Declared here and defined in record_json.h, which only R's own source file includes, to
-// compile them once there:
+// Declared here and defined in record_json.h, which only the JSON source file of R's folder
+// includes (entity_json.cpp for the entity records), to compile them once there:
 //   template struct util::RecordJson<data::entity::Bookmark>;
 // so that including a record's header never brings in the JSON parser.
 template <class R>
@@ -61,7 +61,7 @@ struct RecordJson {
 // and a public constructor taking every field in declared order. Equality, hash, text form,
 // JSON reading and writing, positional components and the shared codec object all derive
 // from that one declaration, so a field cannot be added in one place and forgotten in another.
-// The record's source file compiles its JSON side (see RecordJson above).
+// The JSON source file of the record's folder compiles its JSON side (see RecordJson above).
 // Base is the record's superclass for instance tests (Object, or a sealed base such as SyncAction).
 template <class Derived, class Base = Object>
 class Record : public Base {

@@ -1,9 +1,11 @@
 #pragma once
 
-// The JSON side of records, for the source files that compile it: each record's own source
-// file includes this header and instantiates RecordJson for its record once, e.g.
+// The JSON side of records, for the source files that compile it: one source file per folder of
+// records (entity_json.cpp, ...) includes this header and instantiates RecordJson once for each
+// of its records, e.g.
 //   template struct util::RecordJson<data::entity::Bookmark>;
-// Record headers declare it only, so that they need no JSON parser.
+// Record headers declare it only, so that they need no JSON parser. A record without such a
+// line links only as long as nothing reads or writes it as JSON.
 
 #include <memory>
 #include <optional>
@@ -106,6 +108,12 @@ R build(SlotTuple& slots, std::index_sequence<I...>) {
     return R(take<R, I>(slots)...);
 }
 
+template <class R, class F>
+void writeField(JsonWriter& writer, const R& record, const F& field) {
+    writer.key(field.jsonKey);
+    ValueCodec<typename F::Value>::write(writer, record.*(field.member));
+}
+
 }  // namespace record_json
 
 // Strict: keys in any order, undeclared keys skipped, every required key present.
@@ -128,13 +136,8 @@ R RecordJson<R>::read(const nlohmann::json& node) {
 template <class R>
 void RecordJson<R>::write(JsonWriter& writer, const R& record) {
     writer.beginObject();
-    std::apply(
-        [&](const auto&... field) {
-            ((writer.key(field.jsonKey),
-              ValueCodec<typename std::decay_t<decltype(field)>::Value>::write(writer, record.*(field.member))),
-             ...);
-        },
-        R::fields());
+    std::apply([&](const auto&... field) { (record_json::writeField(writer, record, field), ...); },
+               R::fields());
     writer.endObject();
 }
 

@@ -1,9 +1,0 @@
-#include "sync/data/synchronization/sync_scope_result.h"
-
-#include "sync/data/model/record_json.h"
-
-namespace com::kurno::sync {
-
-template struct util::RecordJson<data::synchronization::SyncScopeResult>;
-
-}  // namespace com::kurno::sync
