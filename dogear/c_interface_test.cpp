@@ -42,22 +42,6 @@ void operator delete(void* memory, size_t) noexcept {
 namespace kurno::dogear::testing {
 namespace {
 
-void addSide(dogear_destination destination, const SideState& side) {
-    for (const auto& item : side.items) {
-        const char* title = item.title ? item.title->c_str() : nullptr;
-        if (item.isFolder) {
-            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age,
-                       item.needsMerge);
-        } else {
-            add_bookmark(destination, item.guid.c_str(), item.parentGuid.c_str(), title,
-                         item.url ? item.url->c_str() : nullptr, item.age, item.needsMerge);
-        }
-    }
-    for (const auto& guid : side.deletions) {
-        add_deletion(destination, guid.c_str());
-    }
-}
-
 // Every rule that allocates on its own: deduplication, deletions, orphans, crossed moves.
 const SideState kLocal{parseTree("R{A*=Dir{x*=S^u} F{a b*} B{C*{}}} o*>nowhere"), {"gone", "G"}};
 const SideState kRemote{parseTree("R{B2*=Dir{y*=S^u} F{a} C{B*{}} G{c*}}"), {"F"}};

@@ -14,22 +14,6 @@ std::optional<std::string> optionalText(const char* text) {
     return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
 
-void addSide(dogear_destination destination, const SideState& side) {
-    for (const auto& item : side.items) {
-        const char* title = item.title ? item.title->c_str() : nullptr;
-        if (item.isFolder) {
-            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age,
-                       item.needsMerge);
-        } else {
-            add_bookmark(destination, item.guid.c_str(), item.parentGuid.c_str(), title,
-                         item.url ? item.url->c_str() : nullptr, item.age, item.needsMerge);
-        }
-    }
-    for (const auto& guid : side.deletions) {
-        add_deletion(destination, guid.c_str());
-    }
-}
-
 std::vector<std::string> readGuids(const char* const* guids, int64_t count) {
     std::vector<std::string> out;
     for (int64_t i = 0; i < count; ++i) {
@@ -150,6 +134,22 @@ private:
 };
 
 }  // namespace
+
+void addSide(dogear_destination destination, const SideState& side) {
+    for (const auto& item : side.items) {
+        const char* title = item.title ? item.title->c_str() : nullptr;
+        if (item.isFolder) {
+            add_folder(destination, item.guid.c_str(), item.parentGuid.c_str(), title, item.age,
+                       item.needsMerge);
+        } else {
+            add_bookmark(destination, item.guid.c_str(), item.parentGuid.c_str(), title,
+                         item.url ? item.url->c_str() : nullptr, item.age, item.needsMerge);
+        }
+    }
+    for (const auto& guid : side.deletions) {
+        add_deletion(destination, guid.c_str());
+    }
+}
 
 MergeOutcome runMerge(const SideState& local, const SideState& remote) {
     init();

@@ -52,6 +52,9 @@ struct MergeOutcome {
     std::string treeText() const;
 };
 
+// Adds one side's items, then its deletions, for the given destination.
+void addSide(dogear_destination destination, const SideState& side);
+
 // Runs init, the adds, merge and free_merge_result; reads the result with an explicit stack.
 MergeOutcome runMerge(const SideState& local, const SideState& remote);
 

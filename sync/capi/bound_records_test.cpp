@@ -6,41 +6,13 @@
 #include "libkurnosync_api.h"
 #include "sync/capi/carried_object.h"
 #include "sync/capi/handle.h"
+#include "sync/capi/table_test_support.h"
 #include "testing/host/scoped_logger.h"
 
 namespace com::kurno::sync::capi {
 namespace {
 
-const libkurnosync_ExportedSymbols& api() {
-    return *libkurnosync_symbols();
-}
-const auto& kData() {
-    return api().root.com.kurno.sync.data;
-}
-
-class Owned {
-public:
-    template <class Handle>
-    explicit Owned(Handle handle) : ref_(handle.ref) {}
-    explicit Owned(void* ref) : ref_(ref) {}
-    ~Owned() { api().DisposeStablePointer(ref_); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    void* ref() const { return ref_; }
-
-private:
-    void* ref_;
-};
-
-std::string take(const char* text) {
-    std::string out = text == nullptr ? std::string("<NULL>") : std::string(text);
-    api().DisposeString(text);
-    return out;
-}
-
-std::string textOf(void* ref) {
-    return take(api().root.com.kurno.sync.util.objectToString({ref}));
-}
+using namespace test_support;
 
 TEST(BoundRecords, ActionsWithoutAnItemAnswerNullRefsAndPrintNull) {
     const auto& sync = kData().synchronization;

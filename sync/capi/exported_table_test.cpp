@@ -11,6 +11,7 @@
 #include "libkurnosync_api.h"
 #include "sync/capi/handle.h"
 #include "sync/capi/list_object.h"
+#include "sync/capi/table_test_support.h"
 #include "sync/client/log_level.h"
 #include "sync/data/model/enum.h"
 #include "sync/data/settings/font_size.h"
@@ -27,51 +28,14 @@
 namespace com::kurno::sync::capi {
 namespace {
 
-using client::LogLevel;
+using namespace test_support;
 
-const libkurnosync_ExportedSymbols& api() {
-    return *libkurnosync_symbols();
-}
-const auto& kUtil() {
-    return api().root.com.kurno.sync.util;
-}
-const auto& kData() {
-    return api().root.com.kurno.sync.data;
-}
+using client::LogLevel;
 
 // The table as the raw array of pointers a host indexes.
 template <class Function>
 Function slot(size_t index) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*const*)()>(&api())[index]);
-}
-
-// Owns a handle or text the library returned, so that every test releases all it got.
-class Owned {
-public:
-    explicit Owned(void* ref) : ref_(ref) {}
-    template <class Handle>
-    explicit Owned(Handle handle) : ref_(handle.ref) {}
-    ~Owned() { api().DisposeStablePointer(ref_); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    void* ref() const { return ref_; }
-    template <class Handle>
-    Handle as() const {
-        return Handle{ref_};
-    }
-
-private:
-    void* ref_;
-};
-
-std::string take(const char* text) {
-    std::string out = text == nullptr ? std::string("<NULL>") : std::string(text);
-    api().DisposeString(text);
-    return out;
-}
-
-std::string textOf(void* ref) {
-    return take(kUtil().objectToString(libkurnosync_kref_Any{ref}));
 }
 
 // ------------------------------------------------------------------------------------- frame
