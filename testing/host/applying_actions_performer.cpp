@@ -58,7 +58,8 @@ bool ApplyingActionsPerformer::accept() {
     return !refuseAll;
 }
 
-bool ApplyingActionsPerformer::applyAllowedHttpWebsitesActions(std::vector<AllowedHttpWebsiteSyncAction> actions) {
+bool ApplyingActionsPerformer::applyAllowedHttpWebsitesActions(
+    std::vector<AllowedHttpWebsiteSyncAction> actions) {
     if (!accept()) return false;
     applyAll(data_.allowedHttpWebsites, actions, ByHost{});
     return true;
