@@ -35,10 +35,10 @@ for line in "${lines[@]}"; do
     failed+=("$name")
   fi
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)"
-  coverage="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/log" | tail -1)"
+  coverage="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/log" | tail -1 || true)"
   summary+=("$(printf '%-16s %-7s %12s executions  %s' "$name" "$status" "${runs:-?}" "${coverage:-}")")
   if [ "$status" = FAILED ]; then
-    grep -E 'ERROR|broken promise|SUMMARY|Test unit written' "$work/log" | head -5 | sed 's/^/    /'
+    grep -E 'ERROR|broken promise|SUMMARY|Test unit written' "$work/log" | head -5 | sed 's/^/    /' || true
   fi
 done
 echo "== summary (${seconds}s per target)"
