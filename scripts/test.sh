@@ -11,6 +11,9 @@
 #   tsan     ThreadSanitizer build without the user interface (Qt is not instrumented, so its
 #            threads would only give false reports), the tests labelled "threads"
 #            (see cmake/KurnoHelpers.cmake for how a test joins them)
+#   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
+#            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
+#            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
 # Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
 # --ci, or CI=true in the environment, treats compiler warnings as errors.
 set -euo pipefail
@@ -22,11 +25,11 @@ stages=()
 for arg in "$@"; do
   case "$arg" in
     --ci) werror=ON ;;
-    format | build | install | minimal | asan | tsan) stages+=("$arg") ;;
-    *) echo "usage: scripts/test.sh [--ci] [format|build|install|minimal|asan|tsan]..." >&2; exit 2 ;;
+    format | build | install | minimal | asan | tsan | fuzz) stages+=("$arg") ;;
+    *) echo "usage: scripts/test.sh [--ci] [format|build|install|minimal|asan|tsan|fuzz]..." >&2; exit 2 ;;
   esac
 done
-if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan); fi
+if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan fuzz); fi
 
 "$root/scripts/deps.sh"
 
@@ -79,6 +82,13 @@ stage_tsan() {
   "$root/scripts/build.sh" "$root/build-tsan" -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON \
     -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
+}
+
+stage_fuzz() {
+  "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" \
+    -DKURNO_FUZZ_SECONDS="${KURNO_FUZZ_SECONDS:-20}"
+  # The targets run side by side: the stage takes about as long as one of them.
+  ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
 }
 
 timings=()

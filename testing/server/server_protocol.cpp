@@ -53,20 +53,27 @@ bool hasKind(const Tree& value, Kind kind) {
 
 // The members must come exactly in the given order; optional ones may be left out. A client
 // that reorders, drops or adds a member is wrong, and the server says so.
+// An unexpected member is named by the one before it: its own name is the client's text, and
+// refusals never quote the request.
 void requireMembers(const Tree& object, const std::vector<Member>& expected) {
     auto actual = object.items().begin();
     const auto end = object.items().end();
+    std::string_view previous;
     for (const Member& member : expected) {
         const std::string name(member.name);
         if (actual != end && actual.key() == name) {
             if (!hasKind(actual.value(), member.kind))
                 violation("member \"" + name + "\" has the wrong type");
+            previous = member.name;
             ++actual;
         } else if (!member.optional) {
             violation("member \"" + name + (object.contains(name) ? "\" is out of order" : "\" is missing"));
         }
     }
-    if (actual != end) violation("unexpected member \"" + actual.key() + "\"");
+    if (actual != end) {
+        violation(previous.empty() ? std::string("unexpected first member")
+                                   : "unexpected member after \"" + std::string(previous) + "\"");
+    }
 }
 
 std::vector<Member> callerMembers(bool withSdkVersion, const std::vector<Member>& rest) {

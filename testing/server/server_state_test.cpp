@@ -85,6 +85,33 @@ TEST_F(ServerStateTest, RefusesRequestsThatBreakTheProtocol) {
         401);
 }
 
+// Refusals name members, never the client's text: not even the name of a member it made up.
+TEST_F(ServerStateTest, RefusalsNeverQuoteTheRequest) {
+    const std::string secret = "s3cret-token";
+    const struct {
+        const char* path;
+        std::string body;
+        const char* name;
+    } cases[] = {
+        {"/profile_sync_get",
+         "{" + kCaller + R"(,"entity":"history","offset":"","pubkey":"",")" + secret + R"(":1})",
+         "BAD_REQUEST: unexpected member after \"pubkey\""},
+        {"/profile_reset_encryption", "{" + kEncryptionCaller + ",\"" + secret + "\":null}",
+         "BAD_REQUEST: unexpected member after \"device_id\""},
+        {"/profile_sync_get", "{" + kCaller + R"(,"entity":")" + secret + R"(","offset":"","pubkey":""})",
+         "BAD_REQUEST: member \"entity\" is not a known entity name"},
+        {"/profile_sync_post",
+         push("null", R"({"uuid":")" + secret + R"(","entity":"history","payload":1,"is_deleted":false})"),
+         "BAD_REQUEST: member \"payload\" has the wrong type"},
+    };
+    for (const auto& each : cases) {
+        const auto reply = state.handle(each.path, each.body);
+        EXPECT_EQ(reply.status, 400) << each.body;
+        EXPECT_EQ(nlohmann::json::parse(reply.body).at("error").at("name"), each.name) << each.body;
+        EXPECT_EQ(reply.body.find(secret), std::string::npos) << reply.body;
+    }
+}
+
 TEST_F(ServerStateTest, EncryptionStateDecidesWhatPasswordRequestsGet) {
     const auto enable = [&](const std::string& offset) {
         return state.handle(
