@@ -24,7 +24,7 @@ endfunction()
 set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
-string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*:PasswordsEncryptionTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":BookmarksSynchronizerTest.*:BookmarksTwoDevicesTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*SyncManager*.*")
 
