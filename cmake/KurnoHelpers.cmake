@@ -24,6 +24,7 @@ endfunction()
 set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*")
 
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)

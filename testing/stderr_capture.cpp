@@ -12,7 +12,9 @@ StderrCapture::StderrCapture() {
     std::fflush(stderr);
     std::cerr.flush();
     FILE* file = std::tmpfile();
-    if (file == nullptr) throw std::runtime_error("cannot create capture file");
+    if (file == nullptr) {
+        throw std::runtime_error("cannot create capture file");
+    }
     captureFd_ = ::dup(::fileno(file));
     std::fclose(file);
     savedFd_ = ::dup(STDERR_FILENO);
@@ -25,7 +27,9 @@ StderrCapture::~StderrCapture() {
 }
 
 void StderrCapture::restore() {
-    if (restored_) return;
+    if (restored_) {
+        return;
+    }
     restored_ = true;
     std::fflush(stderr);
     std::cerr.flush();
@@ -34,8 +38,9 @@ void StderrCapture::restore() {
     ::lseek(captureFd_, 0, SEEK_SET);
     char buffer[4096];
     ssize_t count;
-    while ((count = ::read(captureFd_, buffer, sizeof buffer)) > 0)
+    while ((count = ::read(captureFd_, buffer, sizeof buffer)) > 0) {
         text_.append(buffer, static_cast<size_t>(count));
+    }
 }
 
 const std::string& StderrCapture::text() {

@@ -5,8 +5,8 @@
 namespace kurno::testing {
 
 // Captures everything written to the process's standard error (file descriptor 2, so C and C++
-// streams and child processes that inherit it alike) between construction and
-// text()/destruction. The counterpart of StdoutCapture.
+// streams alike) between construction and text()/destruction: for tests that check what the
+// library printed there, stack traces included.
 class StderrCapture {
 public:
     StderrCapture();

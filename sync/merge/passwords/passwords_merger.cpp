@@ -1,0 +1,384 @@
+#include "sync/merge/passwords/passwords_merger.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/adapter/sync_item_actions.h"
+#include "sync/data/adapter/sync_items.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/model/ordered_map.h"
+#include "sync/merge/passwords/password_host.h"
+
+namespace com::kurno::sync::merge::passwords {
+namespace {
+
+using data::entity::Password;
+using data::synchronization::ActionType;
+using data::synchronization::PasswordSyncAction;
+using data::synchronization::SyncItem;
+using ItemsByUuid = util::OrderedMap<std::string, SyncItem>;
+using UuidSet = util::OrderedSet<std::string>;
+
+constexpr std::string_view kKeySeparator = ":MERGER-SEPARATOR:";
+constexpr std::string_view kTemplateIndent = "                    ";
+
+// The three lists as the stages build them up.
+struct Lists {
+    std::vector<SyncItem> merged;
+    std::vector<PasswordSyncAction> actions;
+    std::vector<SyncItem> pushes;
+};
+
+// Both sides of the per-uuid stage, indexed.
+struct Sides {
+    ItemsByUuid local;
+    ItemsByUuid remote;
+    std::unordered_set<std::string> deletedLocally;
+    std::unordered_set<std::string> deletedRemotely;
+};
+
+bool isBlankCharacter(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+           (c >= 0x1c && c <= 0x1f);
+}
+
+bool isBlank(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), isBlankCharacter);
+}
+
+size_t indentWidth(std::string_view line) {
+    const auto first = std::find_if_not(line.begin(), line.end(), isBlankCharacter);
+    return static_cast<size_t>(first - line.begin());
+}
+
+// Lines split at "\r\n", "\n" or "\r".
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// A multi-line template's text: a blank first and last line dropped, and the indentation all
+// non-blank lines share removed. Lines of the values put into the template count too, so an
+// item's text, whose lines start at the margin, keeps the template's indentation in place.
+std::string withCommonIndentRemoved(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    size_t common = std::string_view::npos;
+    for (std::string_view line : lines) {
+        if (!isBlank(line)) common = std::min(common, indentWidth(line));
+    }
+    if (common == std::string_view::npos) common = 0;
+    std::string out;
+    bool first = true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if ((i == 0 || i + 1 == lines.size()) && isBlank(lines[i])) continue;
+        if (!first) out += '\n';
+        first = false;
+        out += lines[i].substr(std::min(common, lines[i].size()));
+    }
+    return out;
+}
+
+std::string mergerExceptionMessage(const std::string& uuid, bool deletedLocally, bool deletedRemotely,
+                                   const SyncItem* localItem, const SyncItem* remoteItem) {
+    const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    const auto itemText = [](const SyncItem* item) { return item ? item->toString() : std::string("null"); };
+    const std::string indent(kTemplateIndent);
+    const std::string text = "\n" + indent + "Invalid arguments for uuid = [" + uuid + "]:\n" + indent +
+                             "deletedLocally=[" + flag(deletedLocally) + "], \n" + indent +
+                             "deletedRemotely=[" + flag(deletedRemotely) + "], \n" + indent +
+                             "localSyncItem=[" + itemText(localItem) + "], \n" + indent + "remoteSyncItem=[" +
+                             itemText(remoteItem) + "].\n" + indent;
+    return withCommonIndentRemoved(text);
+}
+
+// Every item's payload read strictly: an unreadable one fails the merge.
+std::vector<Password> readAll(const std::vector<SyncItem>& items) {
+    std::vector<Password> passwords;
+    passwords.reserve(items.size());
+    for (const SyncItem& item : items)
+        passwords.push_back(data::adapter::toPassword(item.payload()));
+    return passwords;
+}
+
+bool sameCredentials(const Password& left, const Password& right) {
+    return left.host() == right.host() && left.login() == right.login() &&
+           left.password() == right.password();
+}
+
+// Stage 1: a local password saved again on the server under another uuid (the host saved the
+// same credentials before this profile ever synced) is deleted on the host. One uuid on both
+// sides is one password and is left to the per-uuid stage, which keeps it.
+UuidSet firstSyncDuplicates(const std::vector<SyncItem>& localItems, const std::vector<SyncItem>& remoteItems,
+                            Lists& lists) {
+    util::OrderedMap<std::string, std::vector<Password>> localByHost;
+    for (Password& password : readAll(localItems))
+        localByHost[password.host()].push_back(std::move(password));
+    std::unordered_map<std::string, std::vector<Password>> remoteByHost;
+    for (Password& password : readAll(remoteItems))
+        remoteByHost[password.host()].push_back(std::move(password));
+
+    UuidSet duplicates;
+    for (const auto& [host, localPasswords] : localByHost) {
+        const auto remote = remoteByHost.find(host);
+        if (remote == remoteByHost.end()) continue;
+        for (const Password& local : localPasswords) {
+            const bool saved =
+                std::any_of(remote->second.begin(), remote->second.end(), [&](const Password& other) {
+                    return other.uuid() != local.uuid() && sameCredentials(local, other);
+                });
+            if (!saved) continue;
+            lists.actions.emplace_back(ActionType::DELETE, local.uuid(), std::nullopt);
+            duplicates.add(local.uuid());
+        }
+    }
+    return duplicates;
+}
+
+ItemsByUuid indexByUuid(const std::vector<SyncItem>& items, const UuidSet& skipped) {
+    ItemsByUuid byUuid;
+    for (const SyncItem& item : items) {
+        if (!skipped.contains(item.uuid())) byUuid.put(item.uuid(), item);
+    }
+    return byUuid;
+}
+
+std::optional<Password> passwordOf(const SyncItem* item) {
+    return item ? data::adapter::toPassword(*item) : std::nullopt;
+}
+
+SyncItem deletionOf(const std::string& uuid, const std::string& entity) {
+    return SyncItem(uuid, entity, "", true);
+}
+
+void keepLocal(const SyncItem& localItem, Lists& lists) {
+    lists.merged.push_back(localItem);
+    lists.pushes.push_back(localItem);
+}
+
+void keepRemote(const std::string& uuid, const SyncItem& remoteItem, const Password& remote, Lists& lists) {
+    lists.merged.push_back(remoteItem);
+    lists.actions.emplace_back(ActionType::REPLACE, uuid, remote);
+}
+
+// Stage 2 for one uuid: the first rule that matches decides. Equal times let the server win;
+// a deletion loses against a change made after the last sync.
+void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTimeMs, Lists& lists,
+               bool& hasMutualDeletions) {
+    const SyncItem* localItem = sides.local.find(uuid);
+    const SyncItem* remoteItem = sides.remote.find(uuid);
+    const std::optional<Password> local = passwordOf(localItem);
+    const std::optional<Password> remote = passwordOf(remoteItem);
+    const bool deletedLocally = sides.deletedLocally.count(uuid) != 0;
+    const bool deletedRemotely = sides.deletedRemotely.count(uuid) != 0;
+
+    if (deletedLocally && deletedRemotely) {
+        hasMutualDeletions = true;
+    } else if (deletedLocally && remote) {
+        if (remote->updatedAtMs() <= lastSyncTimeMs) {
+            lists.pushes.push_back(deletionOf(remoteItem->uuid(), remoteItem->entity()));
+        } else {
+            keepRemote(uuid, *remoteItem, *remote, lists);
+        }
+    } else if (deletedRemotely && local) {
+        if (local->updatedAtMs() <= lastSyncTimeMs) {
+            lists.actions.emplace_back(ActionType::DELETE, uuid, std::nullopt);
+        } else {
+            keepLocal(*localItem, lists);
+        }
+    } else if (deletedLocally || deletedRemotely) {
+        // Already gone on the side that did not delete it.
+    } else if (local && remote && *local == *remote) {
+        lists.merged.push_back(*remoteItem);
+    } else if (!local && remote) {
+        keepRemote(remote->uuid(), *remoteItem, *remote, lists);
+    } else if (local && !remote) {
+        keepLocal(*localItem, lists);
+    } else if (!local && !remote) {
+        throw PasswordsMerger::PasswordMergerException(uuid, deletedLocally, deletedRemotely, localItem,
+                                                       remoteItem);
+    } else if (local->updatedAtMs() > remote->updatedAtMs()) {
+        keepLocal(*localItem, lists);
+    } else {
+        keepRemote(uuid, *remoteItem, *remote, lists);
+    }
+}
+
+std::vector<std::string> uuidsToVisit(const Sides& sides, const std::vector<std::string>& locallyDeletedUuids,
+                                      const std::vector<std::string>& remotelyDeletedUuids,
+                                      const UuidSet& firstSyncDuplicates) {
+    UuidSet uuids;
+    for (const auto& [uuid, item] : sides.local)
+        uuids.add(uuid);
+    for (const std::string& uuid : locallyDeletedUuids) {
+        if (!firstSyncDuplicates.contains(uuid)) uuids.add(uuid);
+    }
+    for (const auto& [uuid, item] : sides.remote)
+        uuids.add(uuid);
+    for (const std::string& uuid : remotelyDeletedUuids)
+        uuids.add(uuid);
+    return {uuids.begin(), uuids.end()};
+}
+
+// Stage 3 step 2: items and actions that carry a password with a normalised copy carry the copy.
+void replaceByCopies(std::vector<SyncItem>& items, const util::OrderedMap<std::string, Password>& copies) {
+    for (SyncItem& item : items) {
+        const std::optional<Password> password = data::adapter::toPassword(item);
+        if (!password) continue;
+        if (const Password* copy = copies.find(password->uuid())) item = data::adapter::toSyncItem(*copy);
+    }
+}
+
+void replaceByCopies(std::vector<PasswordSyncAction>& actions,
+                     const util::OrderedMap<std::string, Password>& copies) {
+    for (PasswordSyncAction& action : actions) {
+        if (!action.item()) continue;
+        if (const Password* copy = copies.find(action.item()->uuid()))
+            action = PasswordSyncAction(action.actionType(), action.uuid(), *copy);
+    }
+}
+
+template <class T>
+std::unordered_set<std::string> uuidsOf(const std::vector<T>& elements) {
+    std::unordered_set<std::string> uuids;
+    for (const T& element : elements)
+        uuids.insert(element.uuid());
+    return uuids;
+}
+
+// Stage 3: hosts saved as URLs become site names, on the host and on the server.
+void normalizeHosts(Lists& lists) {
+    util::OrderedMap<std::string, Password> copies;
+    for (const SyncItem& item : lists.merged) {
+        const std::optional<Password> password = data::adapter::toPassword(item);
+        if (!password || !isUrlLikeHost(password->host())) continue;
+        copies.put(password->uuid(),
+                   Password(password->uuid(), normalizedHost(password->host()), password->login(),
+                            password->password(), password->updatedAtMs()));
+    }
+    if (copies.empty()) return;
+
+    replaceByCopies(lists.merged, copies);
+    replaceByCopies(lists.pushes, copies);
+    replaceByCopies(lists.actions, copies);
+    const std::unordered_set<std::string> actionUuids = uuidsOf(lists.actions);
+    const std::unordered_set<std::string> pushUuids = uuidsOf(lists.pushes);
+    for (const auto& [uuid, copy] : copies) {
+        if (actionUuids.count(uuid) == 0) lists.actions.emplace_back(ActionType::REPLACE, uuid, copy);
+        if (pushUuids.count(uuid) == 0) lists.pushes.push_back(data::adapter::toSyncItem(copy));
+    }
+}
+
+std::string credentialsKey(const Password& password) {
+    std::string key = password.host();
+    key += kKeySeparator;
+    key += password.login();
+    key += kKeySeparator;
+    key += password.password();
+    return key;
+}
+
+// The uuids of every merged password but the first one changed last among those with equal
+// credentials, group by group.
+std::vector<std::string> duplicateUuids(const std::vector<SyncItem>& merged) {
+    util::OrderedMap<std::string, std::vector<Password>> groups;
+    for (const SyncItem& item : merged) {
+        if (std::optional<Password> password = data::adapter::toPassword(item))
+            groups[credentialsKey(*password)].push_back(std::move(*password));
+    }
+    std::vector<std::string> duplicates;
+    for (const auto& [key, passwords] : groups) {
+        if (passwords.size() < 2) continue;
+        const auto keeper =
+            std::max_element(passwords.begin(), passwords.end(),
+                             [](const auto& a, const auto& b) { return a.updatedAtMs() < b.updatedAtMs(); });
+        for (auto each = passwords.begin(); each != passwords.end(); ++each) {
+            if (each != keeper) duplicates.push_back(each->uuid());
+        }
+    }
+    return duplicates;
+}
+
+template <class T>
+bool hasUuid(const std::vector<T>& elements, const std::string& uuid) {
+    return std::any_of(elements.begin(), elements.end(), [&](const T& each) { return each.uuid() == uuid; });
+}
+
+template <class T>
+void removeUuid(std::vector<T>& elements, const std::string& uuid) {
+    std::erase_if(elements, [&](const T& each) { return each.uuid() == uuid; });
+}
+
+}  // namespace
+
+PasswordsMerger::PasswordMergerException::PasswordMergerException(const std::string& uuid,
+                                                                  bool deletedLocally, bool deletedRemotely,
+                                                                  const SyncItem* localItem,
+                                                                  const SyncItem* remoteItem)
+    : KurnoException(mergerExceptionMessage(uuid, deletedLocally, deletedRemotely, localItem, remoteItem),
+                     "com.kurno.sync.merge.passwords.PasswordsMerger.PasswordMergerException") {}
+
+PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localItems,
+                                            const std::vector<std::string>& locallyDeletedUuids,
+                                            const std::vector<SyncItem>& remoteItems,
+                                            const std::vector<std::string>& remotelyDeletedUuids,
+                                            int64_t lastSyncTimeMs, bool isFirstSync) const {
+    Lists lists;
+    const UuidSet duplicates = isFirstSync ? firstSyncDuplicates(localItems, remoteItems, lists) : UuidSet();
+
+    Sides sides{indexByUuid(localItems, duplicates),
+                indexByUuid(remoteItems, UuidSet()),
+                {locallyDeletedUuids.begin(), locallyDeletedUuids.end()},
+                {remotelyDeletedUuids.begin(), remotelyDeletedUuids.end()}};
+    sides.deletedLocally.insert(duplicates.begin(), duplicates.end());
+    bool hasMutualDeletions = false;
+    for (const std::string& uuid : uuidsToVisit(sides, locallyDeletedUuids, remotelyDeletedUuids, duplicates))
+        mergeUuid(uuid, sides, lastSyncTimeMs, lists, hasMutualDeletions);
+
+    normalizeHosts(lists);
+
+    const PasswordsMergeResult result(std::move(lists.merged), std::move(lists.actions),
+                                      std::move(lists.pushes), hasMutualDeletions);
+    std::unordered_set<std::string> localUuids;
+    for (const auto& [uuid, item] : sides.local)
+        localUuids.insert(uuid);
+    std::unordered_set<std::string> remoteUuids;
+    for (const auto& [uuid, item] : sides.remote)
+        remoteUuids.insert(uuid);
+    return withDuplicatesRemoved(result, localUuids, remoteUuids);
+}
+
+PasswordsMergeResult PasswordsMerger::withDuplicatesRemoved(
+    const PasswordsMergeResult& result, const std::unordered_set<std::string>& localUuids,
+    const std::unordered_set<std::string>& remoteUuids) const {
+    const std::vector<std::string> duplicates = duplicateUuids(result.mergedPasswordsList());
+    if (duplicates.empty()) return result;
+
+    const std::unordered_set<std::string> duplicateSet(duplicates.begin(), duplicates.end());
+    std::vector<SyncItem> merged = result.mergedPasswordsList();
+    std::erase_if(merged, [&](const SyncItem& item) { return duplicateSet.count(item.uuid()) != 0; });
+    std::vector<PasswordSyncAction> actions = result.clientSyncActions();
+    std::vector<SyncItem> pushes = result.changesToPush();
+    for (const std::string& uuid : duplicates) {
+        if (hasUuid(actions, uuid) || localUuids.count(uuid) != 0) {
+            removeUuid(actions, uuid);
+            actions.emplace_back(ActionType::DELETE, uuid, std::nullopt);
+        }
+        if (hasUuid(pushes, uuid) || remoteUuids.count(uuid) != 0) {
+            removeUuid(pushes, uuid);
+            pushes.push_back(deletionOf(uuid, data::EntityTypeName::PASSWORD));
+        }
+    }
+    return PasswordsMergeResult(std::move(merged), std::move(actions), std::move(pushes),
+                                result.hasMutualDeletions());
+}
+
+}  // namespace com::kurno::sync::merge::passwords

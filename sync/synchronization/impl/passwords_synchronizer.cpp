@@ -1,0 +1,114 @@
+#include "sync/synchronization/impl/passwords_synchronizer.h"
+
+#include "sync/data/adapter/sync_items.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/model/text.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+bool fitsForSync(const data::entity::Password& password) {
+    const auto fits = [](const std::string& text) {
+        return util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
+    };
+    return fits(password.host()) && fits(password.login()) && fits(password.password());
+}
+
+}  // namespace
+
+PasswordsSynchronizer::PasswordsSynchronizer(
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter,
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository,
+    std::shared_ptr<client::ClientDataProvider> clientDataProvider,
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+    std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator,
+    std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger, std::shared_ptr<platform::Time> time)
+    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::PASSWORD,
+                         std::move(itemEncrypter)),
+      offsetRepository_(std::move(offsetRepository)),
+      passwordsRepository_(std::move(passwordsRepository)),
+      clientDataProvider_(std::move(clientDataProvider)),
+      syncActionsPerformer_(std::move(syncActionsPerformer)),
+      sdkSettingsRepository_(std::move(sdkSettingsRepository)),
+      serverStateCalculator_(std::move(serverStateCalculator)),
+      passwordsMerger_(std::move(passwordsMerger)),
+      time_(std::move(time)) {}
+
+std::optional<std::string> PasswordsSynchronizer::currentOffset() {
+    return offsetRepository_->passwordsOffset();
+}
+
+void PasswordsSynchronizer::setCurrentOffset(const std::optional<std::string>& offset) {
+    offsetRepository_->setPasswordsOffset(offset);
+}
+
+void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
+    if (locallyDeletedUuids_ && !locallyDeletedUuids_->empty())
+        passwordsRepository_->removeDeleted(*locallyDeletedUuids_);
+}
+
+std::vector<data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
+    std::vector<SyncItem> items;
+    for (const data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
+        if (fitsForSync(password)) items.push_back(data::adapter::toSyncItem(password));
+    }
+    return items;
+}
+
+std::optional<std::string> PasswordsSynchronizer::getEntityPrivateKey() {
+    return sdkSettingsRepository_->privateKey();
+}
+
+std::optional<std::string> PasswordsSynchronizer::getEntityPublicKey() {
+    return sdkSettingsRepository_->publicKey();
+}
+
+std::vector<data::synchronization::SyncItem> PasswordsSynchronizer::synchronizedSnapshot() const {
+    std::vector<SyncItem> snapshot;
+    for (const auto& row : passwordsRepository_->getSynchronizedState())
+        snapshot.emplace_back(row.uuid(), data::EntityTypeName::PASSWORD, row.payload(), row.isDeleted());
+    return snapshot;
+}
+
+merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::mergeItems(
+    const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
+    mergedPasswords_.clear();
+    locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
+    const auto serverState = serverStateCalculator_->calculate(synchronizedSnapshot(), serverItems);
+    const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
+    const bool isFirstSync = !currentOffset().has_value();
+
+    merge::passwords::PasswordsMergeResult result =
+        passwordsMerger_->merge(clientItems, *locallyDeletedUuids_, serverState.items,
+                                serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync);
+
+    hasMutualDeletions_ = result.hasMutualDeletions();
+    mergedPasswords_.insert(mergedPasswords_.end(), result.mergedPasswordsList().begin(),
+                            result.mergedPasswordsList().end());
+    return {result.clientSyncActions(), result.changesToPush()};
+}
+
+void PasswordsSynchronizer::onSyncStarted() {
+    syncStartTimeMs_ = time_->getCurrentUtcTimeMillis();
+}
+
+bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
+    return syncActionsPerformer_->applyPasswordActions(actions);
+}
+
+// The snapshot is rewritten whenever it may have changed: also when the run pulled items that
+// the merge took without anything to apply or push (a server password equal to the host's),
+// or a later deletion of such a password on the host would not find it and never be pushed.
+void PasswordsSynchronizer::updateSynchronizedState(const merge::MergeResult<PasswordSyncAction>& mergeResult,
+                                                    const std::vector<SyncItem>& serverItems,
+                                                    const std::vector<SyncItem>& /*clientItems*/) {
+    const bool unchanged = !hasMutualDeletions_ && mergeResult.itemsToSaveLocally().empty() &&
+                           mergeResult.itemsToSaveRemotely().empty() && serverItems.empty();
+    if (!unchanged) passwordsRepository_->saveSynchronizedState(mergedPasswords_);
+    sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(syncStartTimeMs_);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl

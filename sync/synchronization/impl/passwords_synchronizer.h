@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/client/client_data_provider.h"
+#include "sync/client/sync_actions_performer.h"
+#include "sync/data/synchronization/sync_action.h"
+#include "sync/merge/passwords/passwords_merger.h"
+#include "sync/merge/passwords/passwords_server_state_calculator.h"
+#include "sync/platform/time.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+#include "sync/store/repository/passwords/passwords_repository.h"
+#include "sync/synchronization/entity_synchronizer.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// Syncs the host's saved passwords (entity "password") through the engine's own password merge.
+// The only synchronizer with the item encrypter and a key pair: with both keys stored, its items
+// travel enciphered end to end. One instance serves one sync request.
+class PasswordsSynchronizer final : public EntitySynchronizer<data::synchronization::PasswordSyncAction> {
+public:
+    using PasswordSyncAction = data::synchronization::PasswordSyncAction;
+
+    // Passwords whose host, login or password is longer than this many UTF-16 code units stay
+    // on the host.
+    static constexpr int32_t kMaxFieldLength = 8192;
+
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.PasswordsSynchronizer", EntitySynchronizerBase)
+
+    PasswordsSynchronizer(
+        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter,
+        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository,
+        std::shared_ptr<client::ClientDataProvider> clientDataProvider,
+        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+        std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+        std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator,
+        std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger,
+        std::shared_ptr<platform::Time> time);
+
+protected:
+    std::optional<std::string> currentOffset() override;
+    void setCurrentOffset(const std::optional<std::string>& offset) override;
+    void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
+    std::vector<SyncItem> getClientItemsToPush() override;
+    std::optional<std::string> getEntityPrivateKey() override;
+    std::optional<std::string> getEntityPublicKey() override;
+    merge::MergeResult<PasswordSyncAction> mergeItems(const std::vector<SyncItem>& serverItems,
+                                                      const std::vector<SyncItem>& clientItems) override;
+    void onSyncStarted() override;
+    bool performSyncActions(const std::vector<PasswordSyncAction>& actions) override;
+    void updateSynchronizedState(const merge::MergeResult<PasswordSyncAction>& mergeResult,
+                                 const std::vector<SyncItem>& serverItems,
+                                 const std::vector<SyncItem>& clientItems) override;
+
+private:
+    std::vector<SyncItem> synchronizedSnapshot() const;
+
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository_;
+    std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
+    std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator_;
+    std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger_;
+    std::shared_ptr<platform::Time> time_;
+
+    // The current run.
+    int64_t syncStartTimeMs_ = 0;
+    std::vector<SyncItem> mergedPasswords_;
+    // The queued deletions the merge saw; exactly these are dropped once pushed, so one queued
+    // during the run waits for the next.
+    std::optional<std::vector<std::string>> locallyDeletedUuids_;
+    bool hasMutualDeletions_ = false;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,325 @@
+#include "sync/synchronization/impl/passwords_synchronizer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/encryption/sync_item_encrypter.h"
+#include "sync/platform/endpoint_url_provider.h"
+#include "sync/store/db/database.h"
+#include "sync/store/store_test_support.h"
+#include "testing/cipher/test_cipher.h"
+#include "testing/host/applying_actions_performer.h"
+#include "testing/host/fake_profile_info_provider.h"
+#include "testing/host/in_memory_data_provider.h"
+#include "testing/host/recording_logger.h"
+#include "testing/server/local_sync_server.h"
+#include "testing/stdout_capture.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::entity::Password;
+using data::repository::internal::OffsetRepository;
+using data::repository::internal::SdkSettingsRepository;
+using data::repository::passwords::PasswordsRepository;
+using data::synchronization::SyncItem;
+using ::kurno::testing::server::LocalSyncServer;
+using ::kurno::testing::server::WireItem;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+constexpr int64_t kClock = 1'700'000'000'000;
+
+// One browser profile on one device: its sync database, its host's passwords and its clock.
+class Device {
+public:
+    Device(LocalSyncServer& server, const std::string& deviceId,
+           std::shared_ptr<encryption::SyncItemEncrypter> encrypter = nullptr)
+        : server_(server),
+          encrypter_(std::move(encrypter)),
+          db_(database_.open(store::testing::kDatabaseName, directory_.path())),
+          profile_(std::make_shared<::kurno::testing::FakeProfileInfoProvider>(
+              LocalSyncServer::kProfileId, LocalSyncServer::kToken, deviceId)) {
+        time->setTimeSource([this] { return now; });
+        database_.driver()->setStatementObserver(
+            [this](std::string_view sql) { statements.emplace_back(sql); });
+    }
+
+    std::shared_ptr<PasswordsSynchronizer> synchronizer() {
+        auto api = std::make_shared<data::api::ProfileApiClient>(
+            server_.client(), profile_,
+            std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
+        return std::make_shared<PasswordsSynchronizer>(
+            api, encrypter_, offsets, passwords, hostData, performer, settings,
+            std::make_shared<merge::passwords::PasswordsServerStateCalculator>(),
+            std::make_shared<merge::passwords::PasswordsMerger>(), time);
+    }
+
+    bool sync() { return synchronizer()->performSync(); }
+
+    std::vector<std::string> snapshotUuids() const {
+        std::vector<std::string> uuids;
+        for (const auto& row : passwords->getSynchronizedState())
+            uuids.push_back(row.uuid());
+        return uuids;
+    }
+
+    int countStatements(std::string_view prefix, std::string_view table) const {
+        int found = 0;
+        for (const auto& each : statements)
+            found += each.starts_with(prefix) && each.find(table) != std::string::npos ? 1 : 0;
+        return found;
+    }
+
+private:
+    LocalSyncServer& server_;
+    std::shared_ptr<encryption::SyncItemEncrypter> encrypter_;
+    store::testing::TemporaryDirectory directory_;
+    data::db::Database database_;
+    std::shared_ptr<store::SyncDatabase> db_;
+    std::shared_ptr<::kurno::testing::FakeProfileInfoProvider> profile_;
+
+public:
+    int64_t now = kClock;
+    std::vector<std::string> statements;
+    std::shared_ptr<platform::Time> time = std::make_shared<platform::Time>();
+    std::shared_ptr<OffsetRepository> offsets = std::make_shared<OffsetRepository>(db_->offsetQueries());
+    std::shared_ptr<PasswordsRepository> passwords = std::make_shared<PasswordsRepository>(
+        db_->deletedPasswordEntityQueries(), db_->synchedPasswordEntityQueries());
+    std::shared_ptr<SdkSettingsRepository> settings =
+        std::make_shared<SdkSettingsRepository>(db_->syncManagerSettingsQueries());
+    std::shared_ptr<::kurno::testing::InMemoryDataProvider> hostData =
+        std::make_shared<::kurno::testing::InMemoryDataProvider>();
+    std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> performer =
+        std::make_shared<::kurno::testing::ApplyingActionsPerformer>(*hostData);
+};
+
+class PasswordsSynchronizerTest : public ::testing::Test {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override { client::setLogger(nullptr); }
+
+    void seedServer(const std::vector<Password>& passwords) {
+        std::vector<WireItem> items;
+        for (const Password& password : passwords)
+            items.push_back({password.uuid(), "password", data::adapter::toJsonString(password)});
+        server.state().appendItems(LocalSyncServer::kProfileId, items);
+    }
+
+    std::vector<WireItem> serverItems() {
+        return server.state().items(LocalSyncServer::kProfileId, "password");
+    }
+
+    LocalSyncServer server;
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+TEST_F(PasswordsSynchronizerTest, AFirstSyncMergesBothSidesAndStoresTheRunsState) {
+    const Password onHost("h1", "shop.example", "me", "host-secret", 10);
+    const Password urlOnHost("h2", "https://bank.example/login?next=https://evil.example/", "me",
+                             "bank-secret", 10);
+    const Password onServer("s1", "mail.example", "me", "server-secret", 20);
+    seedServer({onServer});
+    Device device(server, "device-A");
+    device.hostData->passwords = {onHost, urlOnHost};
+
+    ASSERT_TRUE(device.sync());
+
+    const Password bank("h2", "bank.example", "me", "bank-secret", 10);
+    EXPECT_THAT(device.hostData->passwords, ElementsAre(onHost, bank, onServer));
+    std::vector<std::string> pushed;
+    for (const WireItem& item : serverItems())
+        pushed.push_back(item.payload);
+    EXPECT_THAT(pushed, ElementsAre(data::adapter::toJsonString(onServer),
+                                    data::adapter::toJsonString(onHost), data::adapter::toJsonString(bank)));
+    EXPECT_THAT(device.snapshotUuids(), UnorderedElementsAre("h1", "h2", "s1"));
+    EXPECT_EQ(device.offsets->passwordsOffset(),
+              server.state().headOffset(LocalSyncServer::kProfileId, "password"));
+    EXPECT_EQ(device.settings->latestPasswordsSyncTimeMs(), kClock);
+    EXPECT_EQ(device.performer->appliedCalls, 1);
+}
+
+TEST_F(PasswordsSynchronizerTest, ARunWithNothingNewOnlyStoresItsTime) {
+    Device device(server, "device-A");
+    device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
+    ASSERT_TRUE(device.sync());
+    device.statements.clear();
+    device.now = kClock + 5000;
+
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_EQ(device.countStatements("DELETE", "SynchedPasswordEntity"), 0);
+    EXPECT_THAT(device.snapshotUuids(), ElementsAre("h1"));
+    EXPECT_EQ(device.settings->latestPasswordsSyncTimeMs(), kClock + 5000);
+}
+
+// A server password that the host already has, equal in every field, needs nothing applied and
+// nothing pushed; it must still enter the snapshot, or deleting it later on the host would find
+// no server copy to delete and the deletion would be lost.
+TEST_F(PasswordsSynchronizerTest, APulledPasswordTheHostAlreadyHasEntersTheSnapshot) {
+    Device device(server, "device-A");
+    ASSERT_TRUE(device.sync());
+    const Password shared("p1", "shop.example", "me", "pw", 10);
+    seedServer({shared});
+    device.hostData->passwords = {shared};
+
+    ASSERT_TRUE(device.sync());
+    EXPECT_THAT(device.snapshotUuids(), ElementsAre("p1"));
+
+    device.hostData->passwords.clear();
+    device.passwords->insertDeleted("p1");
+    ASSERT_TRUE(device.sync());
+
+    const auto items = serverItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].uuid, "p1");
+    EXPECT_TRUE(items[1].isDeleted);
+    EXPECT_TRUE(device.passwords->getDeletedUuids().empty());
+    EXPECT_TRUE(device.snapshotUuids().empty());
+}
+
+TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHundred) {
+    Device device(server, "device-A");
+    std::vector<Password> known;
+    for (int i = 0; i < 1201; ++i)
+        known.emplace_back("p" + std::to_string(i), "site" + std::to_string(i) + ".example", "me", "pw", 10);
+    device.hostData->passwords = known;
+    ASSERT_TRUE(device.sync());
+
+    device.hostData->passwords.clear();
+    for (const Password& password : known)
+        device.passwords->insertDeleted(password.uuid());
+    device.statements.clear();
+    device.now += 1000;
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_EQ(device.countStatements("DELETE FROM DeletedPasswordEntity\nWHERE uuid IN ", ""), 3);
+    EXPECT_TRUE(device.passwords->getDeletedUuids().empty());
+    const auto items = serverItems();
+    ASSERT_EQ(items.size(), 2402u);
+    EXPECT_TRUE(items.back().isDeleted);
+}
+
+TEST_F(PasswordsSynchronizerTest, OnlyPasswordsWithFieldsOf8192CodeUnitsOrLessAreSynced) {
+    Device device(server, "device-A");
+    // "é" is one UTF-16 code unit in two bytes: the limit counts code units, not bytes.
+    std::string longest;
+    for (int i = 0; i < 8192; ++i)
+        longest += "\xC3\xA9";
+    device.hostData->passwords = {Password("fits", "site.example", longest, "pw", 1),
+                                  Password("login", "site.example", longest + "x", "pw", 1),
+                                  Password("host", longest + "x", "me", "pw", 1),
+                                  Password("password", "site.example", "me", longest + "x", 1)};
+
+    ASSERT_TRUE(device.sync());
+
+    const auto items = serverItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].uuid, "fits");
+}
+
+TEST_F(PasswordsSynchronizerTest, AFailedMergeLeavesTheRunAndStoresNothing) {
+    Device device(server, "device-A");
+    device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
+    ASSERT_TRUE(device.sync());
+    const auto offset = device.offsets->passwordsOffset();
+    server.state().appendItems(LocalSyncServer::kProfileId,
+                               {{"bad", "password", "{\"password\":\"hunter2\""}});
+    device.passwords->insertDeleted("queued");
+    device.now += 1000;
+
+    EXPECT_THROW(device.sync(), merge::passwords::PasswordsMerger::PasswordMergerException);
+
+    EXPECT_EQ(device.offsets->passwordsOffset(), offset);
+    EXPECT_EQ(device.settings->latestPasswordsSyncTimeMs(), kClock);
+    EXPECT_THAT(device.passwords->getDeletedUuids(), ElementsAre("queued"));
+    EXPECT_EQ(device.performer->appliedCalls, 1);
+}
+
+TEST_F(PasswordsSynchronizerTest, AHostThatRefusesKeepsTheQueueTheSnapshotAndTheServerAsTheyWere) {
+    Device device(server, "device-A");
+    device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
+    ASSERT_TRUE(device.sync());
+    seedServer({Password("s1", "mail.example", "me", "pw", 20)});
+    device.passwords->insertDeleted("h1");
+    device.performer->refuseAll = true;
+
+    EXPECT_FALSE(device.sync());
+
+    EXPECT_EQ(serverItems().size(), 2u);
+    EXPECT_THAT(device.passwords->getDeletedUuids(), ElementsAre("h1"));
+    EXPECT_THAT(device.snapshotUuids(), ElementsAre("h1"));
+}
+
+class EncipheredPasswordsTest : public PasswordsSynchronizerTest {
+protected:
+    EncipheredPasswordsTest() {
+        logger->setShouldPrintLogs(true);
+        publicKey = cipherBridge->generatePublicKey(privateKey);
+        server.state().setEncryptionKey(LocalSyncServer::kProfileId, publicKey);
+    }
+
+    std::unique_ptr<Device> deviceWithKeys(const std::string& deviceId) {
+        auto device = std::make_unique<Device>(server, deviceId, encrypter);
+        device->settings->setKeys(publicKey, privateKey);
+        return device;
+    }
+
+    ::kurno::testing::cipher::TestCipherContext cipher;
+    std::shared_ptr<platform::PlatformEncrypter> cipherBridge = std::make_shared<platform::PlatformEncrypter>(
+        kurno_test_cipher_encrypt, &cipher, kurno_test_cipher_decrypt, &cipher,
+        kurno_test_cipher_generate_public_key, &cipher, kurno_test_cipher_read_string,
+        kurno_test_cipher_free_string);
+    std::shared_ptr<encryption::SyncItemEncrypter> encrypter =
+        std::make_shared<encryption::SyncItemEncrypterImpl>(cipherBridge);
+    const std::string privateKey = "4242private-Key-0c1d";
+    std::string publicKey;
+};
+
+TEST_F(EncipheredPasswordsTest, TheServerSeesNoPasswordAndASecondDeviceReadsThemAllWithoutALeak) {
+    const std::vector<Password> saved{
+        Password("p1", "bank.example", "login-Secret-a1", "password-Secret-b2", 10),
+        Password("p2", "mail.example", "login-Secret-c3", "password-Secret-d4", 11)};
+    ::kurno::testing::StdoutCapture printed;
+    ::testing::internal::CaptureStderr();
+
+    auto first = deviceWithKeys("device-A");
+    first->hostData->passwords = saved;
+    ASSERT_TRUE(first->sync());
+    auto second = deviceWithKeys("device-B");
+    ASSERT_TRUE(second->sync());
+    first->hostData->passwords.pop_back();
+    first->passwords->insertDeleted("p2");
+    first->now += 1000;
+    ASSERT_TRUE(first->sync());
+    second->now += 2000;
+    ASSERT_TRUE(second->sync());
+
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string& out = printed.text();
+    EXPECT_THAT(second->hostData->passwords, ElementsAre(saved[0]));
+    const auto items = serverItems();
+    ASSERT_EQ(items.size(), 3u);
+    std::string journal;
+    for (const auto& body : server.journal().bodies("/profile_sync_post"))
+        journal += body;
+    for (const std::string secret :
+         {"password-Secret-b2", "password-Secret-d4", "login-Secret-a1", "bank.example"}) {
+        for (const WireItem& item : items)
+            EXPECT_EQ(item.payload.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(journal.find(secret), std::string::npos) << secret;
+    }
+    const std::vector<std::string> secrets{"password-Secret-b2", "password-Secret-d4", "login-Secret-a1",
+                                           privateKey, LocalSyncServer::kToken};
+    for (const std::string& secret : secrets) {
+        EXPECT_FALSE(logger->anyMessageContains(secret)) << secret;
+        EXPECT_EQ(out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(errors.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_EQ(::kurno::testing::cipher::liveResults(), 0);
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization::impl

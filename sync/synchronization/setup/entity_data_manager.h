@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sync/data/model/object.h"
+#include "sync/data/synchronization/sync_scope.h"
+
+namespace com::kurno::sync::synchronization::setup {
+
+// Knows where one scope keeps its local sync state: it can forget that state, and it can queue
+// the host's current data for the first upload.
+class EntityDataManager : public util::Object {
+public:
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.setup.EntityDataManager", util::Object)
+
+    virtual data::synchronization::SyncScope scope() const = 0;
+    // Empties the scope's tables and forgets its server offsets; stops at the first failing step.
+    virtual void clearData() = 0;
+    // Queues the host's current data of the scope for upload, or does nothing for scopes that
+    // upload their whole state at every sync.
+    virtual void performInitialSetup() = 0;
+};
+
+}  // namespace com::kurno::sync::synchronization::setup
