@@ -1,7 +1,9 @@
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +46,20 @@ std::vector<entity::Tab> readableActiveTabs(const store::tabs::RemoteTabQueries&
 }
 
 }  // namespace
+
+// Writing a row replaces any row of its uuid by a new one, and a new row's rowid is above every
+// other, so rowid orders the rows of one millisecond by when they were written.
+void RemoteTabsRepository::keepNewestTabsOfDevice(const std::string& deviceUuid, size_t count) const {
+    queries_.driver()->execute(std::nullopt,
+                               "DELETE FROM RemoteTab\nWHERE deviceUuid = ? AND rowid NOT IN (\n"
+                               "    SELECT rowid FROM RemoteTab\n    WHERE deviceUuid = ?\n"
+                               "    ORDER BY updatedAt DESC, rowid DESC\n    LIMIT ?\n)",
+                               3, [&](store::sql::SqlStatement& statement) {
+                                   statement.bindText(1, std::string_view(deviceUuid));
+                                   statement.bindText(2, std::string_view(deviceUuid));
+                                   statement.bindLong(3, static_cast<int64_t>(count));
+                               });
+}
 
 RemoteTabsRepository::RemoteTabsTracker& RemoteTabsRepository::RemoteTabsTracker::instance() {
     thread_local RemoteTabsTracker tracker;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sync/data/entity/remote_device.h"
@@ -25,6 +27,11 @@ public:
     // One device per (device id, visible name) with its tabs not marked deleted, newest stored
     // first, the devices sorted by visible name. A stored tab that cannot be read is skipped.
     std::vector<entity::RemoteDevice> getRemoteDevices() const;
+
+    // Removes the device's rows but its `count` newest: newest by updatedAt, and of rows stored
+    // in the same millisecond the one written later. Exactly `count` rows stay when the device
+    // had more, however many of them share one time.
+    void keepNewestTabsOfDevice(const std::string& deviceUuid, size_t count) const;
 
     const store::tabs::RemoteTabQueries& queries() const { return queries_; }
 

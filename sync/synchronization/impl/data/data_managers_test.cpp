@@ -189,6 +189,26 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
     }
 }
 
+// Only the on-exit settings are read leniently; any other failure reaches the caller, and what
+// the steps before it did stays done.
+TEST_F(DataManagersTest, AFailingStepStopsClearingAndKeepsWhatEarlierStepsDid) {
+    fillEverything();
+    store::testing::rawConnection(directory.path())->execute("DROP TABLE AllowedPopupWebsite");
+    EXPECT_THROW(settingsScope()->clearData(), std::exception);
+    EXPECT_TRUE(db->allowedHttpWebsiteQueries().getAll().executeAsList().empty());
+    EXPECT_EQ(db->settingQueries().getAll().executeAsList().size(), 1u);
+    EXPECT_EQ(offsets()->settingsOffset(), "o-setting");
+}
+
+TEST_F(DataManagersTest, AFailingImportKeepsWhatEarlierStepsWrote) {
+    provider->allowedPopupWebsites = {AllowedPopupWebsite("pop.example")};
+    provider->allowedHttpWebsites = {AllowedHttpWebsite("plain.example")};
+    store::testing::rawConnection(directory.path())->execute("DROP TABLE AllowedHttpWebsite");
+    EXPECT_THROW(settingsScope()->performInitialSetup(), std::exception);
+    EXPECT_EQ(db->settingQueries().getAll().executeAsList().size(), 30u);
+    EXPECT_EQ(db->allowedPopupWebsiteQueries().getAll().executeAsList().size(), 1u);
+}
+
 TEST_F(DataManagersTest, AfterClearingTabsNoRemoteDeviceIsLeft) {
     fillEverything();
     const repository::tabs::RemoteTabsRepository remoteTabs(db->remoteTabQueries());

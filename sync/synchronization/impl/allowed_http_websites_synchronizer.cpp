@@ -1,0 +1,30 @@
+#include "sync/synchronization/impl/allowed_http_websites_synchronizer.h"
+
+#include "sync/data/entity_type_name.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+AllowedHttpWebsitesSynchronizer::AllowedHttpWebsitesSynchronizer(
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<data::repository::settings::AllowedHttpWebsitesRepository> allowedHttpWebsitesRepository,
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+    std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger)
+    : AllowedWebsitesSynchronizer(std::move(profileApiClient), data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
+                                  std::move(offsetRepository), std::move(allowedHttpWebsitesRepository),
+                                  std::move(syncActionsPerformer), std::move(allowedHttpWebsitesMerger)) {}
+
+std::optional<std::string> AllowedHttpWebsitesSynchronizer::currentOffset() {
+    return offsetRepository()->allowedHttpWebsitesOffset();
+}
+
+void AllowedHttpWebsitesSynchronizer::setCurrentOffset(const std::optional<std::string>& offset) {
+    offsetRepository()->setAllowedHttpWebsitesOffset(offset);
+}
+
+bool AllowedHttpWebsitesSynchronizer::performSyncActions(
+    const std::vector<data::synchronization::AllowedHttpWebsiteSyncAction>& actions) {
+    return syncActionsPerformer().applyAllowedHttpWebsitesActions(actions);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/data/synchronization/sync_action.h"
+#include "sync/merge/allowed_websites_mergers.h"
+#include "sync/store/repository/settings/allowed_http_websites_repository.h"
+#include "sync/synchronization/impl/allowed_websites_synchronizer.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// Syncs the sites allowed over plain HTTP.
+class AllowedHttpWebsitesSynchronizer final
+    : public AllowedWebsitesSynchronizer<data::synchronization::AllowedHttpWebsiteSyncAction,
+                                         data::repository::settings::AllowedHttpWebsitesRepository,
+                                         merge::AllowedHttpWebsitesMerger> {
+public:
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.AllowedHttpWebsitesSynchronizer",
+                      EntitySynchronizerBase)
+
+    AllowedHttpWebsitesSynchronizer(
+        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<data::repository::settings::AllowedHttpWebsitesRepository>
+            allowedHttpWebsitesRepository,
+        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+        std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger);
+
+protected:
+    std::optional<std::string> currentOffset() override;
+    void setCurrentOffset(const std::optional<std::string>& offset) override;
+    bool performSyncActions(
+        const std::vector<data::synchronization::AllowedHttpWebsiteSyncAction>& actions) override;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

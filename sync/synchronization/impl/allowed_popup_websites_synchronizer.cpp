@@ -1,0 +1,31 @@
+#include "sync/synchronization/impl/allowed_popup_websites_synchronizer.h"
+
+#include "sync/data/entity_type_name.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+AllowedPopupWebsitesSynchronizer::AllowedPopupWebsitesSynchronizer(
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<data::repository::settings::AllowedPopupWebsitesRepository>
+        allowedPopupWebsitesRepository,
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+    std::shared_ptr<merge::AllowedPopupWebsitesMerger> allowedPopupWebsitesMerger)
+    : AllowedWebsitesSynchronizer(std::move(profileApiClient), data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                                  std::move(offsetRepository), std::move(allowedPopupWebsitesRepository),
+                                  std::move(syncActionsPerformer), std::move(allowedPopupWebsitesMerger)) {}
+
+std::optional<std::string> AllowedPopupWebsitesSynchronizer::currentOffset() {
+    return offsetRepository()->allowedPopupWebsitesOffset();
+}
+
+void AllowedPopupWebsitesSynchronizer::setCurrentOffset(const std::optional<std::string>& offset) {
+    offsetRepository()->setAllowedPopupWebsitesOffset(offset);
+}
+
+bool AllowedPopupWebsitesSynchronizer::performSyncActions(
+    const std::vector<data::synchronization::AllowedPopupWebsiteSyncAction>& actions) {
+    return syncActionsPerformer().applyAllowedPopupWebsitesActions(actions);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sync/client/sync_actions_performer.h"
+#include "sync/store/adapter/stored_row_sync_items.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/item_uuids.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// What the synchronizers of the two per-site permission lists share: the outbox is pushed but
+// for sites the server sent in this run (the server's version wins), and every pulled site goes
+// to the host. Each list gives its offset and its applier.
+template <class Action, class Repository, class Merger>
+class AllowedWebsitesSynchronizer : public EntitySynchronizer<Action> {
+public:
+    using SyncItem = data::synchronization::SyncItem;
+
+    AllowedWebsitesSynchronizer(
+        std::shared_ptr<data::api::ProfileApiClient> profileApiClient, std::string entity,
+        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<Repository> websitesRepository,
+        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer, std::shared_ptr<Merger> merger)
+        : EntitySynchronizer<Action>(std::move(profileApiClient), std::move(entity), nullptr),
+          offsetRepository_(std::move(offsetRepository)),
+          websitesRepository_(std::move(websitesRepository)),
+          syncActionsPerformer_(std::move(syncActionsPerformer)),
+          merger_(std::move(merger)) {}
+
+protected:
+    void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override {
+        websitesRepository_->removeByUuids(uuidsOf(clientItems));
+    }
+
+    std::vector<SyncItem> getClientItemsToPush() override {
+        std::vector<SyncItem> items;
+        for (const auto& row : websitesRepository_->getAll())
+            items.push_back(data::adapter::toSyncItem(row));
+        return items;
+    }
+
+    merge::MergeResult<Action> mergeItems(const std::vector<SyncItem>& serverItems,
+                                          const std::vector<SyncItem>& clientItems) override {
+        return merger_->merge(serverItems, clientItems);
+    }
+
+    void updateSynchronizedState(const merge::MergeResult<Action>&, const std::vector<SyncItem>&,
+                                 const std::vector<SyncItem>&) override {}
+
+    const std::shared_ptr<data::repository::internal::OffsetRepository>& offsetRepository() const {
+        return offsetRepository_;
+    }
+    client::SyncActionsPerformer& syncActionsPerformer() const { return *syncActionsPerformer_; }
+
+private:
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<Repository> websitesRepository_;
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
+    std::shared_ptr<Merger> merger_;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

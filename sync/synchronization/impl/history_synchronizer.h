@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/client/sync_actions_performer.h"
+#include "sync/data/synchronization/sync_action.h"
+#include "sync/store/repository/history/history_repository.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/synchronization/entity_synchronizer.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// Syncs the browsing history: pushes the history outbox whole, and hands every pulled entry to
+// the host's history applier. Nothing is kept besides the server offset.
+class HistorySynchronizer final : public EntitySynchronizer<data::synchronization::HistorySyncAction> {
+public:
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.HistorySynchronizer", EntitySynchronizerBase)
+
+    HistorySynchronizer(std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+                        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+                        std::shared_ptr<data::repository::history::HistoryRepository> historyRepository,
+                        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer);
+
+protected:
+    std::optional<std::string> currentOffset() override;
+    void setCurrentOffset(const std::optional<std::string>& offset) override;
+    void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
+    std::vector<SyncItem> getClientItemsToPush() override;
+    merge::MergeResult<data::synchronization::HistorySyncAction> mergeItems(
+        const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
+    bool performSyncActions(const std::vector<data::synchronization::HistorySyncAction>& actions) override;
+    void updateSynchronizedState(
+        const merge::MergeResult<data::synchronization::HistorySyncAction>& mergeResult,
+        const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
+
+private:
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<data::repository::history::HistoryRepository> historyRepository_;
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

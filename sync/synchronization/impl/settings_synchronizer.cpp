@@ -1,0 +1,61 @@
+#include "sync/synchronization/impl/settings_synchronizer.h"
+
+#include "sync/data/entity_type_name.h"
+#include "sync/store/adapter/stored_row_sync_items.h"
+#include "sync/synchronization/impl/item_uuids.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+using data::synchronization::SettingSyncAction;
+
+SettingsSynchronizer::SettingsSynchronizer(
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<data::repository::settings::SettingsRepository> settingsRepository,
+    std::shared_ptr<client::ClientSettings> clientSettings,
+    std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
+    std::shared_ptr<merge::SettingsMerger> settingsMerger)
+    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::SETTING, nullptr),
+      offsetRepository_(std::move(offsetRepository)),
+      settingsRepository_(std::move(settingsRepository)),
+      clientSettings_(std::move(clientSettings)),
+      clientSettingsApplier_(std::move(clientSettingsApplier)),
+      settingsMerger_(std::move(settingsMerger)) {}
+
+std::optional<std::string> SettingsSynchronizer::currentOffset() {
+    return offsetRepository_->settingsOffset();
+}
+
+void SettingsSynchronizer::setCurrentOffset(const std::optional<std::string>& offset) {
+    offsetRepository_->setSettingsOffset(offset);
+}
+
+// Every pending row that the run started with goes, also those the server's values overrode.
+void SettingsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
+    settingsRepository_->removeByUuids(uuidsOf(clientItems));
+}
+
+std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItemsToPush() {
+    std::vector<SyncItem> items;
+    for (const auto& row : settingsRepository_->getAll())
+        items.push_back(data::adapter::toSyncItem(row));
+    return items;
+}
+
+merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
+    const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
+    return settingsMerger_->merge(serverItems, clientItems);
+}
+
+bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {
+    for (const auto& action : actions) {
+        if (const auto& setting = action.item()) clientSettingsApplier_->applySetting(*setting);
+    }
+    return true;
+}
+
+void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<SettingSyncAction>&,
+                                                   const std::vector<SyncItem>&,
+                                                   const std::vector<SyncItem>&) {}
+
+}  // namespace com::kurno::sync::synchronization::impl

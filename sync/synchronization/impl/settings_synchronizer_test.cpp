@@ -1,0 +1,126 @@
+#include "sync/synchronization/impl/settings_synchronizer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "sync/client/log.h"
+#include "sync/synchronization/impl/synchronizers_test_support.h"
+#include "testing/host/recording_logger.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::entity::Setting;
+using data::entity::SettingType;
+using data::settings::FontSize;
+using data::settings::SettingKey;
+using ::kurno::testing::server::Fault;
+using ::testing::ElementsAre;
+using testing::LocalSyncServer;
+using testing::SyncDevice;
+using testing::WireItem;
+
+WireItem wireSetting(const std::string& key, SettingType type, const std::string& value) {
+    return {key, data::EntityTypeName::SETTING, data::adapter::toJsonString(Setting(key, type, value))};
+}
+
+class SettingsSynchronizerTest : public ::testing::Test {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override { client::setLogger(nullptr); }
+
+    std::vector<std::string> pendingKeys() const {
+        return testing::uuidsOfRows(device.pendingSettings()->getAll());
+    }
+
+    LocalSyncServer server;
+    SyncDevice device{server, "device-A"};
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+// Both sides changed FONT_SIZE: the server's value is applied and the local one neither pushed
+// nor kept; AD_BLOCK_ENABLED goes up exactly as stored, never as a deletion.
+TEST_F(SettingsSynchronizerTest, TheServersValueWinsOnAKeyBothSidesChanged) {
+    device.settings->values.adBlockEnabled = true;
+    device.pendingSettings()->insert(SettingKey::AD_BLOCK_ENABLED);
+    device.pendingSettings()->insert(SettingKey::FONT_SIZE);
+    std::string storedAdBlock;
+    for (const auto& row : device.pendingSettings()->getAll())
+        if (row.uuid() == "AD_BLOCK_ENABLED") storedAdBlock = row.payload();
+    server.state().appendItems(LocalSyncServer::kProfileId,
+                               {wireSetting("FONT_SIZE", SettingType::StringType, "LARGE")});
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+
+    EXPECT_EQ(device.settings->values.fontSize, FontSize::LARGE);
+    const auto onServer = server.state().items(LocalSyncServer::kProfileId, "setting");
+    ASSERT_EQ(onServer.size(), 2u);
+    EXPECT_EQ(onServer[1].uuid, "AD_BLOCK_ENABLED");
+    EXPECT_EQ(onServer[1].payload, storedAdBlock);
+    EXPECT_FALSE(onServer[1].isDeleted);
+    EXPECT_TRUE(pendingKeys().empty());
+    EXPECT_EQ(device.offsets()->settingsOffset(), "g0p2");
+}
+
+// A reply with an item of another entity, a deleted item, a value that does not parse and a good
+// one: only the good one is applied, the bad value logs its ERROR line, and the run completes.
+TEST_F(SettingsSynchronizerTest, SettingsThatCannotBeAppliedAreSkippedAndTheRunCompletes) {
+    const auto item = [](const std::string& uuid, const std::string& entity, const std::string& payload,
+                         bool isDeleted) {
+        return nlohmann::ordered_json{
+            {"uuid", uuid}, {"entity", entity}, {"payload", payload}, {"is_deleted", isDeleted}};
+    };
+    const auto payload = [](const std::string& key, SettingType type, const std::string& value) {
+        return data::adapter::toJsonString(Setting(key, type, value));
+    };
+    const nlohmann::ordered_json reply{
+        {"response",
+         {item("DO_NOT_TRACK_ENABLED", "history",
+               payload("DO_NOT_TRACK_ENABLED", SettingType::BoolType, "true"), false),
+          item("FONT_SIZE", "setting", "", true),
+          item("FONT_SIZE", "setting", payload("FONT_SIZE", SettingType::StringType, "HUGE"), false),
+          item("AD_BLOCK_ENABLED", "setting", payload("AD_BLOCK_ENABLED", SettingType::BoolType, "true"),
+               false)}},
+        {"error", nullptr},
+        {"offset", "g0p4"},
+        {"has_more", false}};
+    server.faults().add("/profile_sync_get", 1, Fault::rawReply(reply.dump()));
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+
+    EXPECT_TRUE(device.settings->values.adBlockEnabled);
+    EXPECT_EQ(device.settings->setterCalls("doNotTrackEnabled"), 0);
+    EXPECT_EQ(device.settings->setterCalls("fontSize"), 0);
+    std::vector<std::string> errors;
+    for (const auto& event : logger->events())
+        if (event.level == client::LogLevel::ERROR) errors.push_back(event.message);
+    EXPECT_THAT(errors, ElementsAre("Cannot parse font size: value=[HUGE]."));
+    EXPECT_EQ(logger->messages().back(), "Synchronization completed!");
+    EXPECT_EQ(device.offsets()->settingsOffset(), "g0p4");
+}
+
+// A failure of the host's settings ends the run: what was applied before it stays applied,
+// and every pending change stays for the next run.
+TEST_F(SettingsSynchronizerTest, AFailingSettingsSetterEndsTheRunWithThePendingChangesKept) {
+    device.pendingSettings()->insert(SettingKey::DO_NOT_TRACK_ENABLED);
+    server.state().appendItems(LocalSyncServer::kProfileId,
+                               {wireSetting("AD_BLOCK_ENABLED", SettingType::BoolType, "true"),
+                                wireSetting("FONT_SIZE", SettingType::StringType, "SMALL")});
+    device.settings->failSetter("fontSize");
+
+    EXPECT_THROW(device.settingsSynchronizer()->performSync(), ::kurno::testing::InjectedSettingsFailure);
+
+    EXPECT_TRUE(device.settings->values.adBlockEnabled);
+    EXPECT_THAT(pendingKeys(), ElementsAre("DO_NOT_TRACK_ENABLED"));
+    EXPECT_EQ(device.offsets()->settingsOffset(), std::nullopt);
+    EXPECT_TRUE(server.journal().bodies("/profile_sync_post").empty());
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization::impl
