@@ -25,6 +25,7 @@ set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":BookmarksSynchronizerTest.*:BookmarksTwoDevicesTest.*")
 
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "sync/data/model/object.h"
+#include "sync/data/synchronization/sync_item.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// The server's current bookmark items: the last synchronized snapshot brought up to date with
+// the items pulled since. Holds no state.
+class BookmarksServerStateCalculator : public util::Object {
+public:
+    using SyncItem = data::synchronization::SyncItem;
+
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.BookmarksServerStateCalculator", util::Object)
+
+    // The snapshot's items that no pulled item replaces, in snapshot order, then the pulled
+    // items. The server keeps every version of an item in its log, so one pull can carry an
+    // item and its later deletion: only the last pulled version of each uuid is kept (in the
+    // place of its first), or a deleted bookmark would reach the merge alive and come back.
+    std::vector<SyncItem> calculateServerState(const std::vector<SyncItem>& snapshotItems,
+                                               const std::vector<SyncItem>& pulledItems) const;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,236 @@
+#include "sync/synchronization/impl/bookmarks_synchronizer.h"
+
+#include "sync/client/log.h"
+#include "sync/data/adapter/sync_item_actions.h"
+#include "sync/data/adapter/sync_items.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/model/ordered_map.h"
+#include "sync/data/model/text.h"
+#include "sync/platform/time.h"
+#include "sync/synchronization/impl/bookmarks_merge_visitor.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::entity::Bookmark;
+using data::synchronization::ActionType;
+using data::synchronization::SyncItem;
+
+// Longer texts are left out of the sync altogether.
+constexpr int32_t kMaxTextLength = 8192;
+
+bool fitsTheSync(const Bookmark& bookmark) {
+    return util::utf16Length(bookmark.title()) <= kMaxTextLength &&
+           util::utf16Length(bookmark.url()) <= kMaxTextLength &&
+           (!bookmark.iconUrl() || util::utf16Length(*bookmark.iconUrl()) <= kMaxTextLength);
+}
+
+// The bookmarks the items hold alive, by their own uuid; a later one takes an earlier one's value.
+BookmarksByUuid getExistingBookmarks(const std::vector<SyncItem>& items) {
+    BookmarksByUuid bookmarks;
+    for (const SyncItem& item : items) {
+        auto action = data::adapter::toBookmarkSyncAction(item);
+        if (action.actionType() == ActionType::REPLACE && action.item())
+            bookmarks.put(action.item()->uuid(), *action.item());
+    }
+    return bookmarks;
+}
+
+// One log row per bookmark, without its title, url or icon.
+std::string depersonalize(const Bookmark& bookmark) {
+    return "ID=" + bookmark.uuid() + ",PARENT=" + bookmark.parentFolderUuid().value_or("null") +
+           ",IS_FOLDER=" + (bookmark.isFolder() ? "true" : "false") +
+           ",UPDATED=" + std::to_string(bookmark.updatedAtMs());
+}
+
+std::string depersonalizedRows(const std::vector<Bookmark>& bookmarks) {
+    std::string rows;
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+        if (i > 0) rows += ", ";
+        rows += depersonalize(bookmarks[i]);
+    }
+    return rows;
+}
+
+// "[a, b]": the uuids of the snapshot's folders, for the report of an invalid server tree.
+std::string snapshotFolderList(const std::vector<SyncItem>& snapshotItems) {
+    std::string list = "[";
+    bool first = true;
+    for (const SyncItem& item : snapshotItems) {
+        const auto action = data::adapter::toBookmarkSyncAction(item);
+        if (!action.item() || !action.item()->isFolder()) continue;
+        if (!first) list += ", ";
+        list += action.uuid();
+        first = false;
+    }
+    return list + "]";
+}
+
+std::vector<std::string> deletedUuids(const std::vector<SyncItem>& items) {
+    std::vector<std::string> uuids;
+    for (const SyncItem& item : items) {
+        if (item.isDeleted()) uuids.push_back(item.uuid());
+    }
+    return uuids;
+}
+
+}  // namespace
+
+BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::string& details,
+                                                                  const BookmarksTreeStateException& cause)
+    : KurnoException("Bookmarks tree is invalid: [" + details + "].",
+                     "com.kurno.sync.synchronization.impl.BookmarksSynchronizer.InvalidTreeException"),
+      cause_(cause) {}
+
+BookmarksSynchronizer::BookmarksSynchronizer(
+    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
+    std::shared_ptr<client::ClientDataProvider> clientDataProvider,
+    std::shared_ptr<client::SyncActionsPerformer> actionsPerformer,
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+    std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
+    std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator,
+    std::shared_ptr<merge::BookmarksMerger> merger)
+    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::BOOKMARK, nullptr),
+      offsetRepository_(std::move(offsetRepository)),
+      snapshotRepository_(std::move(snapshotRepository)),
+      clientDataProvider_(std::move(clientDataProvider)),
+      actionsPerformer_(std::move(actionsPerformer)),
+      sdkSettingsRepository_(std::move(sdkSettingsRepository)),
+      deletionsRepository_(std::move(deletionsRepository)),
+      serverStateCalculator_(std::move(serverStateCalculator)),
+      merger_(std::move(merger)) {}
+
+std::optional<std::string> BookmarksSynchronizer::currentOffset() {
+    return offsetRepository_->bookmarksOffset();
+}
+
+void BookmarksSynchronizer::setCurrentOffset(const std::optional<std::string>& offset) {
+    offsetRepository_->setBookmarksOffset(offset);
+}
+
+void BookmarksSynchronizer::onSyncStarted() {
+    syncStartTimeMs_ = platform::Time::instance()->getCurrentUtcTimeMillis();
+}
+
+std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
+    std::vector<SyncItem> items;
+    for (const Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
+        if (fitsTheSync(bookmark)) items.push_back(data::adapter::toSyncItem(bookmark));
+    }
+    return items;
+}
+
+merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::mergeItems(
+    const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
+    newSnapshot_.clear();
+    const BookmarksByUuid clientMap = getExistingBookmarks(clientItems);
+    queuedDeletions_ = deletionsRepository_->getAll();
+    const std::vector<std::string> locallyDeleted = localDeletions(clientItems, clientMap);
+    const std::vector<SyncItem> snapshot = snapshotItems();
+    const std::vector<SyncItem> serverState =
+        serverStateCalculator_->calculateServerState(snapshot, serverItems);
+    const BookmarksByUuid serverMap = getExistingBookmarks(serverState);
+    const std::vector<std::string> remotelyDeleted = deletedUuids(serverState);
+
+    const std::vector<Bookmark> sortedClient = sortedClientBookmarks(clientMap);
+    const std::vector<Bookmark> sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
+    const auto result = merger_->mergeBookmarks(sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
+                                                sdkSettingsRepository_->latestBookmarksSyncTimeMs());
+    if (result->hasUnmergedNodes()) {
+        client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
+                         "].Server=[" + depersonalizedRows(sortedServer) + "].");
+    }
+
+    BookmarksMergeVisitor visitor(serverMap, clientMap);
+    result->root()->walkThrough(std::nullopt,
+                                [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+                                    visitor.visit(node, parent);
+                                });
+    std::vector<BookmarkSyncAction> actions = std::move(visitor.actions());
+    for (const std::string& guid : result->locallyDeletedGuids())
+        actions.emplace_back(ActionType::DELETE, guid, std::nullopt);
+    std::vector<SyncItem> itemsToPush = std::move(visitor.itemsToPush());
+    for (const std::string& guid : result->remotelyDeletedGuids())
+        itemsToPush.emplace_back(guid, data::EntityTypeName::BOOKMARK, "", true);
+    newSnapshot_ = std::move(visitor.newSnapshot());
+    return {std::move(actions), std::move(itemsToPush)};
+}
+
+// The queued deletions, then the client's own deleted items, each once; never a uuid the host
+// still lists.
+std::vector<std::string> BookmarksSynchronizer::localDeletions(const std::vector<SyncItem>& clientItems,
+                                                               const BookmarksByUuid& clientMap) const {
+    util::OrderedSet<std::string> uuids;
+    for (const std::string& uuid : *queuedDeletions_) {
+        if (!clientMap.contains(uuid)) uuids.add(uuid);
+    }
+    for (const SyncItem& item : clientItems) {
+        if (item.isDeleted() && !clientMap.contains(item.uuid())) uuids.add(item.uuid());
+    }
+    return {uuids.begin(), uuids.end()};
+}
+
+std::vector<SyncItem> BookmarksSynchronizer::snapshotItems() const {
+    std::vector<SyncItem> items;
+    for (const auto& row : snapshotRepository_->getAll())
+        items.emplace_back(row.uuid(), data::EntityTypeName::BOOKMARK, row.payload(), row.isDeleted());
+    return items;
+}
+
+std::vector<Bookmark> BookmarksSynchronizer::sortedClientBookmarks(const BookmarksByUuid& clientMap) const {
+    try {
+        return getSortedValues(clientMap);
+    } catch (const BookmarksTreeStateException& invalid) {
+        throw InvalidTreeException(
+            "source=[client], clientBookmarksCount=[" + std::to_string(clientMap.size()) + "]", invalid);
+    }
+}
+
+// An invalid server tree cannot be repaired from here: the next run starts over from the
+// beginning of the server's log against an empty snapshot.
+std::vector<Bookmark> BookmarksSynchronizer::sortedServerBookmarks(
+    const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
+    const std::vector<SyncItem>& snapshotItems) {
+    try {
+        return getSortedValues(serverMap);
+    } catch (const BookmarksTreeStateException& invalid) {
+        resetBookmarksServerState();
+        throw InvalidTreeException(
+            "source=[server], serverItems: size=[" + std::to_string(serverItems.size()) +
+                "]; lastSynchronizedStateItems: size=[" + std::to_string(snapshotItems.size()) +
+                "], folderUuids=[" + snapshotFolderList(snapshotItems) + "]",
+            invalid);
+    }
+}
+
+void BookmarksSynchronizer::resetBookmarksServerState() {
+    offsetRepository_->setBookmarksOffset(std::nullopt);
+    snapshotRepository_->removeAll();
+}
+
+bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAction>& actions) {
+    return actionsPerformer_->applyBookmarkActions(actions);
+}
+
+void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
+    if (queuedDeletions_ && !queuedDeletions_->empty()) deletionsRepository_->remove(*queuedDeletions_);
+}
+
+// A run that pulled items changed the server's tree even when the merge has nothing to apply
+// or push: its snapshot is rewritten too, or the next run would take everything pulled now for
+// new and upload it again.
+void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<BookmarkSyncAction>& mergeResult,
+                                                    const std::vector<SyncItem>& serverItems,
+                                                    const std::vector<SyncItem>& /*clientItems*/) {
+    const bool mergeChangedNothing =
+        mergeResult.itemsToSaveLocally().empty() && mergeResult.itemsToSaveRemotely().empty();
+    if (!mergeChangedNothing || !serverItems.empty()) {
+        snapshotRepository_->removeAll();
+        snapshotRepository_->insert(newSnapshot_);
+    }
+    sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(syncStartTimeMs_);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl

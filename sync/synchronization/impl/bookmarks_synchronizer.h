@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/client/client_data_provider.h"
+#include "sync/client/sync_actions_performer.h"
+#include "sync/data/synchronization/sync_action.h"
+#include "sync/merge/bookmarks_merger.h"
+#include "sync/store/repository/bookmarks/deleted_bookmarks_repository.h"
+#include "sync/store/repository/bookmarks/synched_bookmarks_repository.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+#include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/bookmarks_server_state_calculator.h"
+#include "sync/synchronization/impl/bookmarks_tree_order.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// The synchronizer of "bookmark": brings the last synchronized snapshot up to date with the
+// pulled items (the server's tree), checks and orders both trees, merges the host's tree with
+// the server's three-way, and derives from the merged tree the host's changes, the items to
+// push and the new snapshot. Built afresh for every run; bookmarks travel unenciphered.
+class BookmarksSynchronizer final : public EntitySynchronizer<data::synchronization::BookmarkSyncAction> {
+public:
+    using BookmarkSyncAction = data::synchronization::BookmarkSyncAction;
+
+    // One side's tree cannot be merged; the cause says why.
+    class InvalidTreeException : public util::KurnoException {
+    public:
+        InvalidTreeException(const std::string& details, const BookmarksTreeStateException& cause);
+        const BookmarksTreeStateException& cause() const { return cause_; }
+
+    private:
+        BookmarksTreeStateException cause_;
+    };
+
+    KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.BookmarksSynchronizer", EntitySynchronizerBase)
+
+    // merger: the merge library's door; tests may hand one over a library of their own.
+    BookmarksSynchronizer(
+        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
+        std::shared_ptr<client::ClientDataProvider> clientDataProvider,
+        std::shared_ptr<client::SyncActionsPerformer> actionsPerformer,
+        std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+        std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
+        std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator,
+        std::shared_ptr<merge::BookmarksMerger> merger = std::make_shared<merge::BookmarksMerger>());
+
+protected:
+    std::optional<std::string> currentOffset() override;
+    void setCurrentOffset(const std::optional<std::string>& offset) override;
+    void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
+    std::vector<SyncItem> getClientItemsToPush() override;
+    merge::MergeResult<BookmarkSyncAction> mergeItems(const std::vector<SyncItem>& serverItems,
+                                                      const std::vector<SyncItem>& clientItems) override;
+    void onSyncStarted() override;
+    bool performSyncActions(const std::vector<BookmarkSyncAction>& actions) override;
+    void updateSynchronizedState(const merge::MergeResult<BookmarkSyncAction>& mergeResult,
+                                 const std::vector<SyncItem>& serverItems,
+                                 const std::vector<SyncItem>& clientItems) override;
+
+private:
+    std::vector<data::entity::Bookmark> sortedClientBookmarks(const BookmarksByUuid& clientMap) const;
+    std::vector<data::entity::Bookmark> sortedServerBookmarks(const BookmarksByUuid& serverMap,
+                                                              const std::vector<SyncItem>& serverItems,
+                                                              const std::vector<SyncItem>& snapshotItems);
+    std::vector<std::string> localDeletions(const std::vector<SyncItem>& clientItems,
+                                            const BookmarksByUuid& clientMap) const;
+    std::vector<SyncItem> snapshotItems() const;
+    void resetBookmarksServerState();
+
+    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository_;
+    std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
+    std::shared_ptr<client::SyncActionsPerformer> actionsPerformer_;
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
+    std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository_;
+    std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator_;
+    std::shared_ptr<merge::BookmarksMerger> merger_;
+
+    std::vector<SyncItem> newSnapshot_;
+    int64_t syncStartTimeMs_ = 0;
+    std::optional<std::vector<std::string>> queuedDeletions_;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,156 @@
+// Two devices of one profile keep their bookmarks in step through the reference server, each
+// with its own database and its own host applying the engine's actions exactly as given.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sync/client/log.h"
+#include "sync/data/folder_ids.h"
+#include "sync/platform/time.h"
+#include "sync/synchronization/impl/bookmarks_test_support.h"
+#include "testing/host/recording_logger.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::entity::Bookmark;
+using testing::BookmarksTestDevice;
+using testing::LocalSyncServer;
+
+const std::string kRoot = data::ROOT_FOLDER_UUID;
+const std::string kBar = data::DESKTOP_BOOKMARKS_BAR_UUID;
+
+class BookmarksTwoDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client::setLogger(logger);
+        platform::Time::instance()->setTimeSource([this] { return now; });
+    }
+    void TearDown() override {
+        platform::Time::instance()->setTimeSource({});
+        client::setLogger(nullptr);
+    }
+
+    // Time passes between everything a user or a sync does.
+    int64_t tick() { return now += 1'000; }
+
+    Bookmark folder(const std::string& uuid, const std::string& title, std::optional<std::string> parent,
+                    int32_t order) {
+        const int64_t at = tick();
+        return Bookmark(uuid, title, "", std::nullopt, at, at, true, std::move(parent), order);
+    }
+    Bookmark bookmark(const std::string& uuid, const std::string& parent, int32_t order) {
+        const int64_t at = tick();
+        return Bookmark(uuid, "Title " + uuid, "https://" + uuid + ".example/",
+                        "https://" + uuid + ".example/i", at, at, false, parent, order);
+    }
+    // The user changes a bookmark on one device: new values, a new change time.
+    Bookmark changed(const Bookmark& before, std::string title, std::optional<std::string> parent,
+                     int32_t order) {
+        return Bookmark(before.uuid(), std::move(title), before.url(), before.iconUrl(), before.createdAtMs(),
+                        tick(), before.isFolder(), std::move(parent), order);
+    }
+
+    void sync(BookmarksTestDevice& device) {
+        tick();
+        ASSERT_TRUE(device.sync());
+    }
+    // Each device syncs in turn, a few times over.
+    void rounds(int count) {
+        for (int i = 0; i < count; ++i) {
+            sync(a);
+            sync(b);
+        }
+    }
+
+    std::set<std::string> uuidsOn(const BookmarksTestDevice& device) const {
+        std::set<std::string> uuids;
+        for (const Bookmark& each : device.host().bookmarks)
+            uuids.insert(each.uuid());
+        return uuids;
+    }
+
+    LocalSyncServer server;
+    BookmarksTestDevice a{server, "device-A"};
+    BookmarksTestDevice b{server, "device-B"};
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+    int64_t now = 1'000'000;
+};
+
+TEST_F(BookmarksTwoDevicesTest, EditsOnBothSidesMeetAndNothingButTheDeletedIsLost) {
+    // A has a tree of its own; B starts with the root and the bar every browser has, and one
+    // bookmark.
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0),
+                          folder(kBar, "Bookmarks bar", kRoot, 0),
+                          folder("F", "Work", kRoot, 1),
+                          bookmark("f1", "F", 0),
+                          bookmark("f2", "F", 1),
+                          folder("G", "Reading", kRoot, 2),
+                          folder("H", "Later", "G", 0),
+                          bookmark("P", kRoot, 3),
+                          bookmark("Q", kBar, 0)};
+    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0),
+                          folder(kBar, "Bookmarks bar", kRoot, 0), bookmark("Z", kBar, 1)};
+    rounds(2);
+    ASSERT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, kBar, "F", "f1", "f2", "G", "H", "P", "Q", "Z"}));
+
+    // At the same time: A renames P and deletes the folder F with its bookmarks; B moves Q into
+    // G and adds Y into F.
+    a.editOnHost(changed(*a.onHost("P"), "P renamed", kRoot, 3));
+    a.deleteOnHost({"F", "f1", "f2"});
+    b.editOnHost(changed(*b.onHost("Q"), "Title Q", "G", 5));
+    b.host().bookmarks.push_back(bookmark("Y", "F", 2));
+    rounds(2);
+
+    ASSERT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, kBar, "G", "H", "P", "Q", "Z", "Y"}));
+    EXPECT_EQ(a.onHost("P")->title(), "P renamed");
+    EXPECT_EQ(a.onHost("Q")->parentFolderUuid(), "G");
+    // Y outlives its folder, in the folder's nearest surviving ancestor.
+    EXPECT_EQ(a.onHost("Y")->parentFolderUuid(), kRoot);
+
+    // Later B moves the renamed P into H: the rename stays, the move arrives.
+    b.editOnHost(changed(*b.onHost("P"), b.onHost("P")->title(), "H", 1));
+    rounds(2);
+    ASSERT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(a.onHost("P")->title(), "P renamed");
+    EXPECT_EQ(a.onHost("P")->parentFolderUuid(), "H");
+
+    // In step, further syncs change nothing anywhere: no ping-pong.
+    const size_t pushes = server.journal().bodies("/profile_sync_post").size();
+    const auto shape = a.treeShape();
+    rounds(2);
+    EXPECT_EQ(server.journal().bodies("/profile_sync_post").size(), pushes);
+    EXPECT_EQ(a.treeShape(), shape);
+    EXPECT_EQ(b.treeShape(), shape);
+    EXPECT_FALSE(logger->anyMessageContains("Title "));
+}
+
+// B syncs only after A created a bookmark and deleted it again: B's pull holds both versions,
+// and the later deletion must win.
+TEST_F(BookmarksTwoDevicesTest, ABookmarkCreatedAndDeletedWhileTheOtherWasAwayNeverReachesIt) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
+    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
+    rounds(1);
+
+    a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    a.host().bookmarks.push_back(folder("XF", "Short-lived", kRoot, 2));
+    sync(a);
+    a.deleteOnHost({"X", "XF"});
+    sync(a);
+    sync(b);
+
+    EXPECT_EQ(b.onHost("X"), nullptr);
+    EXPECT_EQ(b.onHost("XF"), nullptr);
+    rounds(1);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(b), (std::set<std::string>{kRoot, "P"}));
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization::impl
