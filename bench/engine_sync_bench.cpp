@@ -1,9 +1,11 @@
 // The whole engine's first sync of a large profile and an incremental sync of 10 changes, against
 // the reference server run as its own process, so that this process holds the client alone.
 // Reported:
-//   first_s, incremental_s   the time of each sync (all five scopes);
+//   first_s, incremental_s   the time of each sync (all five scopes, one after another, as the
+//                            engine runs them; each scope's time and peak are printed too);
 //   floor_s, ratio_to_floor  the first sync against a floor measured in the same run: every item
-//                            the first sync uploads written as one row (uuid, payload) to a new
+//                            the first sync uploaded (read back from the server) written as one
+//                            row (uuid, payload) to a new
 //                            SQLCipher database with the store's cipher settings by a bare
 //                            prepared-statement loop (500 rows a transaction), plus request
 //                            bodies of the same items, windows and entities POSTed by a bare
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "examples/demo/demo_engine.h"
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/model/enum.h"
 #include "sync/data/synchronization/sync_scope.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/platform_encrypter.h"
@@ -150,28 +154,6 @@ struct EntityUpload {
     std::vector<std::pair<std::string, std::string>> items;
 };
 
-template <class Item, class KeyOf>
-EntityUpload uploadOf(std::string entity, const std::vector<Item>& items, KeyOf keyOf) {
-    EntityUpload upload{std::move(entity), {}};
-    upload.items.reserve(items.size());
-    for (const Item& item : items)
-        upload.items.emplace_back(keyOf(item), sync::data::adapter::toJsonString(item));
-    return upload;
-}
-
-std::vector<EntityUpload> uploadsOf(const kurno::testing::InMemoryDataProvider& data) {
-    const auto uuid = [](const auto& item) { return item.uuid(); };
-    const auto host = [](const auto& item) { return item.host(); };
-    std::vector<EntityUpload> uploads;
-    uploads.push_back(uploadOf("bookmark", data.bookmarks, uuid));
-    uploads.push_back(uploadOf("history", data.history, uuid));
-    uploads.push_back(uploadOf("password", data.passwords, uuid));
-    uploads.push_back(uploadOf("tab", data.tabs, uuid));
-    uploads.push_back(uploadOf("allowed_popup_website", data.allowedPopupWebsites, host));
-    uploads.push_back(uploadOf("allowed_http_website", data.allowedHttpWebsites, host));
-    return uploads;
-}
-
 // The floor's database part: every uploaded item as one row of a new SQLCipher database keyed and
 // pinned like the store's, 500 rows a transaction, one prepared statement.
 double databaseFloorSeconds(const std::filesystem::path& file, const std::vector<EntityUpload>& uploads) {
@@ -274,6 +256,58 @@ double transportFloorSeconds(const std::string& baseUrl, const std::filesystem::
     return secondsSince(start);
 }
 
+std::string post(const std::string& url, const std::filesystem::path& caFile, const std::string& body) {
+    std::string reply;
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) throw std::runtime_error("floor: request failed");
+    return reply;
+}
+
+// What the client's first sync uploaded, as the server holds it: the floor writes and sends
+// exactly these items (the engine imports at most 10,000 history entries and 100 tabs).
+std::vector<EntityUpload> uploadedItems(const kurno::testing::server::SyncServerProcess& server) {
+    const std::string members = profileMembers(kProfileId, kToken);
+    std::vector<EntityUpload> uploads;
+    for (const char* entity : {"bookmark", "history", "password", "setting", "tab", "allowed_popup_website",
+                               "allowed_http_website"}) {
+        EntityUpload upload{entity, {}};
+        std::string offset;
+        for (;;) {
+            const auto reply =
+                nlohmann::json::parse(post(server.baseUrl() + "/profile_sync_get", server.certificateFile(),
+                                           "{" + members + R"(,"entity":")" + entity + R"(","offset":")" +
+                                               offset + R"(","pubkey":""})"));
+            for (const auto& item : reply.at("response"))
+                upload.items.emplace_back(item.at("uuid").get<std::string>(),
+                                          item.at("payload").get<std::string>());
+            offset = reply.at("offset").get<std::string>();
+            if (!reply.value("has_more", false)) break;
+        }
+        uploads.push_back(std::move(upload));
+    }
+    return uploads;
+}
+
+// One sync of every scope, scope by scope as the engine runs them, with the time and heap
+// high-water mark of each; the sync's peak is the highest.
+struct SyncFigures {
+    double seconds = 0;
+    int64_t peakBytes = 0;
+    bool succeeded = true;
+    std::string lines;
+};
+
 // The benchmark's host: its data, settings and profile, with the engine over a new database.
 struct BenchHost {
     std::shared_ptr<kurno::testing::InMemoryDataProvider> data =
@@ -314,6 +348,27 @@ bool allSucceeded(const sync::data::synchronization::SyncResult& result) {
     return !result.scopeResults().empty();
 }
 
+SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
+    SyncFigures figures;
+    for (const SyncScope scope : kAllScopes) {
+        const int64_t atRest = liveHeapBytes.load();
+        peakHeapBytes.store(atRest);
+        const auto start = Clock::now();
+        const auto result = engine.sync({scope});
+        const double seconds = secondsSince(start);
+        const int64_t peak = peakHeapBytes.load() - atRest;
+        figures.seconds += seconds;
+        figures.peakBytes = std::max(figures.peakBytes, peak);
+        figures.succeeded = figures.succeeded && allSucceeded(result);
+        char line[160];
+        std::snprintf(line, sizeof line, "    %-10s %8.3f s %8.1f MiB%s\n",
+                      std::string(sync::util::enumName(scope)).c_str(), seconds,
+                      static_cast<double>(peak) / kMiB, allSucceeded(result) ? "" : "  FAILED");
+        figures.lines += line;
+    }
+    return figures;
+}
+
 void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
     const auto directory =
         std::filesystem::temp_directory_path() / ("kurno-engine-bench-" + std::to_string(::getpid()));
@@ -343,42 +398,35 @@ void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
         host->startEngine(directory / "client", server);
         logger->clear();
 
-        int64_t atRest = liveHeapBytes.load();
-        peakHeapBytes.store(atRest);
-        auto start = Clock::now();
-        const auto first = host->engine->sync(kAllScopes);
-        const double firstSeconds = secondsSince(start);
-        const int64_t firstPeak = peakHeapBytes.load() - atRest;
-        if (!allSucceeded(first)) state.SkipWithError(("first sync failed: " + first.toString()).c_str());
+        const SyncFigures first = syncEveryScope(*host->engine);
+        if (!first.succeeded) state.SkipWithError("the first sync failed");
         logger->clear();
 
         const auto notices =
             kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
         notices.reportTo(host->engine->receiver());
-        atRest = liveHeapBytes.load();
-        peakHeapBytes.store(atRest);
-        start = Clock::now();
-        const auto incremental = host->engine->sync(kAllScopes);
-        const double incrementalSeconds = secondsSince(start);
-        const int64_t incrementalPeak = peakHeapBytes.load() - atRest;
-        if (!allSucceeded(incremental))
-            state.SkipWithError(("incremental sync failed: " + incremental.toString()).c_str());
+        const SyncFigures incremental = syncEveryScope(*host->engine);
+        if (!incremental.succeeded) state.SkipWithError("the incremental sync failed");
         logger->clear();
+        std::printf(
+            "first sync, per scope (time, heap high-water mark above the host's data):\n%s"
+            "incremental sync of 10 changes, per scope:\n%s",
+            first.lines.c_str(), incremental.lines.c_str());
 
-        const auto uploads = uploadsOf(*host->data);
+        const auto uploads = uploadedItems(server);
         const auto requests = floorRequests(uploads);
         const double floorSeconds =
             databaseFloorSeconds(directory / "floor.db", uploads) +
             transportFloorSeconds(server.baseUrl(), server.certificateFile(), requests);
-        state.SetIterationTime(firstSeconds);
-        state.counters["first_s"] = firstSeconds;
-        state.counters["incremental_s"] = incrementalSeconds;
+        state.SetIterationTime(first.seconds);
+        state.counters["first_s"] = first.seconds;
+        state.counters["incremental_s"] = incremental.seconds;
         state.counters["floor_s"] = floorSeconds;
-        state.counters["ratio_to_floor"] = firstSeconds / floorSeconds;
-        state.counters["incremental_pct"] = 100.0 * incrementalSeconds / firstSeconds;
+        state.counters["ratio_to_floor"] = first.seconds / floorSeconds;
+        state.counters["incremental_pct"] = 100.0 * incremental.seconds / first.seconds;
         state.counters["host_data_MiB"] = static_cast<double>(hostBytes) / kMiB;
-        state.counters["client_peak_MiB"] = static_cast<double>(firstPeak) / kMiB;
-        state.counters["incremental_peak_MiB"] = static_cast<double>(incrementalPeak) / kMiB;
+        state.counters["client_peak_MiB"] = static_cast<double>(first.peakBytes) / kMiB;
+        state.counters["incremental_peak_MiB"] = static_cast<double>(incremental.peakBytes) / kMiB;
         host.reset();
         server.stop();
     }
