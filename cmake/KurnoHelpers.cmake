@@ -24,8 +24,9 @@ endfunction()
 set(KURNO_THREAD_TEST_FILTER "*Thread*:*Concurren*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":SyncServerTest.*:PlatformHttpClient*.*:ProfileApiClientTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*EntitySynchronizer*.*")
-string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*:PasswordsEncryptionTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":BookmarksSynchronizerTest.*:BookmarksTwoDevicesTest.*")
+string(APPEND KURNO_THREAD_TEST_FILTER ":*SyncManager*.*")
 
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)

@@ -13,8 +13,9 @@
 namespace com::kurno::sync::encryption {
 
 // End-to-end encryption of the profile's passwords under a key pair that every device derives
-// from the same key phrase. Operations in the order of the interface's slots.
-class EncryptionManager : public util::Object {
+// from the same key phrase. Operations in the order of the interface's slots. Object is a virtual
+// base: the engine implements this beside other interfaces.
+class EncryptionManager : public virtual util::Object {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.encryption.EncryptionManager", util::Object)
 

@@ -35,6 +35,25 @@ bool isPresent(const std::optional<std::string>& key) {
     return key && !key->empty();
 }
 
+// What the server's answer to the status check says about the profile's encryption.
+enum class RemoteState { Enabled, Disabled, KeyRejected, Unexpected };
+
+RemoteState remoteStateOf(const platform::ProtocolReply<data::encryption::EncryptionResponse>& reply,
+                          bool keySent) {
+    if (!reply.reply) return RemoteState::Unexpected;
+    switch (reply.refusal) {
+        case ServerRefusal::None:
+            // Without a key the server answers 404 or 403; a plain answer to none is not enabled.
+            return keySent ? RemoteState::Enabled : RemoteState::Disabled;
+        case ServerRefusal::EncryptionDisabled:
+            return RemoteState::Disabled;
+        case ServerRefusal::KeyRejected:
+            return RemoteState::KeyRejected;
+        default:
+            return RemoteState::Unexpected;
+    }
+}
+
 }  // namespace
 
 InternalEncryptionManagerImpl::Failure::Failure(const std::string& message, const std::string& simpleName)
@@ -114,27 +133,22 @@ EncryptionStatusResult InternalEncryptionManagerImpl::getEncryptionStatus() {
         return fallback;
     }
 
-    bool remotelyEnabled = false;
-    if (reply->reply && reply->refusal == ServerRefusal::EncryptionDisabled) {
-        remotelyEnabled = false;
-    } else if (reply->reply && reply->refusal == ServerRefusal::KeyRejected) {
-        return EncryptionStatusResult::INVALID;
-    } else if (reply->reply && reply->refusal == ServerRefusal::None) {
-        remotelyEnabled = !publicKeySent.empty();
-    } else {
-        const std::string state =
-            "Unexpected state during remote encryption status check: isLocalKeyEmpty=[" +
-            std::string(publicKeySent.empty() ? "true" : "false") + "], response=[" +
-            (reply->reply ? reply->reply->toString() : "null") + "].";
-        client::logWarning(state);
-        client::logWarning("Cannot get encryption status: [" + IllegalStateException(state).toString() +
-                           "].");
-        return fallback;
+    switch (remoteStateOf(*reply, !publicKeySent.empty())) {
+        case RemoteState::Enabled:
+            return localKeysPresent ? EncryptionStatusResult::ENABLED : EncryptionStatusResult::INVALID;
+        case RemoteState::Disabled:
+            return EncryptionStatusResult::DISABLED;
+        case RemoteState::KeyRejected:
+            return EncryptionStatusResult::INVALID;
+        case RemoteState::Unexpected:
+            break;
     }
-
-    if (remotelyEnabled)
-        return localKeysPresent ? EncryptionStatusResult::ENABLED : EncryptionStatusResult::INVALID;
-    return EncryptionStatusResult::DISABLED;
+    const std::string state = "Unexpected state during remote encryption status check: isLocalKeyEmpty=[" +
+                              std::string(publicKeySent.empty() ? "true" : "false") + "], response=[" +
+                              (reply->reply ? reply->reply->toString() : "null") + "].";
+    client::logWarning(state);
+    client::logWarning("Cannot get encryption status: [" + IllegalStateException(state).toString() + "].");
+    return fallback;
 }
 
 EnableEncryptionResult InternalEncryptionManagerImpl::enableEncryption(

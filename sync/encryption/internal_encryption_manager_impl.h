@@ -87,7 +87,6 @@ private:
     // The reply's refusal, once the transport and the reply itself are known good.
     static platform::ServerRefusal refusalOf(const char* operation, const Reply& reply);
     [[noreturn]] static void failWithResponseError(const char* operation, const Reply& reply);
-    std::optional<bool> remoteEncryptionEnabled(const std::string& publicKeySent) const;
     void clearKeys() const;
     std::string storedPasswordsOffset() const;
 

@@ -7,8 +7,9 @@
 
 namespace com::kurno::sync::data::provider {
 
-// Answers the user's other devices with their open tabs.
-class RemoteTabsProvider : public util::Object {
+// Answers the user's other devices with their open tabs. Object is a virtual base: the engine
+// implements this beside other interfaces.
+class RemoteTabsProvider : public virtual util::Object {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.data.provider.RemoteTabsProvider", util::Object)
 

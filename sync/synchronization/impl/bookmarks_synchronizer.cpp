@@ -142,17 +142,24 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
         client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
                          "].Server=[" + depersonalizedRows(sortedServer) + "].");
     }
+    return changesOf(*result, serverMap, clientMap);
+}
 
+// Per merged node, in walk order: its change of id and its replacement for the host, its item
+// for the server; then every deletion for each side.
+merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::changesOf(
+    const merge::BookmarksMergeResult& result, const BookmarksByUuid& serverMap,
+    const BookmarksByUuid& clientMap) {
     BookmarksMergeVisitor visitor(serverMap, clientMap);
-    result->root()->walkThrough(std::nullopt,
-                                [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
-                                    visitor.visit(node, parent);
-                                });
+    result.root()->walkThrough(std::nullopt,
+                               [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+                                   visitor.visit(node, parent);
+                               });
     std::vector<BookmarkSyncAction> actions = std::move(visitor.actions());
-    for (const std::string& guid : result->locallyDeletedGuids())
+    for (const std::string& guid : result.locallyDeletedGuids())
         actions.emplace_back(ActionType::DELETE, guid, std::nullopt);
     std::vector<SyncItem> itemsToPush = std::move(visitor.itemsToPush());
-    for (const std::string& guid : result->remotelyDeletedGuids())
+    for (const std::string& guid : result.remotelyDeletedGuids())
         itemsToPush.emplace_back(guid, data::EntityTypeName::BOOKMARK, "", true);
     newSnapshot_ = std::move(visitor.newSnapshot());
     return {std::move(actions), std::move(itemsToPush)};

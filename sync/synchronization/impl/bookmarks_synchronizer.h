@@ -67,6 +67,9 @@ protected:
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
+    merge::MergeResult<BookmarkSyncAction> changesOf(const merge::BookmarksMergeResult& result,
+                                                     const BookmarksByUuid& serverMap,
+                                                     const BookmarksByUuid& clientMap);
     std::vector<data::entity::Bookmark> sortedClientBookmarks(const BookmarksByUuid& clientMap) const;
     std::vector<data::entity::Bookmark> sortedServerBookmarks(const BookmarksByUuid& serverMap,
                                                               const std::vector<SyncItem>& serverItems,

@@ -87,7 +87,7 @@ void TabsSynchronizer::storeRemoteTab(const TabSyncAction& action) const {
         client::logWarning("Skipping a pulled tab that cannot be read, uuid = [" + action.uuid() + "].");
         return;
     }
-    const std::string payload = isDeleted || !tab ? std::string() : data::adapter::toJsonString(*tab);
+    const std::string payload = isDeleted ? std::string() : data::adapter::toJsonString(*tab);
     const std::string deviceUuid = tab ? tab->deviceUuid() : std::string();
     remoteTabsRepository_->queries().insert(action.uuid(), deviceUuid, payload, isDeleted,
                                             platform::Time::instance()->getCurrentUtcTimeMillis());

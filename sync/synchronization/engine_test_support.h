@@ -1,0 +1,119 @@
+#pragma once
+
+// A device of the test profile for the engine's tests: its own database directory, its host
+// (data held in memory and really changed by the engine's actions, browser settings, identity,
+// logger, the libsodium test cipher) and engines built over them by the real factory, talking
+// to the reference sync server on loopback.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sync/platform/endpoint_url_provider.h"
+#include "sync/platform/platform_encrypter.h"
+#include "sync/store/db/database.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+#include "sync/store/store_test_support.h"
+#include "sync/synchronization/sync_manager.h"
+#include "sync/synchronization/sync_manager_factory.h"
+#include "testing/cipher/test_cipher.h"
+#include "testing/host/applying_actions_performer.h"
+#include "testing/host/fake_client_settings.h"
+#include "testing/host/fake_profile_info_provider.h"
+#include "testing/host/in_memory_data_provider.h"
+#include "testing/host/recording_logger.h"
+#include "testing/server/local_sync_server.h"
+
+namespace com::kurno::sync::synchronization::testing {
+
+using ::kurno::testing::server::LocalSyncServer;
+
+// A host whose data provider can be made to fail, for imports that break part-way.
+class FailingDataProvider final : public client::ClientDataProvider {
+public:
+    explicit FailingDataProvider(std::shared_ptr<::kurno::testing::InMemoryDataProvider> data)
+        : data_(std::move(data)) {}
+
+    bool failHistory = false;
+    bool failPopupWebsites = false;
+
+    std::vector<data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() override {
+        return data_->getAllAllowedHttpWebsites();
+    }
+    std::vector<data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() override {
+        if (failPopupWebsites) throw std::runtime_error("the host's pop-up sites are not readable");
+        return data_->getAllAllowedPopupWebsites();
+    }
+    std::vector<data::entity::Bookmark> getAllBookmarks() override { return data_->getAllBookmarks(); }
+    std::vector<data::entity::Password> getAllPasswords() override { return data_->getAllPasswords(); }
+    std::vector<data::entity::History> getHistory(int32_t maxCount) override {
+        if (failHistory) throw std::runtime_error("the host's history is not readable");
+        return data_->getHistory(maxCount);
+    }
+    std::vector<data::entity::Tab> getTabs(int32_t maxCount) override { return data_->getTabs(maxCount); }
+
+private:
+    std::shared_ptr<::kurno::testing::InMemoryDataProvider> data_;
+};
+
+class EngineDevice {
+public:
+    EngineDevice(LocalSyncServer& server, const std::string& deviceId,
+                 platform::HttpTimeouts timeouts = LocalSyncServer::shortTimeouts())
+        : profile(std::make_shared<::kurno::testing::FakeProfileInfoProvider>(
+              LocalSyncServer::kProfileId, LocalSyncServer::kToken, deviceId)),
+          server_(server),
+          timeouts_(timeouts) {
+        syncDatabase = database.open(store::testing::kDatabaseName, directory.path());
+    }
+    EngineDevice(const EngineDevice&) = delete;
+    EngineDevice& operator=(const EngineDevice&) = delete;
+
+    SyncManagerFactory factory() {
+        return SyncManagerFactory(
+            syncDatabase, std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()),
+            dataProvider, performer, profile, settings, encrypter, logger, server_.client(timeouts_));
+    }
+
+    // A new engine over this device's database, as a host builds one.
+    std::shared_ptr<SyncManager> createManager() {
+        manager = factory().createSyncManager();
+        return manager;
+    }
+
+    data::repository::internal::OffsetRepository offsets() const {
+        return data::repository::internal::OffsetRepository(syncDatabase->offsetQueries());
+    }
+    data::repository::internal::SdkSettingsRepository sdkSettings() const {
+        return data::repository::internal::SdkSettingsRepository(syncDatabase->syncManagerSettingsQueries());
+    }
+
+    store::testing::TemporaryDirectory directory;
+    data::db::Database database;
+    std::shared_ptr<store::SyncDatabase> syncDatabase;
+    std::shared_ptr<::kurno::testing::InMemoryDataProvider> data =
+        std::make_shared<::kurno::testing::InMemoryDataProvider>();
+    std::shared_ptr<FailingDataProvider> dataProvider = std::make_shared<FailingDataProvider>(data);
+    std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> performer =
+        std::make_shared<::kurno::testing::ApplyingActionsPerformer>(*data);
+    std::shared_ptr<::kurno::testing::FakeClientSettings> settings =
+        std::make_shared<::kurno::testing::FakeClientSettings>();
+    std::shared_ptr<::kurno::testing::FakeProfileInfoProvider> profile;
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+    std::shared_ptr<::kurno::testing::cipher::TestCipherContext> cipher =
+        std::make_shared<::kurno::testing::cipher::TestCipherContext>();
+    std::shared_ptr<platform::PlatformEncrypter> encrypter = std::make_shared<platform::PlatformEncrypter>(
+        &kurno_test_cipher_encrypt, cipher.get(), &kurno_test_cipher_decrypt, cipher.get(),
+        &kurno_test_cipher_generate_public_key, cipher.get(), &kurno_test_cipher_read_string,
+        &kurno_test_cipher_free_string);
+    std::shared_ptr<SyncManager> manager;
+
+private:
+    LocalSyncServer& server_;
+    platform::HttpTimeouts timeouts_;
+};
+
+}  // namespace com::kurno::sync::synchronization::testing

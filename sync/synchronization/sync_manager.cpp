@@ -1,0 +1,302 @@
+#include "sync/synchronization/sync_manager.h"
+
+#include <cstdio>
+#include <new>
+
+#include "sync/client/log.h"
+#include "sync/encryption/internal_encryption_manager_impl.h"
+#include "sync/store/db/sync_data_remover.h"
+#include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/setup/initial_setup_performer.h"
+#include "sync/synchronization/sync_manager_factory.h"
+
+namespace com::kurno::sync::synchronization {
+namespace {
+
+using data::synchronization::EncryptionError;
+using data::synchronization::SyncResult;
+using data::synchronization::SyncScopeResult;
+using encryption::InternalEncryptionManagerImpl;
+
+thread_local std::shared_ptr<SyncManager> registeredInstance;
+
+// Stack traces of caught failures go to standard error, not to the host's logger.
+void printStackTrace(const std::exception& failure) {
+    const std::string trace = util::exceptionStackTrace(failure);
+    std::fwrite(trace.data(), 1, trace.size(), stderr);
+}
+
+std::string scopeNames(const std::vector<data::synchronization::SyncScope>& scopes) {
+    std::string names;
+    for (const auto scope : scopes) {
+        if (!names.empty()) names += ", ";
+        names += util::enumName(scope);
+    }
+    return names;
+}
+
+}  // namespace
+
+SyncManager::IllegalStateException::IllegalStateException(const std::string& message)
+    : KurnoException(message, "com.kurno.sync.synchronization.SyncManager.IllegalStateException") {}
+
+SyncManager::SyncManager(References references) : references_(std::move(references)) {}
+
+void SyncManager::init(SyncManagerFactory& factory, bool force) {
+    if (registeredInstance && !force) throw IllegalStateException("SyncManager is already initialized.");
+    registeredInstance = factory.createSyncManager();
+}
+
+std::shared_ptr<SyncManager> SyncManager::getInstance() {
+    if (!registeredInstance) throw IllegalStateException("You must initialize SyncManager first.");
+    return registeredInstance;
+}
+
+void SyncManager::clearInstance() {
+    registeredInstance.reset();
+}
+
+SyncResult SyncManager::sync(const std::vector<SyncScope>& scopes) {
+    for (int pass = 1;; ++pass) {
+        ensureInitialSetupCompleted();
+        std::vector<SyncScopeResult> results = runPass(scopes);
+        std::vector<SyncScope> refused;
+        for (const SyncScopeResult& result : results) {
+            if (result.shouldPerformCompleteResync()) refused.push_back(result.scope());
+        }
+        if (refused.empty()) return SyncResult(std::move(results));
+        if (pass == kMaxSyncPasses) {
+            client::logError("Complete resync gave up after " + std::to_string(kMaxSyncPasses) +
+                             " passes: the server still refuses the offset for [" + scopeNames(refused) +
+                             "].");
+            return SyncResult(std::move(results));
+        }
+        // A scope refused by two of its synchronizers is reset twice, as each asked for it.
+        for (const SyncScope scope : refused)
+            resetScopeData(scope);
+    }
+}
+
+// The import the factory could not finish is tried again here rather than refusing every sync
+// of the session; once the flag is cleared on purpose (clearAllData) nothing imports until a new
+// manager is built.
+void SyncManager::ensureInitialSetupCompleted() {
+    if (references_.sdkSettingsRepository->isInitialSetupCompleted()) return;
+    if (initialSetupPending_) {
+        initialSetupPending_ = !setup::InitialSetupPerformer().perform(*references_.sdkSettingsRepository,
+                                                                       references_.dataManagers);
+        if (!initialSetupPending_) return;
+    }
+    throw IllegalStateException("Initial setup is not completed yet!");
+}
+
+std::vector<SyncScopeResult> SyncManager::runPass(const std::vector<SyncScope>& scopes) {
+    std::vector<SyncScopeResult> results;
+    for (const SyncScope scope : scopes) {
+        std::vector<SyncScopeResult> scopeResults = syncScope(scope);
+        results.insert(results.end(), scopeResults.begin(), scopeResults.end());
+    }
+    return results;
+}
+
+std::vector<SyncScopeResult> SyncManager::syncScope(SyncScope scope) {
+    client::logInfo("Start sync for scope " + std::string(util::enumName(scope)) +
+                    "..., manager = " + toString());
+    const EntitySynchronizersFactory::Collaborators collaborators{
+        references_.database,       references_.dataProvider,     references_.actionsPerformer,
+        references_.clientSettings, references_.profileApiClient, references_.itemEncrypter};
+    const auto runs = references_.synchronizersFactory->createSynchronizers(scope, collaborators);
+    std::vector<SyncScopeResult> results;
+    results.reserve(runs.size());
+    for (const auto& run : runs)
+        results.push_back(runSynchronizer(scope, run));
+    return results;
+}
+
+SyncScopeResult SyncManager::runSynchronizer(SyncScope scope,
+                                             const EntitySynchronizersFactory::SynchronizerRun& run) {
+    try {
+        return SyncScopeResult(scope, run.performSync(), false, std::nullopt);
+    } catch (const EntitySynchronizerBase::InvalidEncryptionKeyException& failure) {
+        printStackTrace(failure);
+        return SyncScopeResult(scope, false, false, EncryptionError::VALID_ENCRYPTION_KEY_NOT_FOUND);
+    } catch (const EntitySynchronizerBase::EncryptionKeyDeletedException& failure) {
+        printStackTrace(failure);
+        references_.sdkSettingsRepository->setKeys(std::nullopt, std::nullopt);
+        return SyncScopeResult(scope, false, false, EncryptionError::ENCRYPTION_KEY_DISABLED);
+    } catch (const EntitySynchronizerBase::InvalidOffsetException& failure) {
+        printStackTrace(failure);
+        return SyncScopeResult(scope, false, true, std::nullopt);
+    } catch (const std::exception& failure) {
+        logSyncException(run.name, failure);
+        return SyncScopeResult(scope, false, false, std::nullopt);
+    }
+}
+
+void SyncManager::logSyncException(const std::string& synchronizer, const std::exception& failure) const {
+    printStackTrace(failure);
+    client::logError("Sync error! " + synchronizer + " failed with exception [" +
+                     util::exceptionText(failure) + "], stacktrace=[" + util::exceptionStackTrace(failure) +
+                     "].");
+}
+
+void SyncManager::resetScopeData(SyncScope scope) {
+    const auto* manager = references_.dataManagers.find(scope);
+    if (!manager || !*manager) {
+        client::logError("Entity data manager is not found for scope: " + std::string(util::enumName(scope)));
+        return;
+    }
+    (*manager)->clearData();
+    (*manager)->performInitialSetup();
+}
+
+void SyncManager::clearAllData() {
+    for (const auto& [scope, manager] : references_.dataManagers)
+        manager->clearData();
+    data::db::SyncDataRemover(references_.database).clear();
+    initialSetupPending_ = false;
+}
+
+// Encryption operations.
+
+void SyncManager::logEncryptionRequestException(const std::exception& failure) const {
+    printStackTrace(failure);
+    client::logError("Encryption request failed with exception [" + util::exceptionText(failure) +
+                     "], stacktrace=[" + util::exceptionStackTrace(failure) + "].");
+}
+
+encryption::DisableEncryptionResult SyncManager::disableEncryption() {
+    return disableEncryptionWithRetry(true);
+}
+
+encryption::EnableEncryptionResult SyncManager::enableEncryption(const std::vector<std::string>& words) {
+    return enableEncryptionWithRetry(words, true);
+}
+
+encryption::EnableEncryptionResult SyncManager::enableEncryptionWithRetry(
+    const std::vector<std::string>& words, bool retry) {
+    using Result = encryption::EnableEncryptionResult;
+    try {
+        return references_.encryptionManager->enableEncryption(words);
+    } catch (const InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException& failure) {
+        if (!retry) {
+            logEncryptionRequestException(failure);
+            return Result::ERROR;
+        }
+    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyEnabledException& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ALREADY_ENABLED;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ERROR;
+    }
+    sync({SyncScope::PASSWORDS});
+    return enableEncryptionWithRetry(words, false);
+}
+
+encryption::DisableEncryptionResult SyncManager::disableEncryptionWithRetry(bool retry) {
+    using Result = encryption::DisableEncryptionResult;
+    try {
+        return references_.encryptionManager->disableEncryption();
+    } catch (const InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException& failure) {
+        if (!retry) {
+            logEncryptionRequestException(failure);
+            return Result::ERROR;
+        }
+    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyDisabledException& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ALREADY_DISABLED;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ERROR;
+    }
+    sync({SyncScope::PASSWORDS});
+    return disableEncryptionWithRetry(false);
+}
+
+encryption::KeyPhraseVerificationResult SyncManager::verifyKeyPhrase(const std::vector<std::string>& words) {
+    using Result = encryption::KeyPhraseVerificationResult;
+    try {
+        return references_.encryptionManager->verifyKeyPhrase(words);
+    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyDisabledException& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ENCRYPTION_DISABLED;
+    } catch (const InternalEncryptionManagerImpl::InvalidPublicKeyException& failure) {
+        logEncryptionRequestException(failure);
+        return Result::INVALID_KEY_PHRASE;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ERROR;
+    }
+}
+
+encryption::ResetEncryptionResult SyncManager::resetEncryption() {
+    using Result = encryption::ResetEncryptionResult;
+    try {
+        return references_.encryptionManager->resetEncryption();
+    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyDisabledException& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ALREADY_DISABLED;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& failure) {
+        logEncryptionRequestException(failure);
+        return Result::ERROR;
+    }
+}
+
+std::vector<std::string> SyncManager::generateWordsForKeyPhrase() {
+    return references_.encryptionManager->generateWordsForKeyPhrase();
+}
+
+encryption::EncryptionStatusResult SyncManager::getEncryptionStatus() {
+    return references_.encryptionManager->getEncryptionStatus();
+}
+
+bool SyncManager::isEncryptionSupported() {
+    return references_.encryptionManager->isEncryptionSupported();
+}
+
+// Local-change notices.
+
+void SyncManager::onAllowedHttpWebsiteAction(
+    const data::synchronization::AllowedHttpWebsiteSyncAction& action) {
+    references_.syncActionsReceiver->onAllowedHttpWebsiteAction(action);
+}
+
+void SyncManager::onAllowedPopupWebsiteAction(
+    const data::synchronization::AllowedPopupWebsiteSyncAction& action) {
+    references_.syncActionsReceiver->onAllowedPopupWebsiteAction(action);
+}
+
+void SyncManager::onBookmarksDeleted(const std::vector<std::string>& ids) {
+    references_.syncActionsReceiver->onBookmarksDeleted(ids);
+}
+
+void SyncManager::onHistoryAction(const data::synchronization::HistorySyncAction& action) {
+    references_.syncActionsReceiver->onHistoryAction(action);
+}
+
+void SyncManager::onPasswordDeleted(const std::string& id) {
+    references_.syncActionsReceiver->onPasswordDeleted(id);
+}
+
+void SyncManager::onSettingChanged(data::settings::SettingKey key) {
+    references_.syncActionsReceiver->onSettingChanged(key);
+}
+
+void SyncManager::onTabAction(const data::synchronization::TabSyncAction& action) {
+    references_.syncActionsReceiver->onTabAction(action);
+}
+
+std::vector<data::entity::RemoteDevice> SyncManager::getRemoteDevices() {
+    return references_.remoteTabsProvider->getRemoteDevices();
+}
+
+}  // namespace com::kurno::sync::synchronization

@@ -1,0 +1,153 @@
+// Two devices of one profile syncing every scope through the reference server, each with its own
+// database and host, as two browsers of the same user would.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sync/client/log.h"
+#include "sync/data/folder_ids.h"
+#include "sync/synchronization/engine_test_support.h"
+#include "sync/synchronization/sync_manager.h"
+#include "testing/stdout_capture.h"
+
+namespace {
+
+using com::kurno::sync::data::entity::AllowedHttpWebsite;
+using com::kurno::sync::data::entity::AllowedPopupWebsite;
+using com::kurno::sync::data::entity::Bookmark;
+using com::kurno::sync::data::entity::History;
+using com::kurno::sync::data::entity::Password;
+using com::kurno::sync::data::entity::Tab;
+using com::kurno::sync::data::settings::FontSize;
+using com::kurno::sync::data::synchronization::SyncResult;
+using com::kurno::sync::data::synchronization::SyncScope;
+using com::kurno::sync::synchronization::testing::EngineDevice;
+using com::kurno::sync::synchronization::testing::LocalSyncServer;
+
+const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
+                                           SyncScope::TABS, SyncScope::PASSWORDS};
+const std::string kSecretPassword = "pw-Secret-91c2";
+const std::string kOtherSecretPassword = "pw-Secret-3d7e";
+const std::vector<std::string> kKeyPhrase = {"orbit",   "vessel", "gallery", "anchor",
+                                             "crystal", "meadow", "thunder"};
+
+template <class Item>
+std::vector<std::string> uuidsOf(const std::vector<Item>& items) {
+    std::vector<std::string> uuids;
+    for (const auto& item : items)
+        uuids.push_back(item.uuid());
+    std::sort(uuids.begin(), uuids.end());
+    return uuids;
+}
+
+template <class Website>
+std::vector<std::string> hostsOf(const std::vector<Website>& websites) {
+    std::vector<std::string> hosts;
+    for (const auto& website : websites)
+        hosts.push_back(website.host());
+    std::sort(hosts.begin(), hosts.end());
+    return hosts;
+}
+
+void expectAllSuccessful(const SyncResult& result) {
+    EXPECT_EQ(result.scopeResults().size(), 7u);
+    for (const auto& scopeResult : result.scopeResults())
+        EXPECT_TRUE(scopeResult.isSuccessful()) << scopeResult.toString();
+}
+
+class SyncManagerTwoDevicesTest : public ::testing::Test {
+protected:
+    SyncManagerTwoDevicesTest() {
+        const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
+        const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
+        // Every browser has the root and the bookmarks bar.
+        const std::vector<Bookmark> roots = {
+            Bookmark(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0),
+            Bookmark(bar, "Bookmarks bar", "", std::nullopt, 10, 10, true, root, 0)};
+        a.data->bookmarks = roots;
+        a.data->bookmarks.emplace_back("fa", "Reading", "", std::nullopt, 100, 100, true, root, 1);
+        a.data->bookmarks.emplace_back("ba", "Docs", "https://docs.example/", std::nullopt, 110, 110, false,
+                                       "fa", 0);
+        b.data->bookmarks = roots;
+        a.data->history = {History("ha", "Alpha", "https://alpha.example/", 1000)};
+        a.data->tabs = {Tab("ta", "Alpha tab", "https://alpha.example/tab", "device-A", "Desktop A", 0)};
+        a.data->passwords = {Password("pa", "bank.example", "alice", kSecretPassword, 1200)};
+        a.data->allowedPopupWebsites = {AllowedPopupWebsite("pop.example")};
+        a.data->allowedHttpWebsites = {AllowedHttpWebsite("plain.example")};
+        a.settings->values.adBlockEnabled = true;
+        a.settings->values.fontSize = FontSize::LARGE;
+
+        b.data->history = {History("hb", "Beta", "https://beta.example/", 2000)};
+        b.data->tabs = {Tab("tb", "Beta tab", "https://beta.example/tab", "device-B", "Laptop B", 0)};
+        b.data->passwords = {Password("pb", "mail.example", "bob", kOtherSecretPassword, 2200)};
+        // One log for the whole session, whichever device's engine was built last.
+        b.logger = a.logger;
+    }
+    void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
+
+    LocalSyncServer server;
+    EngineDevice a{server, "device-A"};
+    EngineDevice b{server, "device-B"};
+};
+
+TEST_F(SyncManagerTwoDevicesTest, EveryScopeReachesTheOtherDeviceAndNoSecretIsLogged) {
+    kurno::testing::StdoutCapture stdoutCapture;
+    ::testing::internal::CaptureStderr();
+    const auto managerA = a.createManager();
+    const auto managerB = b.createManager();
+
+    ASSERT_EQ(managerA->enableEncryption(kKeyPhrase),
+              com::kurno::sync::encryption::EnableEncryptionResult::SUCCESS);
+    expectAllSuccessful(managerA->sync(kAllScopes));
+    ASSERT_EQ(managerB->verifyKeyPhrase(kKeyPhrase),
+              com::kurno::sync::encryption::KeyPhraseVerificationResult::SUCCESS);
+    expectAllSuccessful(managerB->sync(kAllScopes));
+    expectAllSuccessful(managerA->sync(kAllScopes));
+
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    const std::string stdoutText = stdoutCapture.text();
+
+    EXPECT_EQ(uuidsOf(a.data->history), uuidsOf(b.data->history));
+    EXPECT_THAT(uuidsOf(a.data->history), ::testing::ElementsAre("ha", "hb"));
+    EXPECT_EQ(uuidsOf(a.data->passwords), uuidsOf(b.data->passwords));
+    EXPECT_THAT(uuidsOf(b.data->passwords), ::testing::ElementsAre("pa", "pb"));
+    for (const auto& password : b.data->passwords) {
+        if (password.uuid() == "pa") {
+            EXPECT_EQ(password, a.data->passwords.front());
+        }
+    }
+    EXPECT_THAT(hostsOf(b.data->allowedPopupWebsites), ::testing::ElementsAre("pop.example"));
+    EXPECT_THAT(hostsOf(b.data->allowedHttpWebsites), ::testing::ElementsAre("plain.example"));
+    EXPECT_TRUE(b.settings->values.adBlockEnabled);
+    EXPECT_EQ(b.settings->values.fontSize, FontSize::LARGE);
+    for (const std::string uuid : {"fa", "ba"}) {
+        const auto found = std::find_if(b.data->bookmarks.begin(), b.data->bookmarks.end(),
+                                        [&](const Bookmark& bookmark) { return bookmark.uuid() == uuid; });
+        ASSERT_NE(found, b.data->bookmarks.end()) << uuid;
+    }
+
+    const auto devicesOfA = managerA->getRemoteDevices();
+    ASSERT_EQ(devicesOfA.size(), 1u);
+    EXPECT_EQ(devicesOfA.front().deviceInfo().deviceUuid(), "device-B");
+    EXPECT_THAT(uuidsOf(devicesOfA.front().remoteTabs()), ::testing::ElementsAre("tb"));
+    const auto devicesOfB = managerB->getRemoteDevices();
+    ASSERT_EQ(devicesOfB.size(), 1u);
+    EXPECT_THAT(uuidsOf(devicesOfB.front().remoteTabs()), ::testing::ElementsAre("ta"));
+
+    // Passwords travel enciphered: the server never holds one in the clear.
+    const std::string journal = server.journal().allText();
+    EXPECT_EQ(journal.find(kSecretPassword), std::string::npos);
+    EXPECT_EQ(journal.find(kOtherSecretPassword), std::string::npos);
+    std::vector<std::string> secrets = {kSecretPassword, kOtherSecretPassword,
+                                        std::string(LocalSyncServer::kToken)};
+    secrets.insert(secrets.end(), kKeyPhrase.begin(), kKeyPhrase.end());
+    for (const std::string& secret : secrets) {
+        EXPECT_FALSE(a.logger->anyMessageContains(secret)) << secret;
+        EXPECT_EQ(stdoutText.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(stderrText.find(secret), std::string::npos) << secret;
+    }
+}
+
+}  // namespace
