@@ -323,7 +323,8 @@ struct BenchHost {
     std::unique_ptr<kurno::demo::DemoEngine> engine;
 
     void startEngine(const std::filesystem::path& directory,
-                     const kurno::testing::server::SyncServerProcess& server) {
+                     const kurno::testing::server::SyncServerProcess& server,
+                     std::shared_ptr<sync::client::ClientLogger> logger) {
         std::filesystem::create_directories(directory);
         const auto db = database.open("profile_sync.db", directory.string());
         auto encrypter = std::make_shared<sync::platform::PlatformEncrypter>(
@@ -333,9 +334,8 @@ struct BenchHost {
         auto endpoint = std::make_shared<sync::data::api::EndpointUrlProviderImpl>(server.baseUrl());
         auto http = std::make_shared<sync::platform::PlatformHttpClient>(server.certificateFile().string(),
                                                                          sync::platform::HttpTimeouts{});
-        auto api = std::make_shared<sync::data::api::ProfileApiClient>(http, profile, endpoint);
         engine = std::make_unique<kurno::demo::DemoEngine>(kurno::demo::DemoEngine::Parts{
-            db, api, data, performer, profile, settings, std::move(encrypter)});
+            db, endpoint, http, data, performer, profile, settings, std::move(encrypter), logger});
     }
 };
 
@@ -395,7 +395,7 @@ void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
                                                                    1, device, wallClockMs()),
                                        *host->data, *host->settings);
         const int64_t hostBytes = liveHeapBytes.load() - beforeHost;
-        host->startEngine(directory / "client", server);
+        host->startEngine(directory / "client", server, logger);
         logger->clear();
 
         const SyncFigures first = syncEveryScope(*host->engine);

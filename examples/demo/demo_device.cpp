@@ -58,9 +58,9 @@ void DemoDevice::startEngine() {
     auto endpoint = std::make_shared<sync::data::api::EndpointUrlProviderImpl>(setup_.serverBaseUrl);
     auto httpClient = std::make_shared<sync::platform::PlatformHttpClient>(setup_.serverCertificate.string(),
                                                                            sync::platform::HttpTimeouts{});
-    auto api = std::make_shared<sync::data::api::ProfileApiClient>(httpClient, profile_, endpoint);
-    engine_ = std::make_unique<DemoEngine>(
-        DemoEngine::Parts{database, api, data_, performer_, profile_, settings_, std::move(encrypter)});
+    engine_ =
+        std::make_unique<DemoEngine>(DemoEngine::Parts{database, endpoint, httpClient, data_, performer_,
+                                                       profile_, settings_, std::move(encrypter), logger_});
 }
 
 SyncResult DemoDevice::sync(const std::vector<SyncScope>& scopes) {
