@@ -1,0 +1,455 @@
+// The whole engine's first sync of a large profile and an incremental sync of 10 changes, against
+// the reference server run as its own process, so that this process holds the client alone.
+// Reported:
+//   first_s, incremental_s   the time of each sync (all five scopes, one after another, as the
+//                            engine runs them; each scope's time and peak are printed too);
+//   floor_s, ratio_to_floor  the first sync against a floor measured in the same run: every item
+//                            the first sync uploaded (read back from the server) written as one
+//                            row (uuid, payload) to a new
+//                            SQLCipher database with the store's cipher settings by a bare
+//                            prepared-statement loop (500 rows a transaction), plus request
+//                            bodies of the same items, windows and entities POSTed by a bare
+//                            libcurl loop to the same server (built before the clock starts);
+//   incremental_pct          the incremental sync as a share of the first;
+//   host_data_MiB            the heap that the host's data takes;
+//   client_peak_MiB          the heap high-water mark of each sync above what was live before
+//                            it (the host's data and the engine at rest).
+// Goals: ratio_to_floor <= 1.5, incremental_pct <= 2, client_peak_MiB <= 40.
+// --profile_scale=F shrinks the profile (ctest runs it small to keep it working).
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "examples/demo/demo_engine.h"
+#include "sync/client/log.h"
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/model/enum.h"
+#include "sync/data/synchronization/sync_scope.h"
+#include "sync/platform/endpoint_url_provider.h"
+#include "sync/platform/platform_encrypter.h"
+#include "sync/platform/platform_http_client.h"
+#include "sync/platform/profile_api_client.h"
+#include "sync/platform/time.h"
+#include "sync/store/db/database.h"
+#include "testing/cipher/test_cipher.h"
+#include "testing/host/applying_actions_performer.h"
+#include "testing/host/fake_client_settings.h"
+#include "testing/host/fake_profile_info_provider.h"
+#include "testing/host/in_memory_data_provider.h"
+#include "testing/host/profile_edits.h"
+#include "testing/host/profile_seed.h"
+#include "testing/host/recording_logger.h"
+#include "testing/server/sync_server_process.h"
+
+// The heap's live bytes and high-water mark, counted at glibc's allocator for every allocation of
+// this process (C++ and C alike: SQLCipher, libcurl, OpenSSL). Sanitizer builds bring their own
+// allocator, and do not build benchmarks.
+namespace {
+
+std::atomic<int64_t> liveHeapBytes{0};
+std::atomic<int64_t> peakHeapBytes{0};
+
+void countAllocated(void* block) {
+    if (block == nullptr) return;
+    const auto size = static_cast<int64_t>(malloc_usable_size(block));
+    const int64_t now = liveHeapBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    int64_t peak = peakHeapBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakHeapBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
+}
+
+void countFreed(void* block) {
+    if (block == nullptr) return;
+    liveHeapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void __libc_free(void* block);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) {
+    void* block = __libc_malloc(size);
+    countAllocated(block);
+    return block;
+}
+void free(void* block) {
+    countFreed(block);
+    __libc_free(block);
+}
+void* calloc(size_t count, size_t size) {
+    void* block = __libc_calloc(count, size);
+    countAllocated(block);
+    return block;
+}
+void* realloc(void* block, size_t size) {
+    const auto before = block == nullptr ? 0 : static_cast<int64_t>(malloc_usable_size(block));
+    void* moved = __libc_realloc(block, size);
+    if (moved != nullptr || size == 0) liveHeapBytes.fetch_sub(before, std::memory_order_relaxed);
+    countAllocated(moved);
+    return moved;
+}
+void* memalign(size_t alignment, size_t size) {
+    void* block = __libc_memalign(alignment, size);
+    countAllocated(block);
+    return block;
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    void* block = memalign(alignment, size);
+    if (block == nullptr) return ENOMEM;
+    *out = block;
+    return 0;
+}
+}
+
+namespace {
+
+namespace sync = com::kurno::sync;
+using sync::data::synchronization::SyncScope;
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t kProfileId = 90210;
+constexpr const char* kToken = "bench-token";
+constexpr int64_t kFloorProfileId = 90211;
+constexpr const char* kFloorToken = "bench-floor-token";
+constexpr size_t kPushWindow = 10000;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double profileScale = 1.0;
+
+size_t scaled(size_t count) {
+    return std::max<size_t>(1, static_cast<size_t>(static_cast<double>(count) * profileScale));
+}
+
+int64_t wallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What the first sync uploads, entity by entity: uuid and payload of every item.
+struct EntityUpload {
+    std::string entity;
+    std::vector<std::pair<std::string, std::string>> items;
+};
+
+// The floor's database part: every uploaded item as one row of a new SQLCipher database keyed and
+// pinned like the store's, 500 rows a transaction, one prepared statement.
+double databaseFloorSeconds(const std::filesystem::path& file, const std::vector<EntityUpload>& uploads) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("floor: cannot open the database");
+    const auto execute = [&](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db));
+    };
+    const auto start = Clock::now();
+    execute("PRAGMA key = \"x'00112233445566778899aabbccddeeff'\";");
+    execute(
+        "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000; PRAGMA cipher_use_hmac = ON;"
+        "PRAGMA cipher_hmac_algorithm = HMAC_SHA1; PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1;");
+    execute("PRAGMA journal_mode = WAL;");
+    execute(
+        "CREATE TABLE item (uuid TEXT NOT NULL PRIMARY KEY, entity TEXT NOT NULL, payload TEXT NOT NULL)");
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO item (uuid, entity, payload) VALUES (?, ?, ?)", -1,
+                           &insert, nullptr) != SQLITE_OK)
+        throw std::runtime_error("floor: cannot prepare");
+    size_t inTransaction = 0;
+    execute("BEGIN");
+    for (const auto& upload : uploads) {
+        for (const auto& [uuid, payload] : upload.items) {
+            sqlite3_bind_text(insert, 1, uuid.c_str(), static_cast<int>(uuid.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, upload.entity.c_str(), static_cast<int>(upload.entity.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, payload.c_str(), static_cast<int>(payload.size()), SQLITE_STATIC);
+            if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error("floor: insert failed");
+            sqlite3_reset(insert);
+            if (++inTransaction == 500) {
+                execute("COMMIT");
+                execute("BEGIN");
+                inTransaction = 0;
+            }
+        }
+    }
+    execute("COMMIT");
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return secondsSince(start);
+}
+
+std::string profileMembers(int64_t profileId, const std::string& token) {
+    return R"("os":"linux","sdk_version_code":1,"profile_id":)" + std::to_string(profileId) +
+           R"(,"token":")" + token + R"(","device_id":"bench-floor")";
+}
+
+// The request bodies of one sync of these uploads: one pull and the pushes in windows, per entity.
+std::vector<std::pair<std::string, std::string>> floorRequests(const std::vector<EntityUpload>& uploads) {
+    const std::string members = profileMembers(kFloorProfileId, kFloorToken);
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (const auto& upload : uploads) {
+        requests.emplace_back("/profile_sync_get", "{" + members + R"(,"entity":")" + upload.entity +
+                                                       R"(","offset":"","pubkey":""})");
+        for (size_t first = 0; first < upload.items.size(); first += kPushWindow) {
+            nlohmann::ordered_json items = nlohmann::ordered_json::array();
+            for (size_t i = first; i < std::min(upload.items.size(), first + kPushWindow); ++i) {
+                items.push_back({{"uuid", upload.items[i].first},
+                                 {"entity", upload.entity},
+                                 {"payload", upload.items[i].second},
+                                 {"is_deleted", false}});
+            }
+            requests.emplace_back("/profile_sync_post", "{" + members + R"(,"entity":")" + upload.entity +
+                                                            R"(","offset":null,"request":)" + items.dump() +
+                                                            "}");
+        }
+    }
+    return requests;
+}
+
+size_t appendReply(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// The floor's transport part: the bodies POSTed by plain libcurl, each reply parsed.
+double transportFloorSeconds(const std::string& baseUrl, const std::filesystem::path& caFile,
+                             const std::vector<std::pair<std::string, std::string>>& requests) {
+    const auto start = Clock::now();
+    for (const auto& [path, body] : requests) {
+        std::string reply;
+        CURL* curl = curl_easy_init();
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        const std::string url = baseUrl + path;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        if (curl_easy_perform(curl) != CURLE_OK) throw std::runtime_error("floor: request failed");
+        benchmark::DoNotOptimize(nlohmann::json::parse(reply));
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+    }
+    return secondsSince(start);
+}
+
+std::string post(const std::string& url, const std::filesystem::path& caFile, const std::string& body) {
+    std::string reply;
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) throw std::runtime_error("floor: request failed");
+    return reply;
+}
+
+// What the client's first sync uploaded, as the server holds it: the floor writes and sends
+// exactly these items (the engine imports at most 10,000 history entries and 100 tabs).
+std::vector<EntityUpload> uploadedItems(const kurno::testing::server::SyncServerProcess& server) {
+    const std::string members = profileMembers(kProfileId, kToken);
+    std::vector<EntityUpload> uploads;
+    for (const char* entity : {"bookmark", "history", "password", "setting", "tab", "allowed_popup_website",
+                               "allowed_http_website"}) {
+        EntityUpload upload{entity, {}};
+        std::string offset;
+        for (;;) {
+            const auto reply =
+                nlohmann::json::parse(post(server.baseUrl() + "/profile_sync_get", server.certificateFile(),
+                                           "{" + members + R"(,"entity":")" + entity + R"(","offset":")" +
+                                               offset + R"(","pubkey":""})"));
+            for (const auto& item : reply.at("response"))
+                upload.items.emplace_back(item.at("uuid").get<std::string>(),
+                                          item.at("payload").get<std::string>());
+            offset = reply.at("offset").get<std::string>();
+            if (!reply.value("has_more", false)) break;
+        }
+        uploads.push_back(std::move(upload));
+    }
+    return uploads;
+}
+
+// One sync of every scope, scope by scope as the engine runs them, with the time and heap
+// high-water mark of each; the sync's peak is the highest.
+struct SyncFigures {
+    double seconds = 0;
+    int64_t peakBytes = 0;
+    bool succeeded = true;
+    std::string lines;
+};
+
+// The benchmark's host: its data, settings and profile, with the engine over a new database.
+struct BenchHost {
+    std::shared_ptr<kurno::testing::InMemoryDataProvider> data =
+        std::make_shared<kurno::testing::InMemoryDataProvider>();
+    std::shared_ptr<kurno::testing::ApplyingActionsPerformer> performer =
+        std::make_shared<kurno::testing::ApplyingActionsPerformer>(*data);
+    std::shared_ptr<kurno::testing::FakeClientSettings> settings =
+        std::make_shared<kurno::testing::FakeClientSettings>();
+    std::shared_ptr<kurno::testing::FakeProfileInfoProvider> profile =
+        std::make_shared<kurno::testing::FakeProfileInfoProvider>(kProfileId, kToken, "bench-device");
+    kurno::testing::cipher::TestCipherContext cipher;
+    sync::data::db::Database database;
+    std::unique_ptr<kurno::demo::DemoEngine> engine;
+
+    void startEngine(const std::filesystem::path& directory,
+                     const kurno::testing::server::SyncServerProcess& server,
+                     std::shared_ptr<sync::client::ClientLogger> logger) {
+        std::filesystem::create_directories(directory);
+        const auto db = database.open("profile_sync.db", directory.string());
+        auto encrypter = std::make_shared<sync::platform::PlatformEncrypter>(
+            kurno_test_cipher_encrypt, &cipher, kurno_test_cipher_decrypt, &cipher,
+            kurno_test_cipher_generate_public_key, &cipher, kurno_test_cipher_read_string,
+            kurno_test_cipher_free_string);
+        auto endpoint = std::make_shared<sync::data::api::EndpointUrlProviderImpl>(server.baseUrl());
+        auto http = std::make_shared<sync::platform::PlatformHttpClient>(server.certificateFile().string(),
+                                                                         sync::platform::HttpTimeouts{});
+        engine = std::make_unique<kurno::demo::DemoEngine>(kurno::demo::DemoEngine::Parts{
+            db, endpoint, http, data, performer, profile, settings, std::move(encrypter), logger});
+    }
+};
+
+const std::vector<SyncScope> kAllScopes{SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
+                                        SyncScope::TABS, SyncScope::PASSWORDS};
+
+bool allSucceeded(const sync::data::synchronization::SyncResult& result) {
+    for (const auto& each : result.scopeResults())
+        if (!each.isSuccessful()) return false;
+    return !result.scopeResults().empty();
+}
+
+SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
+    SyncFigures figures;
+    for (const SyncScope scope : kAllScopes) {
+        const int64_t atRest = liveHeapBytes.load();
+        peakHeapBytes.store(atRest);
+        const auto start = Clock::now();
+        const auto result = engine.sync({scope});
+        const double seconds = secondsSince(start);
+        const int64_t peak = peakHeapBytes.load() - atRest;
+        figures.seconds += seconds;
+        figures.peakBytes = std::max(figures.peakBytes, peak);
+        figures.succeeded = figures.succeeded && allSucceeded(result);
+        char line[160];
+        std::snprintf(line, sizeof line, "    %-10s %8.3f s %8.1f MiB%s\n",
+                      std::string(sync::util::enumName(scope)).c_str(), seconds,
+                      static_cast<double>(peak) / kMiB, allSucceeded(result) ? "" : "  FAILED");
+        figures.lines += line;
+    }
+    return figures;
+}
+
+void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("kurno-engine-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    auto logger = std::make_shared<kurno::testing::RecordingLogger>();
+    sync::client::setLogger(logger);
+    sync::platform::Time::instance()->setTimeSource(wallClockMs);
+    for (auto _ : state) {
+        kurno::testing::server::SyncServerProcess server(kurno::testing::server::SyncServerProcessOptions{
+            .program = KURNO_SYNC_SERVER_PROGRAM,
+            .directory = directory / "server",
+            .profiles = {{kProfileId, kToken}, {kFloorProfileId, kFloorToken}}});
+
+        const int64_t beforeHost = liveHeapBytes.load();
+        auto host = std::make_unique<BenchHost>();
+        const kurno::testing::SeedDevice device{"bench-device", "Bench"};
+        kurno::testing::installProfile(kurno::testing::seedProfile({.bookmarks = scaled(10000),
+                                                                    .folders = scaled(500),
+                                                                    .history = scaled(100000),
+                                                                    .passwords = scaled(2000),
+                                                                    .tabs = scaled(100),
+                                                                    .allowedPopupWebsites = scaled(50),
+                                                                    .allowedHttpWebsites = scaled(50)},
+                                                                   1, device, wallClockMs()),
+                                       *host->data, *host->settings);
+        const int64_t hostBytes = liveHeapBytes.load() - beforeHost;
+        host->startEngine(directory / "client", server, logger);
+        logger->clear();
+
+        const SyncFigures first = syncEveryScope(*host->engine);
+        if (!first.succeeded) state.SkipWithError("the first sync failed");
+        logger->clear();
+
+        const auto notices =
+            kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
+        notices.reportTo(host->engine->receiver());
+        const SyncFigures incremental = syncEveryScope(*host->engine);
+        if (!incremental.succeeded) state.SkipWithError("the incremental sync failed");
+        logger->clear();
+        std::printf(
+            "first sync, per scope (time, heap high-water mark above the host's data):\n%s"
+            "incremental sync of 10 changes, per scope:\n%s",
+            first.lines.c_str(), incremental.lines.c_str());
+
+        const auto uploads = uploadedItems(server);
+        const auto requests = floorRequests(uploads);
+        const double floorSeconds =
+            databaseFloorSeconds(directory / "floor.db", uploads) +
+            transportFloorSeconds(server.baseUrl(), server.certificateFile(), requests);
+        state.SetIterationTime(first.seconds);
+        state.counters["first_s"] = first.seconds;
+        state.counters["incremental_s"] = incremental.seconds;
+        state.counters["floor_s"] = floorSeconds;
+        state.counters["ratio_to_floor"] = first.seconds / floorSeconds;
+        state.counters["incremental_pct"] = 100.0 * incremental.seconds / first.seconds;
+        state.counters["host_data_MiB"] = static_cast<double>(hostBytes) / kMiB;
+        state.counters["client_peak_MiB"] = static_cast<double>(first.peakBytes) / kMiB;
+        state.counters["incremental_peak_MiB"] = static_cast<double>(incremental.peakBytes) / kMiB;
+        host.reset();
+        server.stop();
+    }
+    sync::client::setLogger(nullptr);
+    std::filesystem::remove_all(directory);
+}
+
+BENCHMARK(BM_EngineFirstAndIncrementalSync)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--profile_scale="))
+            profileScale = std::stod(std::string(argument.substr(std::strlen("--profile_scale="))));
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
