@@ -27,7 +27,7 @@ DemoDevice::DemoDevice(DeviceSetup setup, std::shared_ptr<DemoLogFile> log,
       logger_(std::make_shared<DeviceLogger>(std::move(log), setup_.name)),
       cipher_(std::move(cipher)),
       data_(std::make_shared<testing::InMemoryDataProvider>()),
-      performer_(std::make_shared<BrowserActionsPerformer>(*data_)),
+      performer_(std::make_shared<testing::ApplyingActionsPerformer>(*data_)),
       settings_(std::make_shared<testing::FakeClientSettings>()),
       profile_(std::make_shared<testing::FakeProfileInfoProvider>(setup_.profileId, setup_.token,
                                                                   setup_.deviceId)) {}

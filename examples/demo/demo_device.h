@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "examples/demo/browser_actions_performer.h"
 #include "examples/demo/demo_engine.h"
 #include "examples/demo/demo_log.h"
 #include "examples/demo/device_comparison.h"
@@ -76,7 +75,7 @@ private:
     std::shared_ptr<DeviceLogger> logger_;
     std::shared_ptr<testing::cipher::TestCipherContext> cipher_;
     std::shared_ptr<testing::InMemoryDataProvider> data_;
-    std::shared_ptr<BrowserActionsPerformer> performer_;
+    std::shared_ptr<testing::ApplyingActionsPerformer> performer_;
     std::shared_ptr<testing::FakeClientSettings> settings_;
     std::shared_ptr<testing::FakeProfileInfoProvider> profile_;
     com::kurno::sync::data::db::Database database_;

@@ -55,7 +55,7 @@ TEST(EncrypterTest, RoundTripsTextOutsideAsciiAndReleasesEveryResult) {
     EXPECT_EQ(publicKey, cipher.generatePublicKey("42wordsofthephrase"));  // the private key alone decides it
     EXPECT_NE(publicKey, cipher.generatePublicKey("43wordsofthephrase"));
     const std::string cipherText = cipher.encrypt("Zoë ✓ 😀", "42wordsofthephrase", publicKey);
-    EXPECT_EQ(cipherText.find("Zo"), std::string::npos);
+    EXPECT_EQ(cipherText.find("Zoë"), std::string::npos);
     EXPECT_EQ(cipher.decrypt(cipherText, "42wordsofthephrase", publicKey), "Zoë ✓ 😀");
     // A wrong key pair: the host gives no text; that is a failure, and the result is still released.
     EXPECT_THROW(

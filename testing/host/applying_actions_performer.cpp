@@ -51,6 +51,19 @@ void applyAll(std::vector<Item>& items, const std::vector<Action>& actions, Key 
     }
 }
 
+// A browser's tree holds a folder's children by the folder itself, not by its id: when the
+// folder's id changes they stay inside it, so here they follow the new id.
+void moveChildrenToNewId(std::vector<com::kurno::sync::data::entity::Bookmark>& bookmarks,
+                         const BookmarkSyncAction& action) {
+    using com::kurno::sync::data::entity::Bookmark;
+    if (action.actionType() != ActionType::CHANGE_UUID || !action.item()) return;
+    for (Bookmark& child : bookmarks) {
+        if (child.parentFolderUuid() != action.uuid()) continue;
+        child = Bookmark(child.uuid(), child.title(), child.url(), child.iconUrl(), child.createdAtMs(),
+                         child.updatedAtMs(), child.isFolder(), action.item()->uuid(), child.order());
+    }
+}
+
 }  // namespace
 
 bool ApplyingActionsPerformer::accept() {
@@ -74,7 +87,10 @@ bool ApplyingActionsPerformer::applyAllowedPopupWebsitesActions(
 
 bool ApplyingActionsPerformer::applyBookmarkActions(std::vector<BookmarkSyncAction> actions) {
     if (!accept()) return false;
-    applyAll(data_.bookmarks, actions, ByUuid{});
+    for (const BookmarkSyncAction& action : actions) {
+        moveChildrenToNewId(data_.bookmarks, action);
+        applyOne(data_.bookmarks, action, ByUuid{});
+    }
     return true;
 }
 

@@ -9,9 +9,10 @@ namespace kurno::testing {
 
 // A host that really applies the engine's actions to its data held in memory, exactly as given:
 // REPLACE overwrites the item held under the action's id in place (or appends it), CHANGE_UUID
-// gives the item held under the action's id the id and state of the action's item, DELETE
-// removes the item. Times and every other field are kept as the action carries them, so two
-// devices syncing through this host do not ping-pong. Websites are keyed by their host.
+// gives the item held under the action's id the id and state of the action's item (a folder's
+// children follow it to the new id, as in a browser's tree), DELETE removes the item. Times and every other
+// field are kept as the action carries them, so two devices syncing through this host do not ping-pong.
+// Websites are keyed by their host.
 //
 // `refuseAll` makes every apply answer false without touching the data (a host that cannot
 // apply); `appliedCalls` counts the lists applied.

@@ -5,12 +5,14 @@
 namespace com::kurno::sync::synchronization::impl {
 
 AllowedHttpWebsitesSynchronizer::AllowedHttpWebsitesSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::settings::AllowedHttpWebsitesRepository> allowedHttpWebsitesRepository,
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::settings::AllowedHttpWebsitesRepository>
+        allowedHttpWebsitesRepository,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
     std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger)
-    : AllowedWebsitesSynchronizer(std::move(profileApiClient), data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
+    : AllowedWebsitesSynchronizer(std::move(profileApiClient),
+                                  sync::data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
                                   std::move(offsetRepository), std::move(allowedHttpWebsitesRepository),
                                   std::move(syncActionsPerformer), std::move(allowedHttpWebsitesMerger)) {}
 
@@ -23,7 +25,7 @@ void AllowedHttpWebsitesSynchronizer::setCurrentOffset(const std::optional<std::
 }
 
 bool AllowedHttpWebsitesSynchronizer::performSyncActions(
-    const std::vector<data::synchronization::AllowedHttpWebsiteSyncAction>& actions) {
+    const std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction>& actions) {
     return syncActionsPerformer().applyAllowedHttpWebsitesActions(actions);
 }
 

@@ -14,17 +14,17 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Syncs the sites allowed over plain HTTP.
 class AllowedHttpWebsitesSynchronizer final
-    : public AllowedWebsitesSynchronizer<data::synchronization::AllowedHttpWebsiteSyncAction,
-                                         data::repository::settings::AllowedHttpWebsitesRepository,
+    : public AllowedWebsitesSynchronizer<sync::data::synchronization::AllowedHttpWebsiteSyncAction,
+                                         sync::data::repository::settings::AllowedHttpWebsitesRepository,
                                          merge::AllowedHttpWebsitesMerger> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.AllowedHttpWebsitesSynchronizer",
                       EntitySynchronizerBase)
 
     AllowedHttpWebsitesSynchronizer(
-        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-        std::shared_ptr<data::repository::settings::AllowedHttpWebsitesRepository>
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::repository::settings::AllowedHttpWebsitesRepository>
             allowedHttpWebsitesRepository,
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
         std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger);
@@ -33,7 +33,7 @@ protected:
     std::optional<std::string> currentOffset() override;
     void setCurrentOffset(const std::optional<std::string>& offset) override;
     bool performSyncActions(
-        const std::vector<data::synchronization::AllowedHttpWebsiteSyncAction>& actions) override;
+        const std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction>& actions) override;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -5,13 +5,14 @@
 namespace com::kurno::sync::synchronization::impl {
 
 AllowedPopupWebsitesSynchronizer::AllowedPopupWebsitesSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::settings::AllowedPopupWebsitesRepository>
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::settings::AllowedPopupWebsitesRepository>
         allowedPopupWebsitesRepository,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
     std::shared_ptr<merge::AllowedPopupWebsitesMerger> allowedPopupWebsitesMerger)
-    : AllowedWebsitesSynchronizer(std::move(profileApiClient), data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
+    : AllowedWebsitesSynchronizer(std::move(profileApiClient),
+                                  sync::data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
                                   std::move(offsetRepository), std::move(allowedPopupWebsitesRepository),
                                   std::move(syncActionsPerformer), std::move(allowedPopupWebsitesMerger)) {}
 
@@ -24,7 +25,7 @@ void AllowedPopupWebsitesSynchronizer::setCurrentOffset(const std::optional<std:
 }
 
 bool AllowedPopupWebsitesSynchronizer::performSyncActions(
-    const std::vector<data::synchronization::AllowedPopupWebsiteSyncAction>& actions) {
+    const std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction>& actions) {
     return syncActionsPerformer().applyAllowedPopupWebsitesActions(actions);
 }
 

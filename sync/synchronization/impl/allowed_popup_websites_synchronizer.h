@@ -14,17 +14,17 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Syncs the sites allowed to open pop-ups.
 class AllowedPopupWebsitesSynchronizer final
-    : public AllowedWebsitesSynchronizer<data::synchronization::AllowedPopupWebsiteSyncAction,
-                                         data::repository::settings::AllowedPopupWebsitesRepository,
+    : public AllowedWebsitesSynchronizer<sync::data::synchronization::AllowedPopupWebsiteSyncAction,
+                                         sync::data::repository::settings::AllowedPopupWebsitesRepository,
                                          merge::AllowedPopupWebsitesMerger> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.AllowedPopupWebsitesSynchronizer",
                       EntitySynchronizerBase)
 
     AllowedPopupWebsitesSynchronizer(
-        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-        std::shared_ptr<data::repository::settings::AllowedPopupWebsitesRepository>
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::repository::settings::AllowedPopupWebsitesRepository>
             allowedPopupWebsitesRepository,
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
         std::shared_ptr<merge::AllowedPopupWebsitesMerger> allowedPopupWebsitesMerger);
@@ -33,7 +33,7 @@ protected:
     std::optional<std::string> currentOffset() override;
     void setCurrentOffset(const std::optional<std::string>& offset) override;
     bool performSyncActions(
-        const std::vector<data::synchronization::AllowedPopupWebsiteSyncAction>& actions) override;
+        const std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction>& actions) override;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

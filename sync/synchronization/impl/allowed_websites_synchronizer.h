@@ -19,11 +19,11 @@ namespace com::kurno::sync::synchronization::impl {
 template <class Action, class Repository, class Merger>
 class AllowedWebsitesSynchronizer : public EntitySynchronizer<Action> {
 public:
-    using SyncItem = data::synchronization::SyncItem;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
     AllowedWebsitesSynchronizer(
-        std::shared_ptr<data::api::ProfileApiClient> profileApiClient, std::string entity,
-        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient, std::string entity,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
         std::shared_ptr<Repository> websitesRepository,
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer, std::shared_ptr<Merger> merger)
         : EntitySynchronizer<Action>(std::move(profileApiClient), std::move(entity), nullptr),
@@ -40,7 +40,7 @@ protected:
     std::vector<SyncItem> getClientItemsToPush() override {
         std::vector<SyncItem> items;
         for (const auto& row : websitesRepository_->getAll())
-            items.push_back(data::adapter::toSyncItem(row));
+            items.push_back(sync::data::adapter::toSyncItem(row));
         return items;
     }
 
@@ -52,13 +52,13 @@ protected:
     void updateSynchronizedState(const merge::MergeResult<Action>&, const std::vector<SyncItem>&,
                                  const std::vector<SyncItem>&) override {}
 
-    const std::shared_ptr<data::repository::internal::OffsetRepository>& offsetRepository() const {
+    const std::shared_ptr<sync::data::repository::internal::OffsetRepository>& offsetRepository() const {
         return offsetRepository_;
     }
     client::SyncActionsPerformer& syncActionsPerformer() const { return *syncActionsPerformer_; }
 
 private:
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<Repository> websitesRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
     std::shared_ptr<Merger> merger_;

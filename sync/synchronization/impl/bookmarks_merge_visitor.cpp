@@ -13,9 +13,9 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-using data::entity::Bookmark;
-using data::synchronization::ActionType;
 using merge::MergedNode;
+using sync::data::entity::Bookmark;
+using sync::data::synchronization::ActionType;
 
 constexpr uint32_t kMayPushStates = 0xBB;
 constexpr uint32_t kMayReplaceStates = 0x2EE;
@@ -42,7 +42,7 @@ Bookmark toBookmark(const MergedNode& node, const Bookmark& base, int64_t update
 }
 
 bool isFixedFolder(const Bookmark& bookmark) {
-    return bookmark.uuid() == data::ROOT_FOLDER_UUID || bookmark.uuid() == data::BASE_FOLDER_UUID;
+    return bookmark.uuid() == sync::data::ROOT_FOLDER_UUID || bookmark.uuid() == sync::data::BASE_FOLDER_UUID;
 }
 
 int64_t now() {
@@ -79,12 +79,12 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
         std::max(server ? server->updatedAtMs() : 0, client ? client->updatedAtMs() : 0);
     const Bookmark merged = toBookmark(node, base, mergedTime, parentGuid, mergedOrder(server, client));
 
-    if (node.guid() == data::DESKTOP_BOOKMARKS_BAR_UUID && parentGuid != data::ROOT_FOLDER_UUID) {
-        takeBarBackUnderRoot(toBookmark(node, base, now(), data::ROOT_FOLDER_UUID, merged.order()));
+    if (node.guid() == sync::data::DESKTOP_BOOKMARKS_BAR_UUID && parentGuid != sync::data::ROOT_FOLDER_UUID) {
+        takeBarBackUnderRoot(toBookmark(node, base, now(), sync::data::ROOT_FOLDER_UUID, merged.order()));
         return;
     }
-    const SyncItem snapshotItem(node.guid(), data::EntityTypeName::BOOKMARK,
-                                data::adapter::toJsonString(merged), false);
+    const SyncItem snapshotItem(node.guid(), sync::data::EntityTypeName::BOOKMARK,
+                                sync::data::adapter::toJsonString(merged), false);
     newSnapshot_.push_back(snapshotItem);
     if (node.oldLocalGuid()) actions_.emplace_back(ActionType::CHANGE_UUID, *node.oldLocalGuid(), merged);
     const bool fixedFolder = isFixedFolder(base);
@@ -104,10 +104,10 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
 
 void BookmarksMergeVisitor::takeBarBackUnderRoot(const Bookmark& bar) {
     client::logWarning("Desktop bookmarks bar has been moved. Taking it back...");
-    const SyncItem item = data::adapter::toSyncItem(bar);
+    const SyncItem item = sync::data::adapter::toSyncItem(bar);
     newSnapshot_.push_back(item);
     itemsToPush_.push_back(item);
-    actions_.emplace_back(ActionType::REPLACE, data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
+    actions_.emplace_back(ActionType::REPLACE, sync::data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

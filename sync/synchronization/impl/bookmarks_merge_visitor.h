@@ -17,9 +17,9 @@ namespace com::kurno::sync::synchronization::impl {
 // new snapshot. Both maps must outlive the visitor.
 class BookmarksMergeVisitor {
 public:
-    using Bookmark = data::entity::Bookmark;
-    using BookmarkSyncAction = data::synchronization::BookmarkSyncAction;
-    using SyncItem = data::synchronization::SyncItem;
+    using Bookmark = sync::data::entity::Bookmark;
+    using BookmarkSyncAction = sync::data::synchronization::BookmarkSyncAction;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
     BookmarksMergeVisitor(const BookmarksByUuid& serverBookmarks, const BookmarksByUuid& clientBookmarks)
         : server_(serverBookmarks), client_(clientBookmarks) {}
@@ -50,7 +50,7 @@ bool mayReplaceOnHost(merge::MergedNode::MergeState state);
 // Whether two bookmarks (absent allowed) hold the same contents. A fixed folder's title, url and
 // icon are not compared; neither is the change time when ignoreTime is set, nor ever the creation
 // time.
-bool areContentsTheSame(const data::entity::Bookmark* a, const data::entity::Bookmark* b, bool fixedFolder,
-                        bool ignoreTime);
+bool areContentsTheSame(const sync::data::entity::Bookmark* a, const sync::data::entity::Bookmark* b,
+                        bool fixedFolder, bool ignoreTime);
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -11,7 +11,7 @@ namespace com::kurno::sync::synchronization::impl {
 // the items pulled since. Holds no state.
 class BookmarksServerStateCalculator : public util::Object {
 public:
-    using SyncItem = data::synchronization::SyncItem;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.BookmarksServerStateCalculator", util::Object)
 

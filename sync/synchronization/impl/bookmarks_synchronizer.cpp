@@ -12,9 +12,9 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-using data::entity::Bookmark;
-using data::synchronization::ActionType;
-using data::synchronization::SyncItem;
+using sync::data::entity::Bookmark;
+using sync::data::synchronization::ActionType;
+using sync::data::synchronization::SyncItem;
 
 // Longer texts are left out of the sync altogether.
 constexpr int32_t kMaxTextLength = 8192;
@@ -29,7 +29,7 @@ bool fitsTheSync(const Bookmark& bookmark) {
 BookmarksByUuid getExistingBookmarks(const std::vector<SyncItem>& items) {
     BookmarksByUuid bookmarks;
     for (const SyncItem& item : items) {
-        auto action = data::adapter::toBookmarkSyncAction(item);
+        auto action = sync::data::adapter::toBookmarkSyncAction(item);
         if (action.actionType() == ActionType::REPLACE && action.item())
             bookmarks.put(action.item()->uuid(), *action.item());
     }
@@ -57,7 +57,7 @@ std::string snapshotFolderList(const std::vector<SyncItem>& snapshotItems) {
     std::string list = "[";
     bool first = true;
     for (const SyncItem& item : snapshotItems) {
-        const auto action = data::adapter::toBookmarkSyncAction(item);
+        const auto action = sync::data::adapter::toBookmarkSyncAction(item);
         if (!action.item() || !action.item()->isFolder()) continue;
         if (!first) list += ", ";
         list += action.uuid();
@@ -83,16 +83,16 @@ BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::str
       cause_(cause) {}
 
 BookmarksSynchronizer::BookmarksSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
     std::shared_ptr<client::ClientDataProvider> clientDataProvider,
     std::shared_ptr<client::SyncActionsPerformer> actionsPerformer,
-    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
-    std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+    std::shared_ptr<sync::data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
     std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator,
     std::shared_ptr<merge::BookmarksMerger> merger)
-    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::BOOKMARK, nullptr),
+    : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::BOOKMARK, nullptr),
       offsetRepository_(std::move(offsetRepository)),
       snapshotRepository_(std::move(snapshotRepository)),
       clientDataProvider_(std::move(clientDataProvider)),
@@ -117,7 +117,7 @@ void BookmarksSynchronizer::onSyncStarted() {
 std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
     for (const Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
-        if (fitsTheSync(bookmark)) items.push_back(data::adapter::toSyncItem(bookmark));
+        if (fitsTheSync(bookmark)) items.push_back(sync::data::adapter::toSyncItem(bookmark));
     }
     return items;
 }
@@ -160,7 +160,7 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
         actions.emplace_back(ActionType::DELETE, guid, std::nullopt);
     std::vector<SyncItem> itemsToPush = std::move(visitor.itemsToPush());
     for (const std::string& guid : result.remotelyDeletedGuids())
-        itemsToPush.emplace_back(guid, data::EntityTypeName::BOOKMARK, "", true);
+        itemsToPush.emplace_back(guid, sync::data::EntityTypeName::BOOKMARK, "", true);
     newSnapshot_ = std::move(visitor.newSnapshot());
     return {std::move(actions), std::move(itemsToPush)};
 }
@@ -182,7 +182,7 @@ std::vector<std::string> BookmarksSynchronizer::localDeletions(const std::vector
 std::vector<SyncItem> BookmarksSynchronizer::snapshotItems() const {
     std::vector<SyncItem> items;
     for (const auto& row : snapshotRepository_->getAll())
-        items.emplace_back(row.uuid(), data::EntityTypeName::BOOKMARK, row.payload(), row.isDeleted());
+        items.emplace_back(row.uuid(), sync::data::EntityTypeName::BOOKMARK, row.payload(), row.isDeleted());
     return items;
 }
 

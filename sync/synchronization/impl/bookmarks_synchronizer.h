@@ -25,9 +25,10 @@ namespace com::kurno::sync::synchronization::impl {
 // pulled items (the server's tree), checks and orders both trees, merges the host's tree with
 // the server's three-way, and derives from the merged tree the host's changes, the items to
 // push and the new snapshot. Built afresh for every run; bookmarks travel unenciphered.
-class BookmarksSynchronizer final : public EntitySynchronizer<data::synchronization::BookmarkSyncAction> {
+class BookmarksSynchronizer final
+    : public EntitySynchronizer<sync::data::synchronization::BookmarkSyncAction> {
 public:
-    using BookmarkSyncAction = data::synchronization::BookmarkSyncAction;
+    using BookmarkSyncAction = sync::data::synchronization::BookmarkSyncAction;
 
     // One side's tree cannot be merged; the cause says why.
     class InvalidTreeException : public util::KurnoException {
@@ -43,13 +44,13 @@ public:
 
     // merger: the merge library's door; tests may hand one over a library of their own.
     BookmarksSynchronizer(
-        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-        std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository,
         std::shared_ptr<client::ClientDataProvider> clientDataProvider,
         std::shared_ptr<client::SyncActionsPerformer> actionsPerformer,
-        std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
-        std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+        std::shared_ptr<sync::data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository,
         std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator,
         std::shared_ptr<merge::BookmarksMerger> merger = std::make_shared<merge::BookmarksMerger>());
 
@@ -70,21 +71,21 @@ private:
     merge::MergeResult<BookmarkSyncAction> changesOf(const merge::BookmarksMergeResult& result,
                                                      const BookmarksByUuid& serverMap,
                                                      const BookmarksByUuid& clientMap);
-    std::vector<data::entity::Bookmark> sortedClientBookmarks(const BookmarksByUuid& clientMap) const;
-    std::vector<data::entity::Bookmark> sortedServerBookmarks(const BookmarksByUuid& serverMap,
-                                                              const std::vector<SyncItem>& serverItems,
-                                                              const std::vector<SyncItem>& snapshotItems);
+    std::vector<sync::data::entity::Bookmark> sortedClientBookmarks(const BookmarksByUuid& clientMap) const;
+    std::vector<sync::data::entity::Bookmark> sortedServerBookmarks(
+        const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
+        const std::vector<SyncItem>& snapshotItems);
     std::vector<std::string> localDeletions(const std::vector<SyncItem>& clientItems,
                                             const BookmarksByUuid& clientMap) const;
     std::vector<SyncItem> snapshotItems() const;
     void resetBookmarksServerState();
 
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
-    std::shared_ptr<data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository_;
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<sync::data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository_;
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
     std::shared_ptr<client::SyncActionsPerformer> actionsPerformer_;
-    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
-    std::shared_ptr<data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository_;
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
+    std::shared_ptr<sync::data::repository::bookmarks::DeletedBookmarksRepository> deletionsRepository_;
     std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator_;
     std::shared_ptr<merge::BookmarksMerger> merger_;
 

@@ -10,7 +10,7 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-using data::entity::Bookmark;
+using sync::data::entity::Bookmark;
 
 // A code point's place in UTF-16 order: supplementary characters (surrogate pairs) come after
 // U+D7FF and before U+E000.
@@ -29,7 +29,7 @@ struct Utf16Key {
 };
 
 std::vector<Bookmark> orderedFolders(const std::vector<Bookmark>& folders) {
-    const auto tree = data::structure::generateTree(
+    const auto tree = sync::data::structure::generateTree(
         folders, [](const Bookmark& folder) { return folder.uuid(); },
         [](const Bookmark& folder) { return folder.parentFolderUuid(); }, std::optional<std::string>());
     std::vector<Bookmark> ordered;

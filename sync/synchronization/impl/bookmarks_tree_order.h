@@ -10,7 +10,7 @@
 namespace com::kurno::sync::synchronization::impl {
 
 // Bookmarks by uuid, in the order they were read.
-using BookmarksByUuid = util::OrderedMap<std::string, data::entity::Bookmark>;
+using BookmarksByUuid = util::OrderedMap<std::string, sync::data::entity::Bookmark>;
 
 // One side's bookmarks do not form a tree the merge can take.
 class BookmarksTreeStateException : public util::KurnoException {
@@ -24,7 +24,7 @@ public:
 // the other bookmarks in map order. Folders below a missing parent or on a cycle are dropped.
 // Fails with BookmarksTreeStateException when there are bookmarks but no such folder, or when
 // a bookmark's parent is not one of them (the message masks the bookmark: it reaches the log).
-std::vector<data::entity::Bookmark> getSortedValues(const BookmarksByUuid& bookmarks);
+std::vector<sync::data::entity::Bookmark> getSortedValues(const BookmarksByUuid& bookmarks);
 
 // Whether a comes before b when both are read as UTF-16 code units.
 bool utf16Less(std::string_view a, std::string_view b);

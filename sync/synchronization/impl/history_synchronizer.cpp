@@ -7,13 +7,13 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-using data::EntityTypeName;
-using data::synchronization::HistorySyncAction;
+using sync::data::EntityTypeName;
+using sync::data::synchronization::HistorySyncAction;
 
 HistorySynchronizer::HistorySynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::history::HistoryRepository> historyRepository,
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer)
     : EntitySynchronizer(std::move(profileApiClient), EntityTypeName::HISTORY, nullptr),
       offsetRepository_(std::move(offsetRepository)),
@@ -45,7 +45,7 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     return {actionsOfPulledItems<HistorySyncAction>(
                 serverItems, EntityTypeName::HISTORY,
-                [](std::string_view text) { return data::adapter::toHistory(text); }),
+                [](std::string_view text) { return sync::data::adapter::toHistory(text); }),
             clientItems};
 }
 

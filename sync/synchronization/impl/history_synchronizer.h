@@ -15,13 +15,13 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Syncs the browsing history: pushes the history outbox whole, and hands every pulled entry to
 // the host's history applier. Nothing is kept besides the server offset.
-class HistorySynchronizer final : public EntitySynchronizer<data::synchronization::HistorySyncAction> {
+class HistorySynchronizer final : public EntitySynchronizer<sync::data::synchronization::HistorySyncAction> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.HistorySynchronizer", EntitySynchronizerBase)
 
-    HistorySynchronizer(std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-                        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-                        std::shared_ptr<data::repository::history::HistoryRepository> historyRepository,
+    HistorySynchronizer(std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+                        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+                        std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository,
                         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer);
 
 protected:
@@ -29,16 +29,17 @@ protected:
     void setCurrentOffset(const std::optional<std::string>& offset) override;
     void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
     std::vector<SyncItem> getClientItemsToPush() override;
-    merge::MergeResult<data::synchronization::HistorySyncAction> mergeItems(
+    merge::MergeResult<sync::data::synchronization::HistorySyncAction> mergeItems(
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
-    bool performSyncActions(const std::vector<data::synchronization::HistorySyncAction>& actions) override;
+    bool performSyncActions(
+        const std::vector<sync::data::synchronization::HistorySyncAction>& actions) override;
     void updateSynchronizedState(
-        const merge::MergeResult<data::synchronization::HistorySyncAction>& mergeResult,
+        const merge::MergeResult<sync::data::synchronization::HistorySyncAction>& mergeResult,
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
-    std::shared_ptr<data::repository::history::HistoryRepository> historyRepository_;
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
 };
 

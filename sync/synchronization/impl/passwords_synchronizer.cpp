@@ -7,7 +7,7 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-bool fitsForSync(const data::entity::Password& password) {
+bool fitsForSync(const sync::data::entity::Password& password) {
     const auto fits = [](const std::string& text) {
         return util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
     };
@@ -17,16 +17,16 @@ bool fitsForSync(const data::entity::Password& password) {
 }  // namespace
 
 PasswordsSynchronizer::PasswordsSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
     std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository,
     std::shared_ptr<client::ClientDataProvider> clientDataProvider,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
-    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
     std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator,
     std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger, std::shared_ptr<platform::Time> time)
-    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::PASSWORD,
+    : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::PASSWORD,
                          std::move(itemEncrypter)),
       offsetRepository_(std::move(offsetRepository)),
       passwordsRepository_(std::move(passwordsRepository)),
@@ -50,10 +50,10 @@ void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*cl
         passwordsRepository_->removeDeleted(*locallyDeletedUuids_);
 }
 
-std::vector<data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
+std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
-    for (const data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
-        if (fitsForSync(password)) items.push_back(data::adapter::toSyncItem(password));
+    for (const sync::data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
+        if (fitsForSync(password)) items.push_back(sync::data::adapter::toSyncItem(password));
     }
     return items;
 }
@@ -66,10 +66,11 @@ std::optional<std::string> PasswordsSynchronizer::getEntityPublicKey() {
     return sdkSettingsRepository_->publicKey();
 }
 
-std::vector<data::synchronization::SyncItem> PasswordsSynchronizer::synchronizedSnapshot() const {
+std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::synchronizedSnapshot() const {
     std::vector<SyncItem> snapshot;
     for (const auto& row : passwordsRepository_->getSynchronizedState())
-        snapshot.emplace_back(row.uuid(), data::EntityTypeName::PASSWORD, row.payload(), row.isDeleted());
+        snapshot.emplace_back(row.uuid(), sync::data::EntityTypeName::PASSWORD, row.payload(),
+                              row.isDeleted());
     return snapshot;
 }
 

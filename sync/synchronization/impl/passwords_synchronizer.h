@@ -22,9 +22,10 @@ namespace com::kurno::sync::synchronization::impl {
 // Syncs the host's saved passwords (entity "password") through the engine's own password merge.
 // The only synchronizer with the item encrypter and a key pair: with both keys stored, its items
 // travel enciphered end to end. One instance serves one sync request.
-class PasswordsSynchronizer final : public EntitySynchronizer<data::synchronization::PasswordSyncAction> {
+class PasswordsSynchronizer final
+    : public EntitySynchronizer<sync::data::synchronization::PasswordSyncAction> {
 public:
-    using PasswordSyncAction = data::synchronization::PasswordSyncAction;
+    using PasswordSyncAction = sync::data::synchronization::PasswordSyncAction;
 
     // Passwords whose host, login or password is longer than this many UTF-16 code units stay
     // on the host.
@@ -33,13 +34,13 @@ public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.PasswordsSynchronizer", EntitySynchronizerBase)
 
     PasswordsSynchronizer(
-        std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
         std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter,
-        std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-        std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository,
         std::shared_ptr<client::ClientDataProvider> clientDataProvider,
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
-        std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository,
         std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator,
         std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger,
         std::shared_ptr<platform::Time> time);
@@ -62,11 +63,11 @@ protected:
 private:
     std::vector<SyncItem> synchronizedSnapshot() const;
 
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
-    std::shared_ptr<data::repository::passwords::PasswordsRepository> passwordsRepository_;
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository_;
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
-    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
     std::shared_ptr<merge::passwords::PasswordsServerStateCalculator> serverStateCalculator_;
     std::shared_ptr<merge::passwords::PasswordsMerger> passwordsMerger_;
     std::shared_ptr<platform::Time> time_;

@@ -15,7 +15,7 @@ namespace com::kurno::sync::synchronization::impl {
 // uuid, carrying the payload read by `read` when the item is of entity `entityName` and its
 // payload reads. An item that does not read gives an action without an item; this never fails.
 template <class Action, class Reader>
-std::vector<Action> actionsOfPulledItems(const std::vector<data::synchronization::SyncItem>& items,
+std::vector<Action> actionsOfPulledItems(const std::vector<sync::data::synchronization::SyncItem>& items,
                                          const std::string& entityName, Reader read) {
     using Item = typename Action::ItemType;
     std::vector<Action> actions;
@@ -29,8 +29,8 @@ std::vector<Action> actionsOfPulledItems(const std::vector<data::synchronization
                 // Left without an item: what the action's consumer makes of that is its own rule.
             }
         }
-        const auto type = pulled.isDeleted() ? data::synchronization::ActionType::DELETE
-                                             : data::synchronization::ActionType::REPLACE;
+        const auto type = pulled.isDeleted() ? sync::data::synchronization::ActionType::DELETE
+                                             : sync::data::synchronization::ActionType::REPLACE;
         actions.emplace_back(type, pulled.uuid(), std::move(item));
     }
     return actions;

@@ -6,16 +6,16 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-using data::synchronization::SettingSyncAction;
+using sync::data::synchronization::SettingSyncAction;
 
 SettingsSynchronizer::SettingsSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::settings::SettingsRepository> settingsRepository,
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository,
     std::shared_ptr<client::ClientSettings> clientSettings,
     std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
     std::shared_ptr<merge::SettingsMerger> settingsMerger)
-    : EntitySynchronizer(std::move(profileApiClient), data::EntityTypeName::SETTING, nullptr),
+    : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::SETTING, nullptr),
       offsetRepository_(std::move(offsetRepository)),
       settingsRepository_(std::move(settingsRepository)),
       clientSettings_(std::move(clientSettings)),
@@ -38,7 +38,7 @@ void SettingsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clien
 std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
     for (const auto& row : settingsRepository_->getAll())
-        items.push_back(data::adapter::toSyncItem(row));
+        items.push_back(sync::data::adapter::toSyncItem(row));
     return items;
 }
 

@@ -18,34 +18,36 @@ namespace com::kurno::sync::synchronization::impl {
 // Syncs the browser's settings: pushes the keys the host changed, writes the server's settings
 // into the host's settings, and on a key both sides changed lets the server's value win. A
 // pending change is dropped after every completed run, pushed or overridden.
-class SettingsSynchronizer final : public EntitySynchronizer<data::synchronization::SettingSyncAction> {
+class SettingsSynchronizer final : public EntitySynchronizer<sync::data::synchronization::SettingSyncAction> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.SettingsSynchronizer", EntitySynchronizerBase)
 
-    SettingsSynchronizer(std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-                         std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-                         std::shared_ptr<data::repository::settings::SettingsRepository> settingsRepository,
-                         std::shared_ptr<client::ClientSettings> clientSettings,
-                         std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
-                         std::shared_ptr<merge::SettingsMerger> settingsMerger);
+    SettingsSynchronizer(
+        std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+        std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+        std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository,
+        std::shared_ptr<client::ClientSettings> clientSettings,
+        std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
+        std::shared_ptr<merge::SettingsMerger> settingsMerger);
 
 protected:
     std::optional<std::string> currentOffset() override;
     void setCurrentOffset(const std::optional<std::string>& offset) override;
     void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
     std::vector<SyncItem> getClientItemsToPush() override;
-    merge::MergeResult<data::synchronization::SettingSyncAction> mergeItems(
+    merge::MergeResult<sync::data::synchronization::SettingSyncAction> mergeItems(
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
     // Applies every readable setting; a setting that does not fit is dropped by the applier and
     // never makes the run fail, so this answers true unless the host's settings throw.
-    bool performSyncActions(const std::vector<data::synchronization::SettingSyncAction>& actions) override;
+    bool performSyncActions(
+        const std::vector<sync::data::synchronization::SettingSyncAction>& actions) override;
     void updateSynchronizedState(
-        const merge::MergeResult<data::synchronization::SettingSyncAction>& mergeResult,
+        const merge::MergeResult<sync::data::synchronization::SettingSyncAction>& mergeResult,
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository_;
-    std::shared_ptr<data::repository::settings::SettingsRepository> settingsRepository_;
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
+    std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;
     std::shared_ptr<client::ClientSettings> clientSettings_;
     std::shared_ptr<ClientSettingsApplier> clientSettingsApplier_;
     std::shared_ptr<merge::SettingsMerger> settingsMerger_;

@@ -12,16 +12,16 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-using data::EntityTypeName;
-using data::repository::tabs::RemoteTabsRepository;
-using data::synchronization::ActionType;
-using data::synchronization::TabSyncAction;
+using sync::data::EntityTypeName;
+using sync::data::repository::tabs::RemoteTabsRepository;
+using sync::data::synchronization::ActionType;
+using sync::data::synchronization::TabSyncAction;
 
 TabsSynchronizer::TabsSynchronizer(
-    std::shared_ptr<data::api::ProfileApiClient> profileApiClient,
-    std::shared_ptr<data::repository::internal::OffsetRepository> offsetRepository,
-    std::shared_ptr<data::repository::tabs::LocalTabsRepository> localTabsRepository,
-    std::shared_ptr<data::repository::tabs::RemoteTabsRepository> remoteTabsRepository)
+    std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::tabs::LocalTabsRepository> localTabsRepository,
+    std::shared_ptr<sync::data::repository::tabs::RemoteTabsRepository> remoteTabsRepository)
     : EntitySynchronizer(std::move(profileApiClient), EntityTypeName::TAB, nullptr),
       offsetRepository_(std::move(offsetRepository)),
       localTabsRepository_(std::move(localTabsRepository)),
@@ -52,10 +52,10 @@ std::vector<TabsSynchronizer::SyncItem> TabsSynchronizer::getClientItemsToPush()
 // Every local change is pushed, also one to a tab the server sent in this run.
 merge::MergeResult<TabSyncAction> TabsSynchronizer::mergeItems(const std::vector<SyncItem>& serverItems,
                                                                const std::vector<SyncItem>& clientItems) {
-    return {
-        actionsOfPulledItems<TabSyncAction>(serverItems, EntityTypeName::TAB,
-                                            [](std::string_view text) { return data::adapter::toTab(text); }),
-        clientItems};
+    return {actionsOfPulledItems<TabSyncAction>(
+                serverItems, EntityTypeName::TAB,
+                [](std::string_view text) { return sync::data::adapter::toTab(text); }),
+            clientItems};
 }
 
 bool TabsSynchronizer::performSyncActions(const std::vector<TabSyncAction>& actions) {
@@ -69,7 +69,7 @@ bool TabsSynchronizer::performSyncActions(const std::vector<TabSyncAction>& acti
 
 void TabsSynchronizer::storeRemoteTabs(const std::vector<TabSyncAction>& actions) const {
     const auto& queries = remoteTabsRepository_->queries();
-    data::repository::forEachChunk(actions, [&](std::span<const TabSyncAction> chunk) {
+    sync::data::repository::forEachChunk(actions, [&](std::span<const TabSyncAction> chunk) {
         queries.transaction([&] {
             for (const auto& action : chunk)
                 storeRemoteTab(action);
@@ -87,7 +87,7 @@ void TabsSynchronizer::storeRemoteTab(const TabSyncAction& action) const {
         client::logWarning("Skipping a pulled tab that cannot be read, uuid = [" + action.uuid() + "].");
         return;
     }
-    const std::string payload = isDeleted ? std::string() : data::adapter::toJsonString(*tab);
+    const std::string payload = isDeleted ? std::string() : sync::data::adapter::toJsonString(*tab);
     const std::string deviceUuid = tab ? tab->deviceUuid() : std::string();
     remoteTabsRepository_->queries().insert(action.uuid(), deviceUuid, payload, isDeleted,
                                             platform::Time::instance()->getCurrentUtcTimeMillis());
