@@ -15,9 +15,9 @@ void ExpectedState::edited(const std::string& kind, const std::string& uuid) {
     if (fate.deleted) fate.open = true;
 }
 
-void ExpectedState::makeDeletionsOpen(const std::string& kind) {
-    for (auto& [uuid, fate] : items_[kind])
-        if (fate.deleted) fate.open = true;
+void ExpectedState::makeDeletionOpen(const std::string& kind, const std::string& uuid) {
+    auto& fate = items_[kind][uuid];
+    if (fate.deleted) fate.open = true;
 }
 
 std::vector<std::string> ExpectedState::problems(const std::string& kind, const std::string& holder,

@@ -18,9 +18,9 @@ public:
     // An edit of an item the editing device still holds: if another device already deleted it,
     // the deletion and the edit are concurrent.
     void edited(const std::string& kind, const std::string& uuid);
-    // Whatever happens to a deletion from now on is open: the server dropped the log it was in
-    // before every device had heard of it.
-    void makeDeletionsOpen(const std::string& kind);
+    // Whether the deleted item stays deleted is open: the deletion may have been dropped before
+    // it reached the server.
+    void makeDeletionOpen(const std::string& kind, const std::string& uuid);
 
     // The problems of one device's (or the server's) list of the kind against the model.
     std::vector<std::string> problems(const std::string& kind, const std::string& holder,

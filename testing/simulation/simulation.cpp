@@ -112,6 +112,9 @@ struct ScriptedFault {
     const char* name;
     Fault fault;
     bool pullOnly;
+    // The engine answers it by clearing the scope's local sync state (offset, snapshot and the
+    // deletions not pushed yet) and syncing it anew.
+    bool resetsScope = false;
 };
 
 // What a misbehaving server or network can do to one request.
@@ -120,10 +123,10 @@ std::vector<ScriptedFault> faultTable() {
         {"error 500", Fault::errorCode(500, "INTERNAL_ERROR"), false},
         {"error 400", Fault::errorCode(400, "BAD_REQUEST"), false},
         {"error 401", Fault::errorCode(401, "UNAUTHORIZED"), false},
-        {"error 403", Fault::errorCode(403, "INVALID_ENCRYPTION_KEY"), false},
-        {"error 404", Fault::errorCode(404, "ENCRYPTION_DISABLED"), false},
+        {"error 403", Fault::errorCode(403, "INVALID_ENCRYPTION_KEY"), false, true},
+        {"error 404", Fault::errorCode(404, "ENCRYPTION_DISABLED"), false, true},
         {"error 409 conflict", Fault::errorCode(409, "CONFLICT"), false},
-        {"error 409 offset", Fault::errorCode(409, "INVALID_OFFSET"), false},
+        {"error 409 offset", Fault::errorCode(409, "INVALID_OFFSET"), false, true},
         {"http 502", Fault::httpStatus(502, "Bad Gateway"), false},
         {"http 503", Fault::httpStatus(503, "Service Unavailable"), false},
         {"not json", Fault::rawReply("<html>busy</html>"), false},
@@ -143,6 +146,8 @@ public:
             devices_.push_back(std::make_unique<SimulatedDevice>(server_, "device-" + std::to_string(i + 1),
                                                                  LocalSyncServer::stallTimeouts()));
             successes_.emplace_back();
+            deletions_.emplace_back();
+            passwordsStale_.push_back(false);
         }
     }
 
@@ -209,6 +214,11 @@ private:
         size_t device;
         int step;
     };
+    struct Deletion {
+        std::string kind;
+        std::string uuid;
+        int step;
+    };
 
     void noteEdit(size_t device, const std::string& kind, const std::string& uuid) {
         edits_[kind][uuid].push_back(Edit{device, step_});
@@ -239,7 +249,28 @@ private:
 
     void noteDeletion(size_t device, const std::string& kind, const std::string& uuid) {
         expected_.deleted(kind, uuid);
-        if (!sawEveryEdit(device, kind, uuid)) expected_.edited(kind, uuid);
+        deletions_[device].push_back(Deletion{kind, uuid, step_});
+        // A device whose password offset went stale with a key switch clears its password state,
+        // pending deletions included, at its next passwords sync.
+        const bool dropped = kind == kPassword && passwordsStale_[device];
+        if (dropped || !sawEveryEdit(device, kind, uuid)) expected_.makeDeletionOpen(kind, uuid);
+    }
+
+    // The device's deletions of these kinds that no successful sync has pushed yet may be
+    // cleared with the scope's state: the items may come back from another device.
+    void openPendingDeletions(size_t device, const std::set<std::string>& kinds) {
+        for (const auto& deletion : deletions_[device])
+            if (kinds.count(deletion.kind) &&
+                !firstSuccessAfter(device, scopeOfKind(deletion.kind), deletion.step - 1))
+                expected_.makeDeletionOpen(deletion.kind, deletion.uuid);
+    }
+
+    static std::set<std::string> kindsOf(const std::vector<SyncScope>& scopes) {
+        std::set<std::string> kinds;
+        for (const auto& kind : kModelKinds)
+            if (std::find(scopes.begin(), scopes.end(), scopeOfKind(kind)) != scopes.end())
+                kinds.insert(kind);
+        return kinds;
     }
 
     // ---- one step
@@ -545,21 +576,25 @@ private:
                            const std::optional<std::vector<std::string>>& words) {
         const auto keyAfter = serverKey();
         if (keyAfter == keyBefore) return;
-        expected_.makeDeletionsOpen(kPassword);
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            openPendingDeletions(i, {kPassword});
+            passwordsStale_[i] = true;
+        }
         if (keyAfter && words) keyPhrase_ = *words;
     }
 
-    void armEncryptionFault() {
-        if (!chance(0.25)) return;
+    // Answers whether the fault may reset scopes.
+    bool armEncryptionFault() {
+        if (!chance(0.25)) return false;
         static const std::vector<std::string_view> kPaths = {
             server::kCheckEncryptionPath, server::kEnableEncryptionPath, server::kDisableEncryptionPath,
             server::kPullPath, server::kPushPath};
-        armFault(kPaths[below(kPaths.size())]);
+        return armFault(kPaths[below(kPaths.size())]).resetsScope;
     }
 
-    void switchEncryption(size_t, SimulatedDevice& device) {
+    void switchEncryption(size_t index, SimulatedDevice& device) {
         const auto keyBefore = serverKey();
-        armEncryptionFault();
+        const bool mayReset = armEncryptionFault();
         std::string what;
         std::optional<std::vector<std::string>> words;
         if (!keyBefore) {
@@ -574,20 +609,22 @@ private:
         }
         server_.faults().clear();
         afterKeyOperation(keyBefore, words);
+        if (mayReset) openPendingDeletions(index, {kPassword});
         trace(device, what + (serverKey() ? " (now on)" : " (now off)"));
     }
 
-    void enterKeyPhrase(size_t, SimulatedDevice& device) {
+    void enterKeyPhrase(size_t index, SimulatedDevice& device) {
         if (!serverKey() || keyPhrase_.empty()) return;
-        armEncryptionFault();
+        const bool mayReset = armEncryptionFault();
         const auto result = device.engine().verifyKeyPhrase(keyPhrase_);
         server_.faults().clear();
+        if (mayReset) openPendingDeletions(index, {kPassword});
         trace(device, "enter key phrase: " + std::to_string(static_cast<int>(result)));
     }
 
     // ---- syncs and faults
 
-    std::string armFault(std::string_view path) {
+    const ScriptedFault& armFault(std::string_view path) {
         static const auto kFaults = faultTable();
         const ScriptedFault* chosen = nullptr;
         while (!chosen) {
@@ -596,7 +633,8 @@ private:
         }
         const int call = server_.faults().calls(path) + 1 + static_cast<int>(below(3));
         server_.faults().add(path, call, chosen->fault);
-        return std::string(chosen->name) + " on " + std::string(path) + " call " + std::to_string(call);
+        armed_ = std::string(chosen->name) + " on " + std::string(path) + " call " + std::to_string(call);
+        return *chosen;
     }
 
     void syncSome(size_t index, SimulatedDevice& device) {
@@ -605,7 +643,11 @@ private:
         std::string what = "sync";
         for (const auto scope : scopes)
             what += std::string(" ") + scopeName(scope);
-        if (chance(0.3)) what += ", fault: " + armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
+        bool mayReset = false;
+        if (chance(0.3)) {
+            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath).resetsScope;
+            what += ", fault: " + armed_;
+        }
         const bool refuse = chance(0.1);
         if (refuse) what += ", host refuses actions";
         device.performer->refuseAll = refuse;
@@ -614,6 +656,7 @@ private:
         device.performer->refuseAll = false;
         server_.faults().clear();
         afterKeyOperation(keyBefore, std::nullopt);
+        if (mayReset) openPendingDeletions(index, kindsOf(scopes));
         what += " ->" + noteResults(index, result);
         trace(device, what);
     }
@@ -628,6 +671,7 @@ private:
         std::string summary;
         for (const auto& [scope, ok] : successful) {
             if (ok) successes_[index][scope].push_back(step_);
+            if (ok && scope == SyncScope::PASSWORDS) passwordsStale_[index] = false;
             summary += std::string(" ") + scopeName(scope) + (ok ? " ok" : " FAILED");
         }
         return summary;
@@ -793,8 +837,12 @@ private:
     // Per device, the steps at which each scope synced successfully.
     std::vector<std::map<SyncScope, std::vector<int>>> successes_;
     std::map<std::string, std::map<std::string, std::vector<Edit>>> edits_;
+    std::vector<std::vector<Deletion>> deletions_;
+    // Per device: the server's password log changed generation since its last passwords sync.
+    std::vector<bool> passwordsStale_;
     ExpectedState expected_;
     std::vector<std::string> keyPhrase_;
+    std::string armed_;
     SimulationOutcome outcome_;
     int64_t clock_ = 0;
     int serial_ = 0;

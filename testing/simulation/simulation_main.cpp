@@ -2,8 +2,9 @@
 //
 //   kurno_sync_simulation [--seed N | --seeds A-B] [--devices K] [--steps S] [--trace] [--logs]
 //
-// The engine's own log lines (standard output) are dropped unless --logs is given. Prints how many seeds ran
-// and, for each failing seed, its failures and the command that replays it; exits 1 when any seed failed.
+// The engine's own log lines (standard output and error) are dropped unless --logs is given. Prints how many
+// seeds ran and, for each failing seed, its failures and the command that replays it; exits 1 when any seed
+// failed.
 
 #include <unistd.h>
 
@@ -30,13 +31,14 @@ struct Arguments {
     bool logs = false;
 };
 
-// The report goes to the original standard output; the engine's log lines, which it prints
-// there too, go nowhere unless asked for.
+// The report goes to the original standard output; the engine's log lines and stack traces,
+// which it prints on standard output and standard error, go nowhere unless asked for.
 std::FILE* reportStream(bool keepLogs) {
     if (keepLogs) return stdout;
     std::fflush(stdout);
     std::FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    if (!report || !std::freopen("/dev/null", "w", stdout)) return stdout;
+    if (!report || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        return stdout;
     return report;
 }
 
