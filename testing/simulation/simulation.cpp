@@ -10,9 +10,11 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "sync/data/folder_ids.h"
 #include "sync/data/settings/setting_key.h"
+#include "sync/platform/time.h"
 #include "testing/server/fault_script.h"
 #include "testing/server/server_protocol.h"
 #include "testing/simulation/expected_state.h"
@@ -152,6 +154,9 @@ public:
     }
 
     SimulationOutcome run() {
+        // The engine's clock is the host's, in milliseconds, as a browser wires it; without it
+        // the engine falls back to whole seconds.
+        com::kurno::sync::platform::Time::instance()->setTimeSource([] { return realTimeMs(); });
         try {
             for (auto& device : devices_) {
                 device->data->bookmarks = fixedFolders();
@@ -165,6 +170,7 @@ public:
         } catch (const std::exception& failure) {
             fail("step " + std::to_string(step_) + ": exception " + failure.what());
         }
+        com::kurno::sync::platform::Time::instance()->setTimeSource({});
         return std::move(outcome_);
     }
 
@@ -184,12 +190,18 @@ private:
         return uuid;
     }
 
-    // Host times only move forward, and two changes never share a millisecond.
+    // Host times only move forward, two changes never share a millisecond, and no change is
+    // stamped later than the clock the engine reads: a host stamps its changes with the real time.
+    static int64_t realTimeMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
     int64_t tick() {
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-        clock_ = std::max<int64_t>(now, clock_ + 1);
+        while (realTimeMs() <= clock_)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        clock_ = realTimeMs();
         return clock_;
     }
 
