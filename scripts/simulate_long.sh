@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the multi-device sync simulation over a range of seeds and prints how many ran and which
-# failed (each failing seed with its replay command).
+# failed (each failing seed with its failures and its replay command).
 #   scripts/simulate_long.sh [BUILD_DIR] [SEED_COUNT] [FIRST_SEED] [extra simulation options...]
-# Defaults: build, 2000 seeds, from seed 1. The simulation is built in BUILD_DIR if missing.
+# Defaults: build, 2000 seeds, from seed 1; JOBS seeds at a time (default 4). The simulation is
+# built in BUILD_DIR if missing. Seeds take 2, 3 and 4 devices in turn.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build}"
@@ -13,24 +14,19 @@ binary="$dir/testing/kurno_sync_simulation"
 if [ ! -x "$binary" ]; then
   cmake --build "$dir" --target kurno_sync_simulation
 fi
-last=$(( first + count - 1 ))
-# Seeds vary the number of devices too: 2, 3 or 4 in turn.
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+export binary results
+seq "$first" $(( first + count - 1 )) | xargs -P "${JOBS:-4}" -I{} bash -c '
+  seed={}; devices=$(( seed % 3 + 2 ))
+  if ! "$binary" --seed "$seed" --devices "$devices" "$@" >"$results/$seed.log" 2>&1; then
+    mv "$results/$seed.log" "$results/$seed.failed"
+  fi' _ "$@"
 failed=()
-ran=0
-for devices in 2 3 4; do
-  log="$(mktemp)"
-  seeds=()
-  for (( seed = first; seed <= last; seed++ )); do
-    if (( seed % 3 == devices - 2 )); then seeds+=("$seed"); fi
-  done
-  for seed in "${seeds[@]}"; do
-    ran=$(( ran + 1 ))
-    if ! "$binary" --seed "$seed" --devices "$devices" "$@" >"$log" 2>&1; then
-      failed+=("$seed")
-      grep -v '^ran ' "$log" || true
-    fi
-  done
-  rm -f "$log"
+for log in "$results"/*.failed; do
+  [ -e "$log" ] || continue
+  grep -v "^ran " "$log" || true
+  failed+=("$(basename "$log" .failed)")
 done
-echo "ran $ran seeds, ${#failed[@]} failed${failed:+: ${failed[*]}}"
+echo "ran $count seeds, ${#failed[@]} failed${failed[*]:+: ${failed[*]}}"
 [ "${#failed[@]}" -eq 0 ]
