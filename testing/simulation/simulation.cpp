@@ -1,0 +1,877 @@
+#include "testing/simulation/simulation.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "sync/data/folder_ids.h"
+#include "sync/data/settings/setting_key.h"
+#include "sync/platform/time.h"
+#include "testing/server/fault_script.h"
+#include "testing/server/server_protocol.h"
+#include "testing/simulation/expected_state.h"
+#include "testing/simulation/simulated_device.h"
+
+namespace kurno::testing::simulation {
+
+namespace {
+
+namespace entity = com::kurno::sync::data::entity;
+namespace syncdata = com::kurno::sync::data::synchronization;
+namespace encryption = com::kurno::sync::encryption;
+using com::kurno::sync::data::settings::FontSize;
+using com::kurno::sync::data::settings::SettingKey;
+using server::Fault;
+using server::LocalSyncServer;
+using ActionType = syncdata::ActionType;
+using SyncScope = syncdata::SyncScope;
+
+const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
+                                           SyncScope::TABS, SyncScope::PASSWORDS};
+constexpr std::array<const char*, 5> kScopeNames = {"BOOKMARKS", "HISTORY", "SETTINGS", "TABS", "PASSWORDS"};
+
+// The kinds the model follows, under their entity names on the wire.
+constexpr const char* kBookmark = "bookmark";
+constexpr const char* kPassword = "password";
+constexpr const char* kHistory = "history";
+constexpr const char* kPopupWebsite = "allowed_popup_website";
+constexpr const char* kHttpWebsite = "allowed_http_website";
+const std::vector<std::string> kModelKinds = {kBookmark, kPassword, kHistory, kPopupWebsite, kHttpWebsite};
+const std::vector<std::string> kServerEntities = {kBookmark, kPassword,     kHistory,    "setting",
+                                                  "tab",     kPopupWebsite, kHttpWebsite};
+
+// Every password of the run contains this, so a password in the clear is easy to find.
+constexpr const char* kSecretMark = "pw-Secret-";
+// Syncs of every device until the server stops changing; a run that needs more is a defect.
+constexpr int kMaxQuietRounds = 6;
+
+const char* scopeName(SyncScope scope) {
+    return kScopeNames.at(static_cast<size_t>(scope));
+}
+
+SyncScope scopeOfKind(const std::string& kind) {
+    if (kind == kBookmark) return SyncScope::BOOKMARKS;
+    if (kind == kPassword) return SyncScope::PASSWORDS;
+    if (kind == kHistory) return SyncScope::HISTORY;
+    return SyncScope::SETTINGS;
+}
+
+bool isFixedFolder(const std::string& uuid) {
+    return uuid == com::kurno::sync::data::ROOT_FOLDER_UUID ||
+           uuid == com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID ||
+           uuid == com::kurno::sync::data::BASE_FOLDER_UUID;
+}
+
+template <class Item>
+std::vector<std::string> uuidsOf(const std::vector<Item>& items) {
+    std::vector<std::string> uuids;
+    for (const auto& item : items)
+        uuids.push_back(item.uuid());
+    return uuids;
+}
+
+template <class Website>
+std::vector<std::string> hostsOf(const std::vector<Website>& websites) {
+    std::vector<std::string> hosts;
+    for (const auto& website : websites)
+        hosts.push_back(website.host());
+    return hosts;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const auto& text : texts)
+        all += (all.empty() ? "" : " ") + text;
+    return all;
+}
+
+struct BoolSetting {
+    SettingKey key;
+    bool ClientSettingsValues::*value;
+    const char* name;
+};
+
+const std::vector<BoolSetting> kBoolSettings = {
+    {SettingKey::AD_BLOCK_ENABLED, &ClientSettingsValues::adBlockEnabled, "adBlockEnabled"},
+    {SettingKey::DO_NOT_TRACK_ENABLED, &ClientSettingsValues::doNotTrackEnabled, "doNotTrackEnabled"},
+    {SettingKey::HTTPS_EVERYWHERE_ENABLED, &ClientSettingsValues::httpsEverywhereEnabled,
+     "httpsEverywhereEnabled"},
+    {SettingKey::CRASH_REPORTING_ENABLED, &ClientSettingsValues::crashReportingEnabled,
+     "crashReportingEnabled"},
+    {SettingKey::SEARCH_SUGGESTIONS_ENABLED, &ClientSettingsValues::searchSuggestionsEnabled,
+     "searchSuggestionsEnabled"},
+};
+
+struct ScriptedFault {
+    const char* name;
+    Fault fault;
+    bool pullOnly;
+    // The engine answers it by clearing the scope's local sync state (offset, snapshot and the
+    // deletions not pushed yet) and syncing it anew.
+    bool resetsScope = false;
+};
+
+// What a misbehaving server or network can do to one request.
+std::vector<ScriptedFault> faultTable() {
+    return {
+        {"error 500", Fault::errorCode(500, "INTERNAL_ERROR"), false},
+        {"error 400", Fault::errorCode(400, "BAD_REQUEST"), false},
+        {"error 401", Fault::errorCode(401, "UNAUTHORIZED"), false},
+        {"error 403", Fault::errorCode(403, "INVALID_ENCRYPTION_KEY"), false, true},
+        {"error 404", Fault::errorCode(404, "ENCRYPTION_DISABLED"), false, true},
+        {"error 409 conflict", Fault::errorCode(409, "CONFLICT"), false},
+        {"error 409 offset", Fault::errorCode(409, "INVALID_OFFSET"), false, true},
+        {"http 502", Fault::httpStatus(502, "Bad Gateway"), false},
+        {"http 503", Fault::httpStatus(503, "Service Unavailable"), false},
+        {"not json", Fault::rawReply("<html>busy</html>"), false},
+        {"wrong json", Fault::rawReply("{\"unexpected\":[1,2,3]}"), false},
+        {"invalid utf-8", Fault::rawReply("{\"offset\":\"\xff\xfe\"}"), false},
+        {"truncated", Fault::truncatedReply(12), false},
+        {"dropped connection", Fault::dropConnection(), false},
+        {"stalled", Fault::delayed(std::chrono::milliseconds(1500)), false},
+        {"endless has_more", Fault::endlessHasMore(), true},
+    };
+}
+
+class Simulation {
+public:
+    explicit Simulation(const SimulationOptions& options) : options_(options), random_(options.seed) {
+        for (int i = 0; i < options.devices; ++i) {
+            devices_.push_back(std::make_unique<SimulatedDevice>(server_, "device-" + std::to_string(i + 1),
+                                                                 LocalSyncServer::stallTimeouts()));
+            successes_.emplace_back();
+            deletions_.emplace_back();
+            passwordsStale_.push_back(false);
+        }
+    }
+
+    SimulationOutcome run() {
+        // The engine's clock is the host's, in milliseconds, as a browser wires it; without it
+        // the engine falls back to whole seconds.
+        com::kurno::sync::platform::Time::instance()->setTimeSource([] { return realTimeMs(); });
+        try {
+            for (auto& device : devices_) {
+                device->data->bookmarks = fixedFolders();
+                device->open();
+            }
+            for (step_ = 1; step_ <= options_.steps; ++step_)
+                takeStep();
+            settle("after the scenario");
+            check("after the scenario");
+            reopenAll();
+        } catch (const std::exception& failure) {
+            fail("step " + std::to_string(step_) + ": exception " + failure.what());
+        }
+        com::kurno::sync::platform::Time::instance()->setTimeSource({});
+        return std::move(outcome_);
+    }
+
+private:
+    // ---- randomness and bookkeeping
+
+    size_t below(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
+    bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }
+
+    std::string newUuid() {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string uuid;
+        for (int i = 0; i < 32; ++i) {
+            if (i == 8 || i == 12 || i == 16 || i == 20) uuid += '-';
+            uuid += kHex[below(16)];
+        }
+        return uuid;
+    }
+
+    // Host times only move forward, two changes never share a millisecond, and no change is
+    // stamped later than the clock the engine reads: a host stamps its changes with the real time.
+    static int64_t realTimeMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    int64_t tick() {
+        while (realTimeMs() <= clock_)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        clock_ = realTimeMs();
+        return clock_;
+    }
+
+    int serial() { return ++serial_; }
+
+    void trace(const SimulatedDevice& device, const std::string& what) {
+        outcome_.trace.push_back("step " + std::to_string(step_) + " " + device.id() + " " + what);
+    }
+
+    void fail(const std::string& what) { outcome_.failures.push_back(what); }
+
+    static std::vector<entity::Bookmark> fixedFolders() {
+        const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
+        return {entity::Bookmark(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0),
+                entity::Bookmark(com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID, "Bookmarks bar", "",
+                                 std::nullopt, 10, 10, true, root, 0)};
+    }
+
+    // An edit the deleting device may not have seen: one by another device that did not reach
+    // the server and come back to the deleting device before the deletion.
+    struct Edit {
+        size_t device;
+        int step;
+    };
+    struct Deletion {
+        std::string kind;
+        std::string uuid;
+        int step;
+    };
+
+    void noteEdit(size_t device, const std::string& kind, const std::string& uuid) {
+        edits_[kind][uuid].push_back(Edit{device, step_});
+        expected_.edited(kind, uuid);
+    }
+
+    bool sawEveryEdit(size_t device, const std::string& kind, const std::string& uuid) const {
+        const auto kindEdits = edits_.find(kind);
+        if (kindEdits == edits_.end()) return true;
+        const auto itemEdits = kindEdits->second.find(uuid);
+        if (itemEdits == kindEdits->second.end()) return true;
+        const auto scope = scopeOfKind(kind);
+        for (const auto& edit : itemEdits->second) {
+            if (edit.device == device) continue;
+            const auto pushed = firstSuccessAfter(edit.device, scope, edit.step);
+            if (!pushed || !firstSuccessAfter(device, scope, *pushed)) return false;
+        }
+        return true;
+    }
+
+    std::optional<int> firstSuccessAfter(size_t device, SyncScope scope, int step) const {
+        const auto found = successes_[device].find(scope);
+        if (found == successes_[device].end()) return std::nullopt;
+        for (const int success : found->second)
+            if (success > step) return success;
+        return std::nullopt;
+    }
+
+    void noteDeletion(size_t device, const std::string& kind, const std::string& uuid) {
+        expected_.deleted(kind, uuid);
+        deletions_[device].push_back(Deletion{kind, uuid, step_});
+        // A device whose password offset went stale with a key switch clears its password state,
+        // pending deletions included, at its next passwords sync.
+        const bool dropped = kind == kPassword && passwordsStale_[device];
+        if (dropped || !sawEveryEdit(device, kind, uuid)) expected_.makeDeletionOpen(kind, uuid);
+    }
+
+    // The device's deletions of these kinds that no successful sync has pushed yet may be
+    // cleared with the scope's state: the items may come back from another device.
+    void openPendingDeletions(size_t device, const std::set<std::string>& kinds) {
+        for (const auto& deletion : deletions_[device])
+            if (kinds.count(deletion.kind) &&
+                !firstSuccessAfter(device, scopeOfKind(deletion.kind), deletion.step - 1))
+                expected_.makeDeletionOpen(deletion.kind, deletion.uuid);
+    }
+
+    static std::set<std::string> kindsOf(const std::vector<SyncScope>& scopes) {
+        std::set<std::string> kinds;
+        for (const auto& kind : kModelKinds)
+            if (std::find(scopes.begin(), scopes.end(), scopeOfKind(kind)) != scopes.end())
+                kinds.insert(kind);
+        return kinds;
+    }
+
+    // ---- one step
+
+    void takeStep() {
+        const size_t index = below(devices_.size());
+        auto& device = *devices_[index];
+        using Action = void (Simulation::*)(size_t, SimulatedDevice&);
+        struct Weighted {
+            int weight;
+            Action action;
+        };
+        static const std::vector<Weighted> kActions = {
+            {6, &Simulation::addBookmark},      {3, &Simulation::editBookmark},
+            {3, &Simulation::moveBookmark},     {2, &Simulation::deleteBookmark},
+            {3, &Simulation::addPassword},      {2, &Simulation::editPassword},
+            {2, &Simulation::deletePassword},   {3, &Simulation::addHistory},
+            {1, &Simulation::editHistory},      {1, &Simulation::deleteHistory},
+            {2, &Simulation::openTab},          {1, &Simulation::closeTab},
+            {2, &Simulation::changeSetting},    {2, &Simulation::changeWebsites},
+            {2, &Simulation::switchEncryption}, {2, &Simulation::enterKeyPhrase},
+            {12, &Simulation::syncSome},
+        };
+        int total = 0;
+        for (const auto& weighted : kActions)
+            total += weighted.weight;
+        int pick = static_cast<int>(below(static_cast<size_t>(total)));
+        for (const auto& weighted : kActions) {
+            pick -= weighted.weight;
+            if (pick < 0) {
+                (this->*weighted.action)(index, device);
+                return;
+            }
+        }
+    }
+
+    // ---- bookmarks
+
+    std::vector<std::string> userBookmarks(const SimulatedDevice& device) const {
+        std::vector<std::string> uuids;
+        for (const auto& bookmark : device.data->bookmarks)
+            if (!isFixedFolder(bookmark.uuid())) uuids.push_back(bookmark.uuid());
+        return uuids;
+    }
+
+    // Folders a user can put things in: the bar and the user's own folders.
+    std::vector<std::string> userFolders(const SimulatedDevice& device) const {
+        std::vector<std::string> uuids;
+        for (const auto& bookmark : device.data->bookmarks)
+            if (bookmark.isFolder() && !bookmark.isBookmarksRoot() && !bookmark.isBaseFolder())
+                uuids.push_back(bookmark.uuid());
+        return uuids;
+    }
+
+    static entity::Bookmark* findBookmark(SimulatedDevice& device, const std::string& uuid) {
+        for (auto& bookmark : device.data->bookmarks)
+            if (bookmark.uuid() == uuid) return &bookmark;
+        return nullptr;
+    }
+
+    static int32_t childCount(const SimulatedDevice& device, const std::string& parent) {
+        return static_cast<int32_t>(std::count_if(
+            device.data->bookmarks.begin(), device.data->bookmarks.end(),
+            [&](const entity::Bookmark& bookmark) { return bookmark.parentFolderUuid() == parent; }));
+    }
+
+    static std::set<std::string> subtree(const SimulatedDevice& device, const std::string& top) {
+        std::set<std::string> found = {top};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& bookmark : device.data->bookmarks)
+                if (bookmark.parentFolderUuid() && found.count(*bookmark.parentFolderUuid()) &&
+                    found.insert(bookmark.uuid()).second)
+                    grew = true;
+        }
+        return found;
+    }
+
+    void noteFolderTouched(size_t index, const std::string& folder) {
+        if (!isFixedFolder(folder)) noteEdit(index, kBookmark, folder);
+    }
+
+    void addBookmark(size_t index, SimulatedDevice& device) {
+        const auto folders = userFolders(device);
+        const std::string parent = folders[below(folders.size())];
+        const bool isFolder = chance(0.3);
+        const std::string uuid = newUuid();
+        const int number = serial();
+        const int64_t now = tick();
+        device.data->bookmarks.emplace_back(
+            uuid, (isFolder ? "Folder " : "Page ") + std::to_string(number),
+            isFolder ? "" : "https://page-" + std::to_string(number) + ".example/", std::nullopt, now, now,
+            isFolder, parent, childCount(device, parent));
+        expected_.created(kBookmark, uuid);
+        noteFolderTouched(index, parent);
+        trace(device, std::string("add ") + (isFolder ? "folder " : "bookmark ") + uuid + " into " + parent);
+    }
+
+    void editBookmark(size_t index, SimulatedDevice& device) {
+        const auto candidates = userBookmarks(device);
+        if (candidates.empty()) return;
+        const std::string uuid = candidates[below(candidates.size())];
+        auto& old = *findBookmark(device, uuid);
+        const int number = serial();
+        const std::string url =
+            old.isFolder() ? "" : "https://edited-" + std::to_string(number) + ".example/";
+        old =
+            entity::Bookmark(uuid, "Edited " + std::to_string(number), url, old.iconUrl(), old.createdAtMs(),
+                             tick(), old.isFolder(), old.parentFolderUuid(), old.order());
+        noteEdit(index, kBookmark, uuid);
+        trace(device, "edit bookmark " + uuid);
+    }
+
+    void moveBookmark(size_t index, SimulatedDevice& device) {
+        const auto candidates = userBookmarks(device);
+        if (candidates.empty()) return;
+        const std::string uuid = candidates[below(candidates.size())];
+        const auto inside = subtree(device, uuid);
+        std::vector<std::string> targets;
+        for (const auto& folder : userFolders(device))
+            if (!inside.count(folder)) targets.push_back(folder);
+        auto& old = *findBookmark(device, uuid);
+        const std::string from = old.parentFolderUuid().value_or("");
+        const std::string to = targets[below(targets.size())];
+        old = entity::Bookmark(uuid, old.title(), old.url(), old.iconUrl(), old.createdAtMs(), tick(),
+                               old.isFolder(), to, childCount(device, to));
+        noteEdit(index, kBookmark, uuid);
+        noteFolderTouched(index, from);
+        noteFolderTouched(index, to);
+        trace(device, "move bookmark " + uuid + " from " + from + " to " + to);
+    }
+
+    void deleteBookmark(size_t index, SimulatedDevice& device) {
+        const auto candidates = userBookmarks(device);
+        if (candidates.empty()) return;
+        const std::string uuid = candidates[below(candidates.size())];
+        const auto gone = subtree(device, uuid);
+        auto& bookmarks = device.data->bookmarks;
+        bookmarks.erase(
+            std::remove_if(bookmarks.begin(), bookmarks.end(),
+                           [&](const entity::Bookmark& bookmark) { return gone.count(bookmark.uuid()); }),
+            bookmarks.end());
+        const std::vector<std::string> ids(gone.begin(), gone.end());
+        device.engine().onBookmarksDeleted(ids);
+        for (const auto& id : ids)
+            noteDeletion(index, kBookmark, id);
+        trace(device, "delete bookmarks " + joined(ids));
+    }
+
+    // ---- passwords
+
+    std::string newSecret() {
+        return kSecretMark + std::to_string(options_.seed) + "-" + std::to_string(serial());
+    }
+
+    void addPassword(size_t, SimulatedDevice& device) {
+        const std::string uuid = newUuid();
+        const int number = serial();
+        device.data->passwords.emplace_back(uuid, "site-" + std::to_string(number) + ".example",
+                                            "user-" + std::to_string(number), newSecret(), tick());
+        expected_.created(kPassword, uuid);
+        trace(device, "add password " + uuid);
+    }
+
+    void editPassword(size_t index, SimulatedDevice& device) {
+        auto& passwords = device.data->passwords;
+        if (passwords.empty()) return;
+        auto& old = passwords[below(passwords.size())];
+        old = entity::Password(old.uuid(), old.host(), old.login(), newSecret(), tick());
+        noteEdit(index, kPassword, old.uuid());
+        trace(device, "edit password " + old.uuid());
+    }
+
+    void deletePassword(size_t index, SimulatedDevice& device) {
+        auto& passwords = device.data->passwords;
+        if (passwords.empty()) return;
+        const auto victim = passwords.begin() + static_cast<std::ptrdiff_t>(below(passwords.size()));
+        const std::string uuid = victim->uuid();
+        passwords.erase(victim);
+        device.engine().onPasswordDeleted(uuid);
+        noteDeletion(index, kPassword, uuid);
+        trace(device, "delete password " + uuid);
+    }
+
+    // ---- history and tabs
+
+    void addHistory(size_t, SimulatedDevice& device) {
+        const int number = serial();
+        entity::History entry(newUuid(), "Visit " + std::to_string(number),
+                              "https://visit-" + std::to_string(number) + ".example/", tick());
+        device.data->history.push_back(entry);
+        device.engine().onHistoryAction(
+            syncdata::HistorySyncAction(ActionType::REPLACE, entry.uuid(), entry));
+        expected_.created(kHistory, entry.uuid());
+        trace(device, "add history " + entry.uuid());
+    }
+
+    void editHistory(size_t index, SimulatedDevice& device) {
+        auto& history = device.data->history;
+        if (history.empty()) return;
+        auto& old = history[below(history.size())];
+        old = entity::History(old.uuid(), "Revisited " + std::to_string(serial()), old.url(),
+                              old.createdAtMs());
+        device.engine().onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, old.uuid(), old));
+        noteEdit(index, kHistory, old.uuid());
+        trace(device, "edit history " + old.uuid());
+    }
+
+    void deleteHistory(size_t index, SimulatedDevice& device) {
+        auto& history = device.data->history;
+        if (history.empty()) return;
+        const auto victim = history.begin() + static_cast<std::ptrdiff_t>(below(history.size()));
+        const std::string uuid = victim->uuid();
+        history.erase(victim);
+        device.engine().onHistoryAction(syncdata::HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
+        noteDeletion(index, kHistory, uuid);
+        trace(device, "delete history " + uuid);
+    }
+
+    void openTab(size_t, SimulatedDevice& device) {
+        const int number = serial();
+        entity::Tab tab(newUuid(), "Tab " + std::to_string(number),
+                        "https://tab-" + std::to_string(number) + ".example/", device.id(),
+                        "Browser " + device.id(), static_cast<int32_t>(device.data->tabs.size()));
+        device.data->tabs.push_back(tab);
+        device.engine().onTabAction(syncdata::TabSyncAction(ActionType::REPLACE, tab.uuid(), tab));
+        trace(device, "open tab " + tab.uuid());
+    }
+
+    void closeTab(size_t, SimulatedDevice& device) {
+        auto& tabs = device.data->tabs;
+        if (tabs.empty()) return;
+        const auto victim = tabs.begin() + static_cast<std::ptrdiff_t>(below(tabs.size()));
+        const entity::Tab tab = *victim;
+        tabs.erase(victim);
+        device.engine().onTabAction(syncdata::TabSyncAction(ActionType::DELETE, tab.uuid(), tab));
+        trace(device, "close tab " + tab.uuid());
+    }
+
+    // ---- settings and website lists
+
+    void changeSetting(size_t, SimulatedDevice& device) {
+        auto& values = device.settings->values;
+        if (chance(0.2)) {
+            values.fontSize = values.fontSize == FontSize::LARGE ? FontSize::SMALL : FontSize::LARGE;
+            device.engine().onSettingChanged(SettingKey::FONT_SIZE);
+            trace(device, "change fontSize");
+            return;
+        }
+        const auto& setting = kBoolSettings[below(kBoolSettings.size())];
+        values.*setting.value = !(values.*setting.value);
+        device.engine().onSettingChanged(setting.key);
+        trace(device, std::string("toggle ") + setting.name);
+    }
+
+    void changeWebsites(size_t index, SimulatedDevice& device) {
+        const bool popup = chance(0.5);
+        const char* kind = popup ? kPopupWebsite : kHttpWebsite;
+        const auto hosts =
+            popup ? hostsOf(device.data->allowedPopupWebsites) : hostsOf(device.data->allowedHttpWebsites);
+        const bool remove = !hosts.empty() && chance(0.4);
+        const std::string host = remove
+                                     ? hosts[below(hosts.size())]
+                                     : (popup ? "popup-" : "plain-") + std::to_string(serial()) + ".example";
+        const ActionType type = remove ? ActionType::DELETE : ActionType::REPLACE;
+        if (popup) {
+            auto& list = device.data->allowedPopupWebsites;
+            if (remove)
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [&](const auto& site) { return site.host() == host; }),
+                           list.end());
+            else
+                list.emplace_back(host);
+            device.engine().onAllowedPopupWebsiteAction(
+                syncdata::AllowedPopupWebsiteSyncAction(type, host, entity::AllowedPopupWebsite(host)));
+        } else {
+            auto& list = device.data->allowedHttpWebsites;
+            if (remove)
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [&](const auto& site) { return site.host() == host; }),
+                           list.end());
+            else
+                list.emplace_back(host);
+            device.engine().onAllowedHttpWebsiteAction(
+                syncdata::AllowedHttpWebsiteSyncAction(type, host, entity::AllowedHttpWebsite(host)));
+        }
+        if (remove)
+            noteDeletion(index, kind, host);
+        else
+            expected_.created(kind, host);
+        trace(device, std::string(remove ? "remove " : "allow ") + kind + " " + host);
+    }
+
+    // ---- encryption
+
+    std::optional<std::string> serverKey() {
+        return server_.state().encryptionKey(LocalSyncServer::kProfileId);
+    }
+
+    // A switch of the key drops the server's password log: deletions that had not reached it yet
+    // may come back from a device that still holds the password.
+    void afterKeyOperation(const std::optional<std::string>& keyBefore,
+                           const std::optional<std::vector<std::string>>& words) {
+        const auto keyAfter = serverKey();
+        if (keyAfter == keyBefore) return;
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            openPendingDeletions(i, {kPassword});
+            passwordsStale_[i] = true;
+        }
+        if (keyAfter && words) keyPhrase_ = *words;
+    }
+
+    // Answers whether the fault may reset scopes.
+    bool armEncryptionFault() {
+        if (!chance(0.25)) return false;
+        static const std::vector<std::string_view> kPaths = {
+            server::kCheckEncryptionPath, server::kEnableEncryptionPath, server::kDisableEncryptionPath,
+            server::kPullPath, server::kPushPath};
+        return armFault(kPaths[below(kPaths.size())]).resetsScope;
+    }
+
+    void switchEncryption(size_t index, SimulatedDevice& device) {
+        const auto keyBefore = serverKey();
+        const bool mayReset = armEncryptionFault();
+        std::string what;
+        std::optional<std::vector<std::string>> words;
+        if (!keyBefore) {
+            words = device.engine().generateWordsForKeyPhrase();
+            what = "enable encryption: " +
+                   std::to_string(static_cast<int>(device.engine().enableEncryption(*words)));
+        } else if (chance(0.2)) {
+            what = "reset encryption: " + std::to_string(static_cast<int>(device.engine().resetEncryption()));
+        } else {
+            what = "disable encryption: " +
+                   std::to_string(static_cast<int>(device.engine().disableEncryption()));
+        }
+        server_.faults().clear();
+        afterKeyOperation(keyBefore, words);
+        if (mayReset) openPendingDeletions(index, {kPassword});
+        trace(device, what + (serverKey() ? " (now on)" : " (now off)"));
+    }
+
+    void enterKeyPhrase(size_t index, SimulatedDevice& device) {
+        if (!serverKey() || keyPhrase_.empty()) return;
+        const bool mayReset = armEncryptionFault();
+        const auto result = device.engine().verifyKeyPhrase(keyPhrase_);
+        server_.faults().clear();
+        if (mayReset) openPendingDeletions(index, {kPassword});
+        trace(device, "enter key phrase: " + std::to_string(static_cast<int>(result)));
+    }
+
+    // ---- syncs and faults
+
+    const ScriptedFault& armFault(std::string_view path) {
+        static const auto kFaults = faultTable();
+        const ScriptedFault* chosen = nullptr;
+        while (!chosen) {
+            const auto& candidate = kFaults[below(kFaults.size())];
+            if (!candidate.pullOnly || path == server::kPullPath) chosen = &candidate;
+        }
+        const int call = server_.faults().calls(path) + 1 + static_cast<int>(below(3));
+        server_.faults().add(path, call, chosen->fault);
+        armed_ = std::string(chosen->name) + " on " + std::string(path) + " call " + std::to_string(call);
+        return *chosen;
+    }
+
+    void syncSome(size_t index, SimulatedDevice& device) {
+        std::vector<SyncScope> scopes = kAllScopes;
+        if (chance(0.6)) scopes = {kAllScopes[below(kAllScopes.size())]};
+        std::string what = "sync";
+        for (const auto scope : scopes)
+            what += std::string(" ") + scopeName(scope);
+        bool mayReset = false;
+        if (chance(0.3)) {
+            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath).resetsScope;
+            what += ", fault: " + armed_;
+        }
+        const bool refuse = chance(0.1);
+        if (refuse) what += ", host refuses actions";
+        device.performer->refuseAll = refuse;
+        const auto keyBefore = serverKey();
+        const auto result = device.engine().sync(scopes);
+        device.performer->refuseAll = false;
+        server_.faults().clear();
+        afterKeyOperation(keyBefore, std::nullopt);
+        if (mayReset) openPendingDeletions(index, kindsOf(scopes));
+        what += " ->" + noteResults(index, result);
+        trace(device, what);
+    }
+
+    // Records the successful scopes for the model and answers a short summary.
+    std::string noteResults(size_t index, const syncdata::SyncResult& result) {
+        std::map<SyncScope, bool> successful;
+        for (const auto& scopeResult : result.scopeResults()) {
+            auto [entry, added] = successful.emplace(scopeResult.scope(), scopeResult.isSuccessful());
+            if (!added) entry->second = entry->second && scopeResult.isSuccessful();
+        }
+        std::string summary;
+        for (const auto& [scope, ok] : successful) {
+            if (ok) successes_[index][scope].push_back(step_);
+            if (ok && scope == SyncScope::PASSWORDS) passwordsStale_[index] = false;
+            summary += std::string(" ") + scopeName(scope) + (ok ? " ok" : " FAILED");
+        }
+        return summary;
+    }
+
+    // ---- settling and checking
+
+    std::vector<std::string> serverHeads() {
+        std::vector<std::string> heads;
+        for (const auto& entityName : kServerEntities)
+            heads.push_back(server_.state().headOffset(LocalSyncServer::kProfileId, entityName));
+        return heads;
+    }
+
+    void settle(const std::string& when) {
+        server_.faults().clear();
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            devices_[i]->performer->refuseAll = false;
+            if (!serverKey()) continue;
+            const auto result = devices_[i]->engine().verifyKeyPhrase(keyPhrase_);
+            if (result != encryption::KeyPhraseVerificationResult::SUCCESS)
+                fail(when + ": " + devices_[i]->id() + " could not enter the key phrase (" +
+                     std::to_string(static_cast<int>(result)) + ")");
+        }
+        std::vector<std::string> lastFailures;
+        for (int round = 1; round <= kMaxQuietRounds; ++round) {
+            const auto headsBefore = serverHeads();
+            lastFailures.clear();
+            for (size_t i = 0; i < devices_.size(); ++i) {
+                const auto result = devices_[i]->engine().sync(kAllScopes);
+                for (const auto& scopeResult : result.scopeResults())
+                    if (!scopeResult.isSuccessful())
+                        lastFailures.push_back(devices_[i]->id() + " " + scopeResult.toString());
+            }
+            if (lastFailures.empty() && serverHeads() == headsBefore) return;
+        }
+        fail(when + ": not quiet after " + std::to_string(kMaxQuietRounds) + " rounds of syncs" +
+             (lastFailures.empty() ? std::string(" (the server kept changing)")
+                                   : ": " + joined(lastFailures)));
+    }
+
+    std::vector<std::string> serverLiveUuids(const std::string& entityName) {
+        std::map<std::string, bool> live;
+        for (const auto& item : server_.state().items(LocalSyncServer::kProfileId, entityName))
+            live[item.uuid] = !item.isDeleted;
+        std::vector<std::string> uuids;
+        for (const auto& [uuid, alive] : live)
+            if (alive && !(entityName == kBookmark && isFixedFolder(uuid))) uuids.push_back(uuid);
+        return uuids;
+    }
+
+    std::vector<std::string> deviceUuids(const SimulatedDevice& device, const std::string& kind) const {
+        if (kind == kBookmark) return userBookmarks(device);
+        if (kind == kPassword) return uuidsOf(device.data->passwords);
+        if (kind == kHistory) return uuidsOf(device.data->history);
+        if (kind == kPopupWebsite) return hostsOf(device.data->allowedPopupWebsites);
+        return hostsOf(device.data->allowedHttpWebsites);
+    }
+
+    void compareWithServer(const std::string& when, const SimulatedDevice& device, const std::string& kind,
+                           std::vector<std::string> held, std::vector<std::string> onServer) {
+        std::sort(held.begin(), held.end());
+        std::sort(onServer.begin(), onServer.end());
+        std::vector<std::string> onlyHere;
+        std::vector<std::string> onlyThere;
+        std::set_difference(held.begin(), held.end(), onServer.begin(), onServer.end(),
+                            std::back_inserter(onlyHere));
+        std::set_difference(onServer.begin(), onServer.end(), held.begin(), held.end(),
+                            std::back_inserter(onlyThere));
+        if (onlyHere.empty() && onlyThere.empty()) return;
+        fail(when + ": " + device.id() + " " + kind + " differs from the server: only on the device [" +
+             joined(onlyHere) + "], only on the server [" + joined(onlyThere) + "]");
+    }
+
+    void checkBookmarkTree(const std::string& when, const SimulatedDevice& device) {
+        std::map<std::string, const entity::Bookmark*> byUuid;
+        for (const auto& bookmark : device.data->bookmarks)
+            byUuid[bookmark.uuid()] = &bookmark;
+        const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
+        if (!byUuid.count(root) || !byUuid.count(com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID))
+            fail(when + ": " + device.id() + " lost a fixed folder");
+        for (const auto& bookmark : device.data->bookmarks) {
+            if (bookmark.uuid() == root) continue;
+            const auto& parent = bookmark.parentFolderUuid();
+            const auto found = parent ? byUuid.find(*parent) : byUuid.end();
+            if (found == byUuid.end() || !found->second->isFolder()) {
+                fail(when + ": " + device.id() + " bookmark " + bookmark.uuid() + " has no parent folder");
+                continue;
+            }
+            std::set<std::string> path = {bookmark.uuid()};
+            for (auto up = found->second; up->uuid() != root;) {
+                const auto next =
+                    up->parentFolderUuid() ? byUuid.find(*up->parentFolderUuid()) : byUuid.end();
+                if (!path.insert(up->uuid()).second || next == byUuid.end()) {
+                    fail(when + ": " + device.id() + " bookmark " + bookmark.uuid() +
+                         " is not under the root");
+                    break;
+                }
+                up = next->second;
+            }
+        }
+    }
+
+    void checkRemoteTabs(const std::string& when, size_t index) {
+        std::map<std::string, std::set<std::string>> seen;
+        for (const auto& remote : devices_[index]->engine().getRemoteDevices()) {
+            const auto uuids = uuidsOf(remote.remoteTabs());
+            if (!uuids.empty()) seen[remote.deviceInfo().deviceUuid()] = {uuids.begin(), uuids.end()};
+        }
+        std::map<std::string, std::set<std::string>> open;
+        for (size_t other = 0; other < devices_.size(); ++other) {
+            const auto uuids = uuidsOf(devices_[other]->data->tabs);
+            if (other != index && !uuids.empty()) open[devices_[other]->id()] = {uuids.begin(), uuids.end()};
+        }
+        if (seen != open)
+            fail(when + ": " + devices_[index]->id() + " does not see the other devices' open tabs");
+    }
+
+    void checkPasswordsEnciphered(const std::string& when) {
+        if (!serverKey()) return;
+        for (const auto& item : server_.state().items(LocalSyncServer::kProfileId, kPassword))
+            if (item.payload.find(kSecretMark) != std::string::npos)
+                fail(when + ": the server holds password " + item.uuid +
+                     " in the clear while encryption is on");
+    }
+
+    void check(const std::string& when) {
+        for (const auto& kind : kModelKinds) {
+            const auto onServer = serverLiveUuids(kind);
+            for (const auto& problem : expected_.problems(kind, "server", onServer))
+                fail(when + ": " + problem);
+            for (const auto& device : devices_) {
+                const auto held = deviceUuids(*device, kind);
+                for (const auto& problem : expected_.problems(kind, device->id(), held))
+                    fail(when + ": " + problem);
+                compareWithServer(when, *device, kind, held, onServer);
+            }
+        }
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            checkBookmarkTree(when, *devices_[i]);
+            checkRemoteTabs(when, i);
+            if (!(devices_[i]->settings->values == devices_.front()->settings->values))
+                fail(when + ": " + devices_[i]->id() + " settings differ from " + devices_.front()->id() +
+                     "'s");
+        }
+        checkPasswordsEnciphered(when);
+    }
+
+    // Every browser exits and starts again over its database; nothing may change.
+    void reopenAll() {
+        for (auto& device : devices_)
+            device->close();
+        for (auto& device : devices_)
+            device->open();
+        settle("after reopening");
+        check("after reopening");
+    }
+
+    SimulationOptions options_;
+    std::mt19937_64 random_;
+    LocalSyncServer server_;
+    std::vector<std::unique_ptr<SimulatedDevice>> devices_;
+    // Per device, the steps at which each scope synced successfully.
+    std::vector<std::map<SyncScope, std::vector<int>>> successes_;
+    std::map<std::string, std::map<std::string, std::vector<Edit>>> edits_;
+    std::vector<std::vector<Deletion>> deletions_;
+    // Per device: the server's password log changed generation since its last passwords sync.
+    std::vector<bool> passwordsStale_;
+    ExpectedState expected_;
+    std::vector<std::string> keyPhrase_;
+    std::string armed_;
+    SimulationOutcome outcome_;
+    int64_t clock_ = 0;
+    int serial_ = 0;
+    int step_ = 0;
+};
+
+}  // namespace
+
+SimulationOutcome runSimulation(const SimulationOptions& options) {
+    return Simulation(options).run();
+}
+
+std::string replayArguments(const SimulationOptions& options) {
+    std::ostringstream arguments;
+    arguments << "--seed " << options.seed << " --devices " << options.devices << " --steps "
+              << options.steps;
+    return arguments.str();
+}
+
+}  // namespace kurno::testing::simulation

@@ -1,0 +1,32 @@
+#pragma once
+
+// A seeded random run of several browsers of one profile against the reference sync server:
+// local changes of every kind, syncs of one scope or all, encryption switched on and off, and
+// faults of the server and of the host; then, faults off, every device syncs until quiet and the
+// devices, the server and a model of what was created and deleted must agree.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kurno::testing::simulation {
+
+struct SimulationOptions {
+    uint64_t seed = 1;
+    int devices = 3;  // 2 to 4
+    int steps = 40;
+};
+
+struct SimulationOutcome {
+    // Empty when every check passed.
+    std::vector<std::string> failures;
+    // The steps taken, one line each, for reading a failing seed.
+    std::vector<std::string> trace;
+};
+
+SimulationOutcome runSimulation(const SimulationOptions& options);
+
+// The arguments that replay exactly this run.
+std::string replayArguments(const SimulationOptions& options);
+
+}  // namespace kurno::testing::simulation
