@@ -64,15 +64,19 @@ const std::array<std::string_view, 30>& FakeClientSettings::propertyNames() {
 }
 
 int FakeClientSettings::getterCalls(std::string_view property) const {
+    const std::lock_guard lock(callsMutex_);
     return countOf(getterCalls_, property);
 }
 int FakeClientSettings::setterCalls(std::string_view property) const {
+    const std::lock_guard lock(callsMutex_);
     return countOf(setterCalls_, property);
 }
 int FakeClientSettings::totalGetterCalls() const {
+    const std::lock_guard lock(callsMutex_);
     return sumOf(getterCalls_);
 }
 int FakeClientSettings::totalSetterCalls() const {
+    const std::lock_guard lock(callsMutex_);
     return sumOf(setterCalls_);
 }
 
@@ -84,14 +88,20 @@ void FakeClientSettings::failSetter(std::string_view property) {
 }
 
 void FakeClientSettings::recordGet(std::string_view property) const {
-    ++getterCalls_[std::string(property)];
+    {
+        const std::lock_guard lock(callsMutex_);
+        ++getterCalls_[std::string(property)];
+    }
     if (failingGetters_.contains(property)) {
         throw InjectedSettingsFailure("Injected failure reading " + std::string(property));
     }
 }
 
 void FakeClientSettings::recordSet(std::string_view property) {
-    ++setterCalls_[std::string(property)];
+    {
+        const std::lock_guard lock(callsMutex_);
+        ++setterCalls_[std::string(property)];
+    }
     if (failingSetters_.contains(property)) {
         throw InjectedSettingsFailure("Injected failure writing " + std::string(property));
     }

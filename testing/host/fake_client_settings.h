@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include <array>
 #include <map>
 #include <set>
@@ -160,11 +163,14 @@ private:
     void recordGet(std::string_view property) const;
     void recordSet(std::string_view property);
 
+    // The engine may read settings from several threads at once (change notices come from any
+    // thread), so the call counts are kept under a lock.
+    mutable std::mutex callsMutex_;
     mutable std::map<std::string, int, std::less<>> getterCalls_;
     std::map<std::string, int, std::less<>> setterCalls_;
     std::set<std::string, std::less<>> failingGetters_;
     std::set<std::string, std::less<>> failingSetters_;
-    mutable int unsupportedSettingKeysCalls_ = 0;
+    mutable std::atomic<int> unsupportedSettingKeysCalls_ = 0;
     bool unsupportedSettingKeysFail_ = false;
 };
 
