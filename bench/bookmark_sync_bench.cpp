@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_post.h"
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/folder_ids.h"
@@ -190,32 +191,14 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-size_t appendReply(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
 // The transport's share of the floor: each recorded request posted by plain libcurl.
 double replaySeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
     const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
     const std::string caFile = server.certificate().certificateFile().string();
     const auto start = Clock::now();
     for (const JournalEntry& request : requests) {
-        std::string reply;
-        CURL* curl = curl_easy_init();
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        const std::string url = origin + request.path;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-        if (curl_easy_perform(curl) != CURLE_OK) throw std::runtime_error("floor request failed");
+        const std::string reply = kurno::bench::barePost(origin + request.path, caFile, request.body);
         benchmark::DoNotOptimize(reply.data());
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
     }
     return secondsSince(start);
 }

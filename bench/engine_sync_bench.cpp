@@ -31,6 +31,7 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/bare_post.h"
 #include "examples/demo/demo_engine.h"
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
@@ -227,51 +228,19 @@ std::vector<std::pair<std::string, std::string>> floorRequests(const std::vector
     return requests;
 }
 
-size_t appendReply(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
 // The floor's transport part: the bodies POSTed by plain libcurl, each reply parsed.
 double transportFloorSeconds(const std::string& baseUrl, const std::filesystem::path& caFile,
                              const std::vector<std::pair<std::string, std::string>>& requests) {
     const auto start = Clock::now();
     for (const auto& [path, body] : requests) {
-        std::string reply;
-        CURL* curl = curl_easy_init();
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        const std::string url = baseUrl + path;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-        if (curl_easy_perform(curl) != CURLE_OK) throw std::runtime_error("floor: request failed");
+        const std::string reply = kurno::bench::barePost(baseUrl + path, caFile.string(), body);
         benchmark::DoNotOptimize(nlohmann::json::parse(reply));
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
     }
     return secondsSince(start);
 }
 
 std::string post(const std::string& url, const std::filesystem::path& caFile, const std::string& body) {
-    std::string reply;
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) throw std::runtime_error("floor: request failed");
-    return reply;
+    return kurno::bench::barePost(url, caFile.string(), body);
 }
 
 // What the client's first sync uploaded, as the server holds it: the floor writes and sends

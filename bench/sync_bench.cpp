@@ -11,6 +11,7 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/bare_post.h"
 #include "sync/client/log.h"
 #include "sync/data/synchronization/sync_action.h"
 #include "sync/platform/endpoint_url_provider.h"
@@ -71,32 +72,14 @@ void seed(LocalSyncServer& server, int64_t count) {
     server.state().appendItems(LocalSyncServer::kProfileId, items);
 }
 
-size_t appendReply(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
 // The floor: each recorded request posted by plain libcurl, each reply parsed, nothing more.
 double floorSeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
     const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
     const std::string caFile = server.certificate().certificateFile().string();
     const auto start = Clock::now();
     for (const JournalEntry& request : requests) {
-        std::string reply;
-        CURL* curl = curl_easy_init();
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        const std::string url = origin + request.path;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendReply);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-        if (curl_easy_perform(curl) != CURLE_OK) throw std::runtime_error("floor request failed");
+        const std::string reply = kurno::bench::barePost(origin + request.path, caFile, request.body);
         benchmark::DoNotOptimize(nlohmann::json::parse(reply));
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

@@ -165,57 +165,41 @@ void SyncManager::logEncryptionRequestException(const std::exception& failure) c
                      "], stacktrace=[" + util::exceptionStackTrace(failure) + "].");
 }
 
+template <class Result, class AlreadyException, class Request>
+Result SyncManager::requestWithOneRetry(Request request, Result alreadyResult) {
+    for (const bool mayRetry : {true, false}) {
+        try {
+            return request();
+        } catch (
+            const InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException& failure) {
+            if (!mayRetry) {
+                logEncryptionRequestException(failure);
+                return Result::ERROR;
+            }
+        } catch (const AlreadyException& failure) {
+            logEncryptionRequestException(failure);
+            return alreadyResult;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& failure) {
+            logEncryptionRequestException(failure);
+            return Result::ERROR;
+        }
+        sync({SyncScope::PASSWORDS});
+    }
+    return Result::ERROR;  // not reached: the second pass returns
+}
+
 encryption::DisableEncryptionResult SyncManager::disableEncryption() {
-    return disableEncryptionWithRetry(true);
+    using Result = encryption::DisableEncryptionResult;
+    return requestWithOneRetry<Result, InternalEncryptionManagerImpl::EncryptionAlreadyDisabledException>(
+        [&] { return references_.encryptionManager->disableEncryption(); }, Result::ALREADY_DISABLED);
 }
 
 encryption::EnableEncryptionResult SyncManager::enableEncryption(const std::vector<std::string>& words) {
-    return enableEncryptionWithRetry(words, true);
-}
-
-encryption::EnableEncryptionResult SyncManager::enableEncryptionWithRetry(
-    const std::vector<std::string>& words, bool retry) {
     using Result = encryption::EnableEncryptionResult;
-    try {
-        return references_.encryptionManager->enableEncryption(words);
-    } catch (const InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException& failure) {
-        if (!retry) {
-            logEncryptionRequestException(failure);
-            return Result::ERROR;
-        }
-    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyEnabledException& failure) {
-        logEncryptionRequestException(failure);
-        return Result::ALREADY_ENABLED;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& failure) {
-        logEncryptionRequestException(failure);
-        return Result::ERROR;
-    }
-    sync({SyncScope::PASSWORDS});
-    return enableEncryptionWithRetry(words, false);
-}
-
-encryption::DisableEncryptionResult SyncManager::disableEncryptionWithRetry(bool retry) {
-    using Result = encryption::DisableEncryptionResult;
-    try {
-        return references_.encryptionManager->disableEncryption();
-    } catch (const InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException& failure) {
-        if (!retry) {
-            logEncryptionRequestException(failure);
-            return Result::ERROR;
-        }
-    } catch (const InternalEncryptionManagerImpl::EncryptionAlreadyDisabledException& failure) {
-        logEncryptionRequestException(failure);
-        return Result::ALREADY_DISABLED;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& failure) {
-        logEncryptionRequestException(failure);
-        return Result::ERROR;
-    }
-    sync({SyncScope::PASSWORDS});
-    return disableEncryptionWithRetry(false);
+    return requestWithOneRetry<Result, InternalEncryptionManagerImpl::EncryptionAlreadyEnabledException>(
+        [&] { return references_.encryptionManager->enableEncryption(words); }, Result::ALREADY_ENABLED);
 }
 
 encryption::KeyPhraseVerificationResult SyncManager::verifyKeyPhrase(const std::vector<std::string>& words) {

@@ -98,10 +98,10 @@ public:
     encryption::ResetEncryptionResult resetEncryption() override;
     encryption::KeyPhraseVerificationResult verifyKeyPhrase(const std::vector<std::string>& words) override;
 
-    // With retry allowed, a refused passwords offset syncs PASSWORDS and tries once more.
-    encryption::EnableEncryptionResult enableEncryptionWithRetry(const std::vector<std::string>& words,
-                                                                 bool retry);
-    encryption::DisableEncryptionResult disableEncryptionWithRetry(bool retry);
+    // Enable and disable: a refusal for a stale offset is tried once more after a passwords sync;
+    // AlreadyException answers alreadyResult.
+    template <class Result, class AlreadyException, class Request>
+    Result requestWithOneRetry(Request request, Result alreadyResult);
 
     // SyncActionsReceiver: handed unchanged to the change receiver.
     void onAllowedHttpWebsiteAction(

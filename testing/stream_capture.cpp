@@ -1,40 +1,49 @@
-#include "testing/stdout_capture.h"
+#include "testing/stream_capture.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
 namespace kurno::testing {
 
-StdoutCapture::StdoutCapture() {
-    std::fflush(stdout);
+namespace {
+
+// Whatever either stream still buffers belongs before the switch.
+void flushStandardStreams() {
     std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+StreamCapture::StreamCapture(int streamFd) : streamFd_(streamFd) {
+    flushStandardStreams();
     FILE* file = std::tmpfile();
     if (file == nullptr) {
         throw std::runtime_error("cannot create capture file");
     }
     captureFd_ = ::dup(::fileno(file));
     std::fclose(file);
-    savedFd_ = ::dup(STDOUT_FILENO);
-    ::dup2(captureFd_, STDOUT_FILENO);
+    savedFd_ = ::dup(streamFd_);
+    ::dup2(captureFd_, streamFd_);
 }
 
-StdoutCapture::~StdoutCapture() {
+StreamCapture::~StreamCapture() {
     restore();
     ::close(captureFd_);
 }
 
-void StdoutCapture::restore() {
+void StreamCapture::restore() {
     if (restored_) {
         return;
     }
     restored_ = true;
-    std::fflush(stdout);
-    std::cout.flush();
-    ::dup2(savedFd_, STDOUT_FILENO);
+    flushStandardStreams();
+    ::dup2(savedFd_, streamFd_);
     ::close(savedFd_);
     ::lseek(captureFd_, 0, SEEK_SET);
     char buffer[4096];
@@ -44,7 +53,7 @@ void StdoutCapture::restore() {
     }
 }
 
-const std::string& StdoutCapture::text() {
+const std::string& StreamCapture::text() {
     restore();
     return text_;
 }
