@@ -1,5 +1,8 @@
 #include "sync/merge/bookmarks_merger.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "sync/data/folder_ids.h"
 #include "sync/merge/merge_result_reader.h"
 #include "sync/merge/null_value_exception.h"
@@ -44,13 +47,24 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs) const {
+    return mergeBookmarks(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
+                          lastSyncTimeMs);
+}
+
+std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
+    const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
+    const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+    int64_t lastSyncTimeMs, int64_t locallyDeletedSeenUntilMs) const {
     library_.init();
+    const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
+    const int64_t deletedHereChangedAfterMs = std::max(lastSyncTimeMs, locallyDeletedSeenUntilMs);
     const int64_t mergeTimeMs = platform::Time::instance()->getCurrentUtcTimeMillis();
     for (const auto& bookmark : localBookmarks) {
         addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs, lastSyncTimeMs);
     }
     for (const auto& bookmark : remoteBookmarks) {
-        addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs, lastSyncTimeMs);
+        addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs,
+                    deletedHere.contains(bookmark.uuid()) ? deletedHereChangedAfterMs : lastSyncTimeMs);
     }
     for (const auto& guid : localDeletions) {
         library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationLocal), guid.c_str());
@@ -64,10 +78,10 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
 
 // The bookmarks root goes in as a folder under the library's menu, whatever it says itself.
 void BookmarksMerger::addBookmark(::dogear::Destination destination, const Bookmark& bookmark,
-                                  int64_t mergeTimeMs, int64_t lastSyncTimeMs) const {
+                                  int64_t mergeTimeMs, int64_t changedAfterMs) const {
     const auto side = static_cast<uint32_t>(destination);
     const int64_t age = ageOf(bookmark, mergeTimeMs);
-    const bool needsMerge = bookmark.updatedAtMs() > lastSyncTimeMs;
+    const bool needsMerge = bookmark.updatedAtMs() > changedAfterMs;
     if (bookmark.uuid() == data::ROOT_FOLDER_UUID) {
         library_.addFolder(side, bookmark.uuid().c_str(), kMenuGuid, bookmark.title().c_str(), age,
                            needsMerge);

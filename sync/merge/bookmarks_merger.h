@@ -31,10 +31,19 @@ public:
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const;
+    // As above, except that the server's version of an item the host deleted counts as changed
+    // only when it changed after locallyDeletedSeenUntilMs as well: the host had seen every
+    // version older than that before it deleted the item, so the deletion wins over it.
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
+        const std::vector<data::entity::Bookmark>& localBookmarks,
+        const std::vector<std::string>& localDeletions,
+        const std::vector<data::entity::Bookmark>& remoteBookmarks,
+        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
+        int64_t locallyDeletedSeenUntilMs) const;
 
 private:
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,
-                     int64_t mergeTimeMs, int64_t lastSyncTimeMs) const;
+                     int64_t mergeTimeMs, int64_t changedAfterMs) const;
 
     const ::dogear::Functions& library_;
 };

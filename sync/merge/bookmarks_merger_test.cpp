@@ -106,6 +106,27 @@ TEST_F(BookmarksMergerTest, AddsBothTreesThenBothSidesDeletions) {
                        }));
 }
 
+// The host had seen every version of "seen" before deleting it; "unseen" changed after that, and
+// "kept", which the host did not delete, is judged by the last sync alone.
+TEST_F(BookmarksMergerTest, AServerVersionTheHostSawBeforeDeletingTheItemCountsAsUnchanged) {
+    const std::string root = data::ROOT_FOLDER_UUID;
+    BookmarksMerger(FakeLibrary::functions)
+        .mergeBookmarks({}, {"seen", "unseen"},
+                        {item("seen", root, false, 6'000), item("unseen", root, false, 8'000),
+                         item("kept", root, false, 6'000)},
+                        {}, 5'000, 7'000);
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "init",
+                           "bookmark 1 seen " + root + " T https://u 4000 unchanged",
+                           "bookmark 1 unseen " + root + " T https://u 2000 changed",
+                           "bookmark 1 kept " + root + " T https://u 4000 changed",
+                           "deletion 0 seen",
+                           "deletion 0 unseen",
+                           "merge",
+                           "free",
+                       }));
+}
+
 TEST_F(BookmarksMergerTest, MissingParentFailsBeforeMerging) {
     EXPECT_THROW(merge({item("f", std::nullopt, true, 1)}, {}), NullValueException);
     EXPECT_THROW(merge({}, {item("b", std::nullopt, false, 1)}), NullValueException);

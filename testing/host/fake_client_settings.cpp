@@ -268,151 +268,181 @@ bool FakeClientSettings::uxImprovementProgramEnabled() const {
 void FakeClientSettings::setAcceptableAdsEnabled(bool value) {
     recordSet("acceptableAdsEnabled");
     values.acceptableAdsEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setAdBlockEnabled(bool value) {
     recordSet("adBlockEnabled");
     values.adBlockEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setBackgroundDownloadsEnabled(bool value) {
     recordSet("backgroundDownloadsEnabled");
     values.backgroundDownloadsEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setBackgroundMediaPlaybackEnabled(bool value) {
     recordSet("backgroundMediaPlaybackEnabled");
     values.backgroundMediaPlaybackEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setBlockAppRedirectsEnabled(bool value) {
     recordSet("blockAppRedirectsEnabled");
     values.blockAppRedirectsEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setBlockPopUpsByAdBlockEnabled(bool value) {
     recordSet("blockPopUpsByAdBlockEnabled");
     values.blockPopUpsByAdBlockEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setBlockPopUpsByWebEngineEnabled(bool value) {
     recordSet("blockPopUpsByWebEngineEnabled");
     values.blockPopUpsByWebEngineEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setClearHistoryOnExitEnabled(bool value) {
     recordSet("clearHistoryOnExitEnabled");
     values.clearHistoryOnExitEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setCloseNormalTabsOnExitEnabled(bool value) {
     recordSet("closeNormalTabsOnExitEnabled");
     values.closeNormalTabsOnExitEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setCrashReportingEnabled(bool value) {
     recordSet("crashReportingEnabled");
     values.crashReportingEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setDoNotTrackEnabled(bool value) {
     recordSet("doNotTrackEnabled");
     values.doNotTrackEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setFontSize(FontSize value) {
     recordSet("fontSize");
     values.fontSize = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setFrequentlyVisitedEnabled(bool value) {
     recordSet("frequentlyVisitedEnabled");
     values.frequentlyVisitedEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setHttpsEverywhereEnabled(bool value) {
     recordSet("httpsEverywhereEnabled");
     values.httpsEverywhereEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setNewsSettings(const NewsSettings& value) {
     recordSet("newsSettings");
     values.newsSettings = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setOrientationLockEnabled(bool value) {
     recordSet("orientationLockEnabled");
     values.orientationLockEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setPersonalizedAdsEnabled(bool value) {
     recordSet("personalizedAdsEnabled");
     values.personalizedAdsEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setSaveMediaProgressEnabled(bool value) {
     recordSet("saveMediaProgressEnabled");
     values.saveMediaProgressEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setSearchEngine(SearchEngine value) {
     recordSet("searchEngine");
     values.searchEngine = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setSearchSuggestionsEnabled(bool value) {
     recordSet("searchSuggestionsEnabled");
     values.searchSuggestionsEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setShowHeadlinesOnlyEnabled(bool value) {
     recordSet("showHeadlinesOnlyEnabled");
     values.showHeadlinesOnlyEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setShowMediaProgressEnabled(bool value) {
     recordSet("showMediaProgressEnabled");
     values.showMediaProgressEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setShowNewsFeedEnabled(bool value) {
     recordSet("showNewsFeedEnabled");
     values.showNewsFeedEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setShowQrScannedEnabled(bool value) {
     recordSet("showQrScannedEnabled");
     values.showQrScannedEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setShowSpeedDialOnStartEnabled(bool value) {
     recordSet("showSpeedDialOnStartEnabled");
     values.showSpeedDialOnStartEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setSpeedDialTheme(SpeedDialTheme value) {
     recordSet("speedDialTheme");
     values.speedDialTheme = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setStartVrAutomaticallyEnabled(bool value) {
     recordSet("startVrAutomaticallyEnabled");
     values.startVrAutomaticallyEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setSuggestMusicDownloadEnabled(bool value) {
     recordSet("suggestMusicDownloadEnabled");
     values.suggestMusicDownloadEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setUseKurnoWebVideoPlayerEnabled(bool value) {
     recordSet("useKurnoWebVideoPlayerEnabled");
     values.useKurnoWebVideoPlayerEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 void FakeClientSettings::setUxImprovementProgramEnabled(bool value) {
     recordSet("uxImprovementProgramEnabled");
     values.uxImprovementProgramEnabled = value;
+    if (afterWrite) afterWrite();
 }
 
 }  // namespace kurno::testing

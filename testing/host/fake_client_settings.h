@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include <array>
@@ -79,6 +80,9 @@ public:
     static const std::array<std::string_view, 30>& propertyNames();
 
     ClientSettingsValues values;
+    // Called after every write through a setter: a host that keeps its settings on disk saves
+    // them here.
+    std::function<void()> afterWrite;
     // What getUnsupportedSettingKeys answers; none by default.
     std::vector<SettingKey> unsupportedSettingKeys;
 

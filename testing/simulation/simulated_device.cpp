@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "sync/platform/endpoint_url_provider.h"
+#include "sync/platform/platform_http_client.h"
 #include "sync/synchronization/sync_manager_factory.h"
+#include "testing/server/local_sync_server.h"
 
 namespace kurno::testing::simulation {
 
@@ -23,12 +25,16 @@ std::filesystem::path freshDirectory(const std::string& deviceId) {
 
 }  // namespace
 
-SimulatedDevice::SimulatedDevice(server::LocalSyncServer& server, std::string deviceId,
-                                 com::kurno::sync::platform::HttpTimeouts timeouts)
-    : server_(server),
+SimulatedDevice::SimulatedDevice(ServerAccess server, std::string deviceId)
+    : SimulatedDevice(std::move(server), deviceId, freshDirectory(deviceId)) {
+    ownsDirectory_ = true;
+}
+
+SimulatedDevice::SimulatedDevice(ServerAccess server, std::string deviceId, std::filesystem::path directory)
+    : server_(std::move(server)),
       deviceId_(std::move(deviceId)),
-      timeouts_(timeouts),
-      directory_(freshDirectory(deviceId_)),
+      directory_(std::move(directory)),
+      ownsDirectory_(false),
       profile_(std::make_shared<FakeProfileInfoProvider>(server::LocalSyncServer::kProfileId,
                                                          server::LocalSyncServer::kToken, deviceId_)),
       encrypter_(std::make_shared<com::kurno::sync::platform::PlatformEncrypter>(
@@ -38,16 +44,23 @@ SimulatedDevice::SimulatedDevice(server::LocalSyncServer& server, std::string de
 
 SimulatedDevice::~SimulatedDevice() {
     close();
+    if (!ownsDirectory_) return;
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
+}
+
+std::filesystem::path SimulatedDevice::databaseFile() const {
+    return directory_ / kDatabaseName;
 }
 
 void SimulatedDevice::open() {
     syncDatabase_ = database_.open(kDatabaseName, directory_.string());
     com::kurno::sync::synchronization::SyncManagerFactory factory(
         syncDatabase_,
-        std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl()), data,
-        performer, profile_, settings, encrypter_, logger, server_.client(timeouts_));
+        std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl), dataProvider,
+        actionsPerformer, profile_, settings, encrypter_, logger,
+        std::make_shared<com::kurno::sync::platform::PlatformHttpClient>(server_.certificateFile.string(),
+                                                                         server_.timeouts));
     manager_ = factory.createSyncManager();
 }
 

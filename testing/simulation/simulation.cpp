@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "sync/platform/time.h"
 #include "testing/server/fault_script.h"
 #include "testing/server/server_protocol.h"
+#include "testing/simulation/device_process.h"
 #include "testing/simulation/expected_state.h"
 #include "testing/simulation/simulated_device.h"
 
@@ -52,6 +54,9 @@ const std::vector<std::string> kServerEntities = {kBookmark, kPassword,     kHis
 constexpr const char* kSecretMark = "pw-Secret-";
 // Syncs of every device until the server stops changing; a run that needs more is a defect.
 constexpr int kMaxQuietRounds = 6;
+// The server answers pulls in pages this small, so that syncs page through their items (and
+// faults and crashes land between pages).
+constexpr size_t kServerPageSize = 8;
 
 const char* scopeName(SyncScope scope) {
     return kScopeNames.at(static_cast<size_t>(scope));
@@ -145,8 +150,10 @@ class Simulation {
 public:
     explicit Simulation(const SimulationOptions& options) : options_(options), random_(options.seed) {
         for (int i = 0; i < options.devices; ++i) {
-            devices_.push_back(std::make_unique<SimulatedDevice>(server_, "device-" + std::to_string(i + 1),
-                                                                 LocalSyncServer::stallTimeouts()));
+            devices_.push_back(std::make_unique<SimulatedDevice>(
+                ServerAccess{server_.baseUrl(), server_.certificate().certificateFile(),
+                             LocalSyncServer::stallTimeouts()},
+                "device-" + std::to_string(i + 1)));
             successes_.emplace_back();
             deletions_.emplace_back();
             passwordsStale_.push_back(false);
@@ -304,7 +311,7 @@ private:
             {2, &Simulation::openTab},          {1, &Simulation::closeTab},
             {2, &Simulation::changeSetting},    {2, &Simulation::changeWebsites},
             {2, &Simulation::switchEncryption}, {2, &Simulation::enterKeyPhrase},
-            {12, &Simulation::syncSome},
+            {12, &Simulation::syncSome},        {3, &Simulation::crashDuringSync},
         };
         int total = 0;
         for (const auto& weighted : kActions)
@@ -649,12 +656,22 @@ private:
         return *chosen;
     }
 
-    void syncSome(size_t index, SimulatedDevice& device) {
-        std::vector<SyncScope> scopes = kAllScopes;
-        if (chance(0.6)) scopes = {kAllScopes[below(kAllScopes.size())]};
+    // One scope or all of them.
+    std::vector<SyncScope> someScopes() {
+        if (chance(0.6)) return {kAllScopes[below(kAllScopes.size())]};
+        return kAllScopes;
+    }
+
+    static std::string describeSync(const std::vector<SyncScope>& scopes) {
         std::string what = "sync";
         for (const auto scope : scopes)
             what += std::string(" ") + scopeName(scope);
+        return what;
+    }
+
+    void syncSome(size_t index, SimulatedDevice& device) {
+        const auto scopes = someScopes();
+        std::string what = describeSync(scopes);
         bool mayReset = false;
         if (chance(0.3)) {
             mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath).resetsScope;
@@ -671,6 +688,41 @@ private:
         if (mayReset) openPendingDeletions(index, kindsOf(scopes));
         what += " ->" + noteResults(index, result);
         trace(device, what);
+    }
+
+    CrashPlan someCrashPlan() {
+        CrashPlan plan;
+        const auto pick = below(100);
+        if (pick < 50) {
+            plan.moment = CrashPlan::Moment::HostCall;
+            plan.hostCall = 1 + static_cast<int>(below(20));
+        } else if (pick < 85) {
+            plan.moment = CrashPlan::Moment::Request;
+            plan.path = chance(0.5) ? server::kPullPath : server::kPushPath;
+            plan.requestNumber = server_.faults().calls(plan.path) + 1 + static_cast<int>(below(3));
+        } else {
+            plan.moment = CrashPlan::Moment::Delay;
+            plan.delay = std::chrono::milliseconds(below(300));
+        }
+        return plan;
+    }
+
+    // The whole browser dies in the middle of a sync and starts again over its directory. The
+    // model takes no sync of it as successful: it may or may not have got through.
+    void crashDuringSync(size_t index, SimulatedDevice& device) {
+        if (options_.deviceProgram.empty()) return syncSome(index, device);
+        const auto scopes = someScopes();
+        const auto plan = someCrashPlan();
+        const auto keyBefore = serverKey();
+        const auto outcome = syncInDeviceProcess(device, server_, scopes, plan, options_.deviceProgram);
+        afterKeyOperation(keyBefore, std::nullopt);
+        const std::string what = describeSync(scopes) + ", " + plan.describe();
+        if (!outcome.problem.empty())
+            fail("step " + std::to_string(step_) + ": " + device.id() + " " + what + ": " + outcome.problem);
+        else if (!outcome.killed && outcome.exitStatus != 0)
+            fail("step " + std::to_string(step_) + ": " + device.id() + " " + what +
+                 ": the device process failed with status " + std::to_string(outcome.exitStatus));
+        trace(device, what + (outcome.killed ? " -> killed" : " -> ran to its end"));
     }
 
     // Records the successful scopes for the model and answers a short summary.
@@ -832,10 +884,24 @@ private:
         checkPasswordsEnciphered(when);
     }
 
+    // The database file must not be readable without its key: a plain SQLite file starts with
+    // its format's name.
+    void checkDatabaseEncrypted(const std::string& when, const SimulatedDevice& device) {
+        static const std::string kPlainHeader("SQLite format 3", 16);
+        std::ifstream file(device.databaseFile(), std::ios::binary);
+        std::string header(kPlainHeader.size(), '\0');
+        if (!file.read(header.data(), static_cast<std::streamsize>(header.size())))
+            fail(when + ": " + device.id() + " has no database file");
+        else if (header == kPlainHeader)
+            fail(when + ": " + device.id() + "'s database is not encrypted");
+    }
+
     // Every browser exits and starts again over its database; nothing may change.
     void reopenAll() {
-        for (auto& device : devices_)
+        for (auto& device : devices_) {
             device->close();
+            checkDatabaseEncrypted("after closing", *device);
+        }
         for (auto& device : devices_)
             device->open();
         settle("after reopening");
@@ -844,7 +910,7 @@ private:
 
     SimulationOptions options_;
     std::mt19937_64 random_;
-    LocalSyncServer server_;
+    LocalSyncServer server_{kServerPageSize};
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
     // Per device, the steps at which each scope synced successfully.
     std::vector<std::map<SyncScope, std::vector<int>>> successes_;

@@ -2,8 +2,9 @@
 
 // A seeded random run of several browsers of one profile against the reference sync server:
 // local changes of every kind, syncs of one scope or all, encryption switched on and off, and
-// faults of the server and of the host; then, faults off, every device syncs until quiet and the
-// devices, the server and a model of what was created and deleted must agree.
+// faults of the server and of the host, and whole devices killed in the middle of a sync; then, faults off,
+// every device syncs until quiet and the devices, the server and a model of what was created and deleted must
+// agree.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@ struct SimulationOptions {
     uint64_t seed = 1;
     int devices = 3;  // 2 to 4
     int steps = 40;
+    // The kurno_sync_simulation_device executable, which runs a device that is killed in the
+    // middle of a sync; without it no device crashes.
+    std::string deviceProgram;
 };
 
 struct SimulationOutcome {

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     std::FILE* report = reportStream(arguments.logs);
     std::vector<uint64_t> failed;
     for (uint64_t seed = arguments.firstSeed; seed <= arguments.lastSeed; ++seed) {
-        const SimulationOptions options{seed, arguments.devices, arguments.steps};
+        const SimulationOptions options{seed, arguments.devices, arguments.steps,
+                                        KURNO_SIMULATION_DEVICE_PROGRAM};
         const auto outcome = kurno::testing::simulation::runSimulation(options);
         if (arguments.trace)
             for (const auto& line : outcome.trace)

@@ -136,8 +136,11 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
 
     const std::vector<Bookmark> sortedClient = sortedClientBookmarks(clientMap);
     const std::vector<Bookmark> sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
+    // A run cut short after the host applied its changes may still have pushed them: those
+    // versions come back in the next pull and must not undo what the host deleted since.
     const auto result = merger_->mergeBookmarks(sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
-                                                sdkSettingsRepository_->latestBookmarksSyncTimeMs());
+                                                sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
+                                                sdkSettingsRepository_->latestBookmarksAppliedTimeMs());
     if (result->hasUnmergedNodes()) {
         client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
                          "].Server=[" + depersonalizedRows(sortedServer) + "].");
@@ -218,7 +221,9 @@ void BookmarksSynchronizer::resetBookmarksServerState() {
 }
 
 bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAction>& actions) {
-    return actionsPerformer_->applyBookmarkActions(actions);
+    const bool applied = actionsPerformer_->applyBookmarkActions(actions);
+    if (applied) sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(syncStartTimeMs_);
+    return applied;
 }
 
 void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {

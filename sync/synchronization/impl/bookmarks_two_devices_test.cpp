@@ -12,6 +12,8 @@
 #include "sync/platform/time.h"
 #include "sync/synchronization/impl/bookmarks_test_support.h"
 #include "testing/host/recording_logger.h"
+#include "testing/server/fault_script.h"
+#include "testing/server/server_protocol.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -150,6 +152,32 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkCreatedAndDeletedWhileTheOtherWasAwayNe
     rounds(1);
     EXPECT_EQ(a.treeShape(), b.treeShape());
     EXPECT_EQ(uuidsOn(b), (std::set<std::string>{kRoot, "P"}));
+}
+
+// A's push reaches the server but its reply is lost, so A does not know the server has X. A
+// then deletes X: the X that comes back in A's next pull is the version A itself sent, and the
+// deletion must win over it, on both devices.
+TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDeleted) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
+    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
+    rounds(1);
+
+    a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    const auto push = ::kurno::testing::server::kPushPath;
+    server.faults().add(push, server.faults().calls(push) + 1,
+                        ::kurno::testing::server::Fault::truncatedReply(5));
+    tick();
+    ASSERT_FALSE(a.sync());
+    server.faults().clear();
+    a.deleteOnHost({"X"});
+    sync(a);
+    sync(b);
+
+    EXPECT_EQ(a.onHost("X"), nullptr);
+    EXPECT_EQ(b.onHost("X"), nullptr);
+    rounds(1);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ constexpr const char* kIsInitialSetupCompleted = "isInitialSetupCompleted";
 constexpr const char* kShouldUploadClientTabs = "shouldUploadClientTabs";
 constexpr const char* kShouldUploadClientHistory = "shouldUploadClientHistory";
 constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
+constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTimeMs";
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
@@ -83,6 +84,12 @@ int64_t SdkSettingsRepository::latestBookmarksSyncTimeMs() const {
 }
 void SdkSettingsRepository::setLatestBookmarksSyncTimeMs(int64_t value) const {
     write(kLatestBookmarksSyncTimeMs, std::to_string(value));
+}
+int64_t SdkSettingsRepository::latestBookmarksAppliedTimeMs() const {
+    return readLong(kLatestBookmarksAppliedTimeMs, 0);
+}
+void SdkSettingsRepository::setLatestBookmarksAppliedTimeMs(int64_t value) const {
+    write(kLatestBookmarksAppliedTimeMs, std::to_string(value));
 }
 int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const {
     return readLong(kLatestPasswordsSyncTimeMs, 0);

@@ -25,6 +25,10 @@ public:
     void setShouldUploadClientHistory(bool value) const;
     int64_t latestBookmarksSyncTimeMs() const;  // default 0
     void setLatestBookmarksSyncTimeMs(int64_t value) const;
+    // The start of the latest bookmarks run whose changes the host applied, whether or not the
+    // run then completed.
+    int64_t latestBookmarksAppliedTimeMs() const;  // default 0
+    void setLatestBookmarksAppliedTimeMs(int64_t value) const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
     OptionalText privateKey() const;  // default none

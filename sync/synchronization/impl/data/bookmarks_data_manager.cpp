@@ -19,6 +19,7 @@ void BookmarksDataManager::clearData() {
     synchedBookmarksRepository_->removeAll();
     offsetRepository_->setBookmarksOffset(std::nullopt);
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(0);
+    sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

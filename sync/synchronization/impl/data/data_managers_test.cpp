@@ -117,6 +117,7 @@ public:
         sdk->setShouldUploadClientTabs(false);
         sdk->setShouldUploadClientHistory(false);
         sdk->setLatestBookmarksSyncTimeMs(5);
+        sdk->setLatestBookmarksAppliedTimeMs(5);
         sdk->setLatestPasswordsSyncTimeMs(5);
         sdk->setKeys("public", "private");
     }
@@ -134,7 +135,7 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
          &DataManagersTest::bookmarks,
          {"DeletedBookmarkEntity", "SynchedBookmarkEntity"},
          {"bookmark"},
-         {"latestBookmarksSyncTimeMs"}},
+         {"latestBookmarksSyncTimeMs", "latestBookmarksAppliedTimeMs"}},
         {SyncScope::HISTORY, &DataManagersTest::history, {"PendingHistoryChangeEntity"}, {"history"}, {}},
         {SyncScope::PASSWORDS,
          &DataManagersTest::passwords,
@@ -177,7 +178,8 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
                                                     : std::optional<std::string>(std::string("o-") + key);
             EXPECT_EQ(row->offset_value(), expected) << scope << " " << key;
         }
-        for (const char* time : {"latestBookmarksSyncTimeMs", "latestPasswordsSyncTimeMs"})
+        for (const char* time :
+             {"latestBookmarksSyncTimeMs", "latestBookmarksAppliedTimeMs", "latestPasswordsSyncTimeMs"})
             EXPECT_EQ(storedSetting(time), each.zeroedTimes.contains(time) ? "0" : "5")
                 << scope << " " << time;
         const auto sdk = sdkSettings();
