@@ -36,6 +36,8 @@ struct Sides {
     ItemsByUuid remote;
     std::unordered_set<std::string> deletedLocally;
     std::unordered_set<std::string> deletedRemotely;
+    ItemsByUuid agreed;
+    int64_t seenUntilMs = 0;
 };
 
 bool isBlankCharacter(char c) {
@@ -169,8 +171,14 @@ void keepRemote(const std::string& uuid, const SyncItem& remoteItem, const Passw
     lists.actions.emplace_back(ActionType::REPLACE, uuid, remote);
 }
 
+bool isAsAgreed(const Sides& sides, const std::string& uuid, const Password& version) {
+    const std::optional<Password> agreed = passwordOf(sides.agreed.find(uuid));
+    return agreed && *agreed == version;
+}
+
 // Stage 2 for one uuid: the first rule that matches decides. Equal times let the server win;
-// a deletion loses against a change made after the last sync.
+// a deletion loses against a change made after the last sync, unless the deleting side had
+// already seen that version.
 void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTimeMs, Lists& lists,
                bool& hasMutualDeletions) {
     const SyncItem* localItem = sides.local.find(uuid);
@@ -183,13 +191,14 @@ void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTime
     if (deletedLocally && deletedRemotely) {
         hasMutualDeletions = true;
     } else if (deletedLocally && remote) {
-        if (remote->updatedAtMs() <= lastSyncTimeMs) {
+        if (remote->updatedAtMs() <= std::max(lastSyncTimeMs, sides.seenUntilMs) ||
+            isAsAgreed(sides, uuid, *remote)) {
             lists.pushes.push_back(deletionOf(remoteItem->uuid(), remoteItem->entity()));
         } else {
             keepRemote(uuid, *remoteItem, *remote, lists);
         }
     } else if (deletedRemotely && local) {
-        if (local->updatedAtMs() <= lastSyncTimeMs) {
+        if (local->updatedAtMs() <= lastSyncTimeMs || isAsAgreed(sides, uuid, *local)) {
             lists.actions.emplace_back(ActionType::DELETE, uuid, std::nullopt);
         } else {
             keepLocal(*localItem, lists);
@@ -331,13 +340,25 @@ PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localIt
                                             const std::vector<SyncItem>& remoteItems,
                                             const std::vector<std::string>& remotelyDeletedUuids,
                                             int64_t lastSyncTimeMs, bool isFirstSync) const {
+    return merge(localItems, locallyDeletedUuids, remoteItems, remotelyDeletedUuids, lastSyncTimeMs,
+                 isFirstSync, HostKnowledge{});
+}
+
+PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localItems,
+                                            const std::vector<std::string>& locallyDeletedUuids,
+                                            const std::vector<SyncItem>& remoteItems,
+                                            const std::vector<std::string>& remotelyDeletedUuids,
+                                            int64_t lastSyncTimeMs, bool isFirstSync,
+                                            const HostKnowledge& hostKnowledge) const {
     Lists lists;
     const UuidSet duplicates = isFirstSync ? firstSyncDuplicates(localItems, remoteItems, lists) : UuidSet();
 
     Sides sides{indexByUuid(localItems, duplicates),
                 indexByUuid(remoteItems, UuidSet()),
                 {locallyDeletedUuids.begin(), locallyDeletedUuids.end()},
-                {remotelyDeletedUuids.begin(), remotelyDeletedUuids.end()}};
+                {remotelyDeletedUuids.begin(), remotelyDeletedUuids.end()},
+                indexByUuid(hostKnowledge.agreedItems, UuidSet()),
+                hostKnowledge.seenUntilMs};
     sides.deletedLocally.insert(duplicates.begin(), duplicates.end());
     bool hasMutualDeletions = false;
     for (const std::string& uuid : uuidsToVisit(sides, locallyDeletedUuids, remotelyDeletedUuids, duplicates))

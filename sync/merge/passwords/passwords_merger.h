@@ -39,6 +39,23 @@ public:
                                const std::vector<std::string>& remotelyDeletedUuids, int64_t lastSyncTimeMs,
                                bool isFirstSync) const;
 
+    // What the engine knows the host held beyond the last sync time, after a run that was cut
+    // short once the host had applied its changes.
+    struct HostKnowledge {
+        // The start of the latest run whose changes the host applied: a server version no newer
+        // than that was on the host before it deleted the password, so the deletion wins over it.
+        int64_t seenUntilMs = 0;
+        // The versions both sides last agreed on: a password one side still holds exactly as
+        // agreed has no change of that side's own, so the other side's deletion wins over it.
+        std::vector<SyncItem> agreedItems;
+    };
+    // As above, with a deletion also winning over what the host is known to have held.
+    PasswordsMergeResult merge(const std::vector<SyncItem>& localItems,
+                               const std::vector<std::string>& locallyDeletedUuids,
+                               const std::vector<SyncItem>& remoteItems,
+                               const std::vector<std::string>& remotelyDeletedUuids, int64_t lastSyncTimeMs,
+                               bool isFirstSync, const HostKnowledge& hostKnowledge) const;
+
     // Keeps, of merged passwords with equal host, login and password, the first one changed last;
     // the others are deleted on the host when the host has them (an action or a uuid of
     // localUuids) and on the server when the server has them (a push or a uuid of remoteUuids).

@@ -165,6 +165,92 @@ INSTANTIATE_TEST_SUITE_P(
                 {{toSyncItem(remotePassword(50))}, {replace(remotePassword(50))}, {}, false}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// After a run cut short once the host had applied its changes: the run's start time (seenUntil)
+// and the versions both sides agreed on let a deletion win over what the deleting side had seen.
+struct KnowledgeCase {
+    const char* name;
+    std::optional<Password> local;
+    bool deletedLocally;
+    std::optional<Password> remote;
+    bool deletedRemotely;
+    int64_t seenUntilMs;
+    std::optional<Password> agreed;
+    PasswordsMergeResult expected;
+};
+
+class PasswordsMergerKnowledgeTest : public ::testing::TestWithParam<KnowledgeCase> {};
+
+TEST_P(PasswordsMergerKnowledgeTest, ADeletionWinsOverWhatTheDeletingSideHadSeen) {
+    const KnowledgeCase& row = GetParam();
+    std::vector<SyncItem> local;
+    if (row.local) local.push_back(toSyncItem(*row.local));
+    std::vector<SyncItem> remote;
+    if (row.remote) remote.push_back(toSyncItem(*row.remote));
+    PasswordsMerger::HostKnowledge knowledge{row.seenUntilMs, {}};
+    if (row.agreed) knowledge.agreedItems.push_back(toSyncItem(*row.agreed));
+
+    EXPECT_EQ(PasswordsMerger().merge(
+                  local, row.deletedLocally ? std::vector<std::string>{"u"} : std::vector<std::string>{},
+                  remote, row.deletedRemotely ? std::vector<std::string>{"u"} : std::vector<std::string>{},
+                  kLastSync, false, knowledge),
+              row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knowledge, PasswordsMergerKnowledgeTest,
+    ::testing::Values(
+        KnowledgeCase{"DeletedLocallyServerCopyTheHostHadSeen",
+                      std::nullopt,
+                      true,
+                      remotePassword(150),
+                      false,
+                      200,
+                      std::nullopt,
+                      {{}, {}, {pushedDeletion("u")}, false}},
+        KnowledgeCase{"DeletedLocallyServerCopyChangedAfterTheHostSawIt",
+                      std::nullopt,
+                      true,
+                      remotePassword(250),
+                      false,
+                      200,
+                      std::nullopt,
+                      {{toSyncItem(remotePassword(250))}, {replace(remotePassword(250))}, {}, false}},
+        KnowledgeCase{"DeletedLocallyServerCopyAsAgreed",
+                      std::nullopt,
+                      true,
+                      remotePassword(150),
+                      false,
+                      0,
+                      remotePassword(150),
+                      {{}, {}, {pushedDeletion("u")}, false}},
+        KnowledgeCase{"DeletedRemotelyHostCopyAsAgreed",
+                      localPassword(150),
+                      false,
+                      std::nullopt,
+                      true,
+                      0,
+                      localPassword(150),
+                      {{}, {deletion("u")}, {}, false}},
+        KnowledgeCase{"DeletedRemotelyHostCopyChangedSinceAgreed",
+                      localPassword(150),
+                      false,
+                      std::nullopt,
+                      true,
+                      0,
+                      localPassword(120),
+                      {{toSyncItem(localPassword(150))}, {}, {toSyncItem(localPassword(150))}, false}},
+        // The host's own change may not have reached the server before the run was cut short:
+        // the time alone does not make it a version the other side saw.
+        KnowledgeCase{"DeletedRemotelyHostCopyOlderThanTheCutRunButNotAgreed",
+                      localPassword(150),
+                      false,
+                      std::nullopt,
+                      true,
+                      200,
+                      std::nullopt,
+                      {{toSyncItem(localPassword(150))}, {}, {toSyncItem(localPassword(150))}, false}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST(PasswordsMergerTest, AServerItemReachesTheHostUnderItsPasswordsOwnUuid) {
     const SyncItem remote("item-uuid", "password",
                           data::adapter::toJsonString(remotePassword(5, "own-uuid")));

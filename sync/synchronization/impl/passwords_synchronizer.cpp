@@ -2,6 +2,7 @@
 
 #include "sync/data/adapter/sync_items.h"
 #include "sync/data/entity_type_name.h"
+#include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -78,14 +79,22 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     mergedPasswords_.clear();
     locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
-    const auto serverState = serverStateCalculator_->calculate(synchronizedSnapshot(), serverItems);
+    std::vector<SyncItem> snapshot = synchronizedSnapshot();
+    const auto serverState = serverStateCalculator_->calculate(snapshot, serverItems);
     const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
     const bool isFirstSync = !currentOffset().has_value();
 
+    // A run cut short after the host applied its changes stored neither its snapshot nor its
+    // time; what it left lets a deletion made since win over what the host had already seen.
+    const merge::passwords::PasswordsMerger::HostKnowledge hostKnowledge{
+        sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(snapshot)};
     merge::passwords::PasswordsMergeResult result =
         passwordsMerger_->merge(clientItems, *locallyDeletedUuids_, serverState.items,
-                                serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync);
+                                serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync, hostKnowledge);
 
+    agreedOnceApplied_.clear();
+    if (!result.changesToPush().empty())
+        agreedOnceApplied_ = agreedOnceApplied(hostKnowledge.agreedItems, result);
     hasMutualDeletions_ = result.hasMutualDeletions();
     mergedPasswords_.insert(mergedPasswords_.end(), result.mergedPasswordsList().begin(),
                             result.mergedPasswordsList().end());
@@ -96,8 +105,35 @@ void PasswordsSynchronizer::onSyncStarted() {
     syncStartTimeMs_ = time_->getCurrentUtcTimeMillis();
 }
 
+// The last agreed versions, updated with every merged password that is not waiting to be pushed
+// (both sides hold it once the host has applied the actions), without those the host deletes. A
+// password being pushed keeps its last agreed version until the push is known to have landed.
+std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreedOnceApplied(
+    const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result) {
+    std::unordered_set<std::string> pushed;
+    for (const SyncItem& item : result.changesToPush())
+        pushed.insert(item.uuid());
+    util::OrderedMap<std::string, SyncItem> agreed;
+    for (const SyncItem& item : snapshot)
+        agreed.put(item.uuid(), item);
+    for (const SyncItem& item : result.mergedPasswordsList())
+        if (!pushed.contains(item.uuid())) agreed.put(item.uuid(), item);
+    for (const PasswordSyncAction& action : result.clientSyncActions())
+        if (action.actionType() == sync::data::synchronization::ActionType::DELETE)
+            agreed.erase(action.uuid());
+    std::vector<SyncItem> items;
+    for (const auto& [uuid, item] : agreed)
+        items.push_back(item);
+    return items;
+}
+
+// Once the host has applied the run's changes, the pushes may still fail or the process die
+// before the run stores its state: what the host now holds is kept first.
 bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
-    return syncActionsPerformer_->applyPasswordActions(actions);
+    if (!syncActionsPerformer_->applyPasswordActions(actions)) return false;
+    sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+    if (!agreedOnceApplied_.empty()) passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
+    return true;
 }
 
 // The snapshot is rewritten whenever it may have changed: also when the run pulled items that

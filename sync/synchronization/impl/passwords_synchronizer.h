@@ -62,6 +62,8 @@ protected:
 
 private:
     std::vector<SyncItem> synchronizedSnapshot() const;
+    static std::vector<SyncItem> agreedOnceApplied(const std::vector<SyncItem>& snapshot,
+                                                   const merge::passwords::PasswordsMergeResult& result);
 
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository_;
@@ -79,6 +81,9 @@ private:
     // during the run waits for the next.
     std::optional<std::vector<std::string>> locallyDeletedUuids_;
     bool hasMutualDeletions_ = false;
+    // What both sides hold once the host has applied this run's actions, kept before the push in
+    // case the run goes no further; empty when nothing is to be pushed.
+    std::vector<SyncItem> agreedOnceApplied_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/encryption/sync_item_encrypter.h"
 #include "sync/platform/endpoint_url_provider.h"
@@ -13,7 +16,9 @@
 #include "testing/host/fake_profile_info_provider.h"
 #include "testing/host/in_memory_data_provider.h"
 #include "testing/host/recording_logger.h"
+#include "testing/server/fault_script.h"
 #include "testing/server/local_sync_server.h"
+#include "testing/server/server_protocol.h"
 #include "testing/stdout_capture.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -251,6 +256,73 @@ TEST_F(PasswordsSynchronizerTest, AHostThatRefusesKeepsTheQueueTheSnapshotAndThe
     EXPECT_EQ(serverItems().size(), 2u);
     EXPECT_THAT(device.passwords->getDeletedUuids(), ElementsAre("h1"));
     EXPECT_THAT(device.snapshotUuids(), ElementsAre("h1"));
+}
+
+// Runs cut short after the host applied what they pulled: the push fails, so neither the snapshot
+// nor the sync time of the run is stored, yet a deletion made since must win.
+class CutPasswordsRunTest : public PasswordsSynchronizerTest {
+protected:
+    void failNextPush(const ::kurno::testing::server::Fault& fault) {
+        const auto push = ::kurno::testing::server::kPushPath;
+        server.faults().add(push, server.faults().calls(push) + 1, fault);
+    }
+
+    std::set<std::string> liveOnServer() {
+        std::map<std::string, bool> live;
+        for (const auto& item : serverItems())
+            live[item.uuid] = !item.isDeleted;
+        std::set<std::string> uuids;
+        for (const auto& [uuid, alive] : live)
+            if (alive) uuids.insert(uuid);
+        return uuids;
+    }
+
+    static std::set<std::string> onHost(const Device& device) {
+        std::set<std::string> uuids;
+        for (const Password& password : device.hostData->passwords)
+            uuids.insert(password.uuid());
+        return uuids;
+    }
+};
+
+TEST_F(CutPasswordsRunTest, APasswordDeletedElsewhereStaysDeletedOnTheDeviceThatReceivedIt) {
+    Device a(server, "device-A");
+    Device b(server, "device-B");
+    a.hostData->passwords = {Password("p", "bank.example", "me", "pw", kClock - 10)};
+    ASSERT_TRUE(a.sync());
+    // B receives p, but the push of its own new password fails.
+    b.hostData->passwords = {Password("q", "shop.example", "me", "pw2", kClock - 5)};
+    failNextPush(::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
+    ASSERT_FALSE(b.sync());
+    server.faults().clear();
+    ASSERT_EQ(onHost(b), (std::set<std::string>{"p", "q"}));
+
+    a.now += 1'000;
+    a.hostData->passwords.clear();
+    a.passwords->insertDeleted("p");
+    ASSERT_TRUE(a.sync());
+    b.now += 2'000;
+    ASSERT_TRUE(b.sync());
+
+    EXPECT_EQ(onHost(b), (std::set<std::string>{"q"}));
+    EXPECT_EQ(liveOnServer(), (std::set<std::string>{"q"}));
+}
+
+TEST_F(CutPasswordsRunTest, APasswordDeletedAfterItsPushLostTheReplyStaysDeleted) {
+    Device a(server, "device-A");
+    a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
+    failNextPush(::kurno::testing::server::Fault::truncatedReply(5));
+    ASSERT_FALSE(a.sync());
+    server.faults().clear();
+    ASSERT_EQ(liveOnServer(), (std::set<std::string>{"x"}));
+
+    a.now += 1'000;
+    a.hostData->passwords.clear();
+    a.passwords->insertDeleted("x");
+    ASSERT_TRUE(a.sync());
+
+    EXPECT_TRUE(onHost(a).empty());
+    EXPECT_TRUE(liveOnServer().empty());
 }
 
 class EncipheredPasswordsTest : public PasswordsSynchronizerTest {

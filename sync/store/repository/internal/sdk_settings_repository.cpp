@@ -14,6 +14,7 @@ constexpr const char* kShouldUploadClientHistory = "shouldUploadClientHistory";
 constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
 constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTimeMs";
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
+constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
 constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
 
@@ -96,6 +97,12 @@ int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const {
 }
 void SdkSettingsRepository::setLatestPasswordsSyncTimeMs(int64_t value) const {
     write(kLatestPasswordsSyncTimeMs, std::to_string(value));
+}
+int64_t SdkSettingsRepository::latestPasswordsAppliedTimeMs() const {
+    return readLong(kLatestPasswordsAppliedTimeMs, 0);
+}
+void SdkSettingsRepository::setLatestPasswordsAppliedTimeMs(int64_t value) const {
+    write(kLatestPasswordsAppliedTimeMs, std::to_string(value));
 }
 SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const {
     return getSettingValue(kPrivateKey);

@@ -31,6 +31,10 @@ public:
     void setLatestBookmarksAppliedTimeMs(int64_t value) const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
+    // The start of the latest passwords run whose changes the host applied, whether or not the
+    // run then completed.
+    int64_t latestPasswordsAppliedTimeMs() const;  // default 0
+    void setLatestPasswordsAppliedTimeMs(int64_t value) const;
     OptionalText privateKey() const;  // default none
     void setPrivateKey(const OptionalText& value) const;
     OptionalText publicKey() const;  // default none

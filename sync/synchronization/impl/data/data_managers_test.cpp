@@ -119,6 +119,7 @@ public:
         sdk->setLatestBookmarksSyncTimeMs(5);
         sdk->setLatestBookmarksAppliedTimeMs(5);
         sdk->setLatestPasswordsSyncTimeMs(5);
+        sdk->setLatestPasswordsAppliedTimeMs(5);
         sdk->setKeys("public", "private");
     }
 };
@@ -141,7 +142,7 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
          &DataManagersTest::passwords,
          {"DeletedPasswordEntity", "SynchedPasswordEntity"},
          {"password"},
-         {"latestPasswordsSyncTimeMs"}},
+         {"latestPasswordsSyncTimeMs", "latestPasswordsAppliedTimeMs"}},
         {SyncScope::SETTINGS,
          &DataManagersTest::settingsScope,
          {"AllowedHttpWebsite", "AllowedPopupWebsite", "Setting"},
@@ -178,8 +179,8 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
                                                     : std::optional<std::string>(std::string("o-") + key);
             EXPECT_EQ(row->offset_value(), expected) << scope << " " << key;
         }
-        for (const char* time :
-             {"latestBookmarksSyncTimeMs", "latestBookmarksAppliedTimeMs", "latestPasswordsSyncTimeMs"})
+        for (const char* time : {"latestBookmarksSyncTimeMs", "latestBookmarksAppliedTimeMs",
+                                 "latestPasswordsSyncTimeMs", "latestPasswordsAppliedTimeMs"})
             EXPECT_EQ(storedSetting(time), each.zeroedTimes.contains(time) ? "0" : "5")
                 << scope << " " << time;
         const auto sdk = sdkSettings();

@@ -16,6 +16,7 @@ void PasswordsDataManager::clearData() {
     passwordsRepository_->removeAll();
     offsetRepository_->setPasswordsOffset(std::nullopt);
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
+    sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data
