@@ -839,6 +839,13 @@ private:
         }
     }
 
+    static std::string describeTabs(const std::map<std::string, std::set<std::string>>& byDevice) {
+        std::string text;
+        for (const auto& [device, uuids] : byDevice)
+            text += (text.empty() ? "" : "; ") + device + ": " + joined({uuids.begin(), uuids.end()});
+        return text;
+    }
+
     void checkRemoteTabs(const std::string& when, size_t index) {
         std::map<std::string, std::set<std::string>> seen;
         for (const auto& remote : devices_[index]->engine().getRemoteDevices()) {
@@ -851,7 +858,8 @@ private:
             if (other != index && !uuids.empty()) open[devices_[other]->id()] = {uuids.begin(), uuids.end()};
         }
         if (seen != open)
-            fail(when + ": " + devices_[index]->id() + " does not see the other devices' open tabs");
+            fail(when + ": " + devices_[index]->id() + " does not see the other devices' open tabs: sees [" +
+                 describeTabs(seen) + "], open [" + describeTabs(open) + "]");
     }
 
     void checkPasswordsEnciphered(const std::string& when) {

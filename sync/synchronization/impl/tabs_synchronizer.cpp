@@ -67,12 +67,15 @@ bool TabsSynchronizer::performSyncActions(const std::vector<TabSyncAction>& acti
     return true;
 }
 
+// This device's own tabs come back from the server when a push's reply was lost or the whole
+// log is pulled again: they are not another device's tabs and are not stored as such.
 void TabsSynchronizer::storeRemoteTabs(const std::vector<TabSyncAction>& actions) const {
     const auto& queries = remoteTabsRepository_->queries();
+    const std::string ownDeviceId = profileApiClient()->profileInfoProvider()->getDeviceId();
     sync::data::repository::forEachChunk(actions, [&](std::span<const TabSyncAction> chunk) {
         queries.transaction([&] {
             for (const auto& action : chunk)
-                storeRemoteTab(action);
+                if (!action.item() || action.item()->deviceUuid() != ownDeviceId) storeRemoteTab(action);
         });
     });
 }

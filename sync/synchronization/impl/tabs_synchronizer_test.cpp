@@ -134,6 +134,22 @@ TEST_F(TabsSynchronizerTest, TabsClosedOnTheirDeviceDisappearAndTheListenerIsTol
     EXPECT_EQ(provider.getRemoteDevices(), listener->updates()[2]);
 }
 
+// The server sends this device's own tabs back when a push's reply was lost or the whole log is
+// pulled again: they are no other device's tabs.
+TEST_F(TabsSynchronizerTest, ThisDevicesOwnTabsFromTheServerAreNotTakenForAnotherDevicesTabs) {
+    ScopedClock clock;
+    auto items = tabsOf("device-A", 2);
+    const auto others = tabsOf("device-Z", 1);
+    items.insert(items.end(), others.begin(), others.end());
+    serverHas(items);
+
+    ASSERT_TRUE(device.tabsSynchronizer()->performSync());
+
+    EXPECT_THAT(device.remoteTabRows(), ElementsAre("device-Z-t0@device-Z"));
+    ASSERT_FALSE(listener->updates().empty());
+    EXPECT_THAT(describe(listener->updates().back()), ElementsAre("Laptop of device-Z: device-Z-t0"));
+}
+
 // One tab from the server that cannot be read must not be stored as an open tab: it could never
 // be shown, and reading it back would fail every later run.
 TEST_F(TabsSynchronizerTest, APulledTabThatCannotBeReadIsSkippedWithAWarningThatCarriesNoPayload) {
