@@ -1,5 +1,8 @@
 #include "sync/synchronization/impl/history_synchronizer.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/synchronization/impl/item_uuids.h"
@@ -9,6 +12,27 @@ namespace com::kurno::sync::synchronization::impl {
 
 using sync::data::EntityTypeName;
 using sync::data::synchronization::HistorySyncAction;
+using sync::data::synchronization::SyncItem;
+
+namespace {
+
+// The pulled items of entries that have no local change waiting. A local change is pushed after
+// everything pulled in this run, so it becomes the server's last word on its entry; applying the
+// pulled version as well would leave the host holding what the server no longer says (a pulled
+// deletion would drop an entry the device then pushes live, and never pulls back).
+std::vector<SyncItem> itemsWithoutLocalChange(const std::vector<SyncItem>& serverItems,
+                                              const std::vector<SyncItem>& clientItems) {
+    std::unordered_set<std::string> changedLocally;
+    for (const auto& item : clientItems)
+        changedLocally.insert(item.uuid());
+    std::vector<SyncItem> items;
+    for (const auto& item : serverItems) {
+        if (!changedLocally.contains(item.uuid())) items.push_back(item);
+    }
+    return items;
+}
+
+}  // namespace
 
 HistorySynchronizer::HistorySynchronizer(
     std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
@@ -40,11 +64,12 @@ std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsTo
     return items;
 }
 
-// Every local change is pushed, also one to an entry the server sent in this run.
+// Every local change is pushed, also one to an entry the server sent in this run; the device then
+// keeps its own version of that entry, which is what the server ends up with.
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     return {actionsOfPulledItems<HistorySyncAction>(
-                serverItems, EntityTypeName::HISTORY,
+                itemsWithoutLocalChange(serverItems, clientItems), EntityTypeName::HISTORY,
                 [](std::string_view text) { return sync::data::adapter::toHistory(text); }),
             clientItems};
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using ::testing::ElementsAre;
 using testing::historyEntry;
 using testing::LocalSyncServer;
 using testing::SyncDevice;
+using ::testing::UnorderedElementsAreArray;
 
 class HistorySynchronizerTest : public ::testing::Test {
 protected:
@@ -40,7 +42,8 @@ protected:
 
 // Each pulled item becomes one action in pulled order: DELETE by the deleted flag alone, and the
 // entry only when the item is history and reads. Every local change is pushed, also one to an
-// entry the server sent in this run, and a deleted entry keeps its payload.
+// entry the server sent in this run (whose pulled version the host is then not given), and a
+// deleted entry keeps its payload.
 TEST_F(HistorySynchronizerTest, EveryPulledItemBecomesAnActionAndTheOutboxIsPushedWhole) {
     const auto fromServer = historyEntry(1);
     const auto sameAsLocal = historyEntry(7);
@@ -60,8 +63,7 @@ TEST_F(HistorySynchronizerTest, EveryPulledItemBecomesAnActionAndTheOutboxIsPush
     EXPECT_THAT(host->historyCalls()[0],
                 ElementsAre(HistorySyncAction(ActionType::REPLACE, fromServer.uuid(), fromServer),
                             HistorySyncAction(ActionType::DELETE, "gone", std::nullopt),
-                            HistorySyncAction(ActionType::REPLACE, "unreadable", std::nullopt),
-                            HistorySyncAction(ActionType::REPLACE, sameAsLocal.uuid(), sameAsLocal)));
+                            HistorySyncAction(ActionType::REPLACE, "unreadable", std::nullopt)));
     const auto pushed = server.state().items(LocalSyncServer::kProfileId, "history");
     ASSERT_EQ(pushed.size(), 6u);
     EXPECT_EQ(pushed[4].uuid, changed.uuid());
@@ -83,6 +85,83 @@ TEST_F(HistorySynchronizerTest, AHostApplierThatFailsEndsTheRunWithTheFailureAnd
     EXPECT_EQ(device.offsets()->historyOffset(), std::nullopt);
     EXPECT_TRUE(server.state().items(LocalSyncServer::kProfileId, "history").empty());
 }
+
+// An entry edited on one device and deleted on another, each before it has seen the other's
+// change: whichever is pushed last is the server's last word, and both devices must end up
+// holding exactly what the server holds.
+class HistoryEditDeleteRaceTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override { client::setLogger(nullptr); }
+
+    static data::entity::History edited(const data::entity::History& entry) {
+        return data::entity::History(entry.uuid(), entry.title() + " (edited)", entry.url(),
+                                     entry.createdAtMs());
+    }
+    static void edit(SyncDevice& device, const data::entity::History& entry) {
+        for (auto& held : device.data.history) {
+            if (held.uuid() == entry.uuid()) held = edited(entry);
+        }
+        device.history()->insert({edited(entry)}, false);
+    }
+    static void remove(SyncDevice& device, const data::entity::History& entry) {
+        std::erase_if(device.data.history, [&](const auto& held) { return held.uuid() == entry.uuid(); });
+        device.history()->insert({entry}, true);
+    }
+
+    // The server's last version of every entry that is not deleted.
+    std::vector<data::entity::History> liveOnServer() {
+        std::map<std::string, testing::WireItem> last;
+        for (const auto& item : server.state().items(LocalSyncServer::kProfileId, "history"))
+            last.insert_or_assign(item.uuid, item);
+        std::vector<data::entity::History> live;
+        for (const auto& [uuid, item] : last) {
+            if (!item.isDeleted) live.push_back(data::adapter::toHistory(item.payload));
+        }
+        return live;
+    }
+
+    LocalSyncServer server;
+    SyncDevice laptop{server, "laptop"};
+    SyncDevice phone{server, "phone"};
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+TEST_P(HistoryEditDeleteRaceTest, BothDevicesEndWithWhatTheServerHolds) {
+    const bool deletionPushedFirst = GetParam();
+    const auto entry = historyEntry(1);
+    laptop.data.history.push_back(entry);
+    laptop.history()->insert({entry}, false);
+    ASSERT_TRUE(laptop.historySynchronizer()->performSync());
+    ASSERT_TRUE(phone.historySynchronizer()->performSync());
+    ASSERT_EQ(phone.data.history.size(), 1u);
+
+    SyncDevice& first = laptop;
+    SyncDevice& second = phone;
+    if (deletionPushedFirst) {
+        remove(first, entry);
+        edit(second, entry);
+    } else {
+        edit(first, entry);
+        remove(second, entry);
+    }
+    ASSERT_TRUE(first.historySynchronizer()->performSync());
+    ASSERT_TRUE(second.historySynchronizer()->performSync());
+    ASSERT_TRUE(first.historySynchronizer()->performSync());
+
+    const auto live = liveOnServer();
+    if (deletionPushedFirst) {
+        EXPECT_THAT(live, ElementsAre(edited(entry)));
+    } else {
+        EXPECT_TRUE(live.empty());
+    }
+    EXPECT_THAT(laptop.data.history, UnorderedElementsAreArray(live));
+    EXPECT_THAT(phone.data.history, UnorderedElementsAreArray(live));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhicheverIsPushedFirst, HistoryEditDeleteRaceTest, ::testing::Bool(),
+                         [](const auto& named) { return named.param ? "DeletionFirst" : "EditFirst"; });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl
