@@ -272,7 +272,21 @@ private:
         // A device whose password offset went stale with a key switch clears its password state,
         // pending deletions included, at its next passwords sync.
         const bool dropped = kind == kPassword && passwordsStale_[device];
-        if (dropped || !sawEveryEdit(device, kind, uuid)) expected_.makeDeletionOpen(kind, uuid);
+        if (dropped || (kind == kPassword && staleDeviceHolds(device, uuid)) ||
+            !sawEveryEdit(device, kind, uuid))
+            expected_.makeDeletionOpen(kind, uuid);
+    }
+
+    // After a key switch a device's next passwords sync is a first sync with no last sync time:
+    // a password it still holds counts as changed since then and wins over a deletion it pulls,
+    // so it is pushed again.
+    bool staleDeviceHolds(size_t deletingDevice, const std::string& uuid) const {
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            if (i == deletingDevice || !passwordsStale_[i]) continue;
+            const auto held = uuidsOf(devices_[i]->data->passwords);
+            if (std::find(held.begin(), held.end(), uuid) != held.end()) return true;
+        }
+        return false;
     }
 
     // The device's deletions of these kinds that no successful sync has pushed yet may be

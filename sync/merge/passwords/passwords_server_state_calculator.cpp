@@ -1,5 +1,7 @@
 #include "sync/merge/passwords/passwords_server_state_calculator.h"
 
+#include <set>
+
 #include "sync/data/model/ordered_map.h"
 
 namespace com::kurno::sync::merge::passwords {
@@ -9,15 +11,24 @@ PasswordsServerStateCalculator::ServerState PasswordsServerStateCalculator::calc
     util::OrderedMap<std::string, SyncItem> byUuid;
     for (const SyncItem& item : snapshot)
         byUuid.put(item.uuid(), item);
+    // The server's log is replayed in its order: a password deleted on one device and pushed
+    // again by another that had changed it comes in one pull as a deletion followed by the item,
+    // and the item is what the server holds. Taking such a uuid as deleted would delete it on this
+    // device while the server keeps it, and nothing would bring it back.
+    std::set<std::string> aliveAtTheEnd;
     for (const SyncItem& item : pulledItems) {
-        if (!item.isDeleted()) byUuid.put(item.uuid(), item);
+        if (item.isDeleted()) {
+            byUuid.erase(item.uuid());
+            aliveAtTheEnd.erase(item.uuid());
+        } else {
+            byUuid.put(item.uuid(), item);
+            aliveAtTheEnd.insert(item.uuid());
+        }
     }
     ServerState state;
-    for (const SyncItem& item : pulledItems) {
-        if (!item.isDeleted()) continue;
-        byUuid.erase(item.uuid());
-        state.remotelyDeletedUuids.push_back(item.uuid());
-    }
+    for (const SyncItem& item : pulledItems)
+        if (item.isDeleted() && !aliveAtTheEnd.count(item.uuid()))
+            state.remotelyDeletedUuids.push_back(item.uuid());
     state.items.reserve(byUuid.size());
     for (const auto& [uuid, item] : byUuid)
         state.items.push_back(item);

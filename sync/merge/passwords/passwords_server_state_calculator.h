@@ -17,7 +17,8 @@ public:
     struct ServerState {
         // Every password the server holds, not deleted: snapshot order, new uuids appended.
         std::vector<SyncItem> items;
-        // The uuids of the pulled deletions, in pull order.
+        // The uuids of the pulled deletions, in pull order, leaving out every uuid the pull brings
+        // back after its deletion.
         std::vector<std::string> remotelyDeletedUuids;
     };
 

@@ -25,6 +25,20 @@ TEST(PasswordsServerStateCalculatorTest, LaysThePulledItemsOverTheSnapshotInOrde
     EXPECT_THAT(state.remotelyDeletedUuids, ElementsAre("a", "e"));
 }
 
+TEST(PasswordsServerStateCalculatorTest, TheLastPulledEntryOfAUuidIsWhatTheServerHolds) {
+    // a: deleted on one device, then pushed again by another that had changed it.
+    // b: pushed, then deleted. c: deleted, pushed again, deleted again.
+    const std::vector<SyncItem> snapshot{item("a", "a0"), item("b", "b0"), item("c", "c0")};
+    const std::vector<SyncItem> pulled{item("a", "", true), item("b", "b1"), item("c", "", true),
+                                       item("a", "a1"),     item("c", "c1"), item("b", "", true),
+                                       item("c", "", true)};
+
+    const auto state = PasswordsServerStateCalculator().calculate(snapshot, pulled);
+
+    EXPECT_THAT(state.items, ElementsAre(item("a", "a1")));
+    EXPECT_THAT(state.remotelyDeletedUuids, ElementsAre("c", "b", "c"));
+}
+
 TEST(PasswordsServerStateCalculatorTest, NothingPulledIsTheSnapshot) {
     const std::vector<SyncItem> snapshot{item("a", "a0")};
     const auto state = PasswordsServerStateCalculator().calculate(snapshot, {});

@@ -185,6 +185,28 @@ TEST_F(PasswordsSynchronizerTest, APulledPasswordTheHostAlreadyHasEntersTheSnaps
     EXPECT_TRUE(device.snapshotUuids().empty());
 }
 
+// One device deletes a password, another that had changed it pushes it again: a third device
+// pulls both entries at once and must end with the password the server holds, not delete it.
+TEST_F(PasswordsSynchronizerTest, APasswordDeletedAndPushedAgainInOnePullStaysOnTheHost) {
+    const Password shared("p1", "shop.example", "me", "pw", 10);
+    seedServer({shared});
+    Device device(server, "device-A");
+    device.hostData->passwords = {shared};
+    ASSERT_TRUE(device.sync());
+    const Password changed("p1", "shop.example", "me", "changed", kClock + 100);
+    server.state().appendItems(
+        LocalSyncServer::kProfileId,
+        {{"p1", "password", "", true}, {"p1", "password", data::adapter::toJsonString(changed)}});
+    device.now = kClock + 5000;
+
+    ASSERT_TRUE(device.sync());
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_THAT(device.hostData->passwords, ElementsAre(changed));
+    EXPECT_THAT(device.snapshotUuids(), ElementsAre("p1"));
+    EXPECT_EQ(serverItems().size(), 3u);
+}
+
 TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHundred) {
     Device device(server, "device-A");
     std::vector<Password> known;
