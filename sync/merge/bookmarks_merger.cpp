@@ -54,17 +54,19 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
-    int64_t lastSyncTimeMs, int64_t locallyDeletedSeenUntilMs) const {
+    int64_t lastSyncTimeMs, int64_t seenUntilMs) const {
     library_.init();
     const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
-    const int64_t deletedHereChangedAfterMs = std::max(lastSyncTimeMs, locallyDeletedSeenUntilMs);
+    const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());
+    const int64_t deletedChangedAfterMs = std::max(lastSyncTimeMs, seenUntilMs);
     const int64_t mergeTimeMs = platform::Time::instance()->getCurrentUtcTimeMillis();
     for (const auto& bookmark : localBookmarks) {
-        addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs, lastSyncTimeMs);
+        addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs,
+                    deletedThere.contains(bookmark.uuid()) ? deletedChangedAfterMs : lastSyncTimeMs);
     }
     for (const auto& bookmark : remoteBookmarks) {
         addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs,
-                    deletedHere.contains(bookmark.uuid()) ? deletedHereChangedAfterMs : lastSyncTimeMs);
+                    deletedHere.contains(bookmark.uuid()) ? deletedChangedAfterMs : lastSyncTimeMs);
     }
     for (const auto& guid : localDeletions) {
         library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationLocal), guid.c_str());

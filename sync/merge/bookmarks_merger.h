@@ -31,15 +31,17 @@ public:
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const;
-    // As above, except that the server's version of an item the host deleted counts as changed
-    // only when it changed after locallyDeletedSeenUntilMs as well: the host had seen every
-    // version older than that before it deleted the item, so the deletion wins over it.
+    // As above, except that an item one side deleted counts as changed on the other side only
+    // when it changed after seenUntilMs as well. The host had seen every server version older
+    // than that before it deleted an item, so its deletion wins over them; and a host version
+    // older than that, of an item the server deleted, was already on the host when a run cut
+    // short began (most often received in that very run): it is no change of the host's own
+    // that would bring the item back.
     std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
         const std::vector<data::entity::Bookmark>& localBookmarks,
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
-        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
-        int64_t locallyDeletedSeenUntilMs) const;
+        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs) const;
 
 private:
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,

@@ -127,6 +127,27 @@ TEST_F(BookmarksMergerTest, AServerVersionTheHostSawBeforeDeletingTheItemCountsA
                        }));
 }
 
+// After a run cut short at 7000: the host had "received" before it began, while "edited"
+// changed on the host later; both are gone from the server. "kept", which the server did not
+// delete, is judged by the last sync alone.
+TEST_F(BookmarksMergerTest, AHostVersionOlderThanACutRunOfAnItemTheServerDeletedCountsAsUnchanged) {
+    const std::string root = data::ROOT_FOLDER_UUID;
+    BookmarksMerger(FakeLibrary::functions)
+        .mergeBookmarks({item("received", root, false, 6'000), item("edited", root, false, 8'000),
+                         item("kept", root, false, 6'000)},
+                        {}, {}, {"received", "edited"}, 5'000, 7'000);
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "init",
+                           "bookmark 0 received " + root + " T https://u 4000 unchanged",
+                           "bookmark 0 edited " + root + " T https://u 2000 changed",
+                           "bookmark 0 kept " + root + " T https://u 4000 changed",
+                           "deletion 1 received",
+                           "deletion 1 edited",
+                           "merge",
+                           "free",
+                       }));
+}
+
 TEST_F(BookmarksMergerTest, MissingParentFailsBeforeMerging) {
     EXPECT_THROW(merge({item("f", std::nullopt, true, 1)}, {}), NullValueException);
     EXPECT_THROW(merge({}, {item("b", std::nullopt, false, 1)}), NullValueException);

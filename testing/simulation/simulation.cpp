@@ -122,6 +122,9 @@ struct ScriptedFault {
     // The engine answers it by clearing the scope's local sync state (offset, snapshot and the
     // deletions not pushed yet) and syncing it anew.
     bool resetsScope = false;
+    // The same on a pull only: the engine reads a pull's 409 by its code, whatever name the
+    // server gives it, as an offset it no longer knows.
+    bool resetsScopeOnPull = false;
 };
 
 // What a misbehaving server or network can do to one request.
@@ -132,7 +135,7 @@ std::vector<ScriptedFault> faultTable() {
         {"error 401", Fault::errorCode(401, "UNAUTHORIZED"), false},
         {"error 403", Fault::errorCode(403, "INVALID_ENCRYPTION_KEY"), false, true},
         {"error 404", Fault::errorCode(404, "ENCRYPTION_DISABLED"), false, true},
-        {"error 409 conflict", Fault::errorCode(409, "CONFLICT"), false},
+        {"error 409 conflict", Fault::errorCode(409, "CONFLICT"), false, false, true},
         {"error 409 offset", Fault::errorCode(409, "INVALID_OFFSET"), false, true},
         {"http 502", Fault::httpStatus(502, "Bad Gateway"), false},
         {"http 503", Fault::httpStatus(503, "Service Unavailable"), false},
@@ -622,7 +625,7 @@ private:
         static const std::vector<std::string_view> kPaths = {
             server::kCheckEncryptionPath, server::kEnableEncryptionPath, server::kDisableEncryptionPath,
             server::kPullPath, server::kPushPath};
-        return armFault(kPaths[below(kPaths.size())]).resetsScope;
+        return armFault(kPaths[below(kPaths.size())]);
     }
 
     void switchEncryption(size_t index, SimulatedDevice& device) {
@@ -657,7 +660,8 @@ private:
 
     // ---- syncs and faults
 
-    const ScriptedFault& armFault(std::string_view path) {
+    // Answers whether the fault may reset the scopes it lands on.
+    bool armFault(std::string_view path) {
         static const auto kFaults = faultTable();
         const ScriptedFault* chosen = nullptr;
         while (!chosen) {
@@ -667,7 +671,7 @@ private:
         const int call = server_.faults().calls(path) + 1 + static_cast<int>(below(3));
         server_.faults().add(path, call, chosen->fault);
         armed_ = std::string(chosen->name) + " on " + std::string(path) + " call " + std::to_string(call);
-        return *chosen;
+        return chosen->resetsScope || (chosen->resetsScopeOnPull && path == server::kPullPath);
     }
 
     // One scope or all of them.
@@ -688,7 +692,7 @@ private:
         std::string what = describeSync(scopes);
         bool mayReset = false;
         if (chance(0.3)) {
-            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath).resetsScope;
+            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
             what += ", fault: " + armed_;
         }
         const bool refuse = chance(0.1);

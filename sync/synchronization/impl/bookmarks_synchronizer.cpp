@@ -137,7 +137,8 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     const std::vector<Bookmark> sortedClient = sortedClientBookmarks(clientMap);
     const std::vector<Bookmark> sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
     // A run cut short after the host applied its changes may still have pushed them: those
-    // versions come back in the next pull and must not undo what the host deleted since.
+    // versions come back in the next pull and must not undo what the host deleted since; nor
+    // may what the host received in it undo what the server deleted since.
     const auto result = merger_->mergeBookmarks(sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
                                                 sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
                                                 sdkSettingsRepository_->latestBookmarksAppliedTimeMs());

@@ -180,5 +180,35 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDel
     EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P"}));
 }
 
+// A's run is cut short after its host applied X, which B created: A stored neither its snapshot
+// nor its sync time. B then deletes X; what A merely received is no change of A's own, and the
+// deletion must win on both devices.
+TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenTheOtherDeletesIt) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
+    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
+    rounds(1);
+
+    b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    sync(b);
+    a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
+    const auto push = ::kurno::testing::server::kPushPath;
+    server.faults().add(push, server.faults().calls(push) + 1,
+                        ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
+    tick();
+    ASSERT_FALSE(a.sync());
+    server.faults().clear();
+    ASSERT_NE(a.onHost("X"), nullptr);
+    b.deleteOnHost({"X"});
+    sync(b);
+    sync(a);
+    sync(b);
+
+    EXPECT_EQ(a.onHost("X"), nullptr);
+    EXPECT_EQ(b.onHost("X"), nullptr);
+    rounds(1);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P", "Y"}));
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl
