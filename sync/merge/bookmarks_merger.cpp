@@ -1,6 +1,7 @@
 #include "sync/merge/bookmarks_merger.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "sync/data/folder_ids.h"
@@ -55,6 +56,15 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs, int64_t seenUntilMs) const {
+    return mergeBookmarks(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
+                          seenUntilMs, {});
+}
+
+std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
+    const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
+    const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+    int64_t lastSyncTimeMs, int64_t seenUntilMs,
+    const std::unordered_set<std::string>& unseenRemoteUuids) const {
     library_.init();
     const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
     const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());
@@ -65,8 +75,13 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
                     deletedThere.contains(bookmark.uuid()) ? deletedChangedAfterMs : lastSyncTimeMs);
     }
     for (const auto& bookmark : remoteBookmarks) {
-        addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs,
-                    deletedHere.contains(bookmark.uuid()) ? deletedChangedAfterMs : lastSyncTimeMs);
+        int64_t changedAfterMs = lastSyncTimeMs;
+        if (deletedHere.contains(bookmark.uuid())) {
+            changedAfterMs = deletedChangedAfterMs;
+        } else if (unseenRemoteUuids.contains(bookmark.uuid())) {
+            changedAfterMs = std::numeric_limits<int64_t>::min();
+        }
+        addBookmark(::dogear::Destination::DestinationRemote, bookmark, mergeTimeMs, changedAfterMs);
     }
     for (const auto& guid : localDeletions) {
         library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationLocal), guid.c_str());

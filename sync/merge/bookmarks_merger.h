@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/data/entity/bookmark.h"
@@ -42,6 +43,15 @@ public:
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs) const;
+    // As above, except that a server item listed in unseenRemoteUuids counts as changed whatever
+    // its time: the host never had it, so an old time only says when another device made it, not
+    // that this host saw it. Items either side deleted keep the rule above.
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
+        const std::vector<data::entity::Bookmark>& localBookmarks,
+        const std::vector<std::string>& localDeletions,
+        const std::vector<data::entity::Bookmark>& remoteBookmarks,
+        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
+        const std::unordered_set<std::string>& unseenRemoteUuids) const;
 
 private:
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,

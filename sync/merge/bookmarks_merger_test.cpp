@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unordered_set>
 
 #include "sync/data/folder_ids.h"
 #include "sync/merge/null_value_exception.h"
@@ -241,6 +242,35 @@ TEST(BookmarksMergerWithLibrary, FirstSyncPushesTheLocalTree) {
               (std::vector<std::string>{root + "<null (Remote, Remote)", "b1<" + root + " (Local, Local)"}));
     EXPECT_EQ(result->remotelyDeletedGuids(), std::vector<std::string>{"deleted-here"});
     EXPECT_FALSE(result->hasUnmergedNodes());
+}
+
+// The host deleted folder f; another device had made b in f before the host's last run but pushed
+// it only later. Had the host seen b, it would go with f; as it never did, b moves up to the root.
+TEST(BookmarksMergerWithLibrary, AServerItemTheHostNeverSawSurvivesTheFolderTheHostDeleted) {
+    platform::Time::instance()->setTimeSource([] { return kNow; });
+    const std::string root = data::ROOT_FOLDER_UUID;
+    const Bookmark rootFolder(root, "Root", "", std::nullopt, 1, 2, true, std::nullopt, 0);
+    const std::vector<Bookmark> server = {rootFolder,
+                                          Bookmark("f", "F", "", std::nullopt, 1, 2, true, root, 0),
+                                          Bookmark("b", "B", "https://b", std::nullopt, 3, 3, false, "f", 0)};
+    struct Case {
+        std::unordered_set<std::string> unseen;
+        std::vector<std::string> expectedRootChildren;
+        std::vector<std::string> expectedServerDeletions;
+    };
+    const Case cases[] = {{{"b"}, {"b"}, {"f"}}, {{}, {}, {"f", "b"}}};
+    for (const Case& each : cases) {
+        const auto result =
+            BookmarksMerger().mergeBookmarks({rootFolder}, {"f"}, server, {}, 5, 5, each.unseen);
+        std::vector<std::string> rootChildren;
+        result->root()->walkThrough(std::nullopt,
+                                    [&](const MergedNode& visited, const std::optional<std::string>& parent) {
+                                        if (parent == root) rootChildren.push_back(visited.guid());
+                                    });
+        EXPECT_EQ(rootChildren, each.expectedRootChildren);
+        EXPECT_EQ(result->remotelyDeletedGuids(), each.expectedServerDeletions);
+    }
+    platform::Time::instance()->setTimeSource({});
 }
 
 }  // namespace

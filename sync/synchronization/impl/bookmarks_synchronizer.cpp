@@ -1,5 +1,7 @@
 #include "sync/synchronization/impl/bookmarks_synchronizer.h"
 
+#include <unordered_set>
+
 #include "sync/client/log.h"
 #include "sync/data/adapter/sync_item_actions.h"
 #include "sync/data/adapter/sync_items.h"
@@ -64,6 +66,20 @@ std::string snapshotFolderList(const std::vector<SyncItem>& snapshotItems) {
         first = false;
     }
     return list + "]";
+}
+
+// The uuids of the server's items that the last run did not leave in the snapshot.
+std::unordered_set<std::string> unseenUuids(const BookmarksByUuid& serverMap,
+                                            const std::vector<SyncItem>& snapshotItems) {
+    std::unordered_set<std::string> seen;
+    for (const SyncItem& item : snapshotItems) {
+        if (!item.isDeleted()) seen.insert(item.uuid());
+    }
+    std::unordered_set<std::string> unseen;
+    for (const auto& entry : serverMap) {
+        if (!seen.contains(entry.first)) unseen.insert(entry.first);
+    }
+    return unseen;
 }
 
 std::vector<std::string> deletedUuids(const std::vector<SyncItem>& items) {
@@ -138,10 +154,13 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     const std::vector<Bookmark> sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
     // A run cut short after the host applied its changes may still have pushed them: those
     // versions come back in the next pull and must not undo what the host deleted since; nor
-    // may what the host received in it undo what the server deleted since.
+    // may what the host received in it undo what the server deleted since. A server item missing
+    // from the snapshot is new to this host even when another device made it before this host's
+    // last run and pushed it only later.
     const auto result = merger_->mergeBookmarks(sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
                                                 sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
-                                                sdkSettingsRepository_->latestBookmarksAppliedTimeMs());
+                                                sdkSettingsRepository_->latestBookmarksAppliedTimeMs(),
+                                                unseenUuids(serverMap, snapshot));
     if (result->hasUnmergedNodes()) {
         client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
                          "].Server=[" + depersonalizedRows(sortedServer) + "].");
