@@ -140,8 +140,11 @@ std::vector<ScriptedFault> faultTable() {
         {"http 502", Fault::httpStatus(502, "Bad Gateway"), false},
         {"http 503", Fault::httpStatus(503, "Service Unavailable"), false},
         {"not json", Fault::rawReply("<html>busy</html>"), false},
-        {"wrong json", Fault::rawReply("{\"unexpected\":[1,2,3]}"), false},
-        {"invalid utf-8", Fault::rawReply("{\"offset\":\"\xff\xfe\"}"), false},
+        // Malformed replies that the client can tell from an answer: a reply that reads as a
+        // success (a push "accepted" with an offset the server never gave) cannot be told from a
+        // real one by any client, and what it loses is the server's doing.
+        {"wrong json", Fault::rawReply("{\"offset\":[1,2,3],\"has_more\":\"no\"}"), false},
+        {"invalid utf-8", Fault::rawReply("{\"offset\":\"a\",\"has_more\":\xff\xfe}"), false},
         {"truncated", Fault::truncatedReply(12), false},
         {"dropped connection", Fault::dropConnection(), false},
         {"stalled", Fault::delayed(std::chrono::milliseconds(1500)), false},
