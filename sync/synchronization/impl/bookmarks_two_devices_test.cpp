@@ -68,6 +68,23 @@ protected:
         }
     }
 
+    // A holds the root and P, B the root alone, and both are in step.
+    void startInStepWithOneBookmark() {
+        a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
+        b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
+        rounds(1);
+    }
+
+    // One run whose first push meets the fault; answers the run's result.
+    bool syncWithPushFault(BookmarksTestDevice& device, const ::kurno::testing::server::Fault& fault) {
+        const auto push = ::kurno::testing::server::kPushPath;
+        server.faults().add(push, server.faults().calls(push) + 1, fault);
+        tick();
+        const bool synced = device.sync();
+        server.faults().clear();
+        return synced;
+    }
+
     std::set<std::string> uuidsOn(const BookmarksTestDevice& device) const {
         std::set<std::string> uuids;
         for (const Bookmark& each : device.host().bookmarks)
@@ -136,9 +153,7 @@ TEST_F(BookmarksTwoDevicesTest, EditsOnBothSidesMeetAndNothingButTheDeletedIsLos
 // B syncs only after A created a bookmark and deleted it again: B's pull holds both versions,
 // and the later deletion must win.
 TEST_F(BookmarksTwoDevicesTest, ABookmarkCreatedAndDeletedWhileTheOtherWasAwayNeverReachesIt) {
-    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
-    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
-    rounds(1);
+    startInStepWithOneBookmark();
 
     a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
     a.host().bookmarks.push_back(folder("XF", "Short-lived", kRoot, 2));
@@ -158,17 +173,10 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkCreatedAndDeletedWhileTheOtherWasAwayNe
 // then deletes X: the X that comes back in A's next pull is the version A itself sent, and the
 // deletion must win over it, on both devices.
 TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDeleted) {
-    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
-    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
-    rounds(1);
+    startInStepWithOneBookmark();
 
     a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
-    const auto push = ::kurno::testing::server::kPushPath;
-    server.faults().add(push, server.faults().calls(push) + 1,
-                        ::kurno::testing::server::Fault::truncatedReply(5));
-    tick();
-    ASSERT_FALSE(a.sync());
-    server.faults().clear();
+    ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
     a.deleteOnHost({"X"});
     sync(a);
     sync(b);
@@ -184,19 +192,12 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDel
 // nor its sync time. B then deletes X; what A merely received is no change of A's own, and the
 // deletion must win on both devices.
 TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenTheOtherDeletesIt) {
-    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("P", kRoot, 0)};
-    b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
-    rounds(1);
+    startInStepWithOneBookmark();
 
     b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
     sync(b);
     a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
-    const auto push = ::kurno::testing::server::kPushPath;
-    server.faults().add(push, server.faults().calls(push) + 1,
-                        ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
-    tick();
-    ASSERT_FALSE(a.sync());
-    server.faults().clear();
+    ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
     ASSERT_NE(a.onHost("X"), nullptr);
     b.deleteOnHost({"X"});
     sync(b);
