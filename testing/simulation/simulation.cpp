@@ -619,7 +619,19 @@ private:
             openPendingDeletions(i, {kPassword});
             passwordsStale_[i] = true;
         }
+        openDeletionsStillHeld();
         if (keyAfter && words) keyPhrase_ = *words;
+    }
+
+    // The switch also drops the deletions the log held: a device that still holds a deleted
+    // password had not pulled its deletion, and its first sync after the switch pushes it again.
+    void openDeletionsStillHeld() {
+        for (const auto& device : devices_)
+            for (const auto& password : device->data->passwords)
+                for (const auto& deviceDeletions : deletions_)
+                    for (const auto& deletion : deviceDeletions)
+                        if (deletion.kind == kPassword && deletion.uuid == password.uuid())
+                            expected_.makeDeletionOpen(kPassword, password.uuid());
     }
 
     // Answers whether the fault may reset scopes.
