@@ -191,6 +191,15 @@ private:
     // ---- randomness and bookkeeping
 
     size_t below(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
+    // Removes one item picked at random from a list that is not empty and answers it.
+    template <class Item>
+    Item takeRandom(std::vector<Item>& items) {
+        const auto picked = items.begin() + static_cast<std::ptrdiff_t>(below(items.size()));
+        Item taken = *picked;
+        items.erase(picked);
+        return taken;
+    }
+
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }
 
     std::string newUuid() {
@@ -486,9 +495,7 @@ private:
     void deletePassword(size_t index, SimulatedDevice& device) {
         auto& passwords = device.data->passwords;
         if (passwords.empty()) return;
-        const auto victim = passwords.begin() + static_cast<std::ptrdiff_t>(below(passwords.size()));
-        const std::string uuid = victim->uuid();
-        passwords.erase(victim);
+        const std::string uuid = takeRandom(passwords).uuid();
         device.engine().onPasswordDeleted(uuid);
         noteDeletion(index, kPassword, uuid);
         trace(device, "delete password " + uuid);
@@ -521,9 +528,7 @@ private:
     void deleteHistory(size_t index, SimulatedDevice& device) {
         auto& history = device.data->history;
         if (history.empty()) return;
-        const auto victim = history.begin() + static_cast<std::ptrdiff_t>(below(history.size()));
-        const std::string uuid = victim->uuid();
-        history.erase(victim);
+        const std::string uuid = takeRandom(history).uuid();
         device.engine().onHistoryAction(syncdata::HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
         noteDeletion(index, kHistory, uuid);
         trace(device, "delete history " + uuid);
@@ -542,9 +547,7 @@ private:
     void closeTab(size_t, SimulatedDevice& device) {
         auto& tabs = device.data->tabs;
         if (tabs.empty()) return;
-        const auto victim = tabs.begin() + static_cast<std::ptrdiff_t>(below(tabs.size()));
-        const entity::Tab tab = *victim;
-        tabs.erase(victim);
+        const entity::Tab tab = takeRandom(tabs);
         device.engine().onTabAction(syncdata::TabSyncAction(ActionType::DELETE, tab.uuid(), tab));
         trace(device, "close tab " + tab.uuid());
     }
