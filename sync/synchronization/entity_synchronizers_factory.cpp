@@ -91,17 +91,19 @@ std::vector<SynchronizerRun> EntitySynchronizersFactory::settings(const Collabor
                                                                            collaborators.clientSettings),
                 collaborators.clientSettings,
                 std::make_shared<impl::ClientSettingsApplier>(collaborators.clientSettings),
-                std::make_shared<merge::SettingsMerger>())),
+                std::make_shared<merge::SettingsMerger>(), sdkSettings(collaborators))),
             runOf(std::make_shared<impl::AllowedPopupWebsitesSynchronizer>(
                 collaborators.profileApiClient, offsets(collaborators),
                 std::make_shared<repository::settings::AllowedPopupWebsitesRepository>(
                     database.allowedPopupWebsiteQueries()),
-                collaborators.actionsPerformer, std::make_shared<merge::AllowedPopupWebsitesMerger>())),
+                collaborators.actionsPerformer, std::make_shared<merge::AllowedPopupWebsitesMerger>(),
+                sdkSettings(collaborators))),
             runOf(std::make_shared<impl::AllowedHttpWebsitesSynchronizer>(
                 collaborators.profileApiClient, offsets(collaborators),
                 std::make_shared<repository::settings::AllowedHttpWebsitesRepository>(
                     database.allowedHttpWebsiteQueries()),
-                collaborators.actionsPerformer, std::make_shared<merge::AllowedHttpWebsitesMerger>()))};
+                collaborators.actionsPerformer, std::make_shared<merge::AllowedHttpWebsitesMerger>(),
+                sdkSettings(collaborators)))};
 }
 
 std::vector<SynchronizerRun> EntitySynchronizersFactory::tabs(const Collaborators& collaborators) const {

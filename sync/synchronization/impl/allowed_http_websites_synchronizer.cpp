@@ -10,11 +10,13 @@ AllowedHttpWebsitesSynchronizer::AllowedHttpWebsitesSynchronizer(
     std::shared_ptr<sync::data::repository::settings::AllowedHttpWebsitesRepository>
         allowedHttpWebsitesRepository,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
-    std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger)
+    std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
     : AllowedWebsitesSynchronizer(std::move(profileApiClient),
                                   sync::data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
                                   std::move(offsetRepository), std::move(allowedHttpWebsitesRepository),
-                                  std::move(syncActionsPerformer), std::move(allowedHttpWebsitesMerger)) {}
+                                  std::move(syncActionsPerformer), std::move(allowedHttpWebsitesMerger),
+                                  std::move(sdkSettingsRepository)) {}
 
 std::optional<std::string> AllowedHttpWebsitesSynchronizer::currentOffset() {
     return offsetRepository()->allowedHttpWebsitesOffset();

@@ -27,7 +27,8 @@ public:
         std::shared_ptr<sync::data::repository::settings::AllowedHttpWebsitesRepository>
             allowedHttpWebsitesRepository,
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
-        std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger);
+        std::shared_ptr<merge::AllowedHttpWebsitesMerger> allowedHttpWebsitesMerger,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository);
 
 protected:
     std::optional<std::string> currentOffset() override;

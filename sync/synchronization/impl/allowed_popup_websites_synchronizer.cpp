@@ -10,11 +10,13 @@ AllowedPopupWebsitesSynchronizer::AllowedPopupWebsitesSynchronizer(
     std::shared_ptr<sync::data::repository::settings::AllowedPopupWebsitesRepository>
         allowedPopupWebsitesRepository,
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
-    std::shared_ptr<merge::AllowedPopupWebsitesMerger> allowedPopupWebsitesMerger)
+    std::shared_ptr<merge::AllowedPopupWebsitesMerger> allowedPopupWebsitesMerger,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
     : AllowedWebsitesSynchronizer(std::move(profileApiClient),
                                   sync::data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
                                   std::move(offsetRepository), std::move(allowedPopupWebsitesRepository),
-                                  std::move(syncActionsPerformer), std::move(allowedPopupWebsitesMerger)) {}
+                                  std::move(syncActionsPerformer), std::move(allowedPopupWebsitesMerger),
+                                  std::move(sdkSettingsRepository)) {}
 
 std::optional<std::string> AllowedPopupWebsitesSynchronizer::currentOffset() {
     return offsetRepository()->allowedPopupWebsitesOffset();

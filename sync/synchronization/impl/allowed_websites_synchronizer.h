@@ -10,12 +10,14 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
 #include "sync/synchronization/impl/item_uuids.h"
+#include "sync/synchronization/impl/unconfirmed_push.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
 // What the synchronizers of the two per-site permission lists share: the outbox is pushed but
-// for sites the server sent in this run (the server's version wins), and every pulled site goes
-// to the host. Each list gives its offset and its applier.
+// for sites the server sent in this run (the server's version wins, unless it only repeats this
+// device's own unconfirmed push of a site changed since), and every pulled site goes to the host.
+// Each list gives its offset and its applier.
 template <class Action, class Repository, class Merger>
 class AllowedWebsitesSynchronizer : public EntitySynchronizer<Action> {
 public:
@@ -25,8 +27,10 @@ public:
         std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient, std::string entity,
         std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
         std::shared_ptr<Repository> websitesRepository,
-        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer, std::shared_ptr<Merger> merger)
-        : EntitySynchronizer<Action>(std::move(profileApiClient), std::move(entity), nullptr),
+        std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer, std::shared_ptr<Merger> merger,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
+        : EntitySynchronizer<Action>(std::move(profileApiClient), entity, nullptr),
+          unconfirmedPush_(std::move(sdkSettingsRepository), std::move(entity)),
           offsetRepository_(std::move(offsetRepository)),
           websitesRepository_(std::move(websitesRepository)),
           syncActionsPerformer_(std::move(syncActionsPerformer)),
@@ -46,11 +50,16 @@ protected:
 
     merge::MergeResult<Action> mergeItems(const std::vector<SyncItem>& serverItems,
                                           const std::vector<SyncItem>& clientItems) override {
-        return merger_->merge(serverItems, clientItems);
+        auto result =
+            merger_->merge(unconfirmedPush_.withoutOutdatedEchoes(serverItems, clientItems), clientItems);
+        unconfirmedPush_.remember(result.itemsToSaveRemotely());
+        return result;
     }
 
     void updateSynchronizedState(const merge::MergeResult<Action>&, const std::vector<SyncItem>&,
-                                 const std::vector<SyncItem>&) override {}
+                                 const std::vector<SyncItem>&) override {
+        unconfirmedPush_.forget();
+    }
 
     const std::shared_ptr<sync::data::repository::internal::OffsetRepository>& offsetRepository() const {
         return offsetRepository_;
@@ -58,6 +67,7 @@ protected:
     client::SyncActionsPerformer& syncActionsPerformer() const { return *syncActionsPerformer_; }
 
 private:
+    UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<Repository> websitesRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;

@@ -28,6 +28,8 @@ struct WebsiteList {
     std::function<testing::SynchronizerRun(const SyncDevice&)> make;
     // The host holds the site and has reported it as a local change.
     std::function<void(SyncDevice&, const std::string& host)> addLocally;
+    // The host no longer holds the site and has reported its removal.
+    std::function<void(SyncDevice&, const std::string& host)> removeLocally;
     std::function<std::vector<std::string>(const SyncDevice&)> hostHolds;
     std::function<std::vector<std::string>(const SyncDevice&)> pending;
 };
@@ -54,6 +56,11 @@ std::vector<WebsiteList> websiteLists() {
              device.data.allowedPopupWebsites.emplace_back(host);
              device.popupWebsites()->insert({AllowedPopupWebsite(host)});
          },
+         [](SyncDevice& device, const std::string& host) {
+             std::erase_if(device.data.allowedPopupWebsites,
+                           [&](const auto& site) { return site.host() == host; });
+             device.db->allowedPopupWebsiteQueries().insert(host, "", true);
+         },
          [](const SyncDevice& device) { return hostsOf(device.data.allowedPopupWebsites); },
          [](const SyncDevice& device) { return testing::uuidsOfRows(device.popupWebsites()->getAll()); }},
         {"Http", data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
@@ -61,6 +68,11 @@ std::vector<WebsiteList> websiteLists() {
          [](SyncDevice& device, const std::string& host) {
              device.data.allowedHttpWebsites.emplace_back(host);
              device.httpWebsites()->insert({AllowedHttpWebsite(host)});
+         },
+         [](SyncDevice& device, const std::string& host) {
+             std::erase_if(device.data.allowedHttpWebsites,
+                           [&](const auto& site) { return site.host() == host; });
+             device.db->allowedHttpWebsiteQueries().insert(host, "", true);
          },
          [](const SyncDevice& device) { return hostsOf(device.data.allowedHttpWebsites); },
          [](const SyncDevice& device) { return testing::uuidsOfRows(device.httpWebsites()->getAll()); }},
@@ -99,6 +111,28 @@ TEST_P(AllowedWebsitesSynchronizerTest, TheServerWinsOnTheSameSiteAndOnlyTheOthe
     EXPECT_EQ(onServer[2].payload, payloadOf("c.org"));
     EXPECT_FALSE(onServer[2].isDeleted);
     // Both local changes are done with: b was overridden, c went up.
+    EXPECT_TRUE(list().pending(device).empty());
+}
+
+// A push whose reply is lost has still reached the server, so the next run pulls the site back
+// from the old offset. Removed since, the site must stay removed: the echo of the device's own
+// older state does not win over the newer change, which is pushed instead.
+TEST_P(AllowedWebsitesSynchronizerTest, ASiteRemovedAfterItsPushLostTheReplyStaysRemoved) {
+    list().addLocally(device, "a.org");
+    server.faults().add(::kurno::testing::server::kPushPath, 1,
+                        ::kurno::testing::server::Fault::truncatedReply(5));
+    ASSERT_FALSE(list().make(device).performSync());
+    server.faults().clear();
+    ASSERT_EQ(server.state().items(LocalSyncServer::kProfileId, list().entity).size(), 1u);
+
+    list().removeLocally(device, "a.org");
+    ASSERT_TRUE(list().make(device).performSync());
+
+    EXPECT_TRUE(list().hostHolds(device).empty());
+    const auto onServer = server.state().items(LocalSyncServer::kProfileId, list().entity);
+    ASSERT_EQ(onServer.size(), 2u);
+    EXPECT_EQ(onServer[1].uuid, "a.org");
+    EXPECT_TRUE(onServer[1].isDeleted);
     EXPECT_TRUE(list().pending(device).empty());
 }
 

@@ -14,8 +14,10 @@ SettingsSynchronizer::SettingsSynchronizer(
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository,
     std::shared_ptr<client::ClientSettings> clientSettings,
     std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
-    std::shared_ptr<merge::SettingsMerger> settingsMerger)
+    std::shared_ptr<merge::SettingsMerger> settingsMerger,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
     : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::SETTING, nullptr),
+      unconfirmedPush_(std::move(sdkSettingsRepository), sync::data::EntityTypeName::SETTING),
       offsetRepository_(std::move(offsetRepository)),
       settingsRepository_(std::move(settingsRepository)),
       clientSettings_(std::move(clientSettings)),
@@ -44,7 +46,10 @@ std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItems
 
 merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
-    return settingsMerger_->merge(serverItems, clientItems);
+    auto result =
+        settingsMerger_->merge(unconfirmedPush_.withoutOutdatedEchoes(serverItems, clientItems), clientItems);
+    unconfirmedPush_.remember(result.itemsToSaveRemotely());
+    return result;
 }
 
 bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {
@@ -56,6 +61,8 @@ bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncActio
 
 void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<SettingSyncAction>&,
                                                    const std::vector<SyncItem>&,
-                                                   const std::vector<SyncItem>&) {}
+                                                   const std::vector<SyncItem>&) {
+    unconfirmedPush_.forget();
+}
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -12,11 +12,13 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/unconfirmed_push.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
 // Syncs the browser's settings: pushes the keys the host changed, writes the server's settings
-// into the host's settings, and on a key both sides changed lets the server's value win. A
+// into the host's settings, and on a key both sides changed lets the server's value win (unless
+// it only repeats this device's own unconfirmed push of a key changed since). A
 // pending change is dropped after every completed run, pushed or overridden.
 class SettingsSynchronizer final : public EntitySynchronizer<sync::data::synchronization::SettingSyncAction> {
 public:
@@ -28,7 +30,8 @@ public:
         std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository,
         std::shared_ptr<client::ClientSettings> clientSettings,
         std::shared_ptr<ClientSettingsApplier> clientSettingsApplier,
-        std::shared_ptr<merge::SettingsMerger> settingsMerger);
+        std::shared_ptr<merge::SettingsMerger> settingsMerger,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository);
 
 protected:
     std::optional<std::string> currentOffset() override;
@@ -46,6 +49,7 @@ protected:
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
+    UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;
     std::shared_ptr<client::ClientSettings> clientSettings_;

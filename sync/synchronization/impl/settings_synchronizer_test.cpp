@@ -122,5 +122,27 @@ TEST_F(SettingsSynchronizerTest, AFailingSettingsSetterEndsTheRunWithThePendingC
     EXPECT_TRUE(server.journal().bodies("/profile_sync_post").empty());
 }
 
+// A push whose reply is lost has still reached the server, so the next run pulls the value back
+// from the old offset. Changed since, the setting keeps its newer value, which goes up instead of
+// being overridden by the echo of the device's own older one.
+TEST_F(SettingsSynchronizerTest, ASettingChangedAfterItsPushLostTheReplyKeepsItsNewerValue) {
+    device.settings->values.adBlockEnabled = true;
+    device.pendingSettings()->insert(SettingKey::AD_BLOCK_ENABLED);
+    server.faults().add(::kurno::testing::server::kPushPath, 1, Fault::truncatedReply(5));
+    ASSERT_FALSE(device.settingsSynchronizer()->performSync());
+    server.faults().clear();
+
+    device.settings->values.adBlockEnabled = false;
+    device.pendingSettings()->insert(SettingKey::AD_BLOCK_ENABLED);
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+
+    EXPECT_FALSE(device.settings->values.adBlockEnabled);
+    const auto onServer = server.state().items(LocalSyncServer::kProfileId, "setting");
+    ASSERT_EQ(onServer.size(), 2u);
+    EXPECT_EQ(onServer[1].payload,
+              data::adapter::toJsonString(Setting("AD_BLOCK_ENABLED", SettingType::BoolType, "false")));
+    EXPECT_TRUE(pendingKeys().empty());
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

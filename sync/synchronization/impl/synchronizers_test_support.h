@@ -23,6 +23,7 @@
 #include "sync/platform/time.h"
 #include "sync/store/repository/history/history_repository.h"
 #include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/store/repository/settings/allowed_http_websites_repository.h"
 #include "sync/store/repository/settings/allowed_popup_websites_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
@@ -87,6 +88,10 @@ public:
         return std::make_shared<repository::settings::AllowedHttpWebsitesRepository>(
             db->allowedHttpWebsiteQueries());
     }
+    std::shared_ptr<repository::internal::SdkSettingsRepository> sdkSettings() const {
+        return std::make_shared<repository::internal::SdkSettingsRepository>(
+            db->syncManagerSettingsQueries());
+    }
     std::shared_ptr<repository::settings::SettingsRepository> pendingSettings() const {
         return std::make_shared<repository::settings::SettingsRepository>(db->settingQueries(), settings);
     }
@@ -100,17 +105,18 @@ public:
     }
     std::shared_ptr<AllowedPopupWebsitesSynchronizer> popupWebsitesSynchronizer() const {
         return std::make_shared<AllowedPopupWebsitesSynchronizer>(
-            api, offsets(), popupWebsites(), performer,
-            std::make_shared<merge::AllowedPopupWebsitesMerger>());
+            api, offsets(), popupWebsites(), performer, std::make_shared<merge::AllowedPopupWebsitesMerger>(),
+            sdkSettings());
     }
     std::shared_ptr<AllowedHttpWebsitesSynchronizer> httpWebsitesSynchronizer() const {
         return std::make_shared<AllowedHttpWebsitesSynchronizer>(
-            api, offsets(), httpWebsites(), performer, std::make_shared<merge::AllowedHttpWebsitesMerger>());
+            api, offsets(), httpWebsites(), performer, std::make_shared<merge::AllowedHttpWebsitesMerger>(),
+            sdkSettings());
     }
     std::shared_ptr<SettingsSynchronizer> settingsSynchronizer() const {
-        return std::make_shared<SettingsSynchronizer>(api, offsets(), pendingSettings(), settings,
-                                                      std::make_shared<ClientSettingsApplier>(settings),
-                                                      std::make_shared<merge::SettingsMerger>());
+        return std::make_shared<SettingsSynchronizer>(
+            api, offsets(), pendingSettings(), settings, std::make_shared<ClientSettingsApplier>(settings),
+            std::make_shared<merge::SettingsMerger>(), sdkSettings());
     }
 
     // Every stored remote tab as (uuid, deviceUuid, isDeleted), in the table's order.

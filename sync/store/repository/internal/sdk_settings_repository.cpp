@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "sync/data/json/json.h"
+
 namespace com::kurno::sync::data::repository::internal {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
 constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTimeMs";
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
+constexpr const char* kUnconfirmedPushPrefix = "unconfirmedPush.";
 constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
 
@@ -103,6 +106,22 @@ int64_t SdkSettingsRepository::latestPasswordsAppliedTimeMs() const {
 }
 void SdkSettingsRepository::setLatestPasswordsAppliedTimeMs(int64_t value) const {
     write(kLatestPasswordsAppliedTimeMs, std::to_string(value));
+}
+std::vector<data::synchronization::SyncItem> SdkSettingsRepository::unconfirmedPush(
+    const std::string& entity) const {
+    const auto text = getSettingValue(kUnconfirmedPushPrefix + entity);
+    if (!text) return {};
+    try {
+        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
+    } catch (const util::JsonReadException&) {
+        // Only a guard against this device's own echoes is lost: the server's version wins again.
+        return {};
+    }
+}
+void SdkSettingsRepository::setUnconfirmedPush(
+    const std::string& entity, const std::vector<data::synchronization::SyncItem>& items) const {
+    write(kUnconfirmedPushPrefix + entity,
+          items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
 SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const {
     return getSettingValue(kPrivateKey);

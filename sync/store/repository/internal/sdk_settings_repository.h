@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "sync/data/synchronization/sync_item.h"
 #include "sync/store/internal/sync_manager_settings_queries.h"
 
 namespace com::kurno::sync::data::repository::internal {
@@ -35,6 +37,12 @@ public:
     // run then completed.
     int64_t latestPasswordsAppliedTimeMs() const;  // default 0
     void setLatestPasswordsAppliedTimeMs(int64_t value) const;
+    // What this device pushed of the kind named entity that no reply has confirmed yet, in push
+    // order; none by default and when the stored text does not read.
+    std::vector<data::synchronization::SyncItem> unconfirmedPush(const std::string& entity) const;
+    // An empty list removes the value.
+    void setUnconfirmedPush(const std::string& entity,
+                            const std::vector<data::synchronization::SyncItem>& items) const;
     OptionalText privateKey() const;  // default none
     void setPrivateKey(const OptionalText& value) const;
     OptionalText publicKey() const;  // default none

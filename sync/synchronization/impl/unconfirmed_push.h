@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sync/data/synchronization/sync_item.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// What this device pushed of one kind whose merge lets the server win (settings and the two
+// permission lists) while no reply has confirmed it yet. A push whose reply is lost has still
+// reached the server, so the next run pulls it back from the old offset as if another device had
+// made it. Where the user has changed the same item since, that echo of the device's own older
+// state must not override the newer change: it is left out of the pulled items, and the change
+// is pushed instead.
+class UnconfirmedPush {
+public:
+    using SyncItem = data::synchronization::SyncItem;
+
+    UnconfirmedPush(std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettings,
+                    std::string entity)
+        : sdkSettings_(std::move(sdkSettings)), entity_(std::move(entity)) {}
+
+    // The pulled items, in order, without each one that repeats what this device pushed
+    // unconfirmed of an item that has another local change waiting.
+    std::vector<SyncItem> withoutOutdatedEchoes(const std::vector<SyncItem>& pulled,
+                                                const std::vector<SyncItem>& client) const;
+
+    // Before a push: the items join those earlier runs pushed unconfirmed, replacing any of the
+    // same uuid.
+    void remember(const std::vector<SyncItem>& pushed) const;
+
+    // After a confirmed push: the stored offset now lies past every echo.
+    void forget() const;
+
+private:
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettings_;
+    std::string entity_;
+    // Whether the stored list may hold items: unknown until read, so that a run with nothing
+    // unconfirmed writes nothing.
+    mutable bool mayHoldItems_ = true;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl
