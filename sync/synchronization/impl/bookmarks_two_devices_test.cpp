@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "sync/data/folder_ids.h"
 #include "sync/platform/time.h"
 #include "sync/synchronization/impl/bookmarks_test_support.h"
+#include "sync/synchronization/impl/data/bookmarks_data_manager.h"
 #include "testing/host/recording_logger.h"
 #include "testing/server/fault_script.h"
 #include "testing/server/server_protocol.h"
@@ -18,12 +20,12 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-using data::entity::Bookmark;
+using sync::data::entity::Bookmark;
 using testing::BookmarksTestDevice;
 using testing::LocalSyncServer;
 
-const std::string kRoot = data::ROOT_FOLDER_UUID;
-const std::string kBar = data::DESKTOP_BOOKMARKS_BAR_UUID;
+const std::string kRoot = sync::data::ROOT_FOLDER_UUID;
+const std::string kBar = sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
 
 class BookmarksTwoDevicesTest : public ::testing::Test {
 protected:
@@ -210,6 +212,55 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenT
     EXPECT_EQ(a.treeShape(), b.treeShape());
     EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P", "Y"}));
 }
+
+// What the engine does to a device whose offset the server no longer knows: it clears the
+// device's bookmark sync state, and the next run starts over from the beginning of the log.
+void resetBookmarksScope(BookmarksTestDevice& device) {
+    data::BookmarksDataManager(
+        std::make_shared<sync::data::repository::bookmarks::DeletedBookmarksRepository>(device.deletions()),
+        std::make_shared<sync::data::repository::internal::OffsetRepository>(device.offsets()),
+        std::make_shared<sync::data::repository::internal::SdkSettingsRepository>(device.sdkSettings()),
+        std::make_shared<sync::data::repository::bookmarks::SynchedBookmarksRepository>(device.snapshot()))
+        .clearData();
+}
+
+struct DeletionAfterAReset {
+    const char* name;
+    bool deletedByTheResetDevice;
+};
+
+void PrintTo(const DeletionAfterAReset& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkDeletedAfterAResetTest : public BookmarksTwoDevicesTest,
+                                       public ::testing::WithParamInterface<DeletionAfterAReset> {};
+
+// A's bookmark scope is reset, and P is deleted before any run of A gets through again. P is the
+// version A's host had already applied before the reset: on whichever device the deletion is
+// made, it is no change of either side that could bring P back, and the deletion wins on both.
+TEST_P(BookmarkDeletedAfterAResetTest, StaysDeletedOnBothDevices) {
+    startInStepWithOneBookmark();
+    ASSERT_NE(b.onHost("P"), nullptr);
+
+    resetBookmarksScope(a);
+    BookmarksTestDevice& deleting = GetParam().deletedByTheResetDevice ? a : b;
+    BookmarksTestDevice& other = GetParam().deletedByTheResetDevice ? b : a;
+    deleting.deleteOnHost({"P"});
+    sync(deleting);
+    sync(other);
+
+    EXPECT_EQ(a.onHost("P"), nullptr);
+    EXPECT_EQ(b.onHost("P"), nullptr);
+    rounds(1);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleting, BookmarkDeletedAfterAResetTest,
+                         ::testing::Values(DeletionAfterAReset{"OnTheResetDevice", true},
+                                           DeletionAfterAReset{"OnTheOtherDevice", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

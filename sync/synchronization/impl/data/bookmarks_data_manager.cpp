@@ -14,12 +14,15 @@ BookmarksDataManager::BookmarksDataManager(
       sdkSettingsRepository_(std::move(sdkSettingsRepository)),
       synchedBookmarksRepository_(std::move(synchedBookmarksRepository)) {}
 
+// What the host has applied stays known: a reset forgets where this device stands in the
+// server's log, not which server versions its host had seen. Forgetting that too would let an
+// old server version undo a deletion the host makes after the reset, and an unchanged host
+// version undo a deletion another device made.
 void BookmarksDataManager::clearData() {
     deletedBookmarksRepository_->removeAll();
     synchedBookmarksRepository_->removeAll();
     offsetRepository_->setBookmarksOffset(std::nullopt);
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(0);
-    sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

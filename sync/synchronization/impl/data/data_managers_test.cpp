@@ -136,7 +136,8 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
          &DataManagersTest::bookmarks,
          {"DeletedBookmarkEntity", "SynchedBookmarkEntity"},
          {"bookmark"},
-         {"latestBookmarksSyncTimeMs", "latestBookmarksAppliedTimeMs"}},
+         // What the host applied stays known across a reset.
+         {"latestBookmarksSyncTimeMs"}},
         {SyncScope::HISTORY, &DataManagersTest::history, {"PendingHistoryChangeEntity"}, {"history"}, {}},
         {SyncScope::PASSWORDS,
          &DataManagersTest::passwords,
