@@ -11,6 +11,7 @@
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/store/db/database.h"
 #include "sync/store/store_test_support.h"
+#include "sync/synchronization/impl/data/passwords_data_manager.h"
 #include "testing/cipher/test_cipher.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"
@@ -24,13 +25,13 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
-using data::entity::Password;
-using data::repository::internal::OffsetRepository;
-using data::repository::internal::SdkSettingsRepository;
-using data::repository::passwords::PasswordsRepository;
-using data::synchronization::SyncItem;
 using ::kurno::testing::server::LocalSyncServer;
 using ::kurno::testing::server::WireItem;
+using sync::data::entity::Password;
+using sync::data::repository::internal::OffsetRepository;
+using sync::data::repository::internal::SdkSettingsRepository;
+using sync::data::repository::passwords::PasswordsRepository;
+using sync::data::synchronization::SyncItem;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
@@ -52,9 +53,9 @@ public:
     }
 
     std::shared_ptr<PasswordsSynchronizer> synchronizer() {
-        auto api = std::make_shared<data::api::ProfileApiClient>(
+        auto api = std::make_shared<sync::data::api::ProfileApiClient>(
             server_.client(), profile_,
-            std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
+            std::make_shared<sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
         return std::make_shared<PasswordsSynchronizer>(
             api, encrypter_, offsets, passwords, hostData, performer, settings,
             std::make_shared<merge::passwords::PasswordsServerStateCalculator>(),
@@ -81,7 +82,7 @@ private:
     LocalSyncServer& server_;
     std::shared_ptr<encryption::SyncItemEncrypter> encrypter_;
     store::testing::TemporaryDirectory directory_;
-    data::db::Database database_;
+    sync::data::db::Database database_;
     std::shared_ptr<store::SyncDatabase> db_;
     std::shared_ptr<::kurno::testing::FakeProfileInfoProvider> profile_;
 
@@ -108,7 +109,7 @@ protected:
     void seedServer(const std::vector<Password>& passwords) {
         std::vector<WireItem> items;
         for (const Password& password : passwords)
-            items.push_back({password.uuid(), "password", data::adapter::toJsonString(password)});
+            items.push_back({password.uuid(), "password", sync::data::adapter::toJsonString(password)});
         server.state().appendItems(LocalSyncServer::kProfileId, items);
     }
 
@@ -137,8 +138,9 @@ TEST_F(PasswordsSynchronizerTest, AFirstSyncMergesBothSidesAndStoresTheRunsState
     std::vector<std::string> pushed;
     for (const WireItem& item : serverItems())
         pushed.push_back(item.payload);
-    EXPECT_THAT(pushed, ElementsAre(data::adapter::toJsonString(onServer),
-                                    data::adapter::toJsonString(onHost), data::adapter::toJsonString(bank)));
+    EXPECT_THAT(pushed, ElementsAre(sync::data::adapter::toJsonString(onServer),
+                                    sync::data::adapter::toJsonString(onHost),
+                                    sync::data::adapter::toJsonString(bank)));
     EXPECT_THAT(device.snapshotUuids(), UnorderedElementsAre("h1", "h2", "s1"));
     EXPECT_EQ(device.offsets->passwordsOffset(),
               server.state().headOffset(LocalSyncServer::kProfileId, "password"));
@@ -196,7 +198,7 @@ TEST_F(PasswordsSynchronizerTest, APasswordDeletedAndPushedAgainInOnePullStaysOn
     const Password changed("p1", "shop.example", "me", "changed", kClock + 100);
     server.state().appendItems(
         LocalSyncServer::kProfileId,
-        {{"p1", "password", "", true}, {"p1", "password", data::adapter::toJsonString(changed)}});
+        {{"p1", "password", "", true}, {"p1", "password", sync::data::adapter::toJsonString(changed)}});
     device.now = kClock + 5000;
 
     ASSERT_TRUE(device.sync());
@@ -338,6 +340,24 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterItsPushLostTheReplyStaysDeleted
     server.faults().clear();
     ASSERT_EQ(liveOnServer(), (std::set<std::string>{"x"}));
 
+    a.now += 1'000;
+    a.hostData->passwords.clear();
+    a.passwords->insertDeleted("x");
+    ASSERT_TRUE(a.sync());
+
+    EXPECT_TRUE(onHost(a).empty());
+    EXPECT_TRUE(liveOnServer().empty());
+}
+
+// A reset forgets where the device stands in the server's log (a stale offset), not which server
+// versions its host has applied: a password deleted after the reset, before any run gets through
+// again, stays deleted.
+TEST_F(CutPasswordsRunTest, APasswordDeletedAfterAScopeResetStaysDeleted) {
+    Device a(server, "device-A");
+    a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
+    ASSERT_TRUE(a.sync());
+
+    data::PasswordsDataManager(a.offsets, a.passwords, a.settings).clearData();
     a.now += 1'000;
     a.hostData->passwords.clear();
     a.passwords->insertDeleted("x");

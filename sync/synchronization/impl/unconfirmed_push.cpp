@@ -36,7 +36,8 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
         const auto pushed = pushedByUuid.find(item.uuid());
         const auto waiting = waitingByUuid.find(item.uuid());
         const bool outdatedEcho = pushed != pushedByUuid.end() && waiting != waitingByUuid.end() &&
-                                  sameState(item, *pushed->second) && !sameState(*waiting->second, *pushed->second);
+                                  sameState(item, *pushed->second) &&
+                                  !sameState(*waiting->second, *pushed->second);
         if (!outdatedEcho) kept.push_back(item);
     }
     return kept;

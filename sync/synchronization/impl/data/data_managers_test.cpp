@@ -136,14 +136,14 @@ TEST_F(DataManagersTest, ClearDataForgetsExactlyItsOwnScopesStateInOrder) {
          &DataManagersTest::bookmarks,
          {"DeletedBookmarkEntity", "SynchedBookmarkEntity"},
          {"bookmark"},
-         // What the host applied stays known across a reset.
+         // What the host applied stays known across a reset, here and for passwords.
          {"latestBookmarksSyncTimeMs"}},
         {SyncScope::HISTORY, &DataManagersTest::history, {"PendingHistoryChangeEntity"}, {"history"}, {}},
         {SyncScope::PASSWORDS,
          &DataManagersTest::passwords,
          {"DeletedPasswordEntity", "SynchedPasswordEntity"},
          {"password"},
-         {"latestPasswordsSyncTimeMs", "latestPasswordsAppliedTimeMs"}},
+         {"latestPasswordsSyncTimeMs"}},
         {SyncScope::SETTINGS,
          &DataManagersTest::settingsScope,
          {"AllowedHttpWebsite", "AllowedPopupWebsite", "Setting"},

@@ -12,11 +12,13 @@ PasswordsDataManager::PasswordsDataManager(
       passwordsRepository_(std::move(passwordsRepository)),
       sdkSettingsRepository_(std::move(sdkSettingsRepository)) {}
 
+// What the host has applied stays known: a reset forgets where this device stands in the
+// server's log, not which server versions its host has seen. Forgetting that too would let an old
+// server version undo a deletion the host makes after the reset.
 void PasswordsDataManager::clearData() {
     passwordsRepository_->removeAll();
     offsetRepository_->setPasswordsOffset(std::nullopt);
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
-    sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data
