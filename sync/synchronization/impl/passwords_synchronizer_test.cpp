@@ -301,6 +301,14 @@ protected:
         return uuids;
     }
 
+    // A second later the host deletes the password, and the device syncs.
+    static void deleteLaterAndSync(Device& device, const std::string& uuid) {
+        device.now += 1'000;
+        std::erase_if(device.hostData->passwords, [&](const Password& held) { return held.uuid() == uuid; });
+        device.passwords->insertDeleted(uuid);
+        ASSERT_TRUE(device.sync());
+    }
+
     static std::set<std::string> onHost(const Device& device) {
         std::set<std::string> uuids;
         for (const Password& password : device.hostData->passwords)
@@ -340,10 +348,7 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterItsPushLostTheReplyStaysDeleted
     server.faults().clear();
     ASSERT_EQ(liveOnServer(), (std::set<std::string>{"x"}));
 
-    a.now += 1'000;
-    a.hostData->passwords.clear();
-    a.passwords->insertDeleted("x");
-    ASSERT_TRUE(a.sync());
+    deleteLaterAndSync(a, "x");
 
     EXPECT_TRUE(onHost(a).empty());
     EXPECT_TRUE(liveOnServer().empty());
@@ -358,10 +363,7 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterAScopeResetStaysDeleted) {
     ASSERT_TRUE(a.sync());
 
     data::PasswordsDataManager(a.offsets, a.passwords, a.settings).clearData();
-    a.now += 1'000;
-    a.hostData->passwords.clear();
-    a.passwords->insertDeleted("x");
-    ASSERT_TRUE(a.sync());
+    deleteLaterAndSync(a, "x");
 
     EXPECT_TRUE(onHost(a).empty());
     EXPECT_TRUE(liveOnServer().empty());
