@@ -87,6 +87,16 @@ protected:
         return synced;
     }
 
+    // The item is gone from both hosts, and one more round leaves both trees equal, holding
+    // exactly the remaining items.
+    void expectGoneFromBothAndInStep(const std::string& uuid, const std::set<std::string>& remaining) {
+        EXPECT_EQ(a.onHost(uuid), nullptr);
+        EXPECT_EQ(b.onHost(uuid), nullptr);
+        rounds(1);
+        EXPECT_EQ(a.treeShape(), b.treeShape());
+        EXPECT_EQ(uuidsOn(a), remaining);
+    }
+
     std::set<std::string> uuidsOn(const BookmarksTestDevice& device) const {
         std::set<std::string> uuids;
         for (const Bookmark& each : device.host().bookmarks)
@@ -183,11 +193,7 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDel
     sync(a);
     sync(b);
 
-    EXPECT_EQ(a.onHost("X"), nullptr);
-    EXPECT_EQ(b.onHost("X"), nullptr);
-    rounds(1);
-    EXPECT_EQ(a.treeShape(), b.treeShape());
-    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P"}));
+    expectGoneFromBothAndInStep("X", {kRoot, "P"});
 }
 
 // A's run is cut short after its host applied X, which B created: A stored neither its snapshot
@@ -206,11 +212,7 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenT
     sync(a);
     sync(b);
 
-    EXPECT_EQ(a.onHost("X"), nullptr);
-    EXPECT_EQ(b.onHost("X"), nullptr);
-    rounds(1);
-    EXPECT_EQ(a.treeShape(), b.treeShape());
-    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "P", "Y"}));
+    expectGoneFromBothAndInStep("X", {kRoot, "P", "Y"});
 }
 
 // What the engine does to a device whose offset the server no longer knows: it clears the
@@ -250,11 +252,7 @@ TEST_P(BookmarkDeletedAfterAResetTest, StaysDeletedOnBothDevices) {
     sync(deleting);
     sync(other);
 
-    EXPECT_EQ(a.onHost("P"), nullptr);
-    EXPECT_EQ(b.onHost("P"), nullptr);
-    rounds(1);
-    EXPECT_EQ(a.treeShape(), b.treeShape());
-    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot}));
+    expectGoneFromBothAndInStep("P", {kRoot});
 }
 
 INSTANTIATE_TEST_SUITE_P(Deleting, BookmarkDeletedAfterAResetTest,
