@@ -55,14 +55,6 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
-    int64_t lastSyncTimeMs, int64_t seenUntilMs) const {
-    return mergeBookmarks(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                          seenUntilMs, {});
-}
-
-std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
-    const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
-    const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs, int64_t seenUntilMs,
     const std::unordered_set<std::string>& unseenRemoteUuids) const {
     library_.init();

@@ -38,20 +38,15 @@ public:
     // older than that, of an item the server deleted, was already on the host when a run cut
     // short began (most often received in that very run): it is no change of the host's own
     // that would bring the item back.
-    std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
-        const std::vector<data::entity::Bookmark>& localBookmarks,
-        const std::vector<std::string>& localDeletions,
-        const std::vector<data::entity::Bookmark>& remoteBookmarks,
-        const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs) const;
-    // As above, except that a server item listed in unseenRemoteUuids counts as changed whatever
-    // its time: the host never had it, so an old time only says when another device made it, not
-    // that this host saw it. Items either side deleted keep the rule above.
+    // A server item listed in unseenRemoteUuids counts as changed whatever its time: the host
+    // never had it, so an old time only says when another device made it, not that this host saw
+    // it. Items either side deleted keep the rule above.
     std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
         const std::vector<data::entity::Bookmark>& localBookmarks,
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
-        const std::unordered_set<std::string>& unseenRemoteUuids) const;
+        const std::unordered_set<std::string>& unseenRemoteUuids = {}) const;
 
 private:
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,

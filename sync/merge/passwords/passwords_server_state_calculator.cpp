@@ -1,7 +1,5 @@
 #include "sync/merge/passwords/passwords_server_state_calculator.h"
 
-#include <set>
-
 #include "sync/data/model/ordered_map.h"
 
 namespace com::kurno::sync::merge::passwords {
@@ -15,19 +13,16 @@ PasswordsServerStateCalculator::ServerState PasswordsServerStateCalculator::calc
     // again by another that had changed it comes in one pull as a deletion followed by the item,
     // and the item is what the server holds. Taking such a uuid as deleted would delete it on this
     // device while the server keeps it, and nothing would bring it back.
-    std::set<std::string> aliveAtTheEnd;
     for (const SyncItem& item : pulledItems) {
         if (item.isDeleted()) {
             byUuid.erase(item.uuid());
-            aliveAtTheEnd.erase(item.uuid());
         } else {
             byUuid.put(item.uuid(), item);
-            aliveAtTheEnd.insert(item.uuid());
         }
     }
     ServerState state;
     for (const SyncItem& item : pulledItems)
-        if (item.isDeleted() && !aliveAtTheEnd.count(item.uuid()))
+        if (item.isDeleted() && !byUuid.contains(item.uuid()))
             state.remotelyDeletedUuids.push_back(item.uuid());
     state.items.reserve(byUuid.size());
     for (const auto& [uuid, item] : byUuid)

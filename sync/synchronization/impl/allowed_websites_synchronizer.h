@@ -50,10 +50,9 @@ protected:
 
     merge::MergeResult<Action> mergeItems(const std::vector<SyncItem>& serverItems,
                                           const std::vector<SyncItem>& clientItems) override {
-        auto result =
-            merger_->merge(unconfirmedPush_.withoutOutdatedEchoes(serverItems, clientItems), clientItems);
-        unconfirmedPush_.remember(result.itemsToSaveRemotely());
-        return result;
+        return unconfirmedPush_.mergeWithoutOutdatedEchoes(
+            serverItems, clientItems,
+            [&](const auto& pulled, const auto& client) { return merger_->merge(pulled, client); });
     }
 
     void updateSynchronizedState(const merge::MergeResult<Action>&, const std::vector<SyncItem>&,

@@ -46,10 +46,9 @@ std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItems
 
 merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
-    auto result =
-        settingsMerger_->merge(unconfirmedPush_.withoutOutdatedEchoes(serverItems, clientItems), clientItems);
-    unconfirmedPush_.remember(result.itemsToSaveRemotely());
-    return result;
+    return unconfirmedPush_.mergeWithoutOutdatedEchoes(
+        serverItems, clientItems,
+        [&](const auto& pulled, const auto& client) { return settingsMerger_->merge(pulled, client); });
 }
 
 bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {

@@ -28,6 +28,15 @@ public:
     std::vector<SyncItem> withoutOutdatedEchoes(const std::vector<SyncItem>& pulled,
                                                 const std::vector<SyncItem>& client) const;
 
+    // The merge of the pulled items without the outdated echoes; what it pushes is remembered.
+    template <class Merge>
+    auto mergeWithoutOutdatedEchoes(const std::vector<SyncItem>& pulled, const std::vector<SyncItem>& client,
+                                    Merge merge) const {
+        auto result = merge(withoutOutdatedEchoes(pulled, client), client);
+        remember(result.itemsToSaveRemotely());
+        return result;
+    }
+
     // Before a push: the items join those earlier runs pushed unconfirmed, replacing any of the
     // same uuid.
     void remember(const std::vector<SyncItem>& pushed) const;
