@@ -36,7 +36,8 @@ const std::string kPull = "/profile_sync_get";
 const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
                                            SyncScope::TABS, SyncScope::PASSWORDS};
 const std::string kSecretPassword = "pw-Secret-4b1d";
-const std::vector<std::string> kKeyPhrase = {"harbor", "violin", "cactus", "ember", "quartz", "tundra", "pillow"};
+const std::vector<std::string> kKeyPhrase = {"harbor", "violin", "cactus", "ember",
+                                             "quartz", "tundra", "pillow"};
 
 void expectAllSuccessful(const SyncResult& result) {
     for (const auto& scopeResult : result.scopeResults())
@@ -123,7 +124,8 @@ protected:
     size_t warningsStartingWith(const std::string& text) const {
         const auto& events = a.logger->events();
         return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const auto& event) {
-            return event.level == com::kurno::sync::client::LogLevel::WARNING && event.message.starts_with(text);
+            return event.level == com::kurno::sync::client::LogLevel::WARNING &&
+                   event.message.starts_with(text);
         }));
     }
 
@@ -140,8 +142,8 @@ TEST_F(SyncManagerHostileItemsTest, ItemsOfAnUnknownKindUnderThisDevicesIdsChang
     // Every pull of every synchronizer gets a deletion of kind "zzz" under each id device A
     // holds, and one such item that is not a deletion.
     std::vector<WireItem> forged;
-    for (const std::string id : {"ha", "hb", "pa", "pb", "fa", "ba", "pop.example", "plain.example", "tb",
-                                 "AD_BLOCK_ENABLED"})
+    for (const std::string id :
+         {"ha", "hb", "pa", "pb", "fa", "ba", "pop.example", "plain.example", "tb", "AD_BLOCK_ENABLED"})
         forged.push_back({id, "zzz", "", true});
     forged.push_back({"zz-new", "zzz", "{}", false});
     server.faults().add(kPull, FaultScript::kEveryCall, Fault::extraItems(forged));
@@ -175,8 +177,9 @@ TEST_P(SyncManagerCopiedPayloadTest, APayloadCopiedUnderAnotherIdChangesNothingA
     const auto original = std::find_if(stored.begin(), stored.end(),
                                        [&](const WireItem& item) { return item.uuid == copied.copiedUuid; });
     ASSERT_NE(original, stored.end());
-    server.faults().add(kPull, FaultScript::kEveryCall,
-                        Fault::extraItems({{"copy-of-" + copied.copiedUuid, copied.entity, original->payload}}));
+    server.faults().add(
+        kPull, FaultScript::kEveryCall,
+        Fault::extraItems({{"copy-of-" + copied.copiedUuid, copied.entity, original->payload}}));
     a.logger->clear();
     kurno::testing::StdoutCapture printed;
 
@@ -189,10 +192,10 @@ TEST_P(SyncManagerCopiedPayloadTest, APayloadCopiedUnderAnotherIdChangesNothingA
     expectBothDevicesKeepTheirData();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EncipheredAndPlain, SyncManagerCopiedPayloadTest,
-    ::testing::Values(CopiedPayload{"EncipheredPassword", SyncScope::PASSWORDS, "password", "pa"},
-                      CopiedPayload{"History", SyncScope::HISTORY, "history", "ha"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(EncipheredAndPlain, SyncManagerCopiedPayloadTest,
+                         ::testing::Values(CopiedPayload{"EncipheredPassword", SyncScope::PASSWORDS,
+                                                         "password", "pa"},
+                                           CopiedPayload{"History", SyncScope::HISTORY, "history", "ha"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
