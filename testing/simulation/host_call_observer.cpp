@@ -1,5 +1,6 @@
 #include "testing/simulation/host_call_observer.h"
 
+#include <string_view>
 #include <utility>
 
 namespace kurno::testing::simulation {
@@ -51,8 +52,8 @@ public:
 
     bool applyAllowedHttpWebsitesActions(
         std::vector<syncdata::AllowedHttpWebsiteSyncAction> actions) override {
-        return apply("applyAllowedHttpWebsitesActions", &ApplyingActionsPerformer::applyAllowedHttpWebsitesActions,
-                     std::move(actions));
+        return apply("applyAllowedHttpWebsitesActions",
+                     &ApplyingActionsPerformer::applyAllowedHttpWebsitesActions, std::move(actions));
     }
     bool applyAllowedPopupWebsitesActions(
         std::vector<syncdata::AllowedPopupWebsiteSyncAction> actions) override {
@@ -60,13 +61,16 @@ public:
                      &ApplyingActionsPerformer::applyAllowedPopupWebsitesActions, std::move(actions));
     }
     bool applyBookmarkActions(std::vector<syncdata::BookmarkSyncAction> actions) override {
-        return apply("applyBookmarkActions", &ApplyingActionsPerformer::applyBookmarkActions, std::move(actions));
+        return apply("applyBookmarkActions", &ApplyingActionsPerformer::applyBookmarkActions,
+                     std::move(actions));
     }
     bool applyHistoryActions(std::vector<syncdata::HistorySyncAction> actions) override {
-        return apply("applyHistoryActions", &ApplyingActionsPerformer::applyHistoryActions, std::move(actions));
+        return apply("applyHistoryActions", &ApplyingActionsPerformer::applyHistoryActions,
+                     std::move(actions));
     }
     bool applyPasswordActions(std::vector<syncdata::PasswordSyncAction> actions) override {
-        return apply("applyPasswordActions", &ApplyingActionsPerformer::applyPasswordActions, std::move(actions));
+        return apply("applyPasswordActions", &ApplyingActionsPerformer::applyPasswordActions,
+                     std::move(actions));
     }
 
 private:
@@ -82,9 +86,28 @@ private:
     std::shared_ptr<ApplyingActionsPerformer> performer_;
 };
 
+class ObservedLogger final : public com::kurno::sync::client::ClientLogger {
+public:
+    ObservedLogger(HostCallObserver& observer, std::shared_ptr<RecordingLogger> logger)
+        : observer_(observer), logger_(std::move(logger)) {}
+
+    bool shouldPrintLogs() const override { return logger_->shouldPrintLogs(); }
+    void onLogEvent(com::kurno::sync::client::LogLevel level, const std::string& message) override {
+        logger_->onLogEvent(level, message);
+        observer_.logged(message);
+    }
+
+private:
+    HostCallObserver& observer_;
+    std::shared_ptr<RecordingLogger> logger_;
+};
+
+constexpr std::string_view kRunStart = "Starting synchronization for entity = ";
+
 }  // namespace
 
 HostCallObserver::HostCallObserver(SimulatedDevice& device) {
+    logger_ = std::make_shared<ObservedLogger>(*this, device.logger);
     device.dataProvider = std::make_shared<ObservedDataProvider>(*this, device.data);
     device.actionsPerformer = std::make_shared<ObservedActionsPerformer>(*this, device.performer);
     device.settings->beforeRead = [this] { called("setting read"); };
@@ -99,6 +122,14 @@ void HostCallObserver::arm(Hook hook) {
 
 void HostCallObserver::disarm() {
     hook_ = nullptr;
+}
+
+void HostCallObserver::logged(const std::string& message) {
+    if (message.starts_with(kRunStart)) {
+        entity_ = message.substr(kRunStart.size());
+        entity_ = entity_.substr(0, entity_.find("..."));
+    }
+    called("log " + entity_ + ": " + message);
 }
 
 void HostCallObserver::called(const std::string& name) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "sync/client/log.h"
 #include "sync/data/folder_ids.h"
 #include "sync/data/settings/setting_key.h"
 #include "sync/platform/time.h"
@@ -215,23 +216,24 @@ private:
         return taken;
     }
 
-    // The device's own latest changes (uuids, hosts, setting names), most likely still waiting
-    // in its outboxes.
-    void noteOwnChange(size_t index, const std::string& id) {
-        auto& own = ownChanges_[index];
-        own.push_back(id);
-        if (own.size() > 8) own.erase(own.begin());
+    // The device's own changes (uuids, hosts, setting names) that no successful sync of their
+    // scope has followed yet: most likely still waiting in its outboxes.
+    void noteOwnChange(size_t index, SyncScope scope, const std::string& id) {
+        ownChanges_[index].emplace_back(scope, id);
+    }
+
+    bool isOwnPendingChange(size_t index, const std::string& id) const {
+        return std::any_of(ownChanges_[index].begin(), ownChanges_[index].end(),
+                           [&](const auto& change) { return change.second == id; });
     }
 
     // Where in ids the user changes something. While a sync runs, mostly one of the device's own
-    // latest changes, which the run may be pushing right then.
+    // pending changes, which the run may be pushing right then.
     size_t pickPosition(size_t index, const std::vector<std::string>& ids) {
         if (!duringRun_.empty() && chance(0.7)) {
             std::vector<size_t> own;
             for (size_t i = 0; i < ids.size(); ++i)
-                if (std::find(ownChanges_[index].begin(), ownChanges_[index].end(), ids[i]) !=
-                    ownChanges_[index].end())
-                    own.push_back(i);
+                if (isOwnPendingChange(index, ids[i])) own.push_back(i);
             if (!own.empty()) return own[below(own.size())];
         }
         return below(ids.size());
@@ -435,11 +437,33 @@ private:
     // and the browser reports it from another thread, or another device switches the key.
     struct RunEvent {
         bool keySwitch = false;
-        // The call it comes at: the callNumber-th, or the first to the named host function.
+        // The call it comes at: the callNumber-th, or the first whose name starts with callName.
         int callNumber = 0;
         std::string callName;
+        // The entity whose items the user changes; any when empty.
+        std::string entity;
         size_t otherDevice = 0;
     };
+
+    static std::vector<std::string> entitiesOf(const std::vector<SyncScope>& scopes) {
+        std::vector<std::string> entities;
+        for (const auto scope : scopes) {
+            if (scope == SyncScope::BOOKMARKS) entities.push_back(kBookmark);
+            if (scope == SyncScope::HISTORY) entities.push_back(kHistory);
+            if (scope == SyncScope::TABS) entities.push_back("tab");
+            if (scope == SyncScope::PASSWORDS) entities.push_back(kPassword);
+            if (scope == SyncScope::SETTINGS)
+                entities.insert(entities.end(), {"setting", kPopupWebsite, kHttpWebsite});
+        }
+        return entities;
+    }
+
+    // The run's log lines between its read of what it pushes and its clean-up.
+    static std::string someMomentBeforeCleanUp(size_t pick) {
+        static const std::vector<std::string> kMoments = {"Merging...", "Applying changes on a client...",
+                                                          "Pushing data to the server...", "Cleaning up...."};
+        return kMoments.at(pick);
+    }
 
     std::optional<RunEvent> someRunEvent(size_t index, const std::vector<SyncScope>& scopes) {
         if (!chance(0.5)) return std::nullopt;
@@ -449,12 +473,20 @@ private:
         if (withPasswords && chance(0.35)) {
             event.keySwitch = true;
             event.otherDevice = (index + 1 + below(devices_.size() - 1)) % devices_.size();
-            // Between the passwords run's pull and its push: before it reads the host's
-            // passwords, or once the host has applied what it pulled.
+            // Between the passwords run's pull and its push.
             if (chance(0.7)) {
-                event.callName = chance(0.5) ? "getAllPasswords" : "applyPasswordActions";
+                static const std::vector<std::string> kBetween = {
+                    "getAllPasswords", "applyPasswordActions", "log password: Merging...",
+                    "log password: Pushing data to the server..."};
+                event.callName = kBetween[below(kBetween.size())];
                 return event;
             }
+        } else if (chance(0.7)) {
+            // A change of the items a run has read and is about to push or clean up.
+            const auto entities = entitiesOf(scopes);
+            event.entity = entities[below(entities.size())];
+            event.callName = "log " + event.entity + ": " + someMomentBeforeCleanUp(below(4));
+            return event;
         }
         const auto known = hostCalls_.find(describeSync(scopes));
         const int calls = known == hostCalls_.end() ? kFirstGuessOfHostCalls : std::max(known->second, 1);
@@ -463,13 +495,15 @@ private:
     }
 
     static std::string describeEvent(const RunEvent& event) {
-        return event.callName.empty() ? "call " + std::to_string(event.callNumber) : event.callName;
+        return event.callName.empty() ? "call " + std::to_string(event.callNumber)
+                                      : "\"" + event.callName + "\"";
     }
 
     void armRunEvent(size_t index, const RunEvent& event) {
         auto fired = std::make_shared<bool>(false);
         observers_[index]->arm([this, index, event, fired](int call, const std::string& name) {
-            if (*fired || (event.callName.empty() ? call != event.callNumber : name != event.callName))
+            if (*fired ||
+                (event.callName.empty() ? call != event.callNumber : !name.starts_with(event.callName)))
                 return;
             *fired = true;
             runCall_ = "host call " + std::to_string(call) + " (" + name + ")";
@@ -478,7 +512,7 @@ private:
                 if (event.keySwitch)
                     switchKeyDuringRun(index, event.otherDevice);
                 else
-                    changeDuringRun(index);
+                    changeDuringRun(index, event.entity);
             } catch (const std::exception& failure) {
                 fail("step " + std::to_string(step_) + ": exception during a sync: " + failure.what());
             }
@@ -486,10 +520,27 @@ private:
         });
     }
 
-    // The user changes something while the sync runs; a change with a notice sends it from
-    // another thread.
-    void changeDuringRun(size_t index) {
-        static const std::vector<Weighted> kChanges = {
+    // The user changes something while the sync runs (an item of the entity, if given); a
+    // change with a notice sends it from another thread.
+    void changeDuringRun(size_t index, const std::string& entity) {
+        static const std::map<std::string, std::vector<Weighted>> kChangesOf = {
+            {kBookmark,
+             {{2, &Simulation::addBookmark},
+              {1, &Simulation::editBookmark},
+              {1, &Simulation::moveBookmark},
+              {2, &Simulation::deleteBookmark}}},
+            {kPassword,
+             {{1, &Simulation::addPassword},
+              {1, &Simulation::editPassword},
+              {2, &Simulation::deletePassword}}},
+            {kHistory,
+             {{1, &Simulation::addHistory}, {2, &Simulation::editHistory}, {3, &Simulation::deleteHistory}}},
+            {"tab", {{1, &Simulation::openTab}, {2, &Simulation::closeTab}}},
+            {"setting", {{1, &Simulation::changeSetting}}},
+            {kPopupWebsite, {{1, &Simulation::changeWebsites}}},
+            {kHttpWebsite, {{1, &Simulation::changeWebsites}}},
+        };
+        static const std::vector<Weighted> kAnyChange = {
             {2, &Simulation::addBookmark},    {1, &Simulation::editBookmark},
             {1, &Simulation::moveBookmark},   {2, &Simulation::deleteBookmark},
             {1, &Simulation::addPassword},    {1, &Simulation::editPassword},
@@ -498,10 +549,12 @@ private:
             {2, &Simulation::openTab},        {2, &Simulation::closeTab},
             {4, &Simulation::changeSetting},  {5, &Simulation::changeWebsites},
         };
+        const auto changes = kChangesOf.find(entity);
+        const auto& candidates = changes == kChangesOf.end() ? kAnyChange : changes->second;
         // Some changes need an item to change; the user picks another until one is made.
         const auto traced = outcome_.trace.size();
         for (int attempt = 0; attempt < 5 && outcome_.trace.size() == traced; ++attempt)
-            (this->*pickAction(kChanges))(index, *devices_[index]);
+            (this->*pickAction(candidates))(index, *devices_[index]);
     }
 
     // Where the server's key changed in the middle of a device's sync, in its request journal.
@@ -682,7 +735,7 @@ private:
         entity::History entry(newUuid(), "Visit " + std::to_string(number),
                               "https://visit-" + std::to_string(number) + ".example/", tick());
         device.data->history.push_back(entry);
-        noteOwnChange(index, entry.uuid());
+        noteOwnChange(index, SyncScope::HISTORY, entry.uuid());
         notify(device, [=](SyncManager& engine) {
             engine.onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, entry.uuid(), entry));
         });
@@ -700,7 +753,7 @@ private:
             engine.onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, old.uuid(), old));
         });
         noteEdit(index, kHistory, old.uuid());
-        noteOwnChange(index, old.uuid());
+        noteOwnChange(index, SyncScope::HISTORY, old.uuid());
         trace(device, "edit history " + old.uuid());
     }
 
@@ -724,7 +777,7 @@ private:
         notify(device, [=](SyncManager& engine) {
             engine.onTabAction(syncdata::TabSyncAction(ActionType::REPLACE, tab.uuid(), tab));
         });
-        noteOwnChange(index, tab.uuid());
+        noteOwnChange(index, SyncScope::TABS, tab.uuid());
         trace(device, "open tab " + tab.uuid());
     }
 
@@ -747,7 +800,7 @@ private:
             names.push_back(setting.name);
         const auto picked = duringRun_.empty() ? (chance(0.2) ? 0 : 1 + below(kBoolSettings.size()))
                                                : pickPosition(index, names);
-        noteOwnChange(index, names[picked]);
+        noteOwnChange(index, SyncScope::SETTINGS, names[picked]);
         if (picked == 0) {
             static const std::vector<FontSize> kSizes = {FontSize::SMALL, FontSize::REGULAR, FontSize::LARGE};
             std::vector<FontSize> others;
@@ -815,7 +868,7 @@ private:
             noteDeletion(index, kind, host);
         } else {
             expected_.created(kind, host);
-            noteOwnChange(index, host);
+            noteOwnChange(index, SyncScope::SETTINGS, host);
         }
         trace(device, std::string(remove ? "remove " : "allow ") + kind + " " + host);
     }
@@ -943,6 +996,7 @@ private:
         if (refuse) what += ", host refuses actions";
         device.performer->refuseAll = refuse;
         const auto keyBefore = serverKey();
+        com::kurno::sync::client::setLogger(observers_[index]->logger());
         const auto result = device.engine().sync(scopes);
         observers_[index]->disarm();
         awaitLateNotices();
@@ -1004,6 +1058,9 @@ private:
         for (const auto& [scope, ok] : successful) {
             if (ok) successes_[index][scope].push_back(step_);
             if (ok && scope == SyncScope::PASSWORDS) passwordsStale_[index] = false;
+            if (ok)
+                std::erase_if(ownChanges_[index],
+                              [scope](const auto& change) { return change.first == scope; });
             summary += std::string(" ") + scopeName(scope) + (ok ? " ok" : " FAILED");
         }
         return summary;
@@ -1209,7 +1266,7 @@ private:
     LocalSyncServer server_{kServerPageSize};
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
     std::vector<std::unique_ptr<HostCallObserver>> observers_;
-    std::vector<std::vector<std::string>> ownChanges_;
+    std::vector<std::vector<std::pair<SyncScope, std::string>>> ownChanges_;
     // Per kind of sync, the host calls its last run made.
     std::map<std::string, int> hostCalls_;
     // While a change is made in the middle of a sync: where, for the trace; empty otherwise.
