@@ -133,7 +133,7 @@ void HostCallObserver::logged(const std::string& message) {
 }
 
 void HostCallObserver::called(const std::string& name) {
-    if (!hook_ || inHook_ || std::this_thread::get_id() != armedThread_) return;
+    if (std::this_thread::get_id() != armedThread_ || inHook_ || !hook_) return;
     inHook_ = true;
     try {
         hook_(++calls_, name);
