@@ -88,6 +88,7 @@ void FakeClientSettings::failSetter(std::string_view property) {
 }
 
 void FakeClientSettings::recordGet(std::string_view property) const {
+    if (beforeRead) beforeRead();
     {
         const std::lock_guard lock(callsMutex_);
         ++getterCalls_[std::string(property)];
@@ -108,6 +109,7 @@ void FakeClientSettings::recordSet(std::string_view property) {
 }
 
 std::vector<FakeClientSettings::SettingKey> FakeClientSettings::getUnsupportedSettingKeys() const {
+    if (beforeRead) beforeRead();
     ++unsupportedSettingKeysCalls_;
     if (unsupportedSettingKeysFail_) {
         throw InjectedSettingsFailure("Injected failure reading the unsupported setting keys");

@@ -83,6 +83,9 @@ public:
     // Called after every write through a setter: a host that keeps its settings on disk saves
     // them here.
     std::function<void()> afterWrite;
+    // Called before every read through a getter (the unsupported keys included): a test that
+    // changes the host between two of the engine's calls does it here.
+    std::function<void()> beforeRead;
     // What getUnsupportedSettingKeys answers; none by default.
     std::vector<SettingKey> unsupportedSettingKeys;
 

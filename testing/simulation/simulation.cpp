@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "sync/client/log.h"
 #include "sync/data/folder_ids.h"
 #include "sync/data/settings/setting_key.h"
 #include "sync/platform/time.h"
@@ -20,6 +22,7 @@
 #include "testing/server/server_protocol.h"
 #include "testing/simulation/device_process.h"
 #include "testing/simulation/expected_state.h"
+#include "testing/simulation/host_call_observer.h"
 #include "testing/simulation/simulated_device.h"
 
 namespace kurno::testing::simulation {
@@ -35,6 +38,7 @@ using server::Fault;
 using server::LocalSyncServer;
 using ActionType = syncdata::ActionType;
 using SyncScope = syncdata::SyncScope;
+using com::kurno::sync::synchronization::SyncManager;
 
 const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
                                            SyncScope::TABS, SyncScope::PASSWORDS};
@@ -57,6 +61,13 @@ constexpr int kMaxQuietRounds = 6;
 // The server answers pulls in pages this small, so that syncs page through their items (and
 // faults and crashes land between pages).
 constexpr size_t kServerPageSize = 8;
+// A notice sent during a run is done at once unless the run holds the database in a
+// transaction; then it lands when the transaction ends, and the run goes on meanwhile.
+constexpr std::chrono::seconds kNoticeWait{2};
+// The log line between a bookmarks run's read of the host's tree and its merge.
+constexpr const char* kBookmarkMergeStart = "log bookmark: Merging...";
+// How many host calls a kind of sync makes is learnt from its last run; until then, this many.
+constexpr int kFirstGuessOfHostCalls = 16;
 
 const char* scopeName(SyncScope scope) {
     return kScopeNames.at(static_cast<size_t>(scope));
@@ -160,9 +171,11 @@ public:
                 ServerAccess{server_.baseUrl(), server_.certificate().certificateFile(),
                              LocalSyncServer::stallTimeouts()},
                 "device-" + std::to_string(i + 1)));
+            observers_.push_back(std::make_unique<HostCallObserver>(*devices_.back()));
             successes_.emplace_back();
             deletions_.emplace_back();
             passwordsStale_.push_back(false);
+            ownChanges_.emplace_back();
         }
     }
 
@@ -194,10 +207,38 @@ private:
     // Removes one item picked at random from a list that is not empty and answers it.
     template <class Item>
     Item takeRandom(std::vector<Item>& items) {
-        const auto picked = items.begin() + static_cast<std::ptrdiff_t>(below(items.size()));
+        return takeAt(items, below(items.size()));
+    }
+
+    template <class Item>
+    static Item takeAt(std::vector<Item>& items, size_t position) {
+        const auto picked = items.begin() + static_cast<std::ptrdiff_t>(position);
         Item taken = *picked;
         items.erase(picked);
         return taken;
+    }
+
+    // The device's own changes (uuids, hosts, setting names) that no successful sync of their
+    // scope has followed yet: most likely still waiting in its outboxes.
+    void noteOwnChange(size_t index, SyncScope scope, const std::string& id) {
+        ownChanges_[index].emplace_back(scope, id);
+    }
+
+    bool isOwnPendingChange(size_t index, const std::string& id) const {
+        return std::any_of(ownChanges_[index].begin(), ownChanges_[index].end(),
+                           [&](const auto& change) { return change.second == id; });
+    }
+
+    // Where in ids the user changes something. While a sync runs, mostly one of the device's own
+    // pending changes, which the run may be pushing right then.
+    size_t pickPosition(size_t index, const std::vector<std::string>& ids) {
+        if (!duringRun_.empty() && chance(0.7)) {
+            std::vector<size_t> own;
+            for (size_t i = 0; i < ids.size(); ++i)
+                if (isOwnPendingChange(index, ids[i])) own.push_back(i);
+            if (!own.empty()) return own[below(own.size())];
+        }
+        return below(ids.size());
     }
 
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }
@@ -230,7 +271,8 @@ private:
     int serial() { return ++serial_; }
 
     void trace(const SimulatedDevice& device, const std::string& what) {
-        outcome_.trace.push_back("step " + std::to_string(step_) + " " + device.id() + " " + what);
+        outcome_.trace.push_back("step " + std::to_string(step_) + " " + device.id() + " " + duringRun_ +
+                                 what);
     }
 
     void fail(const std::string& what) { outcome_.failures.push_back(what); }
@@ -283,7 +325,8 @@ private:
 
     void noteDeletion(size_t device, const std::string& kind, const std::string& uuid) {
         expected_.deleted(kind, uuid);
-        deletions_[device].push_back(Deletion{kind, uuid, step_});
+        // A deletion made while a sync runs is not taken as pushed by that sync.
+        deletions_[device].push_back(Deletion{kind, uuid, duringRun_.empty() ? step_ : step_ + 1});
         // A device whose password offset went stale with a key switch clears its password state,
         // pending deletions included, at its next passwords sync.
         const bool dropped = kind == kPassword && passwordsStale_[device];
@@ -321,16 +364,51 @@ private:
         return kinds;
     }
 
+    // A change notice as a browser sends it: between syncs on the calling thread; while a sync
+    // runs, from another thread, as for a change its user makes in the meantime.
+    template <class Notice>
+    void notify(SimulatedDevice& device, Notice notice) {
+        auto& engine = device.engine();
+        if (duringRun_.empty()) return notice(engine);
+        auto done = std::async(std::launch::async, [&engine, notice] { notice(engine); });
+        if (done.wait_for(kNoticeWait) == std::future_status::ready) return done.get();
+        lateNotices_.push_back(std::move(done));
+        outcome_.trace.push_back("  (the notice waits for the run's transaction: timing-dependent)");
+    }
+
+    void awaitLateNotices() {
+        auto late = std::move(lateNotices_);
+        lateNotices_.clear();
+        for (auto& notice : late)
+            notice.get();
+    }
+
     // ---- one step
+
+    using Action = void (Simulation::*)(size_t, SimulatedDevice&);
+    struct Weighted {
+        int weight;
+        Action action;
+    };
+
+    Action pickAction(const std::vector<Weighted>& actions) {
+        int total = 0;
+        for (const auto& weighted : actions)
+            total += weighted.weight;
+        int pick = static_cast<int>(below(static_cast<size_t>(total)));
+        for (const auto& weighted : actions) {
+            pick -= weighted.weight;
+            if (pick < 0) return weighted.action;
+        }
+        return actions.back().action;
+    }
 
     void takeStep() {
         const size_t index = below(devices_.size());
         auto& device = *devices_[index];
-        using Action = void (Simulation::*)(size_t, SimulatedDevice&);
-        struct Weighted {
-            int weight;
-            Action action;
-        };
+        const auto journalStart = server_.journal().entries().size();
+        const auto keyStart = serverKey();
+        keySwitchDuringRun_.reset();
         static const std::vector<Weighted> kActions = {
             {6, &Simulation::addBookmark},      {3, &Simulation::editBookmark},
             {3, &Simulation::moveBookmark},     {2, &Simulation::deleteBookmark},
@@ -342,17 +420,170 @@ private:
             {2, &Simulation::switchEncryption}, {2, &Simulation::enterKeyPhrase},
             {12, &Simulation::syncSome},        {3, &Simulation::crashDuringSync},
         };
-        int total = 0;
-        for (const auto& weighted : kActions)
-            total += weighted.weight;
-        int pick = static_cast<int>(below(static_cast<size_t>(total)));
-        for (const auto& weighted : kActions) {
-            pick -= weighted.weight;
-            if (pick < 0) {
-                (this->*weighted.action)(index, device);
-                return;
-            }
+        (this->*pickAction(kActions))(index, device);
+        const std::string when = "step " + std::to_string(step_);
+        if (!keySwitchDuringRun_) {
+            if (serverKey() == keyStart)
+                checkNoPasswordSentInClear(when, journalStart, std::nullopt, keyStart);
+            return;
         }
+        const auto& keySwitch = *keySwitchDuringRun_;
+        checkNoPasswordSentInClear(when, journalStart, keySwitch.journalBefore, keyStart);
+        if (serverKey() == keySwitch.keyAfter)
+            checkNoPasswordSentInClear(when, keySwitch.journalAfter, std::nullopt, keySwitch.keyAfter);
+    }
+
+    // ---- changes while a sync runs
+
+    // What one device's sync meets at one of its calls to its host: its user changes something
+    // and the browser reports it from another thread, or another device switches the key.
+    struct RunEvent {
+        bool keySwitch = false;
+        // The call it comes at: the callNumber-th, or the first whose name starts with callName.
+        int callNumber = 0;
+        std::string callName;
+        // The entity whose items the user changes; any when empty.
+        std::string entity;
+        size_t otherDevice = 0;
+    };
+
+    static std::vector<std::string> entitiesOf(const std::vector<SyncScope>& scopes) {
+        std::vector<std::string> entities;
+        for (const auto scope : scopes) {
+            if (scope == SyncScope::BOOKMARKS) entities.push_back(kBookmark);
+            if (scope == SyncScope::HISTORY) entities.push_back(kHistory);
+            if (scope == SyncScope::TABS) entities.push_back("tab");
+            if (scope == SyncScope::PASSWORDS) entities.push_back(kPassword);
+            if (scope == SyncScope::SETTINGS)
+                entities.insert(entities.end(), {"setting", kPopupWebsite, kHttpWebsite});
+        }
+        return entities;
+    }
+
+    // The run's log lines between its read of what it pushes and its clean-up.
+    static std::string someMomentBeforeCleanUp(size_t pick) {
+        static const std::vector<std::string> kMoments = {"Merging...", "Applying changes on a client...",
+                                                          "Pushing data to the server...", "Cleaning up...."};
+        return kMoments.at(pick);
+    }
+
+    std::optional<RunEvent> someRunEvent(size_t index, const std::vector<SyncScope>& scopes) {
+        if (!chance(0.5)) return std::nullopt;
+        RunEvent event;
+        const bool withPasswords =
+            std::find(scopes.begin(), scopes.end(), SyncScope::PASSWORDS) != scopes.end();
+        if (withPasswords && chance(0.35)) {
+            event.keySwitch = true;
+            event.otherDevice = (index + 1 + below(devices_.size() - 1)) % devices_.size();
+            // Between the passwords run's pull and its push.
+            if (chance(0.7)) {
+                static const std::vector<std::string> kBetween = {
+                    "getAllPasswords", "applyPasswordActions", "log password: Merging...",
+                    "log password: Pushing data to the server..."};
+                event.callName = kBetween[below(kBetween.size())];
+                return event;
+            }
+        } else if (chance(0.7)) {
+            // A change of the items a run has read and is about to push or clean up.
+            const auto entities = entitiesOf(scopes);
+            event.entity = entities[below(entities.size())];
+            event.callName = "log " + event.entity + ": " + someMomentBeforeCleanUp(below(4));
+            return event;
+        }
+        const auto known = hostCalls_.find(describeSync(scopes));
+        const int calls = known == hostCalls_.end() ? kFirstGuessOfHostCalls : std::max(known->second, 1);
+        event.callNumber = 1 + static_cast<int>(below(static_cast<size_t>(calls)));
+        return event;
+    }
+
+    static std::string describeEvent(const RunEvent& event) {
+        return event.callName.empty() ? "call " + std::to_string(event.callNumber)
+                                      : "\"" + event.callName + "\"";
+    }
+
+    void armRunEvent(size_t index, const RunEvent& event) {
+        auto fired = std::make_shared<bool>(false);
+        observers_[index]->arm([this, index, event, fired](int call, const std::string& name) {
+            if (*fired ||
+                (event.callName.empty() ? call != event.callNumber : !name.starts_with(event.callName)))
+                return;
+            *fired = true;
+            runCall_ = "host call " + std::to_string(call) + " (" + name + ")";
+            runCallName_ = name;
+            duringRun_ = "during its sync, at " + runCall_ + ": ";
+            try {
+                if (event.keySwitch)
+                    switchKeyDuringRun(index, event.otherDevice);
+                else
+                    changeDuringRun(index, event.entity);
+            } catch (const std::exception& failure) {
+                fail("step " + std::to_string(step_) + ": exception during a sync: " + failure.what());
+            }
+            duringRun_.clear();
+            runCallName_.clear();
+        });
+    }
+
+    // The user changes something while the sync runs (an item of the entity, if given); a
+    // change with a notice sends it from another thread.
+    void changeDuringRun(size_t index, const std::string& entity) {
+        static const std::map<std::string, std::vector<Weighted>> kChangesOf = {
+            {kBookmark,
+             {{2, &Simulation::addBookmark},
+              {1, &Simulation::editBookmark},
+              {1, &Simulation::moveBookmark},
+              {2, &Simulation::deleteBookmark}}},
+            {kPassword,
+             {{1, &Simulation::addPassword},
+              {1, &Simulation::editPassword},
+              {2, &Simulation::deletePassword}}},
+            {kHistory,
+             {{1, &Simulation::addHistory}, {2, &Simulation::editHistory}, {3, &Simulation::deleteHistory}}},
+            {"tab", {{1, &Simulation::openTab}, {2, &Simulation::closeTab}}},
+            {"setting", {{1, &Simulation::changeSetting}}},
+            {kPopupWebsite, {{1, &Simulation::changeWebsites}}},
+            {kHttpWebsite, {{1, &Simulation::changeWebsites}}},
+        };
+        static const std::vector<Weighted> kAnyChange = {
+            {2, &Simulation::addBookmark},    {1, &Simulation::editBookmark},
+            {1, &Simulation::moveBookmark},   {2, &Simulation::deleteBookmark},
+            {1, &Simulation::addPassword},    {1, &Simulation::editPassword},
+            {2, &Simulation::deletePassword}, {2, &Simulation::addHistory},
+            {2, &Simulation::editHistory},    {3, &Simulation::deleteHistory},
+            {2, &Simulation::openTab},        {2, &Simulation::closeTab},
+            {4, &Simulation::changeSetting},  {5, &Simulation::changeWebsites},
+        };
+        const auto changes = kChangesOf.find(entity);
+        const auto& candidates = changes == kChangesOf.end() ? kAnyChange : changes->second;
+        // Some changes need an item to change; the user picks another until one is made.
+        const auto traced = outcome_.trace.size();
+        for (int attempt = 0; attempt < 5 && outcome_.trace.size() == traced; ++attempt)
+            (this->*pickAction(candidates))(index, *devices_[index]);
+    }
+
+    // Where the server's key changed in the middle of a device's sync, in its request journal.
+    struct KeySwitchDuringRun {
+        size_t journalBefore = 0;
+        size_t journalAfter = 0;
+        std::optional<std::string> keyAfter;
+    };
+
+    // Another device switches the key while this one is between a pull and its push; this
+    // one's user may just have changed a password, which the run is about to push.
+    void switchKeyDuringRun(size_t index, size_t other) {
+        if (chance(0.5))
+            (this->*(chance(0.5) ? &Simulation::editPassword : &Simulation::addPassword))(index,
+                                                                                          *devices_[index]);
+        KeySwitchDuringRun keySwitch;
+        keySwitch.journalBefore = server_.journal().entries().size();
+        const auto keyBefore = serverKey();
+        const auto ownPrefix = duringRun_;
+        duringRun_ = "during " + devices_[index]->id() + "'s sync, at its " + runCall_ + ": ";
+        switchKey(*devices_[other]);
+        duringRun_ = ownPrefix;
+        keySwitch.journalAfter = server_.journal().entries().size();
+        keySwitch.keyAfter = serverKey();
+        if (keySwitch.keyAfter != keyBefore) keySwitchDuringRun_ = keySwitch;
     }
 
     // ---- bookmarks
@@ -462,9 +693,15 @@ private:
                            [&](const entity::Bookmark& bookmark) { return gone.count(bookmark.uuid()); }),
             bookmarks.end());
         const std::vector<std::string> ids(gone.begin(), gone.end());
-        device.engine().onBookmarksDeleted(ids);
-        for (const auto& id : ids)
+        notify(device, [=](SyncManager& engine) { engine.onBookmarksDeleted(ids); });
+        // A deletion queued after the run read the host's tree and before its merge read the
+        // queue is left out of the merge (the tree it read still holds the bookmark) and then
+        // forgotten with the rest of the queue the merge read: the bookmark may come back.
+        const bool forgottenByTheRun = runCallName_ == kBookmarkMergeStart;
+        for (const auto& id : ids) {
             noteDeletion(index, kBookmark, id);
+            if (forgottenByTheRun) expected_.makeDeletionOpen(kBookmark, id);
+        }
         trace(device, "delete bookmarks " + joined(ids));
     }
 
@@ -496,20 +733,22 @@ private:
         auto& passwords = device.data->passwords;
         if (passwords.empty()) return;
         const std::string uuid = takeRandom(passwords).uuid();
-        device.engine().onPasswordDeleted(uuid);
+        notify(device, [=](SyncManager& engine) { engine.onPasswordDeleted(uuid); });
         noteDeletion(index, kPassword, uuid);
         trace(device, "delete password " + uuid);
     }
 
     // ---- history and tabs
 
-    void addHistory(size_t, SimulatedDevice& device) {
+    void addHistory(size_t index, SimulatedDevice& device) {
         const int number = serial();
         entity::History entry(newUuid(), "Visit " + std::to_string(number),
                               "https://visit-" + std::to_string(number) + ".example/", tick());
         device.data->history.push_back(entry);
-        device.engine().onHistoryAction(
-            syncdata::HistorySyncAction(ActionType::REPLACE, entry.uuid(), entry));
+        noteOwnChange(index, SyncScope::HISTORY, entry.uuid());
+        notify(device, [=](SyncManager& engine) {
+            engine.onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, entry.uuid(), entry));
+        });
         expected_.created(kHistory, entry.uuid());
         trace(device, "add history " + entry.uuid());
     }
@@ -517,66 +756,98 @@ private:
     void editHistory(size_t index, SimulatedDevice& device) {
         auto& history = device.data->history;
         if (history.empty()) return;
-        auto& old = history[below(history.size())];
+        auto& old = history[pickPosition(index, uuidsOf(history))];
         old = entity::History(old.uuid(), "Revisited " + std::to_string(serial()), old.url(),
                               old.createdAtMs());
-        device.engine().onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, old.uuid(), old));
+        notify(device, [=](SyncManager& engine) {
+            engine.onHistoryAction(syncdata::HistorySyncAction(ActionType::REPLACE, old.uuid(), old));
+        });
         noteEdit(index, kHistory, old.uuid());
+        noteOwnChange(index, SyncScope::HISTORY, old.uuid());
         trace(device, "edit history " + old.uuid());
     }
 
     void deleteHistory(size_t index, SimulatedDevice& device) {
         auto& history = device.data->history;
         if (history.empty()) return;
-        const std::string uuid = takeRandom(history).uuid();
-        device.engine().onHistoryAction(syncdata::HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
+        const std::string uuid = takeAt(history, pickPosition(index, uuidsOf(history))).uuid();
+        notify(device, [=](SyncManager& engine) {
+            engine.onHistoryAction(syncdata::HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
+        });
         noteDeletion(index, kHistory, uuid);
         trace(device, "delete history " + uuid);
     }
 
-    void openTab(size_t, SimulatedDevice& device) {
+    void openTab(size_t index, SimulatedDevice& device) {
         const int number = serial();
         entity::Tab tab(newUuid(), "Tab " + std::to_string(number),
                         "https://tab-" + std::to_string(number) + ".example/", device.id(),
                         "Browser " + device.id(), static_cast<int32_t>(device.data->tabs.size()));
         device.data->tabs.push_back(tab);
-        device.engine().onTabAction(syncdata::TabSyncAction(ActionType::REPLACE, tab.uuid(), tab));
+        notify(device, [=](SyncManager& engine) {
+            engine.onTabAction(syncdata::TabSyncAction(ActionType::REPLACE, tab.uuid(), tab));
+        });
+        noteOwnChange(index, SyncScope::TABS, tab.uuid());
         trace(device, "open tab " + tab.uuid());
     }
 
-    void closeTab(size_t, SimulatedDevice& device) {
+    void closeTab(size_t index, SimulatedDevice& device) {
         auto& tabs = device.data->tabs;
         if (tabs.empty()) return;
-        const entity::Tab tab = takeRandom(tabs);
-        device.engine().onTabAction(syncdata::TabSyncAction(ActionType::DELETE, tab.uuid(), tab));
+        const entity::Tab tab = takeAt(tabs, pickPosition(index, uuidsOf(tabs)));
+        notify(device, [=](SyncManager& engine) {
+            engine.onTabAction(syncdata::TabSyncAction(ActionType::DELETE, tab.uuid(), tab));
+        });
         trace(device, "close tab " + tab.uuid());
     }
 
     // ---- settings and website lists
 
-    void changeSetting(size_t, SimulatedDevice& device) {
+    void changeSetting(size_t index, SimulatedDevice& device) {
         auto& values = device.settings->values;
-        if (chance(0.2)) {
-            values.fontSize = values.fontSize == FontSize::LARGE ? FontSize::SMALL : FontSize::LARGE;
-            device.engine().onSettingChanged(SettingKey::FONT_SIZE);
+        std::vector<std::string> names = {"fontSize"};
+        for (const auto& setting : kBoolSettings)
+            names.push_back(setting.name);
+        const auto picked = duringRun_.empty() ? (chance(0.2) ? 0 : 1 + below(kBoolSettings.size()))
+                                               : pickPosition(index, names);
+        noteOwnChange(index, SyncScope::SETTINGS, names[picked]);
+        if (picked == 0) {
+            static const std::vector<FontSize> kSizes = {FontSize::SMALL, FontSize::REGULAR, FontSize::LARGE};
+            std::vector<FontSize> others;
+            for (const auto size : kSizes)
+                if (size != values.fontSize) others.push_back(size);
+            values.fontSize = others[below(others.size())];
+            notify(device, [=](SyncManager& engine) { engine.onSettingChanged(SettingKey::FONT_SIZE); });
             trace(device, "change fontSize");
             return;
         }
-        const auto& setting = kBoolSettings[below(kBoolSettings.size())];
+        const auto& setting = kBoolSettings[picked - 1];
         values.*setting.value = !(values.*setting.value);
-        device.engine().onSettingChanged(setting.key);
+        notify(device, [=](SyncManager& engine) { engine.onSettingChanged(setting.key); });
         trace(device, std::string("toggle ") + setting.name);
     }
 
     void changeWebsites(size_t index, SimulatedDevice& device) {
-        const bool popup = chance(0.5);
+        const auto popupHosts = hostsOf(device.data->allowedPopupWebsites);
+        auto allHosts = popupHosts;
+        for (const auto& host : hostsOf(device.data->allowedHttpWebsites))
+            allHosts.push_back(host);
+        bool popup = false;
+        bool remove = false;
+        std::string host;
+        // While a sync runs the user mostly takes back one of the device's latest permissions.
+        if (!duringRun_.empty() && !allHosts.empty() && chance(0.7)) {
+            host = allHosts[pickPosition(index, allHosts)];
+            popup = std::find(popupHosts.begin(), popupHosts.end(), host) != popupHosts.end();
+            remove = true;
+        } else {
+            popup = chance(0.5);
+            const auto hosts = popup ? popupHosts : hostsOf(device.data->allowedHttpWebsites);
+            remove = !hosts.empty() && chance(0.4);
+            host = remove ? hosts[below(hosts.size())]
+                          : (popup ? "popup-" : "plain-") + std::to_string(serial()) + ".example";
+        }
         const char* kind = popup ? kPopupWebsite : kHttpWebsite;
-        const auto hosts =
-            popup ? hostsOf(device.data->allowedPopupWebsites) : hostsOf(device.data->allowedHttpWebsites);
-        const bool remove = !hosts.empty() && chance(0.4);
-        const std::string host = remove
-                                     ? hosts[below(hosts.size())]
-                                     : (popup ? "popup-" : "plain-") + std::to_string(serial()) + ".example";
         const ActionType type = remove ? ActionType::DELETE : ActionType::REPLACE;
         if (popup) {
             auto& list = device.data->allowedPopupWebsites;
@@ -586,8 +857,10 @@ private:
                            list.end());
             else
                 list.emplace_back(host);
-            device.engine().onAllowedPopupWebsiteAction(
-                syncdata::AllowedPopupWebsiteSyncAction(type, host, entity::AllowedPopupWebsite(host)));
+            notify(device, [=](SyncManager& engine) {
+                engine.onAllowedPopupWebsiteAction(
+                    syncdata::AllowedPopupWebsiteSyncAction(type, host, entity::AllowedPopupWebsite(host)));
+            });
         } else {
             auto& list = device.data->allowedHttpWebsites;
             if (remove)
@@ -596,13 +869,17 @@ private:
                            list.end());
             else
                 list.emplace_back(host);
-            device.engine().onAllowedHttpWebsiteAction(
-                syncdata::AllowedHttpWebsiteSyncAction(type, host, entity::AllowedHttpWebsite(host)));
+            notify(device, [=](SyncManager& engine) {
+                engine.onAllowedHttpWebsiteAction(
+                    syncdata::AllowedHttpWebsiteSyncAction(type, host, entity::AllowedHttpWebsite(host)));
+            });
         }
-        if (remove)
+        if (remove) {
             noteDeletion(index, kind, host);
-        else
+        } else {
             expected_.created(kind, host);
+            noteOwnChange(index, SyncScope::SETTINGS, host);
+        }
         trace(device, std::string(remove ? "remove " : "allow ") + kind + " " + host);
     }
 
@@ -647,8 +924,15 @@ private:
     }
 
     void switchEncryption(size_t index, SimulatedDevice& device) {
-        const auto keyBefore = serverKey();
         const bool mayReset = armEncryptionFault();
+        switchKey(device);
+        server_.faults().clear();
+        if (mayReset) openPendingDeletions(index, {kPassword});
+    }
+
+    // Encryption on under a new key phrase when it is off; off, or reset, when it is on.
+    void switchKey(SimulatedDevice& device) {
+        const auto keyBefore = serverKey();
         std::string what;
         std::optional<std::vector<std::string>> words;
         if (!keyBefore) {
@@ -661,9 +945,7 @@ private:
             what = "disable encryption: " +
                    std::to_string(static_cast<int>(device.engine().disableEncryption()));
         }
-        server_.faults().clear();
         afterKeyOperation(keyBefore, words);
-        if (mayReset) openPendingDeletions(index, {kPassword});
         trace(device, what + (serverKey() ? " (now on)" : " (now off)"));
     }
 
@@ -708,8 +990,15 @@ private:
     void syncSome(size_t index, SimulatedDevice& device) {
         const auto scopes = someScopes();
         std::string what = describeSync(scopes);
+        const auto event = someRunEvent(index, scopes);
+        if (event) {
+            what += event->keySwitch ? ", another device switches the key at " : ", a change at ";
+            what += describeEvent(*event);
+            armRunEvent(index, *event);
+        }
         bool mayReset = false;
-        if (chance(0.3)) {
+        // A fault could land on the other device's key switch instead.
+        if (!(event && event->keySwitch) && chance(0.3)) {
             mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
             what += ", fault: " + armed_;
         }
@@ -717,12 +1006,19 @@ private:
         if (refuse) what += ", host refuses actions";
         device.performer->refuseAll = refuse;
         const auto keyBefore = serverKey();
+        com::kurno::sync::client::setLogger(observers_[index]->logger());
         const auto result = device.engine().sync(scopes);
+        observers_[index]->disarm();
+        awaitLateNotices();
+        hostCalls_[describeSync(scopes)] = observers_[index]->calls();
         device.performer->refuseAll = false;
         server_.faults().clear();
         afterKeyOperation(keyBefore, std::nullopt);
         if (mayReset) openPendingDeletions(index, kindsOf(scopes));
+        if (event) what += " (" + std::to_string(observers_[index]->calls()) + " host calls)";
         what += " ->" + noteResults(index, result);
+        // The run may have stored an offset of the log the switch dropped.
+        if (keySwitchDuringRun_) passwordsStale_[index] = true;
         trace(device, what);
     }
 
@@ -772,6 +1068,9 @@ private:
         for (const auto& [scope, ok] : successful) {
             if (ok) successes_[index][scope].push_back(step_);
             if (ok && scope == SyncScope::PASSWORDS) passwordsStale_[index] = false;
+            if (ok)
+                std::erase_if(ownChanges_[index],
+                              [scope](const auto& change) { return change.first == scope; });
             summary += std::string(" ") + scopeName(scope) + (ok ? " ok" : " FAILED");
         }
         return summary;
@@ -787,6 +1086,13 @@ private:
     }
 
     void settle(const std::string& when) {
+        const auto journalStart = server_.journal().entries().size();
+        const auto keyStart = serverKey();
+        syncUntilQuiet(when);
+        if (serverKey() == keyStart) checkNoPasswordSentInClear(when, journalStart, std::nullopt, keyStart);
+    }
+
+    void syncUntilQuiet(const std::string& when) {
         server_.faults().clear();
         for (size_t i = 0; i < devices_.size(); ++i) {
             devices_[i]->performer->refuseAll = false;
@@ -898,6 +1204,19 @@ private:
                  describeTabs(seen) + "], open [" + describeTabs(open) + "]");
     }
 
+    // What the server received from journal entry `from` up to `to` (or its end) while its key was `key`
+    // throughout: with a key, no password in the clear, even in a request it refused.
+    void checkNoPasswordSentInClear(const std::string& when, size_t from, std::optional<size_t> to,
+                                    const std::optional<std::string>& key) {
+        if (!key) return;
+        const auto entries = server_.journal().entries();
+        const size_t end = std::min(to.value_or(entries.size()), entries.size());
+        for (size_t i = from; i < end; ++i)
+            if (entries[i].body.find(kSecretMark) != std::string::npos)
+                fail(when + ": the server received a password in the clear while encryption was on (" +
+                     entries[i].method + " " + entries[i].path + ")");
+    }
+
     void checkPasswordsEnciphered(const std::string& when) {
         if (!serverKey()) return;
         for (const auto& item : server_.state().items(LocalSyncServer::kProfileId, kPassword))
@@ -956,6 +1275,16 @@ private:
     std::mt19937_64 random_;
     LocalSyncServer server_{kServerPageSize};
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
+    std::vector<std::unique_ptr<HostCallObserver>> observers_;
+    std::vector<std::vector<std::pair<SyncScope, std::string>>> ownChanges_;
+    // Per kind of sync, the host calls its last run made.
+    std::map<std::string, int> hostCalls_;
+    // While a change is made in the middle of a sync: where, for the trace; empty otherwise.
+    std::string duringRun_;
+    std::string runCall_;
+    std::string runCallName_;
+    std::vector<std::future<void>> lateNotices_;
+    std::optional<KeySwitchDuringRun> keySwitchDuringRun_;
     // Per device, the steps at which each scope synced successfully.
     std::vector<std::map<SyncScope, std::vector<int>>> successes_;
     std::map<std::string, std::map<std::string, std::vector<Edit>>> edits_;

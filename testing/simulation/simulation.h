@@ -1,10 +1,11 @@
 #pragma once
 
-// A seeded random run of several browsers of one profile against the reference sync server:
-// local changes of every kind, syncs of one scope or all, encryption switched on and off, and
-// faults of the server and of the host, and whole devices killed in the middle of a sync; then, faults off,
-// every device syncs until quiet and the devices, the server and a model of what was created and deleted must
-// agree.
+// A seeded random run of several browsers of one profile against the reference sync server: local
+// changes of every kind, syncs of one scope or all, encryption switched on and off, and faults of
+// the server and of the host, changes made (and reported from another thread) while a sync runs,
+// another device switching the key in the middle of a sync, and whole devices killed in the middle
+// of a sync; then, faults off, every device syncs until quiet and the devices, the server and a
+// model of what was created and deleted must agree.
 
 #include <cstdint>
 #include <string>
