@@ -64,8 +64,6 @@ constexpr size_t kServerPageSize = 8;
 // A notice sent during a run is done at once unless the run holds the database in a
 // transaction; then it lands when the transaction ends, and the run goes on meanwhile.
 constexpr std::chrono::seconds kNoticeWait{2};
-// The log line between a bookmarks run's read of the host's tree and its merge.
-constexpr const char* kBookmarkMergeStart = "log bookmark: Merging...";
 // How many host calls a kind of sync makes is learnt from its last run; until then, this many.
 constexpr int kFirstGuessOfHostCalls = 16;
 
@@ -509,7 +507,6 @@ private:
                 return;
             *fired = true;
             runCall_ = "host call " + std::to_string(call) + " (" + name + ")";
-            runCallName_ = name;
             duringRun_ = "during its sync, at " + runCall_ + ": ";
             try {
                 if (event.keySwitch)
@@ -520,7 +517,6 @@ private:
                 fail("step " + std::to_string(step_) + ": exception during a sync: " + failure.what());
             }
             duringRun_.clear();
-            runCallName_.clear();
         });
     }
 
@@ -694,14 +690,8 @@ private:
             bookmarks.end());
         const std::vector<std::string> ids(gone.begin(), gone.end());
         notify(device, [=](SyncManager& engine) { engine.onBookmarksDeleted(ids); });
-        // A deletion queued after the run read the host's tree and before its merge read the
-        // queue is left out of the merge (the tree it read still holds the bookmark) and then
-        // forgotten with the rest of the queue the merge read: the bookmark may come back.
-        const bool forgottenByTheRun = runCallName_ == kBookmarkMergeStart;
-        for (const auto& id : ids) {
+        for (const auto& id : ids)
             noteDeletion(index, kBookmark, id);
-            if (forgottenByTheRun) expected_.makeDeletionOpen(kBookmark, id);
-        }
         trace(device, "delete bookmarks " + joined(ids));
     }
 
@@ -1282,7 +1272,6 @@ private:
     // While a change is made in the middle of a sync: where, for the trace; empty otherwise.
     std::string duringRun_;
     std::string runCall_;
-    std::string runCallName_;
     std::vector<std::future<void>> lateNotices_;
     std::optional<KeySwitchDuringRun> keySwitchDuringRun_;
     // Per device, the steps at which each scope synced successfully.
