@@ -131,6 +131,8 @@ void BookmarksSynchronizer::onSyncStarted() {
 }
 
 std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
+    const std::vector<std::string> queued = deletionsRepository_->getAll();
+    queuedBeforeTreeRead_ = {queued.begin(), queued.end()};
     std::vector<SyncItem> items;
     for (const Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
         if (fitsTheSync(bookmark)) items.push_back(sync::data::adapter::toSyncItem(bookmark));
@@ -144,6 +146,7 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     const BookmarksByUuid clientMap = getExistingBookmarks(clientItems);
     queuedDeletions_ = deletionsRepository_->getAll();
     const std::vector<std::string> locallyDeleted = localDeletions(clientItems, clientMap);
+    settledDeletions_ = settledDeletions(clientMap);
     const std::vector<SyncItem> snapshot = snapshotItems();
     const std::vector<SyncItem> serverState =
         serverStateCalculator_->calculateServerState(snapshot, serverItems);
@@ -202,6 +205,17 @@ std::vector<std::string> BookmarksSynchronizer::localDeletions(const std::vector
     return {uuids.begin(), uuids.end()};
 }
 
+// A queued deletion of a bookmark the tree still listed is no deletion when it was queued before
+// the run read the tree. One queued after that read is the host removing the bookmark while the
+// run is under way: it stays queued, and the next run, which reads a tree without it, pushes it.
+std::vector<std::string> BookmarksSynchronizer::settledDeletions(const BookmarksByUuid& clientMap) const {
+    std::vector<std::string> settled;
+    for (const std::string& uuid : *queuedDeletions_) {
+        if (!clientMap.contains(uuid) || queuedBeforeTreeRead_.contains(uuid)) settled.push_back(uuid);
+    }
+    return settled;
+}
+
 std::vector<SyncItem> BookmarksSynchronizer::snapshotItems() const {
     std::vector<SyncItem> items;
     for (const auto& row : snapshotRepository_->getAll())
@@ -247,7 +261,7 @@ bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAct
 }
 
 void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
-    if (queuedDeletions_ && !queuedDeletions_->empty()) deletionsRepository_->remove(*queuedDeletions_);
+    if (!settledDeletions_.empty()) deletionsRepository_->remove(settledDeletions_);
 }
 
 // A run that pulled items changed the server's tree even when the merge has nothing to apply

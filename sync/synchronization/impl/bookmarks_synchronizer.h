@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/client/client_data_provider.h"
@@ -77,6 +78,7 @@ private:
         const std::vector<SyncItem>& snapshotItems);
     std::vector<std::string> localDeletions(const std::vector<SyncItem>& clientItems,
                                             const BookmarksByUuid& clientMap) const;
+    std::vector<std::string> settledDeletions(const BookmarksByUuid& clientMap) const;
     std::vector<SyncItem> snapshotItems() const;
     void resetBookmarksServerState();
 
@@ -92,6 +94,10 @@ private:
     std::vector<SyncItem> newSnapshot_;
     int64_t syncStartTimeMs_ = 0;
     std::optional<std::vector<std::string>> queuedDeletions_;
+    // The queued deletions as they stood before the run read the host's tree.
+    std::unordered_set<std::string> queuedBeforeTreeRead_;
+    // The queued deletions this run settles, forgotten when it completes.
+    std::vector<std::string> settledDeletions_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -344,6 +344,43 @@ TEST_F(BookmarksSynchronizerTest, QueuedDeletionsArePushedOnceAndThoseReportedDu
     EXPECT_THAT(device.snapshotUuids(), UnorderedElementsAre(kRoot, kBar, "b1"));
 }
 
+// The host deletes a bookmark at the moment a run has read its tree and not yet merged it.
+class DeletingAtMergeLogger final : public client::ClientLogger {
+public:
+    explicit DeletingAtMergeLogger(BookmarksTestDevice& device) : device_(device) {}
+    bool shouldPrintLogs() const override { return true; }
+    void onLogEvent(LogLevel, const std::string& message) override {
+        if (message == "Merging..." && !deleted_) {
+            deleted_ = true;
+            device_.deleteOnHost({"b1"});
+        }
+    }
+
+private:
+    BookmarksTestDevice& device_;
+    bool deleted_ = false;
+};
+
+// A deletion the host reports after the run read its tree, which still listed the bookmark, is
+// no deletion for that run; it waits in the queue and the next run pushes it.
+TEST_F(BookmarksSynchronizerTest, ADeletionReportedAfterTheTreeWasReadIsPushedByTheNextRun) {
+    ASSERT_TRUE(device.sync());
+    client::setLogger(std::make_shared<DeletingAtMergeLogger>(device));
+    now = 5'000;
+
+    ASSERT_TRUE(device.sync());
+    client::setLogger(logger);
+    EXPECT_EQ(device.deletions().getAll(), std::vector<std::string>{"b1"});
+    EXPECT_EQ(device.onHost("b1"), nullptr);
+
+    now = 9'000;
+    ASSERT_TRUE(device.sync());
+    EXPECT_THAT(onServer(), ::testing::Contains("b1 deleted"));
+    EXPECT_TRUE(device.deletions().getAll().empty());
+    EXPECT_EQ(device.onHost("b1"), nullptr);
+    EXPECT_THAT(device.snapshotUuids(), UnorderedElementsAre(kRoot, kBar, "b2"));
+}
+
 // The desktop bar put into a folder by the host is taken back under the root, everywhere.
 TEST_F(BookmarksSynchronizerTest, TheDesktopBarMovedIntoAFolderIsTakenBackUnderTheRoot) {
     device.host().bookmarks = {folder(kRoot, std::nullopt), folder("f", kRoot), folder(kBar, "f", 4),
