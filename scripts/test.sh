@@ -19,7 +19,8 @@
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
 # Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
-# --ci, or CI=true in the environment, treats compiler warnings as errors.
+# --ci, or CI=true in the environment, treats compiler warnings as errors. KURNO_JOBS caps the
+# parallel jobs of builds and tests (default: one a core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -40,7 +41,7 @@ if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
-jobs="$(nproc)"
+jobs="${KURNO_JOBS:-$(nproc)}"
 
 sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
