@@ -36,6 +36,11 @@ function(kurno_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every GoogleTest program, for a build that runs nothing else (the ThreadSanitizer stage).
+  if(NOT TARGET kurno_gtest_programs)
+    add_custom_target(kurno_gtest_programs)
+  endif()
+  add_dependencies(kurno_gtest_programs ${name})
   if(KURNO_TSAN)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       TEST_FILTER "${KURNO_THREAD_TEST_FILTER}"

@@ -9,4 +9,4 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKURNO_SANITIZE=ON -DKURNO_BUILD_FUZZ=ON -DKURNO_BUILD_TESTS=OFF -DKURNO_BUILD_BENCH=OFF \
   -DKURNO_BUILD_EXAMPLES=OFF -DKURNO_BUILD_UI=OFF "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target kurno_fuzz_targets
+cmake --build "$dir" -j "${KURNO_JOBS:-$(nproc)}" --target kurno_fuzz_targets

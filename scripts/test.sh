@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # The project's one test command: installs what is missing, then runs these stages in order.
 #   format   every tracked C/C++ file is as .clang-format wants (scripts/format.sh --check)
-#   build    the normal build (tests, benchmarks, user interface) and all its tests; the
-#            benchmarks run here only, once each
+#   build    the normal build (tests, benchmarks, user interface) and all its tests; then the
+#            benchmarks (`ctest -C bench -L bench`, outside a plain `ctest`), once each on small sizes
 #   install  installs that build into a staging directory (build/stage) and builds and runs
 #            cmake/consumer-test against it, through the CMake package and through pkg-config
 #   minimal  configures the libraries alone (tests, benchmarks, examples and user interface off),
 #            so that no package only the tests need becomes required
 #   asan     AddressSanitizer + UndefinedBehaviorSanitizer build, every test but the benchmarks
-#   tsan     ThreadSanitizer build without the user interface (Qt is not instrumented, so its
-#            threads would only give false reports), the tests labelled "threads"
-#            (see cmake/KurnoHelpers.cmake for how a test joins them)
+#            (which it does not build)
+#   tsan     ThreadSanitizer build of the GoogleTest programs alone (no user interface: Qt is not
+#            instrumented, so its threads would only give false reports; no examples, benchmarks
+#            or other programs), the tests labelled "threads" (see cmake/KurnoHelpers.cmake for
+#            how a test joins them)
+#            Both sanitizer builds compile at -O1 with line tables only (-g1): enough for the
+#            sanitizers' reports, and far cheaper to compile than -O2 with full debug information.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
 # Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
-# --ci, or CI=true in the environment, treats compiler warnings as errors.
+# --ci, or CI=true in the environment, treats compiler warnings as errors. KURNO_JOBS caps the
+# parallel jobs of builds and tests (default: one a core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -36,7 +41,10 @@ if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
-jobs="$(nproc)"
+jobs="${KURNO_JOBS:-$(nproc)}"
+
+sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 
 build_and_test() {
   local dir="$1"; shift
@@ -45,8 +53,14 @@ build_and_test() {
 }
 
 stage_format() { "$root/scripts/format.sh" --check; }
-stage_build() { build_and_test "$root/build" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF; }
-stage_asan() { build_and_test "$root/build-asan" -DKURNO_SANITIZE=ON -DKURNO_BUILD_BENCH=OFF; }
+stage_build() {
+  build_and_test "$root/build" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF -DKURNO_BUILD_BENCH=ON
+  # One after another: each measures its own floor, which a neighbour's load would skew.
+  ctest --test-dir "$root/build" --output-on-failure -C bench -L bench --timeout 900
+}
+stage_asan() {
+  build_and_test "$root/build-asan" -DKURNO_SANITIZE=ON -DKURNO_BUILD_BENCH=OFF "${sanitizer_flags[@]}"
+}
 
 stage_install() {
   local stage="$root/build/stage" consumer="$root/build/consumer"
@@ -78,9 +92,13 @@ stage_minimal() {
   echo "the libraries configure without tests, benchmarks, examples and user interface"
 }
 
+# Only tests labelled "threads" run here, and all of them are GoogleTest tests: the other
+# programs stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
 stage_tsan() {
-  "$root/scripts/build.sh" "$root/build-tsan" -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON \
-    -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF \
+    -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" >/dev/null
+  cmake --build "$root/build-tsan" -j "$jobs" --target kurno_gtest_programs
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
 }
 

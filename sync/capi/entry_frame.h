@@ -57,24 +57,45 @@ R failureValue() noexcept {
     }
 }
 
+// A member's own failure value (an enumeration constant, an empty list), where its result kind's
+// default would tell the host less. Should making it fail too, the default stands in.
+template <class R, class Failure>
+R failureValue(Failure&& failure) noexcept {
+    try {
+        return std::forward<Failure>(failure)();
+    } catch (...) {
+        return failureValue<R>();
+    }
+}
+
 // Runs an entry's body inside the frame: no failure leaves as anything but the failure value.
-template <class R, class Body>
-R runEntry(std::string_view member, Body&& body) noexcept {
+template <class R, class Body, class Failure>
+R runEntry(std::string_view member, Body&& body, Failure&& failure) noexcept {
     EntryScope scope;
     try {
         return std::forward<Body>(body)();
     } catch (...) {
         logEntryFailure(member, std::current_exception());
     }
-    return failureValue<R>();
+    return failureValue<R>(std::forward<Failure>(failure));
+}
+
+template <class R, class Body>
+R runEntry(std::string_view member, Body&& body) noexcept {
+    return runEntry<R>(member, std::forward<Body>(body), [] { return failureValue<R>(); });
 }
 
 // The entry of a member whose operation is not part of this build yet.
-template <class R>
-R unbound(std::string_view member) noexcept {
+template <class R, class Failure>
+R unbound(std::string_view member, Failure&& failure) noexcept {
     EntryScope scope;
     logEntryFailure(member, "not available in this build");
-    return failureValue<R>();
+    return failureValue<R>(std::forward<Failure>(failure));
+}
+
+template <class R>
+R unbound(std::string_view member) noexcept {
+    return unbound<R>(member, [] { return failureValue<R>(); });
 }
 
 // ---- arguments

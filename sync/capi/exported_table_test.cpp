@@ -22,6 +22,11 @@
 #include "sync/data/synchronization/encryption_error.h"
 #include "sync/data/synchronization/sync_action.h"
 #include "sync/data/synchronization/sync_scope.h"
+#include "sync/encryption/disable_encryption_result.h"
+#include "sync/encryption/enable_encryption_result.h"
+#include "sync/encryption/encryption_status_result.h"
+#include "sync/encryption/key_phrase_verification_result.h"
+#include "sync/encryption/reset_encryption_result.h"
 #include "sync/merge/merged_node.h"
 #include "testing/host/scoped_logger.h"
 
@@ -97,6 +102,11 @@ TEST(ExportedTable, EnumerationEntriesStandInOrdinalOrder) {
     expectEntriesInOrdinalOrder<data::synchronization::ActionType>(551);
     expectEntriesInOrdinalOrder<data::synchronization::EncryptionError>(555);
     expectEntriesInOrdinalOrder<data::synchronization::SyncScope>(738);
+    expectEntriesInOrdinalOrder<encryption::DisableEncryptionResult>(761);
+    expectEntriesInOrdinalOrder<encryption::EnableEncryptionResult>(765);
+    expectEntriesInOrdinalOrder<encryption::EncryptionStatusResult>(777);
+    expectEntriesInOrdinalOrder<encryption::KeyPhraseVerificationResult>(781);
+    expectEntriesInOrdinalOrder<encryption::ResetEncryptionResult>(786);
     expectEntriesInOrdinalOrder<merge::MergedNode::Kind>(910);
     expectEntriesInOrdinalOrder<merge::MergedNode::MergeState>(913);
 }
@@ -281,6 +291,52 @@ TEST(ExportedTable, PreconditionsFailWithTheirFailureValueAndOneErrorLine) {
         EXPECT_EQ(event.level, LogLevel::ERROR) << what;
         EXPECT_EQ(event.message.rfind(std::string(member) + " failed: ", 0), 0U)
             << what << ": " << event.message;
+    }
+}
+
+// The holder's operations fail with values of their own: an encryption result's ERROR (INVALID
+// for the status) and an empty list of words, so that a host never meets a NULL result there.
+TEST(ExportedTable, HolderOperationsFailWithTheirOwnValues) {
+    const auto& holder = api().root.com.kurno.sync.impl.SyncManagerHolder;
+    const auto& encryption = api().root.com.kurno.sync.encryption;
+    Owned words(kUtil().newList());
+    const libkurnosync_kref_List wordList{words.ref()};
+    struct Case {
+        const char* member;
+        std::function<void*()> call;
+        const libkurnosync_KType* type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"disableEncryption", [&] { return holder.disableEncryption({nullptr}).ref; },
+         encryption.DisableEncryptionResult._type(), "ERROR"},
+        {"enableEncryption", [&] { return holder.enableEncryption({nullptr}, wordList).ref; },
+         encryption.EnableEncryptionResult._type(), "ERROR"},
+        {"getEncryptionStatus", [&] { return holder.getEncryptionStatus({nullptr}).ref; },
+         encryption.EncryptionStatusResult._type(), "INVALID"},
+        {"resetEncryption", [&] { return holder.resetEncryption({nullptr}).ref; },
+         encryption.ResetEncryptionResult._type(), "ERROR"},
+        {"verifyKeyPhrase", [&] { return holder.verifyKeyPhrase({nullptr}, wordList).ref; },
+         encryption.KeyPhraseVerificationResult._type(), "ERROR"},
+        {"generateWordsForKeyPhrase", [&] { return holder.generateWordsForKeyPhrase({nullptr}).ref; },
+         nullptr, "[]"},
+    };
+    for (const auto& [member, call, type, text] : cases) {
+        ::kurno::testing::ScopedLogger logs;
+        Owned result(call());
+        ASSERT_EQ(logs.recorder().events().size(), 1U) << member;
+        EXPECT_EQ(logs.recorder().events().front().level, LogLevel::ERROR) << member;
+        EXPECT_EQ(logs.recorder().events().front().message.rfind(
+                      std::string("root.com.kurno.sync.impl.SyncManagerHolder.") + member + " failed: ", 0),
+                  0U)
+            << member;
+        ASSERT_NE(result.ref(), nullptr) << member;
+        if (type != nullptr) {
+            EXPECT_TRUE(api().IsInstance(result.ref(), type)) << member;
+            EXPECT_EQ(textOf(result.ref()), text) << member;
+        } else {
+            EXPECT_EQ(kUtil().listSize({result.ref()}), 0) << member;
+        }
     }
 }
 

@@ -1,56 +1,37 @@
 #!/usr/bin/env python3
-"""Checks the C table's manifest and writes the public header, the table and its entry thunks.
+"""Checks the C table's manifest and writes the public header, the table, its entry thunks and the
+listing of which slots are bound.
 
 usage: generate_capi.py MANIFEST OUTPUT_DIR THUNK_FILES
+       generate_capi.py --check-coverage MANIFEST COVERAGE_LISTING
 
 The manifest is the one source of the table's layout: one row per slot, in table order. A row is
     anchor | record path | member | kind | C result | C parameters | C++ target | failure value
 anchor   "@N" where the documented interface quotes the slot number N, else empty
 path     "services" for slots 0-27, else the record path from "root"
-kind     service, type, instance, constructor, entry, getter, setter, function or package
+kind     service, type, instance, constructor, entry, getter, setter, function or package; it must
+         agree with the row's shape (see kind_of_shape)
 params   "type name" separated by ", "; a name ending in "?" may be absent (NULL)
          types: bool, int8_t..uint64_t, float, double, const char*, void*, KType, kref:Qualified.Name
 target   the C++ function the entry calls, relative to namespace com::kurno::sync::capi;
          "-" for an entry not bound yet (it logs one ERROR line and returns its failure value);
          a leading "!" runs the target without the entry frame
-failure  a failure value other than the default of the result kind (documentation for now)
+failure  what the entry answers when it fails, where that is not the default of its result kind:
+         "entry:NAME" the result enumeration's constant NAME (its entry row must be bound),
+         "emptyList" a new empty list
+The last line "@N | end" closes the table: N is its number of slots.
+
+The anchors pin the layout: the table's size by the closing line, and every package's slots by
+anchors on the first and last row of each run of its rows.
 """
 import collections
+import itertools
 import os
 import re
 import sys
 
-SLOT_COUNT = 1245
-KIND_TOTALS = {'service': 28, 'type': 147, 'instance': 46, 'constructor': 60, 'entry': 96,
-               'member': 820, 'package': 48}
 CLASS_MEMBER_KINDS = {'getter', 'setter', 'function'}
-ROOT = 'root.com.kurno.sync'
-# (first slot, last slot, path prefixes the rows of that range belong to)
-RANGES = [
-    (0, 27, ['services']),
-    (28, 113, [ROOT + '.client.']),
-    (114, 145, [ROOT + '.client.mobile.']),
-    (146, 154, [ROOT + '.data.EntityTypeName']),
-    (155, 178, [ROOT + '.data.adapter']),
-    (179, 184, [ROOT + '.data.api']),
-    (185, 219, [ROOT + '.data.db']),
-    (220, 397, [ROOT + '.data.entity.']),
-    (398, 421, [ROOT + '.data.provider.']),
-    (422, 427, [ROOT + '.data.repository.bookmarks.']),
-    (428, 550, [ROOT + '.data.settings.']),
-    (551, 757, [ROOT + '.data.synchronization.']),
-    (758, 760, [ROOT + '.data=']),
-    (761, 789, [ROOT + '.encryption.']),
-    (790, 899, [ROOT + '.impl.']),
-    (900, 941, [ROOT + '.merge']),
-    (942, 956, [ROOT + '.platform.']),
-    (957, 1049, [ROOT + '.store.SyncDatabase', ROOT + '.store.bookmarks.', ROOT + '.store.history.',
-                 ROOT + '.store.internal.']),
-    (1050, 1170, [ROOT + '.store.passwords.', ROOT + '.store.settings.', ROOT + '.store.tabs.']),
-    (1171, 1210, [ROOT + '.synchronization.']),
-    (1211, 1238, [ROOT + '.util.http.']),
-    (1239, 1244, [ROOT + '.util=']),
-]
+END_OF_TABLE = 'end'
 SCALARS = {'bool', 'int8_t', 'int16_t', 'int32_t', 'int64_t', 'uint8_t', 'uint16_t', 'uint32_t', 'uint64_t',
            'float', 'double'}
 
@@ -87,39 +68,91 @@ def parse_params(text, where):
     return params
 
 
+class Manifest(list):
+    """The rows in table order, and the slot count the closing line states."""
+    declared_count = None
+
+
 def read_manifest(path):
-    rows = []
+    rows = Manifest()
     with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip('\n')
             if not line.strip() or line.startswith('#'):
                 continue
+            if rows.declared_count is not None:
+                raise ManifestError(f'line {number}: a row after the end of the table')
             cells = [c.strip() for c in line.split('|')]
             cells += [''] * (8 - len(cells))
             anchor, path, member, kind, result, params, target, failure = cells[:8]
             where = f'{path}.{member} (line {number})'
             slot = len(rows)
-            if anchor:
-                if not re.fullmatch(r'@\d+', anchor):
-                    raise ManifestError(f'{where}: bad anchor {anchor}')
-                if int(anchor[1:]) != slot:
-                    raise ManifestError(f'{where}: anchored at slot {anchor[1:]} but stands at slot {slot}')
+            if anchor and not re.fullmatch(r'@\d+', anchor):
+                raise ManifestError(f'{where}: bad anchor {anchor}')
+            if path == END_OF_TABLE:
+                if not anchor:
+                    raise ManifestError(f'line {number}: the end of the table needs an anchor')
+                rows.declared_count = int(anchor[1:])
+                continue
+            if anchor and int(anchor[1:]) != slot:
+                raise ManifestError(f'{where}: anchored at slot {anchor[1:]} but stands at slot {slot}')
             c_type(result)
             rows.append(Row(slot, anchor, path, member, kind, result, parse_params(params, where),
                             target or '-', failure))
     return rows
 
 
+def own_handle(row):
+    return 'kref:' + row.path[len('root.'):]
+
+
+def is_package_path(path):
+    return not path.split('.')[-1][0].isupper()
+
+
+def kind_of_shape(row):
+    """The kind a row's path, member and signature make it."""
+    if row.path == 'services':
+        return 'service'
+    if row.member == '_type':
+        return 'type'
+    if is_package_path(row.path):
+        return 'package'
+    if row.member == '_instance':
+        return 'instance'
+    if re.fullmatch(r'create(_\d+)?', row.member) and row.result == own_handle(row):
+        return 'constructor'
+    if not row.params and row.result == own_handle(row):
+        return 'entry'
+    if row.params and row.params[0].ctype == own_handle(row):
+        return {'get_': 'getter', 'set_': 'setter'}.get(row.member[:4], 'function')
+    return None
+
+
+def package_of(path):
+    """The package a row belongs to: its path up to the first class name."""
+    if path == 'services':
+        return path
+    parts = path.split('.')
+    return '.'.join(itertools.takewhile(lambda part: not part[0].isupper(), parts))
+
+
 def lint(rows):
-    if len(rows) != SLOT_COUNT:
-        raise ManifestError(f'{len(rows)} rows, expected {SLOT_COUNT}')
-    totals = collections.Counter('member' if r.kind in CLASS_MEMBER_KINDS else r.kind for r in rows)
-    if dict(totals) != KIND_TOTALS:
-        raise ManifestError(f'kind totals {dict(totals)} differ from {KIND_TOTALS}')
-    for first, last, prefixes in RANGES:
-        for row in rows[first:last + 1]:
-            if not any(in_range(row.path, p) for p in prefixes):
-                raise ManifestError(f'slot {row.slot} {row.path}.{row.member} lies outside {prefixes}')
+    if rows.declared_count is None:
+        raise ManifestError(f'no closing line "@N | {END_OF_TABLE}"')
+    if len(rows) != rows.declared_count:
+        raise ManifestError(f'{len(rows)} rows, but the closing line anchors {rows.declared_count}')
+    for row in rows:
+        if kind_of_shape(row) != row.kind:
+            raise ManifestError(f'slot {row.slot} {row.path}.{row.member}: kind {row.kind}, '
+                                f'but its shape is that of {kind_of_shape(row) or "no kind"}')
+    # Each run of one package's rows is pinned at both ends, so no row can slip in or out of it.
+    for package, run in itertools.groupby(rows, key=lambda r: package_of(r.path)):
+        run = list(run)
+        for end in (run[0], run[-1]):
+            if not end.anchor:
+                raise ManifestError(f'slot {end.slot} {end.path}.{end.member}: the rows of {package} '
+                                    f'from slot {run[0].slot} to {run[-1].slot} need anchors at both ends')
     # A record's rows are contiguous: once left, a record is never entered again.
     closed, open_paths = set(), []
     seen_members = set()
@@ -137,14 +170,29 @@ def lint(rows):
     for row in rows:
         if row.kind == 'type' and (row.result != 'KType' or row.params or row.target == '-'):
             raise ManifestError(f'slot {row.slot}: a type getter returns KType, takes nothing and is bound')
+        if row.failure:
+            failure_expression(row, rows)
 
 
-def in_range(path, prefix):
-    if prefix.endswith('='):
-        return path == prefix[:-1]
-    if prefix.endswith('.'):
-        return path.startswith(prefix)
-    return path == prefix or path.startswith(prefix + '.')
+def failure_expression(row, rows):
+    """The C++ expression of a row's own failure value, checked against the rows it names."""
+    where = f'slot {row.slot} {row.path}.{row.member}'
+    if row.target.startswith('!'):
+        raise ManifestError(f'{where}: an entry without the frame has no failure value of its own')
+    if row.failure == 'emptyList':
+        if row.result != 'kref:List':
+            raise ManifestError(f'{where}: an empty list as the failure value of {row.result}')
+        return f'outRef<{c_type(row.result)}>(newList())'
+    match = re.fullmatch(r'entry:(\w+)', row.failure)
+    if not match:
+        raise ManifestError(f'{where}: unknown failure value "{row.failure}"')
+    record = 'root.' + row.result[len('kref:'):] if row.result.startswith('kref:') else None
+    entry = next((r for r in rows if r.path == record and r.member == match.group(1)), None)
+    if entry is None or entry.kind != 'entry':
+        raise ManifestError(f'{where}: {row.result} has no entry {match.group(1)}')
+    if entry.target == '-':
+        raise ManifestError(f'{where}: its failure value, slot {entry.slot}, is not bound')
+    return f'outRef<{c_type(row.result)}>({entry.target}())'
 
 
 def prefixes_of(path):
@@ -249,7 +297,7 @@ def converted_result(row, call):
     return f'return static_cast<{result}>({call});'
 
 
-def thunk_body(row):
+def thunk_body(row, rows):
     name = f'"{row.path}.{row.member}"' if row.path != 'services' else f'"{row.member}"'
     target = row.target
     if row.kind == 'type' and target == 'standin':
@@ -258,8 +306,9 @@ def thunk_body(row):
                 f'    return reinterpret_cast<const libkurnosync_KType*>(&type);')
     if row.kind == 'type':
         return f'    return reinterpret_cast<const libkurnosync_KType*>(&{target}());'
+    failure = f', [] {{ return {failure_expression(row, rows)}; }}' if row.failure else ''
     if target == '-':
-        return f'    return unbound<{c_type(row.result)}>({name});'
+        return f'    return unbound<{c_type(row.result)}>({name}{failure});'
     if target.startswith('!'):
         raw = ', '.join(p.name for p in row.params)
         call = f'{target[1:]}({raw})'
@@ -270,7 +319,7 @@ def thunk_body(row):
     return (f'    return runEntry<{c_type(row.result)}>({name}, [&]() {{\n'
             f'{conversions}'
             f'        {converted_result(row, call)}\n'
-            f'    }});')
+            f'    }}{failure});')
 
 
 def thunks_header(rows):
@@ -281,14 +330,14 @@ def thunks_header(rows):
     return '\n'.join(out)
 
 
-def thunks_source(rows):
+def thunks_source(rows, all_rows):
     out = ['// Generated from the table manifest; do not edit.', '#include "capi_thunks.h"', '',
            '#include "sync/capi/bindings.h"', '',
            '// Inside the namespace, so that targets are named from it; C linkage keeps the names global.',
            'namespace com::kurno::sync::capi {', '', 'extern "C" {', '']
     for row in rows:
         named = row.target != '-'
-        out += [f'// slot {row.slot}: {row.path}.{row.member}', f'{thunk_signature(row, named)} {{', thunk_body(row), '}',
+        out += [f'// slot {row.slot}: {row.path}.{row.member}', f'{thunk_signature(row, named)} {{', thunk_body(row, all_rows), '}',
                 '']
     out += ['}', '', '}  // namespace com::kurno::sync::capi', '']
     return '\n'.join(out)
@@ -330,6 +379,71 @@ def listing(rows):
     return '\n'.join(out) + '\n'
 
 
+# -------------------------------------------------------------------------------------- coverage
+def record_of(row):
+    return 'services' if row.path == 'services' else row.path[len('root.'):]
+
+
+def is_bound(row):
+    return row.target != '-'
+
+
+def coverage(rows):
+    out = ['# record | bound slots of its slots | the bound slots (generated from the table manifest)']
+    for record, group in itertools.groupby(rows, key=record_of):
+        group = list(group)
+        bound = [row.slot for row in group if is_bound(row)]
+        out.append(f'{record} | {len(bound)}/{len(group)} | {slot_ranges(bound)}')
+    out.append(overall_coverage(rows))
+    return '\n'.join(out) + '\n'
+
+
+def overall_coverage(rows):
+    bound = sum(1 for row in rows if is_bound(row))
+    return f'overall | {bound}/{len(rows)} | {100 * bound // len(rows)}% of the slots bound'
+
+
+def slot_ranges(slots):
+    """3, 4, 5, 9 -> "3-5 9"."""
+    runs = []
+    for slot in slots:
+        if runs and runs[-1][1] == slot - 1:
+            runs[-1][1] = slot
+        else:
+            runs.append([slot, slot])
+    return ' '.join(str(a) if a == b else f'{a}-{b}' for a, b in runs)
+
+
+def slots_of_ranges(text):
+    slots = set()
+    for item in text.split():
+        first, _, last = item.partition('-')
+        slots.update(range(int(first), int(last or first) + 1))
+    return slots
+
+
+def check_coverage(rows, listing_path):
+    """Fails when a slot the committed listing shows bound is a stub again."""
+    with open(listing_path, encoding='utf-8') as f:
+        committed = set()
+        for line in f:
+            cells = [c.strip() for c in line.split('|')]
+            if line.startswith('#') or len(cells) != 3 or cells[0] == 'overall':
+                continue
+            committed |= slots_of_ranges(cells[2])
+    bound = {row.slot for row in rows if is_bound(row)}
+    lost = sorted(committed - bound)
+    for slot in lost:
+        row = rows[slot]
+        sys.stderr.write(f'slot {slot} {row.path}.{row.member} was bound and is a stub again\n')
+    gained = len(bound - committed)
+    print(overall_coverage(rows))
+    if gained:
+        print(f'{gained} slots bound beyond {os.path.basename(listing_path)}: copy the build\'s '
+              f'table_coverage.txt over it to keep them bound')
+    return 1 if lost else 0
+
+
 def type_slots(rows):
     slots = [row.slot for row in rows if row.kind == 'type']
     return '\n'.join(['/* The slots of the type getters. Generated from the table manifest; do not edit. */',
@@ -348,23 +462,33 @@ def write_if_changed(path, text):
 
 
 def main(argv):
-    manifest, out_dir, parts = argv[1], argv[2], int(argv[3])
+    if len(argv) == 4 and argv[1] == '--check-coverage':
+        manifest, listing_path = argv[2], argv[3]
+    elif len(argv) == 4:
+        manifest, out_dir, parts = argv[1], argv[2], int(argv[3])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
     try:
         rows = read_manifest(manifest)
         lint(rows)
     except ManifestError as error:
         sys.stderr.write(f'{manifest}: {error}\n')
         return 1
+    if argv[1] == '--check-coverage':
+        return check_coverage(rows, listing_path)
     os.makedirs(os.path.join(out_dir, 'include'), exist_ok=True)
     write_if_changed(os.path.join(out_dir, 'include', 'libkurnosync_api.h'), header(rows))
     write_if_changed(os.path.join(out_dir, 'capi_thunks.h'), thunks_header(rows))
     write_if_changed(os.path.join(out_dir, 'capi_table.cpp'), table_source(rows))
     write_if_changed(os.path.join(out_dir, 'table_listing.txt'), listing(rows))
     write_if_changed(os.path.join(out_dir, 'capi_type_slots.h'), type_slots(rows))
+    write_if_changed(os.path.join(out_dir, 'table_coverage.txt'), coverage(rows))
+    print(f'C table: {overall_coverage(rows)}')
     size = (len(rows) + parts - 1) // parts
     for part in range(parts):
         write_if_changed(os.path.join(out_dir, f'capi_thunks_{part}.cpp'),
-                         thunks_source(rows[part * size:(part + 1) * size]))
+                         thunks_source(rows[part * size:(part + 1) * size], rows))
     return 0
 
 

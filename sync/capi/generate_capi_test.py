@@ -62,11 +62,49 @@ class ManifestLint(unittest.TestCase):
             'a member twice': self.mutated(302, set_cell(2, 'get_title')),
             'an unknown type': self.mutated(303, set_cell(4, 'long')),
             'an unbound type getter': self.mutated(298, set_cell(6, '-')),
+            'a kind its shape denies': self.mutated(302, set_cell(3, 'function')),
+            'the end of the table dropped': self.lines[:self.rows[-1]],
+            'an unanchored end of a package': self.mutated(113, set_cell(0, '')),
+            'a failure value naming no constant': self.mutated(880, set_cell(7, 'entry:FAILED')),
+            'a failure value that is a stub': self.mutated(763, set_cell(6, '-')),
+            'an empty list for another result': self.mutated(880, set_cell(7, 'emptyList')),
+            'an unknown failure value': self.mutated(882, set_cell(7, 'nothing')),
         }
         for what, lines in faults.items():
             with self.subTest(what):
                 with self.assertRaises(generate_capi.ManifestError):
                     self.check(lines)
+
+
+class Coverage(unittest.TestCase):
+    def setUp(self):
+        self.rows = generate_capi.read_manifest(MANIFEST)
+        self.directory = tempfile.TemporaryDirectory()
+        self.listing = os.path.join(self.directory.name, 'table_coverage.txt')
+        with open(self.listing, 'w', encoding='utf-8') as f:
+            f.write(generate_capi.coverage(self.rows))
+
+    def tearDown(self):
+        self.directory.cleanup()
+
+    def test_lists_bound_slots_per_record_and_overall(self):
+        with open(self.listing, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        self.assertIn('services | 28/28 | 0-27', lines)
+        self.assertIn('com.kurno.sync.client.LogLevel | 4/4 | 100-103', lines)
+        bound = sum(1 for row in self.rows if row.target != '-')
+        self.assertEqual(lines[-1], f'overall | {bound}/{len(self.rows)} | {100 * bound // len(self.rows)}% of the slots bound')
+
+    def test_a_bound_slot_turned_stub_fails(self):
+        self.assertEqual(generate_capi.check_coverage(self.rows, self.listing), 0)
+        stubbed = list(self.rows)
+        stubbed[1240] = stubbed[1240]._replace(target='-')
+        self.assertEqual(generate_capi.check_coverage(stubbed, self.listing), 1)
+
+    def test_newly_bound_slots_pass(self):
+        bound = list(self.rows)
+        bound[29] = bound[29]._replace(target='someTarget')
+        self.assertEqual(generate_capi.check_coverage(bound, self.listing), 0)
 
 
 if __name__ == '__main__':

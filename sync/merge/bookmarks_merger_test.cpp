@@ -160,13 +160,13 @@ TEST_F(BookmarksMergerTest, ConvertsTreeAndDeletions) {
                                            node("mark", 0, 6)};
     ::dogear::MergedNode folderNode = node("F", 2, 5, leaves, 4);
     folderNode.title = "Folder \xff";
-    folderNode.oldLocalGuid = "was";
+    folderNode.old_local_guid = "was";
     const char* local[] = {"l1", "l2"};
     FakeLibrary::answer.root = node("root________", 2, 8, &folderNode, 1);
-    FakeLibrary::answer.locallyDeletedGuids = local;
-    FakeLibrary::answer.locallyDeletedCount = 2;
-    FakeLibrary::answer.remotelyDeletedCount = int64_t{1} << 32;  // only the low 32 bits count: none
-    FakeLibrary::answer.hasUnmergedNodes = true;
+    FakeLibrary::answer.local_deletions = local;
+    FakeLibrary::answer.local_deletions_count = 2;
+    FakeLibrary::answer.remote_deletions_count = int64_t{1} << 32;  // only the low 32 bits count: none
+    FakeLibrary::answer.has_unmerged_nodes = true;
 
     const auto result = merge({}, {});
     const auto& converted = result->root()->children().at(0);
@@ -192,13 +192,13 @@ TEST_F(BookmarksMergerTest, BrokenResultsFailAndAreStillFreed) {
     static const ::dogear::MergedNode badState[] = {node("s", 0, 10)};
     const std::pair<const char*, std::function<void(::dogear::MergeResult&)>> cases[] = {
         {"null root guid", [](auto& r) { r.root.guid = nullptr; }},
-        {"null child guid", [](auto& r) { r.root.children = nullGuid, r.root.childrenCount = 1; }},
-        {"null children with a count", [](auto& r) { r.root.childrenCount = 2; }},
-        {"null local array with a count", [](auto& r) { r.locallyDeletedCount = 1; }},
-        {"null remote array with a count", [](auto& r) { r.remotelyDeletedCount = 1; }},
-        {"null entry", [](auto& r) { r.remotelyDeletedGuids = withNull, r.remotelyDeletedCount = 2; }},
-        {"unknown kind", [](auto& r) { r.root.children = badKind, r.root.childrenCount = 1; }},
-        {"unknown merge state", [](auto& r) { r.root.children = badState, r.root.childrenCount = 1; }},
+        {"null child guid", [](auto& r) { r.root.children = nullGuid, r.root.children_count = 1; }},
+        {"null children with a count", [](auto& r) { r.root.children_count = 2; }},
+        {"null local array with a count", [](auto& r) { r.local_deletions_count = 1; }},
+        {"null remote array with a count", [](auto& r) { r.remote_deletions_count = 1; }},
+        {"null entry", [](auto& r) { r.remote_deletions = withNull, r.remote_deletions_count = 2; }},
+        {"unknown kind", [](auto& r) { r.root.children = badKind, r.root.children_count = 1; }},
+        {"unknown merge state", [](auto& r) { r.root.children = badState, r.root.children_count = 1; }},
     };
     for (const auto& [name, breakIt] : cases) {
         SetUp();
@@ -216,8 +216,8 @@ TEST_F(BookmarksMergerTest, AFailedMergeIsRefusedAndFreed) {
 }
 
 TEST_F(BookmarksMergerTest, NegativeCountsReadAsEmpty) {
-    FakeLibrary::answer.root.childrenCount = -1;
-    FakeLibrary::answer.locallyDeletedCount = -5;
+    FakeLibrary::answer.root.children_count = -1;
+    FakeLibrary::answer.local_deletions_count = -5;
     const auto result = merge({}, {});
     EXPECT_TRUE(result->root()->children().empty());
     EXPECT_TRUE(result->locallyDeletedGuids().empty());

@@ -62,7 +62,7 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
     std::vector<std::vector<std::shared_ptr<MergedNode>>> children;
     for (size_t next = 0; next < order.size(); ++next) {
         const ::dogear::MergedNode* node = order[next].node;
-        const int32_t count = countOf(node->childrenCount);
+        const int32_t count = countOf(node->children_count);
         if (count > 0 && node->children == nullptr)
             throw NullValueException("Merge result has no array of children");
         children.emplace_back(count > 0 ? static_cast<size_t>(count) : 0);
@@ -73,8 +73,8 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
         const ::dogear::MergedNode& node = *order[index].node;
         auto built = std::make_shared<MergedNode>(
             std::move(children[index]), requiredText(node.guid, "guid"), kindOrdinal(node.kind),
-            mergeStateOrdinal(node.mergeState), optionalText(node.oldLocalGuid),
-            optionalText(node.oldRemoteGuid), optionalText(node.title), optionalText(node.url));
+            mergeStateOrdinal(node.merge_state), optionalText(node.old_local_guid),
+            optionalText(node.old_remote_guid), optionalText(node.title), optionalText(node.url));
         if (index == 0) return built;
         children[order[index].parent][order[index].slot] = std::move(built);
     }
@@ -88,12 +88,12 @@ std::shared_ptr<BookmarksMergeResult> readMergeResult(const ::dogear::MergeResul
     if (result.root.guid == nullptr)
         throw NullValueException("The bookmark merge failed inside the merge library");
     auto locallyDeleted =
-        readGuids(result.locallyDeletedGuids, result.locallyDeletedCount, "locally deleted guids");
+        readGuids(result.local_deletions, result.local_deletions_count, "locally deleted guids");
     auto remotelyDeleted =
-        readGuids(result.remotelyDeletedGuids, result.remotelyDeletedCount, "remotely deleted guids");
+        readGuids(result.remote_deletions, result.remote_deletions_count, "remotely deleted guids");
     auto root = readTree(result.root);
     return std::make_shared<BookmarksMergeResult>(std::move(root), std::move(locallyDeleted),
-                                                  std::move(remotelyDeleted), result.hasUnmergedNodes);
+                                                  std::move(remotelyDeleted), result.has_unmerged_nodes);
 }
 
 }  // namespace com::kurno::sync::merge

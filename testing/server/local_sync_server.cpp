@@ -21,6 +21,10 @@ com::kurno::sync::platform::HttpTimeouts LocalSyncServer::shortTimeouts() {
 
 com::kurno::sync::platform::HttpTimeouts LocalSyncServer::stallTimeouts() {
     com::kurno::sync::platform::HttpTimeouts timeouts = shortTimeouts();
+    // libcurl averages the speed over the last few seconds, so the bytes of the request itself
+    // would hold a limit of 1 byte a second off for seconds more. Every exchange of the tests is
+    // a few kilobytes on loopback: below this limit for a whole second means the server is silent.
+    timeouts.lowSpeedLimitBytesPerSecond = 1L << 20;
     timeouts.lowSpeedTime = std::chrono::seconds(1);
     return timeouts;
 }

@@ -57,7 +57,7 @@ struct AlteredLibrary {
             ::dogear::linkedFunctions().freeMergeResult(&result);
             return ::dogear::MergeResult{};
         }
-        result.hasUnmergedNodes = reportUnmerged;
+        result.has_unmerged_nodes = reportUnmerged;
         return result;
     }
     static const ::dogear::Functions& functions() {
