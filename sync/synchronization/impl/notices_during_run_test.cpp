@@ -245,7 +245,7 @@ SynchronizerKind kindNamed(const std::string& name) {
     throw std::invalid_argument("no synchronizer kind " + name);
 }
 
-class NoticesDuringRunTest : public ::testing::TestWithParam<NoticeDuringRun> {
+class NoticesFromAnotherThreadTest : public ::testing::TestWithParam<NoticeDuringRun> {
 protected:
     void SetUp() override { client::setLogger(logger); }
     void TearDown() override {
@@ -270,8 +270,8 @@ protected:
     SyncActionsReceiverImpl receiver{
         laptop.db, laptop.settings,
         std::make_shared<InternalSettingsProcessor>(
-            std::shared_ptr<client::ClientDataProvider>(std::shared_ptr<void>(), &laptop.data), laptop.settings,
-            laptop.db)};
+            std::shared_ptr<client::ClientDataProvider>(std::shared_ptr<void>(), &laptop.data),
+            laptop.settings, laptop.db)};
     std::shared_ptr<::kurno::testing::RecordingLogger> logger =
         std::make_shared<::kurno::testing::RecordingLogger>();
 };
@@ -280,7 +280,7 @@ protected:
 // reports a newer change to the same item from another thread. The run still pushes the older
 // change it read; the newer one stays queued, goes up with the next run, and the other device
 // ends with it.
-TEST_P(NoticesDuringRunTest, ANewerChangeReportedDuringARunStaysQueuedAndReachesTheOtherDevice) {
+TEST_P(NoticesFromAnotherThreadTest, ANewerChangeReportedDuringARunStaysQueuedAndReachesTheOtherDevice) {
     const SynchronizerKind kind = kindNamed(notice().kind);
     notice().change(laptop, receiver);
     server.state().appendItems(LocalSyncServer::kProfileId, {kind.remoteItem(0)});
@@ -311,7 +311,7 @@ TEST_P(NoticesDuringRunTest, ANewerChangeReportedDuringARunStaysQueuedAndReaches
     EXPECT_TRUE(notice().hostHoldsRewrite(phone));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesDuringRunTest, ::testing::ValuesIn(noticesDuringRun()),
+INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesFromAnotherThreadTest, ::testing::ValuesIn(noticesDuringRun()),
                          [](const auto& each) { return each.param.kind; });
 
 }  // namespace
