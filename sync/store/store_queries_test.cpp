@@ -62,6 +62,21 @@ TEST_F(StoreQueriesTest, FlagsReadTrueOnlyForOne) {
     EXPECT_FALSE(flagOf(0));
 }
 
+// A row read back is removed by its own values, also when its stored flag is neither 0 nor 1
+// (it reads false); otherwise such a row would stay in its outbox and be pushed on every run.
+TEST_F(StoreQueriesTest, AnOutboxRowAsReadMatchesItselfWhateverItsStoredFlag) {
+    db.localTabQueries().insert("t", "p", false);
+    db.historyQueries().insert("h", "p", 1, false);
+    for (const char* table : {"LocalTab", "PendingHistoryChangeEntity"})
+        db.driver()->execute(std::string("UPDATE ") + table + " SET isDeleted = 2");
+
+    db.localTabQueries().removeIfUnchanged(db.localTabQueries().getAll().executeAsOne());
+    db.historyQueries().removeIfUnchanged(db.historyQueries().getAll().executeAsOne());
+
+    EXPECT_TRUE(db.localTabQueries().getAll().executeAsList().empty());
+    EXPECT_TRUE(db.historyQueries().getAll().executeAsList().empty());
+}
+
 TEST_F(StoreQueriesTest, OffsetsAndSettingsStoreAbsentValuesAsNull) {
     auto& offsets = db.offsetQueries();
     EXPECT_EQ(offsets.getOffset("tab").executeAsOneOrNull(), std::nullopt);

@@ -31,4 +31,16 @@ void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const 
     sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids);
 }
 
+void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) const {
+    // The flag is compared as it reads (true only for 1), so a row always matches itself.
+    driver_->execute(kRemoveUnchangedId,
+                     "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
+                     "(isDeleted = 1) = ?",
+                     3, [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(row.uuid()));
+                         statement.bindText(2, std::string_view(row.payload()));
+                         statement.bindBoolean(3, row.isDeleted());
+                     });
+}
+
 }  // namespace com::kurno::sync::store::history

@@ -19,6 +19,8 @@ public:
     static constexpr sql::StatementId kGetAllId = statementId(Statement::PendingHistoryChangeGetAll);
     static constexpr sql::StatementId kInsertId = statementId(Statement::PendingHistoryChangeInsert);
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::PendingHistoryChangeRemoveAll);
+    static constexpr sql::StatementId kRemoveUnchangedId =
+        statementId(Statement::PendingHistoryChangeRemoveUnchanged);
 
     explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
@@ -43,6 +45,9 @@ public:
     void removeAll() const;
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeByUuids(const std::vector<std::string>& uuids) const;
+    // Removes the row of the same uuid while its payload and deleted flag are still the given
+    // row's (the time is not pushed, so it is not compared): a change reported since stays.
+    void removeIfUnchanged(const PendingHistoryChangeEntity& row) const;
 };
 
 }  // namespace com::kurno::sync::store::history

@@ -99,6 +99,73 @@ TEST_F(RepositoriesTest, RemovingMoreUuidsThanSqliteCanBindWorksEverywhere) {
     EXPECT_EQ(countStatements("DELETE FROM PendingHistoryChangeEntity\nWHERE uuid IN "), 3);
 }
 
+// The clean-up after a push: of the rows read, one rewritten since stays, also when only its
+// deleted flag changed (history queued as deleted keeps its payload) or only its value (a
+// setting); an untouched one goes. All in one transaction.
+TEST_F(RepositoriesTest, OutboxRowsAreRemovedOnlyWhileTheyStillHoldWhatWasRead) {
+    const auto remainingAfterRewrite = [&](const auto& outbox, const auto& write, bool flagOnly) {
+        write("kept", "old", false);
+        write("gone", "old", false);
+        const auto read = outbox.getAll();
+        write("kept", flagOnly ? "old" : "new", flagOnly);
+        statements.clear();
+        outbox.removeUnchanged(read);
+        EXPECT_EQ(countStatements("BEGIN;"), 1);
+        EXPECT_EQ(countStatements("COMMIT;"), 1);
+        std::vector<std::string> remaining;
+        for (const auto& row : outbox.getAll())
+            remaining.push_back(row.uuid());
+        return remaining;
+    };
+    const std::vector<std::string> kept{"kept"};
+
+    const history::HistoryRepository history(db->historyQueries());
+    EXPECT_EQ(remainingAfterRewrite(
+                  history,
+                  [&](const std::string& uuid, const std::string& payload, bool isDeleted) {
+                      db->historyQueries().insert(uuid, payload, 7, isDeleted);
+                  },
+                  true),
+              kept);
+    const tabs::LocalTabsRepository tabs(db->localTabQueries());
+    EXPECT_EQ(remainingAfterRewrite(
+                  tabs,
+                  [&](const std::string& uuid, const std::string& payload, bool isDeleted) {
+                      db->localTabQueries().insert(uuid, payload, isDeleted);
+                  },
+                  true),
+              kept);
+    const settings::AllowedPopupWebsitesRepository popups(db->allowedPopupWebsiteQueries());
+    EXPECT_EQ(remainingAfterRewrite(
+                  popups,
+                  [&](const std::string& uuid, const std::string& payload, bool isDeleted) {
+                      db->allowedPopupWebsiteQueries().insert(uuid, payload, isDeleted);
+                  },
+                  true),
+              kept);
+    const settings::AllowedHttpWebsitesRepository http(db->allowedHttpWebsiteQueries());
+    EXPECT_EQ(remainingAfterRewrite(
+                  http,
+                  [&](const std::string& uuid, const std::string& payload, bool isDeleted) {
+                      db->allowedHttpWebsiteQueries().insert(uuid, payload, isDeleted);
+                  },
+                  true),
+              kept);
+    const settings::SettingsRepository pendingSettings(
+        db->settingQueries(), std::make_shared<::kurno::testing::FakeClientSettings>());
+    EXPECT_EQ(remainingAfterRewrite(
+                  pendingSettings,
+                  [&](const std::string& uuid, const std::string& payload, bool) {
+                      db->settingQueries().insert(uuid, payload);
+                  },
+                  false),
+              kept);
+
+    statements.clear();
+    history.removeUnchanged({});
+    EXPECT_TRUE(statements.empty());
+}
+
 TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {
     const history::HistoryRepository repository(db->historyQueries());
     const entity::History entry("h1", "Title", "https://a.example", 77);

@@ -25,4 +25,12 @@ void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const 
     sql::deleteWhereUuidIn(*driver_, "Setting", uuids);
 }
 
+void SettingQueries::removeIfUnchanged(const Setting& row) const {
+    driver_->execute(kRemoveUnchangedId, "DELETE FROM Setting\nWHERE uuid = ? AND payload = ?", 2,
+                     [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(row.uuid()));
+                         statement.bindText(2, std::string_view(row.payload()));
+                     });
+}
+
 }  // namespace com::kurno::sync::store::settings

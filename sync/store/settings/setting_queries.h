@@ -19,6 +19,7 @@ public:
     static constexpr sql::StatementId kGetAllId = statementId(Statement::SettingGetAll);
     static constexpr sql::StatementId kInsertId = statementId(Statement::SettingInsert);
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::SettingRemoveAll);
+    static constexpr sql::StatementId kRemoveUnchangedId = statementId(Statement::SettingRemoveUnchanged);
 
     explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
@@ -41,6 +42,9 @@ public:
     void removeAll() const;
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeByUuids(const std::vector<std::string>& uuids) const;
+    // Removes the row of the same key while it still holds the given row's payload: a value the
+    // host reported since stays.
+    void removeIfUnchanged(const Setting& row) const;
 };
 
 }  // namespace com::kurno::sync::store::settings

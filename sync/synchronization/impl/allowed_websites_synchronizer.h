@@ -9,7 +9,7 @@
 #include "sync/store/adapter/stored_row_sync_items.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
-#include "sync/synchronization/impl/item_uuids.h"
+#include "sync/synchronization/impl/outbox_rows_read.h"
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -38,14 +38,12 @@ public:
 
 protected:
     void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override {
-        websitesRepository_->removeByUuids(uuidsOf(clientItems));
+        websitesRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
     }
 
     std::vector<SyncItem> getClientItemsToPush() override {
-        std::vector<SyncItem> items;
-        for (const auto& row : websitesRepository_->getAll())
-            items.push_back(sync::data::adapter::toSyncItem(row));
-        return items;
+        return rowsRead_.remember(websitesRepository_->getAll(),
+                                  [](const auto& row) { return sync::data::adapter::toSyncItem(row); });
     }
 
     merge::MergeResult<Action> mergeItems(const std::vector<SyncItem>& serverItems,
@@ -71,6 +69,7 @@ private:
     std::shared_ptr<Repository> websitesRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
     std::shared_ptr<Merger> merger_;
+    OutboxRowsRead<typename Repository::RowType> rowsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -5,7 +5,6 @@
 
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/entity_type_name.h"
-#include "sync/synchronization/impl/item_uuids.h"
 #include "sync/synchronization/impl/pulled_item_actions.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -53,15 +52,14 @@ void HistorySynchronizer::setCurrentOffset(const std::optional<std::string>& off
 }
 
 void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    historyRepository_->removeByUuids(uuidsOf(clientItems));
+    historyRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
 }
 
 // A deleted entry still carries its payload: the server keeps what was deleted.
 std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsToPush() {
-    std::vector<SyncItem> items;
-    for (const auto& row : historyRepository_->getAll())
-        items.emplace_back(row.uuid(), EntityTypeName::HISTORY, row.payload(), row.isDeleted());
-    return items;
+    return rowsRead_.remember(historyRepository_->getAll(), [](const auto& row) {
+        return SyncItem(row.uuid(), EntityTypeName::HISTORY, row.payload(), row.isDeleted());
+    });
 }
 
 // Every local change is pushed, also one to an entry the server sent in this run; the device then

@@ -10,6 +10,7 @@
 #include "sync/store/repository/history/history_repository.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/outbox_rows_read.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
+    OutboxRowsRead<sync::store::history::PendingHistoryChangeEntity> rowsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -2,7 +2,6 @@
 
 #include "sync/data/entity_type_name.h"
 #include "sync/store/adapter/stored_row_sync_items.h"
-#include "sync/synchronization/impl/item_uuids.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -32,16 +31,15 @@ void SettingsSynchronizer::setCurrentOffset(const std::optional<std::string>& of
     offsetRepository_->setSettingsOffset(offset);
 }
 
-// Every pending row that the run started with goes, also those the server's values overrode.
+// Every pending row that the run started with goes, also those the server's values overrode,
+// unless the host has reported a newer value of its key since: that one waits for the next run.
 void SettingsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    settingsRepository_->removeByUuids(uuidsOf(clientItems));
+    settingsRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
 }
 
 std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItemsToPush() {
-    std::vector<SyncItem> items;
-    for (const auto& row : settingsRepository_->getAll())
-        items.push_back(sync::data::adapter::toSyncItem(row));
-    return items;
+    return rowsRead_.remember(settingsRepository_->getAll(),
+                              [](const auto& row) { return sync::data::adapter::toSyncItem(row); });
 }
 
 merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(

@@ -12,6 +12,7 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/outbox_rows_read.h"
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<client::ClientSettings> clientSettings_;
     std::shared_ptr<ClientSettingsApplier> clientSettingsApplier_;
     std::shared_ptr<merge::SettingsMerger> settingsMerger_;
+    OutboxRowsRead<sync::store::settings::Setting> rowsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -1,7 +1,7 @@
 // What the history, tabs, website-list and settings synchronizers do alike, as one table over
 // the five: a run through the reference server with its log lines, every scripted server fault
 // ending the run with nothing stored and the next run completing, a host that refuses, and the
-// outbox emptied in chunks.
+// outbox emptied in one transaction.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -118,24 +118,30 @@ TEST_P(HostAppliedSynchronizersTest, AHostThatRefusesTheActionsEndsTheRunBeforeT
 // Settings have only 30 keys, so never so many pending changes.
 class LongOutboxSynchronizersTest : public SynchronizersTest {};
 
-TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedInChunksOfFiveHundredUuids) {
+// The pushed rows go in one transaction, one prepared statement each: a list of every pushed row
+// with its payload would not fit SQLite's limit on bound values, and a clean-up cut short must
+// not leave some of the pushed rows behind to be pushed again.
+TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedRowByRowInOneTransaction) {
     device.db->transaction([&] {
         for (int number = 0; number < 1200; ++number)
             kind().changeLocally(device, number);
     });
-    std::vector<std::string> deletes;
-    device.database.driver()->setStatementObserver([&](std::string_view sql) {
-        if (sql.starts_with("DELETE FROM " + kind().outboxTable + "\nWHERE uuid IN "))
-            deletes.emplace_back(sql);
-    });
+    std::vector<std::string> statements;
+    device.database.driver()->setStatementObserver(
+        [&](std::string_view sql) { statements.emplace_back(sql); });
 
     ASSERT_TRUE(kind().make(device).performSync());
 
-    ASSERT_EQ(deletes.size(), 3u);
-    const auto placeholders = [](const std::string& sql) { return std::count(sql.begin(), sql.end(), '?'); };
-    EXPECT_EQ(placeholders(deletes[0]), 500);
-    EXPECT_EQ(placeholders(deletes[1]), 500);
-    EXPECT_EQ(placeholders(deletes[2]), 200);
+    const std::string removeRow = "DELETE FROM " + kind().outboxTable + "\nWHERE uuid = ? AND payload = ?";
+    const auto isRemoveRow = [&](const std::string& sql) { return sql.starts_with(removeRow); };
+    const auto first = std::ranges::find_if(statements, isRemoveRow);
+    ASSERT_NE(first, statements.end());
+    const auto end = std::find_if_not(first, statements.end(), isRemoveRow);
+    EXPECT_EQ(end - first, 1200);
+    EXPECT_EQ(std::count_if(end, statements.end(), isRemoveRow), 0);
+    EXPECT_EQ(*(first - 1), "BEGIN;");
+    ASSERT_NE(end, statements.end());
+    EXPECT_EQ(*end, "COMMIT;");
     EXPECT_TRUE(kind().pendingUuids(device).empty());
 }
 

@@ -7,7 +7,6 @@
 #include "sync/data/entity_type_name.h"
 #include "sync/platform/time.h"
 #include "sync/store/repository/chunks.h"
-#include "sync/synchronization/impl/item_uuids.h"
 #include "sync/synchronization/impl/pulled_item_actions.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -36,17 +35,15 @@ void TabsSynchronizer::setCurrentOffset(const std::optional<std::string>& offset
 }
 
 void TabsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    localTabsRepository_->removeByUuids(uuidsOf(clientItems));
+    localTabsRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
 }
 
 // A closed tab travels without its payload.
 std::vector<TabsSynchronizer::SyncItem> TabsSynchronizer::getClientItemsToPush() {
-    std::vector<SyncItem> items;
-    for (const auto& row : localTabsRepository_->getAll()) {
-        items.emplace_back(row.uuid(), EntityTypeName::TAB, row.isDeleted() ? std::string() : row.payload(),
-                           row.isDeleted());
-    }
-    return items;
+    return rowsRead_.remember(localTabsRepository_->getAll(), [](const auto& row) {
+        return SyncItem(row.uuid(), EntityTypeName::TAB, row.isDeleted() ? std::string() : row.payload(),
+                        row.isDeleted());
+    });
 }
 
 // Every local change is pushed, also one to a tab the server sent in this run.

@@ -11,6 +11,7 @@
 #include "sync/store/repository/tabs/local_tabs_repository.h"
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/outbox_rows_read.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::tabs::LocalTabsRepository> localTabsRepository_;
     std::shared_ptr<sync::data::repository::tabs::RemoteTabsRepository> remoteTabsRepository_;
+    OutboxRowsRead<sync::store::tabs::LocalTab> rowsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

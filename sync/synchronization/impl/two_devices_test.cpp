@@ -1,14 +1,18 @@
 // Two devices of one profile, each with its own encrypted store and host, exchange history, open
-// tabs, settings and both permission lists through the reference server.
+// tabs, settings and both permission lists through the reference server, and end on the server's
+// last word where a lost push reply meets changes made elsewhere.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "sync/client/log.h"
+#include "sync/data/model/enum.h"
 #include "sync/store/provider/remote_tabs_provider_impl.h"
 #include "sync/synchronization/impl/synchronizers_test_support.h"
 #include "testing/host/recording_logger.h"
@@ -18,6 +22,7 @@ namespace {
 
 using data::settings::FontSize;
 using data::settings::SettingKey;
+using ::kurno::testing::server::Fault;
 using testing::allSynchronizerKinds;
 using ::testing::ElementsAre;
 using testing::historyEntry;
@@ -26,6 +31,7 @@ using testing::ScopedClock;
 using testing::SyncDevice;
 using testing::tabOf;
 using ::testing::UnorderedElementsAre;
+using testing::WireItem;
 
 template <class Item, class Key>
 std::vector<std::string> keysOf(const std::vector<Item>& items, Key key) {
@@ -58,7 +64,17 @@ std::vector<std::string> remoteTabsSeenBy(const SyncDevice& device) {
     return lines;
 }
 
-class TwoDevicesTest : public ::testing::Test {
+// The server, the two devices and the logger that the tests below share.
+struct TwoDevices {
+    LocalSyncServer server;
+    SyncDevice laptop{server, "laptop"};
+    SyncDevice phone{server, "phone"};
+    ScopedClock clock;
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+class TwoDevicesTest : public ::testing::Test, protected TwoDevices {
 protected:
     void SetUp() override { client::setLogger(logger); }
     void TearDown() override { client::setLogger(nullptr); }
@@ -88,13 +104,6 @@ protected:
         device.data.allowedHttpWebsites.emplace_back(host);
         device.httpWebsites()->insert({data::entity::AllowedHttpWebsite(host)});
     }
-
-    LocalSyncServer server;
-    SyncDevice laptop{server, "laptop"};
-    SyncDevice phone{server, "phone"};
-    ScopedClock clock;
-    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
-        std::make_shared<::kurno::testing::RecordingLogger>();
 };
 
 TEST_F(TwoDevicesTest, ExchangeHistoryTabsSettingsAndBothWebsiteLists) {
@@ -141,6 +150,136 @@ TEST_F(TwoDevicesTest, ExchangeHistoryTabsSettingsAndBothWebsiteLists) {
     // Nothing of a device's own comes back to it.
     EXPECT_THAT(remoteTabsSeenBy(laptop), ElementsAre("Laptop of phone: phone-t0"));
 }
+
+// One item of a kind whose merge lets the server win (a setting, a site on either list), and the
+// states it goes through, by name.
+struct ServerWinsItem {
+    std::string name;
+    std::string entity;
+    std::string uuid;
+    std::function<testing::SynchronizerRun(const SyncDevice&)> make;
+    // The host gives the item the state and reports the change.
+    std::function<void(SyncDevice&, const std::string& state)> change;
+    // The state in which the device's host holds the item.
+    std::function<std::string(const SyncDevice&)> held;
+    // The state a server item carries.
+    std::function<std::string(const WireItem&)> stateOf;
+    // The lost push of the first device, the two pushes of the second, and the first device's
+    // newer change.
+    std::array<std::string, 4> states;
+};
+
+void PrintTo(const ServerWinsItem& item, std::ostream* out) {
+    *out << item.name;
+}
+
+template <class Website>
+void changeSite(std::vector<Website>& sites, const std::string& host, const std::string& state,
+                const std::function<void(const std::string& payload, bool isDeleted)>& queue) {
+    std::erase_if(sites, [&](const auto& site) { return site.host() == host; });
+    if (state == "allowed") {
+        sites.emplace_back(host);
+        queue(data::adapter::toJsonString(Website(host)), false);
+    } else {
+        queue("", true);
+    }
+}
+
+template <class Website>
+std::string siteState(const std::vector<Website>& sites, const std::string& host) {
+    return std::ranges::any_of(sites, [&](const auto& site) { return site.host() == host; }) ? "allowed"
+                                                                                             : "removed";
+}
+
+std::string siteStateOf(const WireItem& item) {
+    return item.isDeleted ? "removed" : "allowed";
+}
+
+std::vector<ServerWinsItem> serverWinsItems() {
+    using data::entity::AllowedHttpWebsite;
+    using data::entity::AllowedPopupWebsite;
+    const std::array<std::string, 4> sites{"allowed", "removed", "allowed", "removed"};
+    return {
+        {"Settings",
+         data::EntityTypeName::SETTING,
+         "FONT_SIZE",
+         [](const SyncDevice& device) { return testing::runOf(device.settingsSynchronizer()); },
+         [](SyncDevice& device, const std::string& state) {
+             device.settings->values.fontSize = *util::enumFromName<FontSize>(state);
+             device.pendingSettings()->insert(SettingKey::FONT_SIZE);
+         },
+         [](const SyncDevice& device) {
+             return std::string(util::enumName(device.settings->values.fontSize));
+         },
+         [](const WireItem& item) { return data::adapter::toSetting(item.payload).value().value_or(""); },
+         {"LARGE", "SMALL", "LARGE", "REGULAR"}},
+        {"PopupSites", data::EntityTypeName::ALLOWED_POPUP_WEBSITE, "a.org",
+         [](const SyncDevice& device) { return testing::runOf(device.popupWebsitesSynchronizer()); },
+         [](SyncDevice& device, const std::string& state) {
+             changeSite(device.data.allowedPopupWebsites, "a.org", state,
+                        [&](const std::string& payload, bool isDeleted) {
+                            device.db->allowedPopupWebsiteQueries().insert("a.org", payload, isDeleted);
+                        });
+         },
+         [](const SyncDevice& device) { return siteState(device.data.allowedPopupWebsites, "a.org"); },
+         siteStateOf, sites},
+        {"HttpSites", data::EntityTypeName::ALLOWED_HTTP_WEBSITE, "a.org",
+         [](const SyncDevice& device) { return testing::runOf(device.httpWebsitesSynchronizer()); },
+         [](SyncDevice& device, const std::string& state) {
+             changeSite(device.data.allowedHttpWebsites, "a.org", state,
+                        [&](const std::string& payload, bool isDeleted) {
+                            device.db->allowedHttpWebsiteQueries().insert("a.org", payload, isDeleted);
+                        });
+         },
+         [](const SyncDevice& device) { return siteState(device.data.allowedHttpWebsites, "a.org"); },
+         siteStateOf, sites},
+    };
+}
+
+class ServerWinsTwoDevicesTest : public ::testing::TestWithParam<ServerWinsItem>, protected TwoDevices {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override { client::setLogger(nullptr); }
+
+    const ServerWinsItem& item() const { return GetParam(); }
+
+    std::string lastOnServer() {
+        std::string last;
+        for (const auto& each : server.state().items(LocalSyncServer::kProfileId, item().entity))
+            if (each.uuid == item().uuid) last = item().stateOf(each);
+        return last;
+    }
+};
+
+// The laptop's push of the first state reaches the server but its reply is lost. The phone, caught
+// up, changes the item twice, the second time back to what the laptop pushed; then the laptop's
+// user changes it again and the laptop syncs. The laptop pulls its own echo and both of the phone's
+// changes: whatever the server's last word ends up, the laptop, the phone and the server agree on it.
+TEST_P(ServerWinsTwoDevicesTest, ALostPushReplyAndTwoChangesElsewhereEndWithEveryDeviceOnTheServersLastWord) {
+    const auto& states = item().states;
+    item().change(laptop, states[0]);
+    server.faults().add(::kurno::testing::server::kPushPath, 1, Fault::truncatedReply(5));
+    ASSERT_FALSE(item().make(laptop).performSync());
+    server.faults().clear();
+
+    ASSERT_TRUE(item().make(phone).performSync());
+    ASSERT_EQ(item().held(phone), states[0]);
+    item().change(phone, states[1]);
+    ASSERT_TRUE(item().make(phone).performSync());
+    item().change(phone, states[2]);
+    ASSERT_TRUE(item().make(phone).performSync());
+
+    item().change(laptop, states[3]);
+    ASSERT_TRUE(item().make(laptop).performSync());
+    ASSERT_TRUE(item().make(phone).performSync());
+
+    const std::string last = lastOnServer();
+    EXPECT_EQ(item().held(laptop), last);
+    EXPECT_EQ(item().held(phone), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ServerWinsTwoDevicesTest, ::testing::ValuesIn(serverWinsItems()),
+                         [](const auto& each) { return each.param.name; });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

@@ -21,6 +21,23 @@ std::unordered_map<std::string, const SyncItem*> lastByUuid(const std::vector<Sy
     return byUuid;
 }
 
+// The uuids whose last pulled item repeats this device's unconfirmed push while another local
+// change of the item waits. Only the last item decides: an echo that other changes of the item
+// followed has been overtaken on the server, whose last word must win on every device.
+std::unordered_set<std::string> uuidsEchoingLast(
+    const std::vector<SyncItem>& pulled, const std::unordered_map<std::string, const SyncItem*>& pushedByUuid,
+    const std::unordered_map<std::string, const SyncItem*>& waitingByUuid) {
+    std::unordered_set<std::string> echoed;
+    for (const auto& [uuid, last] : lastByUuid(pulled)) {
+        const auto pushed = pushedByUuid.find(uuid);
+        const auto waiting = waitingByUuid.find(uuid);
+        if (pushed != pushedByUuid.end() && waiting != waitingByUuid.end() &&
+            sameState(*last, *pushed->second) && !sameState(*waiting->second, *pushed->second))
+            echoed.insert(uuid);
+    }
+    return echoed;
+}
+
 }  // namespace
 
 std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<SyncItem>& pulled,
@@ -28,17 +45,12 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
     const auto unconfirmed = sdkSettings_->unconfirmedPush(entity_);
     mayHoldItems_ = !unconfirmed.empty();
     if (unconfirmed.empty()) return pulled;
-    const auto pushedByUuid = lastByUuid(unconfirmed);
-    const auto waitingByUuid = lastByUuid(client);
+    const auto echoed = uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client));
+    if (echoed.empty()) return pulled;
     std::vector<SyncItem> kept;
     kept.reserve(pulled.size());
     for (const auto& item : pulled) {
-        const auto pushed = pushedByUuid.find(item.uuid());
-        const auto waiting = waitingByUuid.find(item.uuid());
-        const bool outdatedEcho = pushed != pushedByUuid.end() && waiting != waitingByUuid.end() &&
-                                  sameState(item, *pushed->second) &&
-                                  !sameState(*waiting->second, *pushed->second);
-        if (!outdatedEcho) kept.push_back(item);
+        if (!echoed.contains(item.uuid())) kept.push_back(item);
     }
     return kept;
 }

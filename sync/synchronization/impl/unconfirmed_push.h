@@ -12,9 +12,11 @@ namespace com::kurno::sync::synchronization::impl {
 // What this device pushed of one kind whose merge lets the server win (settings and the two
 // permission lists) while no reply has confirmed it yet. A push whose reply is lost has still
 // reached the server, so the next run pulls it back from the old offset as if another device had
-// made it. Where the user has changed the same item since, that echo of the device's own older
-// state must not override the newer change: it is left out of the pulled items, and the change
-// is pushed instead.
+// made it. Where the user has changed the same item since, and the server's last word on the item
+// is still that echo of the device's own older state, the echo must not override the newer
+// change: every pulled item of that uuid is left out, and the change is pushed instead. When
+// anything else came later for the item, the server's version wins as usual, so every device
+// ends on the server's last word.
 class UnconfirmedPush {
 public:
     using SyncItem = data::synchronization::SyncItem;
@@ -23,8 +25,8 @@ public:
                     std::string entity)
         : sdkSettings_(std::move(sdkSettings)), entity_(std::move(entity)) {}
 
-    // The pulled items, in order, without each one that repeats what this device pushed
-    // unconfirmed of an item that has another local change waiting.
+    // The pulled items, in order, without those of each item whose last pulled item repeats what
+    // this device pushed unconfirmed while another local change of it waits.
     std::vector<SyncItem> withoutOutdatedEchoes(const std::vector<SyncItem>& pulled,
                                                 const std::vector<SyncItem>& client) const;
 

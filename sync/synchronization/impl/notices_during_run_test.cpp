@@ -1,0 +1,318 @@
+// The host reports changes from any thread, also while a run is under way. A newer change to an
+// item whose older change the run has read and is pushing must survive the run's clean-up and go
+// up with the next run, so that the server and the other device end with it: one table over the
+// five outboxes, each rewritten from another thread while the run is inside a host call.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sync/client/log.h"
+#include "sync/synchronization/impl/internal_settings_processor.h"
+#include "sync/synchronization/impl/synchronizers_test_support.h"
+#include "sync/synchronization/sync_actions_receiver_impl.h"
+#include "testing/host/recording_logger.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::synchronization::ActionType;
+using data::synchronization::AllowedHttpWebsiteSyncAction;
+using data::synchronization::AllowedPopupWebsiteSyncAction;
+using data::synchronization::BookmarkSyncAction;
+using data::synchronization::HistorySyncAction;
+using data::synchronization::PasswordSyncAction;
+using data::synchronization::TabSyncAction;
+using testing::LocalSyncServer;
+using testing::SyncDevice;
+using testing::SynchronizerKind;
+
+// An item's state as an outbox row or a server item holds it.
+struct ItemState {
+    std::string payload;
+    bool isDeleted = false;
+};
+
+template <class Row>
+std::optional<ItemState> outboxRowOf(const std::vector<Row>& rows, const std::string& uuid) {
+    for (const auto& row : rows) {
+        if (row.uuid() != uuid) continue;
+        if constexpr (requires { row.isDeleted(); }) {
+            return ItemState{row.payload(), row.isDeleted()};
+        } else {
+            return ItemState{row.payload(), false};
+        }
+    }
+    return std::nullopt;
+}
+
+// The host's appliers, calling back at the start of every apply.
+class AppliersCallingBack final : public client::SyncActionsPerformer {
+public:
+    AppliersCallingBack(std::shared_ptr<client::SyncActionsPerformer> host, std::function<void()> callBack)
+        : host_(std::move(host)), callBack_(std::move(callBack)) {}
+
+    bool applyAllowedHttpWebsitesActions(std::vector<AllowedHttpWebsiteSyncAction> actions) override {
+        callBack_();
+        return host_->applyAllowedHttpWebsitesActions(std::move(actions));
+    }
+    bool applyAllowedPopupWebsitesActions(std::vector<AllowedPopupWebsiteSyncAction> actions) override {
+        callBack_();
+        return host_->applyAllowedPopupWebsitesActions(std::move(actions));
+    }
+    bool applyBookmarkActions(std::vector<BookmarkSyncAction> actions) override {
+        callBack_();
+        return host_->applyBookmarkActions(std::move(actions));
+    }
+    bool applyHistoryActions(std::vector<HistorySyncAction> actions) override {
+        callBack_();
+        return host_->applyHistoryActions(std::move(actions));
+    }
+    bool applyPasswordActions(std::vector<PasswordSyncAction> actions) override {
+        callBack_();
+        return host_->applyPasswordActions(std::move(actions));
+    }
+
+private:
+    std::shared_ptr<client::SyncActionsPerformer> host_;
+    std::function<void()> callBack_;
+};
+
+// The host's remote-tabs listener, which a tabs run tells while it applies.
+class ListenerCallingBack final : public data::provider::RemoteTabsUpdatedListener {
+public:
+    explicit ListenerCallingBack(std::function<void()> callBack) : callBack_(std::move(callBack)) {}
+    void onRemoteTabsUpdated(std::vector<data::entity::RemoteDevice>) override { callBack_(); }
+
+private:
+    std::function<void()> callBack_;
+};
+
+// One outbox, and a change to one of its items followed by a newer one.
+struct NoticeDuringRun {
+    // The name of the synchronizer kind (synchronizers_test_support.h).
+    std::string kind;
+    std::string uuid;
+    // The host makes the first change and reports it.
+    std::function<void(SyncDevice&, SyncActionsReceiverImpl&)> change;
+    // The host makes the newer change to the same item and reports it.
+    std::function<void(SyncDevice&, SyncActionsReceiverImpl&)> rewrite;
+    // Makes the device's runs call `callBack` from inside a host call while they apply.
+    std::function<void(SyncDevice&, std::function<void()> callBack)> callDuringApply;
+    std::function<std::optional<ItemState>(const SyncDevice&)> pending;
+    std::function<bool(const ItemState&)> isRewrite;
+    // Whether the device's host holds the item as the newer change left it.
+    std::function<bool(const SyncDevice&)> hostHoldsRewrite;
+};
+
+void PrintTo(const NoticeDuringRun& notice, std::ostream* out) {
+    *out << notice.kind;
+}
+
+bool isDeletion(const ItemState& state) {
+    return state.isDeleted;
+}
+
+void callDuringHostApply(SyncDevice& device, std::function<void()> callBack) {
+    device.performer = std::make_shared<AppliersCallingBack>(device.host, std::move(callBack));
+}
+
+template <class Website>
+bool holdsSite(const std::vector<Website>& websites, const std::string& host) {
+    return std::ranges::any_of(websites, [&](const auto& site) { return site.host() == host; });
+}
+
+// A site allowed and then no longer allowed, on the list `sites` of the host.
+template <class Action, class Website>
+void allowSite(std::vector<Website>& sites, const std::string& host,
+               void (SyncActionsReceiverImpl::*report)(const Action&), SyncActionsReceiverImpl& receiver) {
+    sites.emplace_back(host);
+    (receiver.*report)(Action(ActionType::REPLACE, host, Website(host)));
+}
+template <class Action, class Website>
+void disallowSite(std::vector<Website>& sites, const std::string& host,
+                  void (SyncActionsReceiverImpl::*report)(const Action&), SyncActionsReceiverImpl& receiver) {
+    std::erase_if(sites, [&](const auto& site) { return site.host() == host; });
+    (receiver.*report)(Action(ActionType::DELETE, host, std::nullopt));
+}
+
+std::vector<NoticeDuringRun> noticesDuringRun() {
+    using data::entity::AllowedHttpWebsite;
+    using data::entity::AllowedPopupWebsite;
+    using data::settings::SettingKey;
+    const auto laptopTab = testing::tabOf("laptop", 1);
+    return {
+        {"History", "h1",
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             device.data.history.push_back(testing::historyEntry(1));
+             receiver.onHistoryAction(HistorySyncAction(ActionType::REPLACE, "h1", testing::historyEntry(1)));
+         },
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             std::erase_if(device.data.history, [](const auto& entry) { return entry.uuid() == "h1"; });
+             receiver.onHistoryAction(HistorySyncAction(ActionType::DELETE, "h1", std::nullopt));
+         },
+         callDuringHostApply,
+         [](const SyncDevice& device) { return outboxRowOf(device.history()->getAll(), "h1"); }, isDeletion,
+         [](const SyncDevice& device) {
+             return std::ranges::none_of(device.data.history,
+                                         [](const auto& entry) { return entry.uuid() == "h1"; });
+         }},
+        {"Tabs", laptopTab.uuid(),
+         [laptopTab](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             device.data.tabs.push_back(laptopTab);
+             receiver.onTabAction(TabSyncAction(ActionType::REPLACE, laptopTab.uuid(), laptopTab));
+         },
+         [laptopTab](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             std::erase_if(device.data.tabs, [&](const auto& tab) { return tab.uuid() == laptopTab.uuid(); });
+             receiver.onTabAction(TabSyncAction(ActionType::DELETE, laptopTab.uuid(), std::nullopt));
+         },
+         [](SyncDevice&, std::function<void()> callBack) {
+             data::repository::tabs::RemoteTabsRepository::RemoteTabsTracker::instance().listener =
+                 std::make_shared<ListenerCallingBack>(std::move(callBack));
+         },
+         [laptopTab](const SyncDevice& device) {
+             return outboxRowOf(device.localTabs()->getAll(), laptopTab.uuid());
+         },
+         isDeletion,
+         [laptopTab](const SyncDevice& device) {
+             for (const auto& remote : device.remoteTabs()->getRemoteDevices())
+                 if (std::ranges::any_of(remote.remoteTabs(),
+                                         [&](const auto& tab) { return tab.uuid() == laptopTab.uuid(); }))
+                     return false;
+             return true;
+         }},
+        {"PopupWebsites", "a.org",
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             allowSite(device.data.allowedPopupWebsites, "a.org",
+                       &SyncActionsReceiverImpl::onAllowedPopupWebsiteAction, receiver);
+         },
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             disallowSite(device.data.allowedPopupWebsites, "a.org",
+                          &SyncActionsReceiverImpl::onAllowedPopupWebsiteAction, receiver);
+         },
+         callDuringHostApply,
+         [](const SyncDevice& device) { return outboxRowOf(device.popupWebsites()->getAll(), "a.org"); },
+         isDeletion,
+         [](const SyncDevice& device) { return !holdsSite(device.data.allowedPopupWebsites, "a.org"); }},
+        {"HttpWebsites", "a.org",
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             allowSite(device.data.allowedHttpWebsites, "a.org",
+                       &SyncActionsReceiverImpl::onAllowedHttpWebsiteAction, receiver);
+         },
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             disallowSite(device.data.allowedHttpWebsites, "a.org",
+                          &SyncActionsReceiverImpl::onAllowedHttpWebsiteAction, receiver);
+         },
+         callDuringHostApply,
+         [](const SyncDevice& device) { return outboxRowOf(device.httpWebsites()->getAll(), "a.org"); },
+         isDeletion,
+         [](const SyncDevice& device) { return !holdsSite(device.data.allowedHttpWebsites, "a.org"); }},
+        {"Settings", "AD_BLOCK_ENABLED",
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             device.settings->values.adBlockEnabled = true;
+             receiver.onSettingChanged(SettingKey::AD_BLOCK_ENABLED);
+         },
+         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+             device.settings->values.adBlockEnabled = false;
+             receiver.onSettingChanged(SettingKey::AD_BLOCK_ENABLED);
+         },
+         // The run writes the other device's setting into the host's settings.
+         [](SyncDevice& device, std::function<void()> callBack) {
+             device.settings->afterWrite = std::move(callBack);
+         },
+         [](const SyncDevice& device) {
+             return outboxRowOf(device.pendingSettings()->getAll(), "AD_BLOCK_ENABLED");
+         },
+         [](const ItemState& state) {
+             return !state.isDeleted && data::adapter::toSetting(state.payload).value() == "false";
+         },
+         [](const SyncDevice& device) { return !device.settings->values.adBlockEnabled; }},
+    };
+}
+
+SynchronizerKind kindNamed(const std::string& name) {
+    for (auto& kind : testing::allSynchronizerKinds())
+        if (kind.name == name) return kind;
+    throw std::invalid_argument("no synchronizer kind " + name);
+}
+
+class NoticesFromAnotherThreadTest : public ::testing::TestWithParam<NoticeDuringRun> {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override {
+        data::repository::tabs::RemoteTabsRepository::RemoteTabsTracker::instance().listener = nullptr;
+        client::setLogger(nullptr);
+    }
+
+    const NoticeDuringRun& notice() const { return GetParam(); }
+
+    // The server's last word on the item.
+    std::optional<ItemState> lastOnServer(const std::string& entity) {
+        std::optional<ItemState> last;
+        for (const auto& item : server.state().items(LocalSyncServer::kProfileId, entity))
+            if (item.uuid == notice().uuid) last = ItemState{item.payload, item.isDeleted};
+        return last;
+    }
+
+    LocalSyncServer server;
+    SyncDevice laptop{server, "laptop"};
+    SyncDevice phone{server, "phone"};
+    testing::ScopedClock clock;
+    SyncActionsReceiverImpl receiver{
+        laptop.db, laptop.settings,
+        std::make_shared<InternalSettingsProcessor>(
+            std::shared_ptr<client::ClientDataProvider>(std::shared_ptr<void>(), &laptop.data),
+            laptop.settings, laptop.db)};
+    std::shared_ptr<::kurno::testing::RecordingLogger> logger =
+        std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+// The laptop queues a change, and while its run applies what another device sent, the host
+// reports a newer change to the same item from another thread. The run still pushes the older
+// change it read; the newer one stays queued, goes up with the next run, and the other device
+// ends with it.
+TEST_P(NoticesFromAnotherThreadTest, ANewerChangeReportedDuringARunStaysQueuedAndReachesTheOtherDevice) {
+    const SynchronizerKind kind = kindNamed(notice().kind);
+    notice().change(laptop, receiver);
+    server.state().appendItems(LocalSyncServer::kProfileId, {kind.remoteItem(0)});
+    bool rewritten = false;
+    notice().callDuringApply(laptop, [&] {
+        if (std::exchange(rewritten, true)) return;
+        std::thread([&] { notice().rewrite(laptop, receiver); }).join();
+    });
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+
+    ASSERT_TRUE(rewritten);
+    const auto pushed = lastOnServer(kind.entity);
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_FALSE(notice().isRewrite(*pushed));
+    const auto waiting = notice().pending(laptop);
+    ASSERT_TRUE(waiting.has_value()) << "the newer change was dropped without being pushed";
+    EXPECT_TRUE(notice().isRewrite(*waiting));
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+    ASSERT_TRUE(kind.make(phone).performSync());
+
+    EXPECT_FALSE(notice().pending(laptop).has_value());
+    const auto last = lastOnServer(kind.entity);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(notice().isRewrite(*last));
+    EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
+    EXPECT_TRUE(notice().hostHoldsRewrite(phone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesFromAnotherThreadTest, ::testing::ValuesIn(noticesDuringRun()),
+                         [](const auto& each) { return each.param.kind; });
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization::impl

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "sync/data/synchronization/sync_item.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// The outbox rows a run read and turned into its client items, kept for the clean-up after the
+// push: it removes a pushed row only while the row still holds what was read, so it compares
+// against the row itself rather than the item (an item may leave out what its row holds, such as
+// the payload of a deletion).
+template <class Row>
+class OutboxRowsRead {
+public:
+    using SyncItem = data::synchronization::SyncItem;
+
+    // Keeps the rows and answers the item `toItem` makes of each, in order.
+    template <class ToItem>
+    std::vector<SyncItem> remember(std::vector<Row> rows, ToItem toItem) {
+        std::vector<SyncItem> items;
+        items.reserve(rows.size());
+        rowsByUuid_.clear();
+        for (auto& row : rows) {
+            items.push_back(toItem(row));
+            std::string uuid = row.uuid();
+            rowsByUuid_.insert_or_assign(std::move(uuid), std::move(row));
+        }
+        return items;
+    }
+
+    // The rows read under the items' uuids, in the items' order; an item of no row read has none.
+    std::vector<Row> rowsOf(const std::vector<SyncItem>& items) const {
+        std::vector<Row> rows;
+        rows.reserve(items.size());
+        for (const auto& item : items) {
+            if (const auto found = rowsByUuid_.find(item.uuid()); found != rowsByUuid_.end())
+                rows.push_back(found->second);
+        }
+        return rows;
+    }
+
+private:
+    std::unordered_map<std::string, Row> rowsByUuid_;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl
