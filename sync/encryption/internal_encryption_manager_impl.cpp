@@ -72,6 +72,9 @@ InternalEncryptionManagerImpl::InvalidOffsetForEncryptionModificationException::
     InvalidOffsetForEncryptionModificationException()
     : Failure("Invalid offset. Re-sync is needed.", "InvalidOffsetForEncryptionModificationException") {}
 
+InternalEncryptionManagerImpl::EmptyPublicKeyException::EmptyPublicKeyException()
+    : Failure("The host cipher derived an empty public key", "EmptyPublicKeyException") {}
+
 InternalEncryptionManagerImpl::IOException::IOException(const std::string& message)
     : Failure(message, "IOException") {}
 
@@ -240,6 +243,7 @@ InternalEncryptionManagerImpl::KeyPair InternalEncryptionManagerImpl::deriveKeys
     const std::vector<std::string>& words) const {
     std::string privateKey = privateKeyFromPhrase(profileInfoProvider_->getProfileId(), words);
     std::string publicKey = encrypter_->generatePublicKey(privateKey);
+    if (publicKey.empty()) throw EmptyPublicKeyException();
     return {std::move(publicKey), std::move(privateKey)};
 }
 

@@ -49,6 +49,12 @@ public:
     public:
         InvalidOffsetForEncryptionModificationException();
     };
+    // The host's cipher derived an empty public key: under it every password would travel in
+    // clear, so it is neither sent nor stored.
+    class EmptyPublicKeyException : public Failure {
+    public:
+        EmptyPublicKeyException();
+    };
     // The transport failed, the reply did not read, or the server answered another error.
     class IOException : public Failure {
     public:

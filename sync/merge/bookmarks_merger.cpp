@@ -6,6 +6,7 @@
 
 #include "sync/data/folder_ids.h"
 #include "sync/merge/merge_result_reader.h"
+#include "sync/merge/merge_session_lock.h"
 #include "sync/merge/null_value_exception.h"
 #include "sync/platform/time.h"
 
@@ -57,6 +58,8 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs, int64_t seenUntilMs,
     const std::unordered_set<std::string>& unseenRemoteUuids) const {
+    // Held until the library has its result back (the result below is released first).
+    const auto session = lockMergeSession();
     library_.init();
     const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
     const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());

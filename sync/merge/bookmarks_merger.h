@@ -15,7 +15,8 @@ namespace com::kurno::sync::merge {
 
 // Merges the host's bookmark tree with the server's through the bookmark merge library.
 // Holds no state: the merge being built lives in the library between its init and merge calls,
-// so two merges must not run at once (one sync request at a time does that).
+// so every merge holds the process-wide merge session lock from init until the library's result
+// is released.
 class BookmarksMerger final : public util::Object {
 public:
     BookmarksMerger();

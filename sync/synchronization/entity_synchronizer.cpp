@@ -182,9 +182,11 @@ std::optional<std::string> EntitySynchronizerBase::pushWindow(std::span<const Sy
     const auto bodyPubkey = getEntityPublicKey();
     const auto publicKey = getEntityPublicKey();
     const auto privateKey = getEntityPrivateKey();
+    const bool enciphering = hasKey(publicKey) && hasKey(privateKey) && itemEncrypter_;
+    if (wouldLeaveInClear(window, enciphering)) requireEncryptionOffOnServer();
     std::optional<platform::ProtocolReply<data::synchronization::PushResponse>> exchange;
     try {
-        if (hasKey(publicKey) && hasKey(privateKey) && itemEncrypter_) {
+        if (enciphering) {
             std::vector<SyncItem> enciphered;
             enciphered.reserve(window.size());
             for (const SyncItem& item : window)
@@ -208,6 +210,32 @@ std::optional<std::string> EntitySynchronizerBase::pushWindow(std::span<const Sy
     client::logInfo("New offset for " + entity_ + " is [" + exchange->reply->offset().value_or("null") +
                     "].");
     return exchange->reply->offset();
+}
+
+bool EntitySynchronizerBase::wouldLeaveInClear(std::span<const SyncItem> window, bool enciphering) const {
+    if (!itemEncrypter_ || enciphering) return false;
+    // A deletion carries no content, only the uuid that always travels in clear.
+    return std::any_of(window.begin(), window.end(),
+                       [](const SyncItem& item) { return !item.payload().empty(); });
+}
+
+// Another device may have switched encryption on since this run pulled. The server refuses a
+// push in clear then, but only once it has received it: so it is asked first, without a key
+// (refused while encryption is on, answered or "disabled" while it is off). A refusal is the
+// one a push would get; an answer that says neither keeps the items here.
+void EntitySynchronizerBase::requireEncryptionOffOnServer() const {
+    std::optional<platform::ProtocolReply<data::encryption::EncryptionResponse>> status;
+    try {
+        status = protocol_.checkEncryption("");
+    } catch (const std::exception& error) {
+        printStackTrace(error);
+        client::logWarning("Encryption status error: [" + util::exceptionText(error) + "].");
+    }
+    if (!status || !status->reply)
+        throw IOException("Cannot tell whether encryption is off before a push in clear.");
+    if (status->refusal == ServerRefusal::KeyRejected) throw InvalidEncryptionKeyException();
+    if (status->refusal == ServerRefusal::Other)
+        throw IOException("Encryption status response has error: [" + status->error()->toString() + "]");
 }
 
 }  // namespace com::kurno::sync::synchronization

@@ -116,6 +116,10 @@ private:
     std::vector<SyncItem> withoutPayloadsNamingAnotherId(std::vector<SyncItem> items) const;
     std::optional<std::string> pushWindow(std::span<const SyncItem> window,
                                           const std::optional<std::string>& offset);
+    // Whether the window would carry an enciphered entity's content in clear.
+    bool wouldLeaveInClear(std::span<const SyncItem> window, bool enciphering) const;
+    // Fails the push unless the server says, now, that the entity's encryption is off.
+    void requireEncryptionOffOnServer() const;
     std::vector<SyncItem> decrypted(std::vector<SyncItem> items);
 
     std::shared_ptr<data::api::ProfileApiClient> profileApiClient_;

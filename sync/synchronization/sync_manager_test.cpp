@@ -9,6 +9,7 @@
 
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/folder_ids.h"
 #include "sync/data/synchronization/sync_action.h"
 #include "sync/store/repository/history/history_repository.h"
 #include "sync/synchronization/engine_test_support.h"
@@ -18,6 +19,7 @@ namespace {
 using com::kurno::sync::client::LogLevel;
 using com::kurno::sync::data::entity::AllowedHttpWebsite;
 using com::kurno::sync::data::entity::AllowedPopupWebsite;
+using com::kurno::sync::data::entity::Bookmark;
 using com::kurno::sync::data::entity::History;
 using com::kurno::sync::data::entity::Password;
 using com::kurno::sync::data::entity::Tab;
@@ -210,6 +212,55 @@ TEST_F(SyncManagerTest, RunOutcomesBecomeResults) {
             EXPECT_EQ(caseDevice.sdkSettings().publicKey(), std::nullopt);
             EXPECT_EQ(caseDevice.sdkSettings().privateKey(), std::nullopt);
         }
+    }
+}
+
+// Why a bookmark tree cannot be merged is the cause of the run's failure; the failure line
+// carries it after the failure's own text and trace.
+TEST_F(SyncManagerTest, TheBookmarksFailureLineSaysWhyTheTreeIsInvalid) {
+    const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
+    const Bookmark rootFolder(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0);
+    const auto inFolder = [](const std::string& parent) {
+        return Bookmark("b1", "One", "https://one.example/", std::nullopt, 20, 20, false, parent, 0);
+    };
+    const struct {
+        const char* name;
+        std::vector<Bookmark> host;
+        std::string details;
+        std::string cause;
+    } cases[] = {
+        {"no folder",
+         {inFolder(root)},
+         "source=[client], clientBookmarksCount=[1]",
+         "Collection contains no folders, totalItemsCount=[1], foldersCount=[null]"},
+        {"parent missing",
+         {rootFolder, inFolder("gone")},
+         "source=[client], clientBookmarksCount=[2]",
+         "Bookmark is not in a folder, bookmark=[<masked>]"},
+    };
+    const std::string impl = "com.kurno.sync.synchronization.impl.";
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        device.data->bookmarks = test.host;
+        device.logger->clear();
+
+        EXPECT_THAT(manager->sync({SyncScope::BOOKMARKS}).scopeResults(),
+                    ElementsAre(SyncScopeResult(SyncScope::BOOKMARKS, false, false, std::nullopt)));
+
+        std::vector<std::string> errors;
+        for (const auto& event : device.logger->events())
+            if (event.level == LogLevel::ERROR) errors.push_back(event.message);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string& line = errors.front();
+        EXPECT_EQ(line.rfind("Sync error! " + impl + "BookmarksSynchronizer@", 0), 0u) << line;
+        EXPECT_THAT(line,
+                    HasSubstr(" failed with exception [" + impl +
+                              "BookmarksSynchronizer.InvalidTreeException: Bookmarks tree is invalid: [" +
+                              test.details + "].], stacktrace=[" + impl +
+                              "BookmarksSynchronizer.InvalidTreeException: "));
+        EXPECT_THAT(line,
+                    HasSubstr("\nCaused by: " + impl + "BookmarksTreeStateException: " + test.cause + "\n"));
+        EXPECT_TRUE(line.ends_with("\n].")) << line;
     }
 }
 
@@ -461,6 +512,49 @@ TEST_F(SyncManagerTest, EncryptionFailuresBecomeResults) {
             logged = logged || (event.level == LogLevel::ERROR &&
                                 event.message.rfind("Encryption request failed with exception [", 0) == 0);
         EXPECT_EQ(logged, test.logged);
+    }
+}
+
+// A host cipher whose public key comes back empty, or as no text at all.
+const char kEmptyText[] = "";
+void* emptyPublicKey(void*, const char*) {
+    return const_cast<char*>(kEmptyText);
+}
+void* unreadablePublicKey(void*, const char*) {
+    return nullptr;
+}
+const char* readHostText(void* result) {
+    return static_cast<const char*>(result);
+}
+void releaseHostText(void*) {}
+
+// No key pair comes of such a key: passwords would travel in clear under it. Even a server that
+// would accept it gets nothing.
+TEST_F(SyncManagerTest, AnEmptyOrUnreadablePublicKeyFailsEnablingAndVerifyingAndIsNeitherSentNorStored) {
+    const struct {
+        const char* name;
+        com::kurno::sync::platform::PublicKeyFunction generatePublicKey;
+    } cases[] = {{"empty", &emptyPublicKey}, {"unreadable", &unreadablePublicKey}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        LocalSyncServer caseServer;
+        EngineDevice caseDevice(caseServer, "device-A");
+        caseDevice.encrypter = std::make_shared<com::kurno::sync::platform::PlatformEncrypter>(
+            &kurno_test_cipher_encrypt, caseDevice.cipher.get(), &kurno_test_cipher_decrypt,
+            caseDevice.cipher.get(), test.generatePublicKey, caseDevice.cipher.get(), &readHostText,
+            &releaseHostText);
+        const auto caseManager = caseDevice.createManager();
+        for (const char* path : {"/profile_enable_encryption", "/profile_check_encryption"})
+            caseServer.faults().add(path, FaultScript::kEveryCall, Fault::rawReply(R"({"error":null})"));
+        caseDevice.logger->clear();
+
+        EXPECT_EQ(caseManager->enableEncryption(kWords), encryption::EnableEncryptionResult::ERROR);
+        EXPECT_EQ(caseManager->verifyKeyPhrase(kWords), encryption::KeyPhraseVerificationResult::ERROR);
+
+        EXPECT_EQ(caseDevice.sdkSettings().publicKey(), std::nullopt);
+        EXPECT_EQ(caseDevice.sdkSettings().privateKey(), std::nullopt);
+        EXPECT_TRUE(caseServer.journal().entries().empty());
+        EXPECT_TRUE(caseDevice.logger->anyMessageContains("Encryption request failed with exception ["));
     }
 }
 

@@ -20,6 +20,12 @@ KurnoException::KurnoException(const std::string& message, std::string qualified
     frames_.assign(frames, frames + count);
 }
 
+KurnoException::KurnoException(const std::string& message, std::string qualifiedName,
+                               const std::exception& cause)
+    : KurnoException(message, std::move(qualifiedName)) {
+    causeTrace_ = exceptionStackTrace(cause);
+}
+
 std::string KurnoException::toString() const {
     const std::string message = what();
     return message.empty() ? qualifiedName_ : qualifiedName_ + ": " + message;
@@ -34,6 +40,7 @@ std::string KurnoException::stackTrace() const {
         trace += symbols.get()[i];
         trace += "\n";
     }
+    if (!causeTrace_.empty()) trace += "Caused by: " + causeTrace_;
     return trace;
 }
 

@@ -12,6 +12,9 @@ class KurnoException : public std::runtime_error {
 public:
     explicit KurnoException(const std::string& message,
                             std::string qualifiedName = "com.kurno.sync.util.KurnoException");
+    // A failure that stands for another one: the cause's text and trace follow this one's own
+    // in the stack trace ("Caused by: ..."), which is how the cause reaches a log line.
+    KurnoException(const std::string& message, std::string qualifiedName, const std::exception& cause);
 
     const std::string& qualifiedName() const { return qualifiedName_; }
     // "qualified.Name: message", or the name alone without a message.
@@ -21,6 +24,7 @@ public:
 private:
     std::string qualifiedName_;
     std::vector<void*> frames_;
+    std::string causeTrace_;  // empty without a cause
 };
 
 // Text form of any caught exception, in the library's "Name: message" convention.

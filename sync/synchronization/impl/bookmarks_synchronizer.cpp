@@ -95,7 +95,7 @@ std::vector<std::string> deletedUuids(const std::vector<SyncItem>& items) {
 BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::string& details,
                                                                   const BookmarksTreeStateException& cause)
     : KurnoException("Bookmarks tree is invalid: [" + details + "].",
-                     "com.kurno.sync.synchronization.impl.BookmarksSynchronizer.InvalidTreeException"),
+                     "com.kurno.sync.synchronization.impl.BookmarksSynchronizer.InvalidTreeException", cause),
       cause_(cause) {}
 
 BookmarksSynchronizer::BookmarksSynchronizer(

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "sync/encryption/internal_encryption_manager_impl.h"
 #include "sync/encryption/sync_item_encrypter.h"
 #include "sync/platform/endpoint_url_provider.h"
@@ -43,6 +46,40 @@ using KeyPair = std::pair<std::optional<std::string>, std::optional<std::string>
 const std::vector<std::string> kPhrase{"giraffe", "lobster", "walnut", "oyster", "yacht", "kiwi", "zebra"};
 const std::vector<std::string> kWrongPhrase{"giraffe", "lobster", "walnut", "oyster", "yacht", "kiwi", "zoo"};
 const std::string kPrivateKey = "4242giraffelobsterwalnutoysteryachtkiwizebra";
+const std::string kPushPath = "/profile_sync_post";
+
+// The host's appliers, through which a test lets the world move on while a run sits between its
+// pull and its push: the run hands the host its password changes just then.
+class HostBetweenPullAndPush final : public client::SyncActionsPerformer {
+public:
+    explicit HostBetweenPullAndPush(std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> host)
+        : host_(std::move(host)) {}
+
+    // Runs once, at the next apply of password changes.
+    std::function<void()> meanwhile;
+
+    bool applyAllowedHttpWebsitesActions(
+        std::vector<data::synchronization::AllowedHttpWebsiteSyncAction> actions) override {
+        return host_->applyAllowedHttpWebsitesActions(std::move(actions));
+    }
+    bool applyAllowedPopupWebsitesActions(
+        std::vector<data::synchronization::AllowedPopupWebsiteSyncAction> actions) override {
+        return host_->applyAllowedPopupWebsitesActions(std::move(actions));
+    }
+    bool applyBookmarkActions(std::vector<data::synchronization::BookmarkSyncAction> actions) override {
+        return host_->applyBookmarkActions(std::move(actions));
+    }
+    bool applyHistoryActions(std::vector<data::synchronization::HistorySyncAction> actions) override {
+        return host_->applyHistoryActions(std::move(actions));
+    }
+    bool applyPasswordActions(std::vector<data::synchronization::PasswordSyncAction> actions) override {
+        if (meanwhile) std::exchange(meanwhile, nullptr)();
+        return host_->applyPasswordActions(std::move(actions));
+    }
+
+private:
+    std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> host_;
+};
 
 // One browser profile on one device: its encrypted store, its host's passwords and cipher, and
 // the engine's passwords synchronizer and encryption manager over them.
@@ -73,7 +110,7 @@ struct Device {
         now += 1000;
         return std::make_shared<PasswordsSynchronizer>(
             api, std::make_shared<encryption::SyncItemEncrypterImpl>(cipher), offsets, passwords, hostData,
-            performer, settings, std::make_shared<merge::passwords::PasswordsServerStateCalculator>(),
+            host, settings, std::make_shared<merge::passwords::PasswordsServerStateCalculator>(),
             std::make_shared<merge::passwords::PasswordsMerger>(), time);
     }
 
@@ -100,6 +137,7 @@ struct Device {
         std::make_shared<::kurno::testing::InMemoryDataProvider>();
     std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> performer =
         std::make_shared<::kurno::testing::ApplyingActionsPerformer>(*hostData);
+    std::shared_ptr<HostBetweenPullAndPush> host = std::make_shared<HostBetweenPullAndPush>(performer);
     // The encryption manager as the engine's factory builds it.
     std::shared_ptr<InternalEncryptionManagerImpl> manager = std::make_shared<InternalEncryptionManagerImpl>(
         profile, api, OffsetRepository(db->offsetQueries()),
@@ -243,6 +281,63 @@ TEST_F(PasswordsEncryptionTest, TwoDevicesShareEncryptedPasswordsThroughAServerT
     }
     EXPECT_FALSE(logger.recorder().events().empty());
     EXPECT_EQ(::kurno::testing::cipher::liveResults(), 0);
+}
+
+// Another device switches encryption on after this device's run has pulled: the password this
+// device changed must not leave in clear. The run meets the refusal a push in clear would meet,
+// but before anything is sent, and the change goes up enciphered once the phrase is verified.
+TEST_F(PasswordsEncryptionTest, EncryptionSwitchedOnBetweenPullAndPushSendsNoPasswordInClear) {
+    const Password before("p1", "bank-Secret.example", "login-Secret-a1", "password-Secret-b2", 10);
+    const Password changed("p1", "bank-Secret.example", "login-Secret-a1", "password-Secret-n9", 20);
+    Device a(server, "device-A");
+    Device b(server, "device-B");
+    a.hostData->passwords = {before};
+    ASSERT_TRUE(a.sync());
+    ASSERT_TRUE(b.sync());
+    ASSERT_THAT(b.hostData->passwords, ::testing::ElementsAre(before));
+
+    a.hostData->passwords = {changed};
+    size_t requestsBeforeEnabling = 0;
+    size_t pushesBeforeEnabling = 0;
+    a.host->meanwhile = [&] {
+        requestsBeforeEnabling = server.journal().entries().size();
+        pushesBeforeEnabling = server.journal().bodies(kPushPath).size();
+        ASSERT_EQ(b.manager->enableEncryption(kPhrase), EnableEncryptionResult::SUCCESS);
+    };
+    EXPECT_THROW(a.sync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    ASSERT_NE(requestsBeforeEnabling, 0u);
+    EXPECT_EQ(server.journal().bodies(kPushPath).size(), pushesBeforeEnabling);
+    EXPECT_EQ(journalSince(requestsBeforeEnabling).find(changed.password()), std::string::npos);
+    EXPECT_TRUE(server.state().items(LocalSyncServer::kProfileId, "password").empty());
+
+    ASSERT_EQ(a.manager->verifyKeyPhrase(kPhrase), KeyPhraseVerificationResult::SUCCESS);
+    ASSERT_TRUE(a.sync());
+    ASSERT_TRUE(b.sync());
+    EXPECT_THAT(b.hostData->passwords, ::testing::ElementsAre(changed));
+    const std::string sinceEnabling = journalSince(requestsBeforeEnabling);
+    for (const std::string& secret : passwordSecrets({before, changed}))
+        EXPECT_EQ(sinceEnabling.find(secret), std::string::npos) << secret;
+}
+
+// A server that cannot say whether encryption is off gets no password in clear: the run fails
+// as a failed push does, keeps everything for the next run, which pushes once the server answers.
+TEST_F(PasswordsEncryptionTest, APushInClearWaitsWhileTheServerCannotSayEncryptionIsOff) {
+    const Password password("p1", "bank-Secret.example", "login-Secret-a1", "password-Secret-b2", 10);
+    Device a(server, "device-A");
+    a.hostData->passwords = {password};
+    for (const auto& fault : {::kurno::testing::server::Fault::dropConnection(),
+                              ::kurno::testing::server::Fault::errorCode(500)}) {
+        const std::string check = "/profile_check_encryption";
+        server.faults().add(check, server.faults().calls(check) + 1, fault);
+
+        EXPECT_FALSE(a.sync());
+
+        EXPECT_TRUE(server.journal().bodies(kPushPath).empty());
+        EXPECT_EQ(a.offsets->passwordsOffset(), std::nullopt);
+    }
+    server.faults().clear();
+    ASSERT_TRUE(a.sync());
+    EXPECT_EQ(server.state().items(LocalSyncServer::kProfileId, "password").size(), 1u);
 }
 
 }  // namespace
