@@ -56,6 +56,14 @@ EntitySynchronizerBase::EntitySynchronizerBase(std::shared_ptr<data::api::Profil
       itemEncrypter_(std::move(itemEncrypter)),
       protocol_(*profileApiClient_) {}
 
+void EntitySynchronizerBase::inOneTransaction(const std::function<void()>& steps) const {
+    if (stateStore_) {
+        stateStore_->transaction(steps);
+    } else {
+        steps();
+    }
+}
+
 std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullAll() {
     std::optional<std::string> offset = currentOffset();
     std::vector<SyncItem> items;

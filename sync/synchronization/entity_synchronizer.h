@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include "sync/merge/merge_result.h"
 #include "sync/platform/profile_api_client.h"
 #include "sync/platform/sync_protocol_client.h"
+#include "sync/store/sql/transacter.h"
 
 namespace com::kurno::sync::synchronization {
 
@@ -80,6 +82,15 @@ public:
     size_t pullPageLimit() const { return pullPageLimit_; }
     void setPullPageLimit(size_t pages) { pullPageLimit_ = pages; }
 
+    // The database that the synchronizer's local state lives in. What a completed run stores (the
+    // clean-up of what it pushed, the synchronized state, the new offset) goes into it in one
+    // transaction, so that a crash leaves either the state before the run or the state after it,
+    // never a part of each. Without one the steps are written one by one, which only suits a
+    // synchronizer whose local state is not in the sync database.
+    void setStateStore(std::shared_ptr<const store::sql::Transacter> store) {
+        stateStore_ = std::move(store);
+    }
+
 protected:
     // The stored server offset of the entity, and its store.
     virtual std::optional<std::string> currentOffset() = 0;
@@ -92,6 +103,9 @@ protected:
     virtual std::optional<std::string> getEntityPrivateKey() { return std::nullopt; }
     virtual std::optional<std::string> getEntityPublicKey() { return std::nullopt; }
     virtual void onSyncStarted() {}
+
+    // Runs steps in one transaction of the state store, joining the one the thread is in.
+    void inOneTransaction(const std::function<void()>& steps) const;
 
     struct PulledState {
         std::vector<SyncItem> items;
@@ -127,6 +141,7 @@ private:
     std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter_;
     platform::SyncProtocolClient protocol_;
     size_t pullPageLimit_ = kDefaultPullPageLimit;
+    std::shared_ptr<const store::sql::Transacter> stateStore_;
 };
 
 // The base of every per-entity synchronizer: one complete exchange with the sync server for one
@@ -148,7 +163,8 @@ protected:
                                              const std::vector<SyncItem>& clientItems) = 0;
     // Hands the actions to the client; false means they were not applied.
     virtual bool performSyncActions(const std::vector<T>& actions) = 0;
-    // Stores the state after a completed push.
+    // Stores the state after a completed push, in the transaction that also holds the clean-up
+    // and the new offset.
     virtual void updateSynchronizedState(const merge::MergeResult<T>& mergeResult,
                                          const std::vector<SyncItem>& serverItems,
                                          const std::vector<SyncItem>& clientItems) = 0;
@@ -179,9 +195,14 @@ bool EntitySynchronizer<T>::performSync() {
     if (!newOffset) return false;
 
     client::logInfo("Cleaning up....");
-    cleanUpPushedItems(clientItems);
-    updateSynchronizedState(mergeResult, pulled->items, clientItems);
-    setCurrentOffset(*newOffset);
+    // The offset belongs to the state it was pulled and pushed with: stored apart, a crash could
+    // leave a new offset beside an old snapshot (whose missing items the next run never pulls
+    // again) or an old offset beside a new snapshot.
+    inOneTransaction([&] {
+        cleanUpPushedItems(clientItems);
+        updateSynchronizedState(mergeResult, pulled->items, clientItems);
+        setCurrentOffset(*newOffset);
+    });
     client::logInfo("Synchronization completed!");
     return true;
 }

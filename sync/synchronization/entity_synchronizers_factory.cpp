@@ -41,12 +41,20 @@ std::shared_ptr<repository::internal::SdkSettingsRepository> sdkSettings(const C
 template <class Synchronizer>
 SynchronizerRun runOf(std::shared_ptr<Synchronizer> synchronizer) {
     std::string name = synchronizer->toString();
-    return {std::move(name), [synchronizer] { return synchronizer->performSync(); }};
+    return {std::move(name), [synchronizer] { return synchronizer->performSync(); }, synchronizer};
 }
 
 }  // namespace
 
 std::vector<SynchronizerRun> EntitySynchronizersFactory::createSynchronizers(
+    SyncScope scope, const Collaborators& collaborators) const {
+    std::vector<SynchronizerRun> runs = synchronizersOf(scope, collaborators);
+    for (const SynchronizerRun& run : runs)
+        run.synchronizer->setStateStore(collaborators.database);
+    return runs;
+}
+
+std::vector<SynchronizerRun> EntitySynchronizersFactory::synchronizersOf(
     SyncScope scope, const Collaborators& collaborators) const {
     switch (scope) {
         case SyncScope::BOOKMARKS:

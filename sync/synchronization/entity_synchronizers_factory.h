@@ -13,6 +13,7 @@
 #include "sync/encryption/sync_item_encrypter.h"
 #include "sync/platform/profile_api_client.h"
 #include "sync/store/sync_database.h"
+#include "sync/synchronization/entity_synchronizer.h"
 
 namespace com::kurno::sync::synchronization {
 
@@ -39,14 +40,19 @@ public:
     struct SynchronizerRun {
         std::string name;
         std::function<bool()> performSync;
+        // The synchronizer itself, for what every kind shares.
+        std::shared_ptr<EntitySynchronizerBase> synchronizer;
     };
 
     // The scope's synchronizers in run order: one for BOOKMARKS, HISTORY, TABS and PASSWORDS, three
-    // for SETTINGS (settings, allowed pop-up websites, allowed HTTP websites).
+    // for SETTINGS (settings, allowed pop-up websites, allowed HTTP websites). Each stores the end
+    // of its run in one transaction of the database.
     std::vector<SynchronizerRun> createSynchronizers(data::synchronization::SyncScope scope,
                                                      const Collaborators& collaborators) const;
 
 private:
+    std::vector<SynchronizerRun> synchronizersOf(data::synchronization::SyncScope scope,
+                                                 const Collaborators& collaborators) const;
     std::vector<SynchronizerRun> bookmarks(const Collaborators& collaborators) const;
     std::vector<SynchronizerRun> history(const Collaborators& collaborators) const;
     std::vector<SynchronizerRun> settings(const Collaborators& collaborators) const;

@@ -28,9 +28,9 @@ constexpr std::chrono::milliseconds kHeldRequest{300};
 // A sync of the simulation's few items takes well under a second; one that runs this long hangs.
 constexpr std::chrono::seconds kHungChild{60};
 
-std::vector<std::string> childArguments(const SimulatedDevice& device, const server::LocalSyncServer& server,
-                                        const std::vector<SyncScope>& scopes, const CrashPlan& plan,
-                                        const std::filesystem::path& program) {
+std::vector<std::string> deviceArguments(const SimulatedDevice& device, const server::LocalSyncServer& server,
+                                         const std::vector<SyncScope>& scopes, const CrashPlan& plan,
+                                         const std::filesystem::path& program) {
     std::string scopeList;
     for (const auto scope : scopes)
         scopeList += (scopeList.empty() ? "" : ",") + std::string(com::kurno::sync::util::enumName(scope));
@@ -49,6 +49,17 @@ std::vector<std::string> childArguments(const SimulatedDevice& device, const ser
             std::to_string(plan.moment == CrashPlan::Moment::HostCall ? plan.hostCall : 0)};
 }
 
+std::vector<std::string> childArguments(const SimulatedDevice& device, const server::LocalSyncServer& server,
+                                        const std::vector<SyncScope>& scopes, const CrashPlan& plan,
+                                        const std::filesystem::path& program) {
+    std::vector<std::string> arguments = deviceArguments(device, server, scopes, plan, program);
+    if (plan.moment == CrashPlan::Moment::Statement) {
+        arguments.insert(arguments.end(), {"--crash-before-statement", plan.statement,
+                                           "--crash-at-occurrence", std::to_string(plan.occurrence)});
+    }
+    return arguments;
+}
+
 pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -62,6 +73,7 @@ pid_t spawn(const std::vector<std::string>& arguments) {
 bool timeToKill(const CrashPlan& plan, server::LocalSyncServer& server, Clock::time_point started) {
     switch (plan.moment) {
         case CrashPlan::Moment::HostCall:
+        case CrashPlan::Moment::Statement:
             return false;
         case CrashPlan::Moment::Request:
             return server.faults().calls(plan.path) >= plan.requestNumber;
@@ -100,6 +112,8 @@ std::string CrashPlan::describe() const {
             return "crash during request " + std::to_string(requestNumber) + " to " + path;
         case Moment::Delay:
             return "crash after " + std::to_string(delay.count()) + " ms (timing-dependent)";
+        case Moment::Statement:
+            return "crash before statement " + std::to_string(occurrence) + " beginning with " + statement;
     }
     return "crash";
 }

@@ -22,9 +22,14 @@ struct CrashPlan {
         Request,   // killed while the server holds the requestNumber-th request to path, which
                    // the server then processes all the same
         Delay,     // killed this long after it started: depends on timing, so a replay may differ
+        // the child kills itself just before its database runs the occurrence-th statement that
+        // begins with statement
+        Statement,
     };
     Moment moment = Moment::HostCall;
     int hostCall = 0;
+    std::string statement;
+    int occurrence = 0;
     std::string path;
     int requestNumber = 0;
     std::chrono::milliseconds delay{0};

@@ -55,6 +55,7 @@ std::filesystem::path SimulatedDevice::databaseFile() const {
 
 void SimulatedDevice::open() {
     syncDatabase_ = database_.open(kDatabaseName, directory_.string());
+    if (statementObserver) database_.driver()->setStatementObserver(statementObserver);
     com::kurno::sync::synchronization::SyncManagerFactory factory(
         syncDatabase_,
         std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl), dataProvider,

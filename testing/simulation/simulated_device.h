@@ -6,8 +6,10 @@
 // device can be rebuilt in another process over the same directory (see device_process.h).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "sync/client/client_data_provider.h"
 #include "sync/client/sync_actions_performer.h"
@@ -53,6 +55,8 @@ public:
     // Where the host keeps its data and settings while another process runs the device.
     std::filesystem::path hostStateFile() const { return directory_ / "host_state.json"; }
     com::kurno::sync::synchronization::SyncManager& engine() { return *manager_; }
+    // The open database; none while the device is closed.
+    const std::shared_ptr<com::kurno::sync::store::SyncDatabase>& database() const { return syncDatabase_; }
 
     std::shared_ptr<InMemoryDataProvider> data = std::make_shared<InMemoryDataProvider>();
     std::shared_ptr<ApplyingActionsPerformer> performer = std::make_shared<ApplyingActionsPerformer>(*data);
@@ -62,6 +66,8 @@ public:
     // caller puts its own in between.
     std::shared_ptr<com::kurno::sync::client::ClientDataProvider> dataProvider = data;
     std::shared_ptr<com::kurno::sync::client::SyncActionsPerformer> actionsPerformer = performer;
+    // Sees every statement the database runs after open() (see SqlDriver::setStatementObserver).
+    std::function<void(std::string_view)> statementObserver;
 
 private:
     ServerAccess server_;

@@ -273,6 +273,48 @@ TEST(DatabaseTest, ADamagedKeyFileWithoutADatabaseIsSetAsideForANewKey) {
     EXPECT_EQ(readBytes(directory.path() + "/config/.cache/" + keptKeys[0]), "k");
 }
 
+TEST(DatabaseTest, TemporaryKeyFilesOfAnOpenerThatDiedAreRemovedAtTheNextOpen) {
+    // What an opener killed while making the key leaves beside the key file: mkstemp's name,
+    // with none, some or all of the key bytes in it.
+    const std::vector<std::string> leftovers = {"data.enc.aB3xZ9", "data.enc.000000", "data.enc.QWERTY"};
+    // Names that only look alike, and files set aside on purpose: kept.
+    const std::vector<std::string> others = {"data.enc.lost-20260101T000000Z",
+                                             "data.enc.aB3xZ",
+                                             "data.enc.aB3xZ9a",
+                                             "data.enc.aB3-Z9",
+                                             "data.encXaB3xZ9",
+                                             "other.aB3xZ9"};
+    for (const bool keyExists : {false, true}) {
+        TemporaryDirectory directory;
+        const std::string keyDirectory = directory.path() + "/config/.cache/";
+        std::optional<std::string> key;
+        if (keyExists) key = makeDatabaseWithOneRow(directory);
+        std::filesystem::create_directories(keyDirectory);
+        for (const auto& name : leftovers)
+            writeBytes(keyDirectory + name, std::string(static_cast<size_t>(RAW_KEY_SIZE) / 2, 'k'));
+        for (const auto& name : others)
+            writeBytes(keyDirectory + name, "kept");
+        std::filesystem::create_directories(keyDirectory + "data.enc.Dir123");  // not a file of ours
+
+        ScopedLogger logger;
+        Database database;
+        auto sync = database.open(kDatabaseName, directory.path());
+
+        for (const auto& name : leftovers)
+            EXPECT_FALSE(std::filesystem::exists(keyDirectory + name))
+                << name << " key exists: " << keyExists;
+        for (const auto& name : others)
+            EXPECT_EQ(readBytes(keyDirectory + name), "kept") << name << " key exists: " << keyExists;
+        EXPECT_TRUE(std::filesystem::is_directory(keyDirectory + "data.enc.Dir123"));
+        EXPECT_EQ(readBytes(keyFileOf(directory)).size(), 16u);
+        if (key) {
+            EXPECT_EQ(DBPasswordManager(directory.path()).createOrDecryptKey(), *key);
+            EXPECT_EQ(sync->offsetQueries().getOffset("tab").executeAsOne().offset_value(), "t1");
+        }
+        EXPECT_FALSE(sawWarningStartingWith(logger.recorder(), "")) << "key exists: " << keyExists;
+    }
+}
+
 TEST(DatabaseTest, ADatabaseTheKeyCannotReadRaisesTheErrorAndStaysWhereItIs) {
     struct Case {
         const char* name;

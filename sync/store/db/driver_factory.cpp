@@ -74,6 +74,9 @@ std::shared_ptr<store::sql::SqlDriver> DriverFactory::createDriver() const {
         // Another process opening the same profile must not see the key made but not yet
         // written, nor a database file whose key is about to be made.
         const store::sql::FileLock lock(getLockFilePath());
+        // Keys are made only under this lock, so a temporary key file seen now was left by an
+        // opener that died while making its key.
+        removeUnfinishedFilesOf(DBPasswordManager(directory_).keyFilePath());
         key = keyForDatabase();
         removeUnencryptedDatabase(key);
     }

@@ -19,8 +19,9 @@ public:
     DriverFactory(std::string name, std::string directory)
         : name_(std::move(name)), directory_(std::move(directory)) {}
 
-    // Under the profile's lock file: gets the key (a lost key sets the old database aside, see
-    // keyForDatabase) and removes a database left in the clear. Then configures the driver
+    // Under the profile's lock file: removes the temporary key files of openers that died while
+    // making the key, gets the key (a lost key sets the old database aside, see keyForDatabase)
+    // and removes a database left in the clear. Then configures the driver
     // (schema version 3, write-ahead log, busy timeout 5000 ms, schema set-up under the same lock
     // file). Opens no connection.
     std::shared_ptr<store::sql::SqlDriver> createDriver() const;

@@ -1,12 +1,15 @@
 #include "sync/store/db/key_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace com::kurno::sync::data::db {
 
@@ -43,6 +46,9 @@ bool writeAll(int fd, const Bytes& bytes) {
     return true;
 }
 
+// mkstemp() replaces these with letters and digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
 std::string parentOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -53,6 +59,35 @@ std::string parentOf(const std::string& path) {
 void syncDirectory(const std::string& directory) {
     const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
+}
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether name is one that mkstemp() made from fileName + kTemporarySuffix.
+bool isTemporaryNameOf(const std::string& fileName, const std::string& name) {
+    if (name.size() != fileName.size() + kTemporarySuffix.size() || !name.starts_with(fileName + ".")) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(fileName.size() + 1), name.end(),
+                       [](char each) { return std::isalnum(static_cast<unsigned char>(each)) != 0; });
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) return names;
+    while (const dirent* entry = ::readdir(listing))
+        names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -130,7 +165,7 @@ bool createFile(const std::string& directoryPath, const std::string& filePath) {
 }
 
 bool writeNewFileAtomically(const std::string& path, const Bytes& bytes) {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporarySuffix);
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (!fd.valid()) return false;
     const bool written = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
@@ -141,6 +176,20 @@ bool writeNewFileAtomically(const std::string& path, const Bytes& bytes) {
     ::unlink(temporary.c_str());
     if (linked) syncDirectory(parentOf(path));
     return linked;
+}
+
+// A process killed between mkstemp() and the unlink() above leaves its temporary file, with
+// whatever key bytes it had written, for good.
+int removeUnfinishedFilesOf(const std::string& path) {
+    const std::string directory = parentOf(path);
+    const std::string fileName = fileNameOf(path);
+    int removed = 0;
+    for (const std::string& name : namesIn(directory)) {
+        const std::string candidate = directory + "/" + name;
+        if (isTemporaryNameOf(fileName, name) && isRegularFile(candidate) && ::unlink(candidate.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace com::kurno::sync::data::db

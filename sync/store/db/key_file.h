@@ -53,4 +53,10 @@ bool createDirectories(const std::string& directoryPath);
 // writer was first) or on any failure.
 bool writeNewFileAtomically(const std::string& path, const Bytes& bytes);
 
+// Removes the temporary files that writeNewFileAtomically(path, ...) leaves behind when its
+// process dies before it finishes (path, "." and six letters or digits, regular files only).
+// Only for a caller that no other writer of path can be at work beside: every writer holds the
+// same lock. Answers how many were removed.
+int removeUnfinishedFilesOf(const std::string& path);
+
 }  // namespace com::kurno::sync::data::db

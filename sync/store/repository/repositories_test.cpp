@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -342,6 +343,48 @@ TEST_F(RepositoriesTest, SnapshotsAreReplacedWhole) {
     bookmarks.insert({SyncItem("b1", "bookmark", "{}", true)});
     const std::vector<store::bookmarks::SynchedBookmarkEntity> expectedBookmarks{{"b1", "{}", true}};
     EXPECT_EQ(bookmarks.getAll(), expectedBookmarks);
+}
+
+// A write that fails part way through replacing a snapshot (a full disk, say) leaves the old
+// snapshot whole, not the rows written before the failure.
+TEST_F(RepositoriesTest, ASnapshotReplacementThatFailsPartWayKeepsTheOldSnapshot) {
+    using synchronization::SyncItem;
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    const bookmarks::SynchedBookmarksRepository bookmarks(db->synchedBookmarkEntityQueries());
+    struct Case {
+        const char* table;
+        std::function<void(const std::vector<SyncItem>&)> replace;
+        std::function<std::vector<std::string>()> uuids;
+    };
+    const auto uuidsOf = [](const auto& rows) {
+        std::vector<std::string> all;
+        for (const auto& row : rows)
+            all.push_back(row.uuid());
+        return all;
+    };
+    const Case cases[] = {
+        {"SynchedPasswordEntity", [&](const auto& items) { passwords.saveSynchronizedState(items); },
+         [&] { return uuidsOf(passwords.getSynchronizedState()); }},
+        {"SynchedBookmarkEntity", [&](const auto& items) { bookmarks.replaceAll(items); },
+         [&] { return uuidsOf(bookmarks.getAll()); }},
+    };
+    for (const auto& each : cases) {
+        each.replace({SyncItem("old-1", "x", "{}", false), SyncItem("old-2", "x", "{}", true)});
+        std::vector<SyncItem> replacement;
+        for (const auto& uuid : uuids(1001))
+            replacement.emplace_back(uuid, "x", "{}", false);
+
+        int rowsWritten = 0;
+        const std::string insert = "REPLACE INTO " + std::string(each.table);
+        database.driver()->setStatementObserver([&](std::string_view sql) {
+            if (sql.starts_with(insert) && ++rowsWritten > 500) throw std::runtime_error("disk full");
+        });
+        EXPECT_THROW(each.replace(replacement), std::runtime_error) << each.table;
+        database.driver()->setStatementObserver(nullptr);
+
+        EXPECT_EQ(each.uuids(), (std::vector<std::string>{"old-1", "old-2"})) << each.table;
+    }
 }
 
 }  // namespace

@@ -273,8 +273,7 @@ void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<Boo
     const bool mergeChangedNothing =
         mergeResult.itemsToSaveLocally().empty() && mergeResult.itemsToSaveRemotely().empty();
     if (!mergeChangedNothing || !serverItems.empty()) {
-        snapshotRepository_->removeAll();
-        snapshotRepository_->insert(newSnapshot_);
+        snapshotRepository_->replaceAll(newSnapshot_);
     }
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(syncStartTimeMs_);
 }

@@ -128,11 +128,14 @@ std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreed
 }
 
 // Once the host has applied the run's changes, the pushes may still fail or the process die
-// before the run stores its state: what the host now holds is kept first.
+// before the run stores its state: what the host now holds is kept first. The time and the
+// snapshot go together, since the next merge reads one as the moment of the other.
 bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
     if (!syncActionsPerformer_->applyPasswordActions(actions)) return false;
-    sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
-    if (!agreedOnceApplied_.empty()) passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
+    inOneTransaction([&] {
+        sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+        if (!agreedOnceApplied_.empty()) passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
+    });
     return true;
 }
 

@@ -17,6 +17,13 @@ void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncI
     });
 }
 
+void SynchedBookmarksRepository::replaceAll(const std::vector<synchronization::SyncItem>& items) const {
+    queries_.transaction([&] {
+        queries_.removeAll();
+        insert(items);
+    });
+}
+
 void SynchedBookmarksRepository::removeAll() const {
     queries_.removeAll();
 }

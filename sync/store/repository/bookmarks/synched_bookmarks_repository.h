@@ -16,6 +16,9 @@ public:
     std::vector<store::bookmarks::SynchedBookmarkEntity> getAll() const;
     // In chunks of 500, one transaction each; the item's entity name is not stored.
     void insert(const std::vector<synchronization::SyncItem>& items) const;
+    // The snapshot becomes the items, in one transaction (joining the caller's): a crash leaves
+    // the old snapshot or the new one, never a part of it.
+    void replaceAll(const std::vector<synchronization::SyncItem>& items) const;
     void removeAll() const;
 
 private:

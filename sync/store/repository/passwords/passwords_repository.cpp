@@ -4,13 +4,14 @@
 
 namespace com::kurno::sync::data::repository::passwords {
 
+// A snapshot emptied and then written chunk by chunk in transactions of their own would, after a
+// crash in between, be left holding only some of its passwords: one missing there has its later
+// deletion on the host never pushed.
 void PasswordsRepository::saveSynchronizedState(const std::vector<synchronization::SyncItem>& items) const {
-    synched_.removeAll();
-    forEachChunk(items, [&](std::span<const synchronization::SyncItem> chunk) {
-        synched_.transaction([&] {
-            for (const auto& item : chunk)
-                synched_.insert(item.uuid(), item.payload(), item.isDeleted());
-        });
+    synched_.transaction([&] {
+        synched_.removeAll();
+        for (const auto& item : items)
+            synched_.insert(item.uuid(), item.payload(), item.isDeleted());
     });
 }
 

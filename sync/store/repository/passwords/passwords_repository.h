@@ -16,7 +16,8 @@ public:
                         store::passwords::SynchedPasswordEntityQueries synchedQueries)
         : deleted_(std::move(deletedQueries)), synched_(std::move(synchedQueries)) {}
 
-    // Replaces the snapshot: removes every row, then writes the items in chunks of 500.
+    // Replaces the snapshot in one transaction (joining the caller's): removes every row, then
+    // writes the items.
     void saveSynchronizedState(const std::vector<synchronization::SyncItem>& items) const;
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;

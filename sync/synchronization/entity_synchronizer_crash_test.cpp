@@ -1,0 +1,245 @@
+// A browser killed while a sync stores what it got: whatever moment the kill lands on, the device
+// reopens with one whole state, the one from before the run's writes or the one after them, each
+// with its own offset, never a snapshot cut short or a snapshot beside another run's offset.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sync/data/synchronization/sync_result.h"
+#include "sync/data/synchronization/sync_scope.h"
+#include "sync/platform/time.h"
+#include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+#include "testing/host/profile_seed.h"
+#include "testing/server/local_sync_server.h"
+#include "testing/simulation/device_process.h"
+#include "testing/simulation/simulated_device.h"
+
+#ifndef KURNO_SIMULATION_DEVICE_PROGRAM
+#error "KURNO_SIMULATION_DEVICE_PROGRAM names the device program (testing/simulation/device_main.cpp)"
+#endif
+
+namespace com::kurno::sync::synchronization {
+namespace {
+
+using data::synchronization::SyncScope;
+using ::kurno::testing::ProfileSizes;
+using ::kurno::testing::server::LocalSyncServer;
+using ::kurno::testing::simulation::CrashPlan;
+using ::kurno::testing::simulation::ServerAccess;
+using ::kurno::testing::simulation::SimulatedDevice;
+
+// More than one of the 500-row pieces that lists are written in, so that a snapshot written
+// piece by piece can be cut between two of them.
+constexpr size_t kOwnItems = 600;
+constexpr size_t kOtherDeviceItems = 100;
+// Passwords this device adds before the run: pushed by it, so that it keeps an interim snapshot
+// once the host has applied the pulled ones.
+constexpr size_t kNewLocalPasswords = 10;
+
+const std::string kPasswordRow = "REPLACE INTO SynchedPasswordEntity";
+const std::string kBookmarkRow = "REPLACE INTO SynchedBookmarkEntity";
+const std::string kOffset = "REPLACE INTO offset";
+
+bool succeeded(const data::synchronization::SyncResult& result) {
+    return std::all_of(result.scopeResults().begin(), result.scopeResults().end(),
+                       [](const auto& scope) { return scope.isSuccessful(); });
+}
+
+int64_t realTimeMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// What a device keeps of one entity's sync besides the host's own data.
+struct StoredState {
+    std::vector<std::string> snapshot;  // rows as uuid|payload|deleted, sorted
+    std::optional<std::string> offset;
+    int64_t syncTimeMs = 0;
+    // Passwords only: the moment of the interim snapshot kept once the host has applied a run.
+    int64_t appliedTimeMs = 0;
+
+    std::set<std::string> snapshotUuids() const {
+        std::set<std::string> uuids;
+        for (const auto& row : snapshot)
+            uuids.insert(row.substr(0, row.find('|')));
+        return uuids;
+    }
+    bool operator==(const StoredState&) const = default;
+    friend void PrintTo(const StoredState& state, std::ostream* out) {
+        *out << state.snapshot.size() << " snapshot rows, offset " << state.offset.value_or("none")
+             << ", sync time " << state.syncTimeMs << ", applied time " << state.appliedTimeMs;
+    }
+};
+
+template <class Row>
+std::vector<std::string> rowsOf(const std::vector<Row>& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows)
+        texts.push_back(row.uuid() + "|" + row.payload() + "|" + (row.isDeleted() ? "1" : "0"));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+StoredState storedState(const SimulatedDevice& device, SyncScope scope) {
+    auto& database = *device.database();
+    const data::repository::internal::OffsetRepository offsets(database.offsetQueries());
+    const data::repository::internal::SdkSettingsRepository settings(database.syncManagerSettingsQueries());
+    if (scope == SyncScope::PASSWORDS) {
+        return {rowsOf(database.synchedPasswordEntityQueries().getAll().executeAsList()),
+                offsets.passwordsOffset(), settings.latestPasswordsSyncTimeMs(),
+                settings.latestPasswordsAppliedTimeMs()};
+    }
+    return {rowsOf(database.synchedBookmarkEntityQueries().getAll().executeAsList()),
+            offsets.bookmarksOffset(), settings.latestBookmarksSyncTimeMs(), 0};
+}
+
+std::set<std::string> hostUuids(const SimulatedDevice& device, SyncScope scope) {
+    std::set<std::string> uuids;
+    if (scope == SyncScope::PASSWORDS) {
+        for (const auto& password : device.data->passwords)
+            uuids.insert(password.uuid());
+    } else {
+        for (const auto& bookmark : device.data->bookmarks)
+            uuids.insert(bookmark.uuid());
+    }
+    return uuids;
+}
+
+// Which whole state the device is to reopen with.
+enum class Landed {
+    BeforeTheRun,  // the run's writes were all undone: old snapshot, old offset, old times
+    HostApplied,   // the interim snapshot of what the host holds, with the old offset
+    AfterTheRun,   // the new snapshot with the new offset
+};
+
+struct KillCase {
+    const char* name;
+    SyncScope scope;
+    std::string statement;  // empty: the run is not killed
+    int occurrence;
+    Landed landed;
+
+    friend void PrintTo(const KillCase& kill, std::ostream* out) { *out << kill.name; }
+};
+
+// The interim password snapshot holds what both devices held before the run.
+constexpr int kInterimRows = static_cast<int>(kOwnItems + kOtherDeviceItems);
+
+std::vector<KillCase> killCases() {
+    return {
+        {"PasswordsInTheInterimSnapshot", SyncScope::PASSWORDS, kPasswordRow, 501, Landed::BeforeTheRun},
+        {"PasswordsInTheFinalSnapshot", SyncScope::PASSWORDS, kPasswordRow, kInterimRows + 501,
+         Landed::HostApplied},
+        {"PasswordsBeforeTheOffset", SyncScope::PASSWORDS, kOffset, 1, Landed::HostApplied},
+        {"PasswordsNotKilled", SyncScope::PASSWORDS, "", 0, Landed::AfterTheRun},
+        {"BookmarksInTheSnapshot", SyncScope::BOOKMARKS, kBookmarkRow, 501, Landed::BeforeTheRun},
+        {"BookmarksBeforeTheOffset", SyncScope::BOOKMARKS, kOffset, 1, Landed::BeforeTheRun},
+        {"BookmarksNotKilled", SyncScope::BOOKMARKS, "", 0, Landed::AfterTheRun},
+    };
+}
+
+class EntitySynchronizerCrashTest : public ::testing::TestWithParam<KillCase> {
+protected:
+    void SetUp() override { platform::Time::instance()->setTimeSource(realTimeMs); }
+    void TearDown() override { platform::Time::instance()->setTimeSource({}); }
+
+    ServerAccess access() const {
+        return {server.baseUrl(), server.certificate().certificateFile(), LocalSyncServer::shortTimeouts()};
+    }
+
+    // A device whose host holds a profile seeded from seed with `items` bookmarks and passwords.
+    void seed(SimulatedDevice& device, uint64_t seedValue, size_t items) const {
+        ProfileSizes sizes;
+        sizes.bookmarks = items;
+        sizes.folders = 5;
+        sizes.history = 0;
+        sizes.passwords = items;
+        sizes.tabs = 0;
+        sizes.allowedPopupWebsites = 0;
+        sizes.allowedHttpWebsites = 0;
+        ::kurno::testing::installProfile(
+            ::kurno::testing::seedProfile(sizes, seedValue, {device.id(), "Browser " + device.id()},
+                                          realTimeMs()),
+            *device.data, *device.settings);
+    }
+
+    static void addLocalPasswords(SimulatedDevice& device) {
+        for (size_t i = 0; i < kNewLocalPasswords; ++i)
+            device.data->passwords.emplace_back("new-local-" + std::to_string(i),
+                                                "new" + std::to_string(i) + ".example", "user",
+                                                "pw-" + std::to_string(i), realTimeMs());
+    }
+
+    LocalSyncServer server;
+};
+
+TEST_P(EntitySynchronizerCrashTest, AKilledRunLeavesOneWholeStateWithItsOffset) {
+    const KillCase& kill = GetParam();
+    SimulatedDevice device(access(), "device-A");
+    seed(device, 1, kOwnItems);
+    device.open();
+    ASSERT_TRUE(succeeded(device.engine().sync({kill.scope})));
+
+    {
+        SimulatedDevice other(access(), "device-B");
+        seed(other, 2, kOtherDeviceItems);
+        other.open();
+        ASSERT_TRUE(succeeded(other.engine().sync({kill.scope})));
+    }
+    if (kill.scope == SyncScope::PASSWORDS) addLocalPasswords(device);
+    const StoredState before = storedState(device, kill.scope);
+    ASSERT_GE(before.snapshot.size(), kOwnItems);
+
+    CrashPlan plan;
+    if (!kill.statement.empty()) {
+        plan.moment = CrashPlan::Moment::Statement;
+        plan.statement = kill.statement;
+        plan.occurrence = kill.occurrence;
+    }
+    const auto outcome = ::kurno::testing::simulation::syncInDeviceProcess(device, server, {kill.scope}, plan,
+                                                                           KURNO_SIMULATION_DEVICE_PROGRAM);
+    ASSERT_TRUE(outcome.problem.empty()) << outcome.problem;
+    ASSERT_EQ(outcome.killed, !kill.statement.empty()) << plan.describe();
+    if (!outcome.killed) {
+        ASSERT_EQ(outcome.exitStatus, 0);
+    }
+
+    // The host applied the other device's items before any kill.
+    std::set<std::string> held = hostUuids(device, kill.scope);
+    ASSERT_GE(held.size(), kOwnItems + kOtherDeviceItems);
+
+    const StoredState after = storedState(device, kill.scope);
+    switch (kill.landed) {
+        case Landed::BeforeTheRun:
+            EXPECT_EQ(after, before);
+            break;
+        case Landed::HostApplied:
+            for (size_t i = 0; i < kNewLocalPasswords; ++i)
+                held.erase("new-local-" + std::to_string(i));
+            EXPECT_EQ(after.snapshotUuids(), held);
+            EXPECT_EQ(after.offset, before.offset);
+            EXPECT_EQ(after.syncTimeMs, before.syncTimeMs);
+            EXPECT_GT(after.appliedTimeMs, before.appliedTimeMs);
+            break;
+        case Landed::AfterTheRun:
+            EXPECT_EQ(after.snapshotUuids(), held);
+            EXPECT_NE(after.offset, before.offset);
+            EXPECT_GT(after.syncTimeMs, before.syncTimeMs);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EntitySynchronizerCrashTest, ::testing::ValuesIn(killCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization
