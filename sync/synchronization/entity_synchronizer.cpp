@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sync/data/adapter/payload_identity.h"
+
 namespace com::kurno::sync::synchronization {
 namespace {
 
@@ -60,6 +62,7 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
     const std::string pubkey = getEntityPublicKey().value_or("");
     const auto pullFailed = [this] { client::logWarning("Pull failed for " + toString() + "."); };
     std::unordered_set<std::string> sentOffsets;
+    size_t emptyPagesInARow = 0;
     while (true) {
         const std::string sentOffset = offset.value_or("");
         sentOffsets.insert(sentOffset);
@@ -75,23 +78,56 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
             pullFailed();
             return std::nullopt;
         }
-        if (const auto& pageItems = page.reply->response())
-            items.insert(items.end(), pageItems->begin(), pageItems->end());
+        const size_t itemsBefore = items.size();
+        if (const auto& pageItems = page.reply->response()) appendItemsOfThisEntity(*pageItems, items);
+        emptyPagesInARow = items.size() == itemsBefore ? emptyPagesInARow + 1 : 0;
         offset = page.reply->offset();
         if (!page.reply->hasMoreItems()) break;
-        if (!pullMayContinue(offset.value_or(""), sentOffset, sentOffsets, sentOffsets.size())) {
+        if (!pullMayContinue(offset.value_or(""), sentOffset, sentOffsets, emptyPagesInARow)) {
             pullFailed();
             return std::nullopt;
         }
     }
-    return PulledState{decrypted(std::move(items)), std::move(offset)};
+    return PulledState{withoutPayloadsNamingAnotherId(decrypted(std::move(items))), std::move(offset)};
+}
+
+// An item of another kind would otherwise still act on this kind's data: a deletion removes by
+// uuid whatever its kind. It is left out before decryption, whose failure would end every run
+// that pulls it.
+void EntitySynchronizerBase::appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems,
+                                                     std::vector<SyncItem>& items) const {
+    for (const SyncItem& item : pageItems) {
+        if (item.entity() == entity_) {
+            items.push_back(item);
+        } else {
+            client::logWarning("Skipping a pulled item of another entity for " + toString() + ", uuid = [" +
+                               item.uuid() + "].");
+        }
+    }
+}
+
+// An item travels under the id its payload names. One that names another (a payload copied under
+// a new id) would let the merge take it for the item it names and undo or duplicate that item on
+// the host and, through the push, on every device.
+std::vector<EntitySynchronizerBase::SyncItem> EntitySynchronizerBase::withoutPayloadsNamingAnotherId(
+    std::vector<SyncItem> items) const {
+    std::erase_if(items, [this](const SyncItem& item) {
+        const auto namedId = data::adapter::idNamedByPayload(item);
+        if (!namedId || *namedId == item.uuid()) return false;
+        client::logWarning("Skipping a pulled item whose payload names another id for " + toString() +
+                           ", uuid = [" + item.uuid() + "].");
+        return true;
+    });
+    return items;
 }
 
 // A server that asks for more from an offset this run has already pulled would be asked forever,
-// and so would one whose pages never end.
+// and so would one whose pages never end. So would one that keeps saying there is more while
+// handing out a new offset and nothing else: a server pages through a log of items, and even one
+// that leaves some out of a page has no reason to answer many pages in a row with none.
 bool EntitySynchronizerBase::pullMayContinue(const std::string& nextOffset, const std::string& sentOffset,
                                              const std::unordered_set<std::string>& sentOffsets,
-                                             size_t pagesPulled) const {
+                                             size_t emptyPagesInARow) const {
     if (nextOffset == sentOffset) {
         client::logWarning("Pull did not advance the offset for " + toString() + ".");
         return false;
@@ -100,7 +136,12 @@ bool EntitySynchronizerBase::pullMayContinue(const std::string& nextOffset, cons
         client::logWarning("Pull went back to an offset already pulled in this run for " + toString() + ".");
         return false;
     }
-    if (pagesPulled >= pullPageLimit_) {
+    if (emptyPagesInARow > kMaxEmptyPagesInARow) {
+        client::logWarning("Pull got " + std::to_string(emptyPagesInARow) +
+                           " pages in a row without items that still had more for " + toString() + ".");
+        return false;
+    }
+    if (sentOffsets.size() >= pullPageLimit_) {
         client::logWarning("Pull reached the limit of " + std::to_string(pullPageLimit_) + " pages for " +
                            toString() + ".");
         return false;

@@ -31,6 +31,11 @@ public:
     // A pull that asks for more pages than this in one run has met a server that never ends
     // its pages; far above what a profile's changes since the last run fill.
     static constexpr size_t kDefaultPullPageLimit = 10000;
+    // A pull that gets more pages than this in a row with no item of its entity, each saying
+    // there is more, has met a server that leads it on. Ten bounds such a server to eleven small
+    // requests per run of a synchronizer, and leaves room for an honest server that now and then
+    // answers a page whose items it left out.
+    static constexpr size_t kMaxEmptyPagesInARow = 10;
 
     class RunException : public util::KurnoException {
     public:
@@ -93,7 +98,9 @@ protected:
         std::optional<std::string> offset;
     };
 
-    // Every page until the server has no more, deciphered; nothing when the pull failed (logged).
+    // Every page until the server has no more, deciphered, without the items that may not act in
+    // this run (of another entity, or whose payload names another id than their own); nothing
+    // when the pull failed (logged).
     std::optional<PulledState> pullAll();
     // Pushes every item in windows; answers the new offset (the pulled one when there is nothing
     // to push), or nothing when the push failed or conflicted (logged).
@@ -103,7 +110,10 @@ protected:
 private:
     // Whether a pull that has more pages may ask for the one at nextOffset; logs why not.
     bool pullMayContinue(const std::string& nextOffset, const std::string& sentOffset,
-                         const std::unordered_set<std::string>& sentOffsets, size_t pagesPulled) const;
+                         const std::unordered_set<std::string>& sentOffsets, size_t emptyPagesInARow) const;
+    // The checks a pulled item passes before anything acts on it; each item left out is logged.
+    void appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems, std::vector<SyncItem>& items) const;
+    std::vector<SyncItem> withoutPayloadsNamingAnotherId(std::vector<SyncItem> items) const;
     std::optional<std::string> pushWindow(std::span<const SyncItem> window,
                                           const std::optional<std::string>& offset);
     std::vector<SyncItem> decrypted(std::vector<SyncItem> items);

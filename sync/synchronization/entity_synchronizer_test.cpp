@@ -426,6 +426,109 @@ TEST_F(EntitySynchronizerTest, APullThatReturnsToAnOffsetOfThisRunFailsWithTheOf
                   "Pull failed for " + run->toString() + "."}));
 }
 
+// Items that may not act in this run never reach the merge, whatever their deleted flag: one of
+// another entity, known or not, and one whose payload names another id than the one it travels
+// under. The run goes on with the rest, and the warnings show no payload.
+TEST_F(EntitySynchronizerTest, PulledItemsOfAnotherEntityOrNamingAnotherIdNeverReachTheMerge) {
+    const std::string entry =
+        R"({"uuid":"h2","title":"Secret-title-5e1","url":"https://h.example/","createdAtMs":1})";
+    const std::string own = R"({"uuid":"h1","title":"T","url":"https://h.example/","createdAtMs":1})";
+    server.faults().add(kPull, 1,
+                        Fault::extraItems({{"h1", "zzz", "", true},
+                                           {"h1", "password", "", true},
+                                           {"z1", "zzz", entry, false},
+                                           {"h3", "history", entry, false},
+                                           {"h3", "history", entry, true},
+                                           {"h1", "history", own, false},
+                                           {"h4", "history", "{\"unreadable\":1}", false}}));
+    auto run = synchronizer();
+
+    ASSERT_TRUE(run->performSync());
+
+    EXPECT_THAT(run->mergedServerItems,
+                ElementsAre(SyncItem("h1", "history", own), SyncItem("h4", "history", "{\"unreadable\":1}")));
+    const std::string ofRun = " for " + run->toString() + ", uuid = [";
+    std::vector<std::string> warnings;
+    for (const auto& event : logger->events())
+        if (event.level == com::kurno::sync::client::LogLevel::WARNING) warnings.push_back(event.message);
+    EXPECT_THAT(warnings,
+                ElementsAre("Skipping a pulled item of another entity" + ofRun + "h1].",
+                            "Skipping a pulled item of another entity" + ofRun + "h1].",
+                            "Skipping a pulled item of another entity" + ofRun + "z1].",
+                            "Skipping a pulled item whose payload names another id" + ofRun + "h3].",
+                            "Skipping a pulled item whose payload names another id" + ofRun + "h3]."));
+    EXPECT_FALSE(logger->anyMessageContains("Secret-title-5e1"));
+    EXPECT_EQ(run->storedOffset, "g0p0");
+}
+
+// Pages that bring nothing of the run's entity but still have more: ten in a row are borne, the
+// eleventh ends the pull as failed, keeping the offset the run had.
+TEST_F(EntitySynchronizerTest, APullStopsAfterTenPagesInARowWithNothingOfItsEntity) {
+    const struct {
+        int emptyPages;
+        bool completes;
+    } cases[] = {{10, true}, {11, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.emptyPages);
+        server.faults().clear();
+        const int before = server.faults().calls(kPull);
+        // An empty list, no list, or only an item of another entity: nothing for this run.
+        const std::string emptyResponses[] = {
+            "[]", "null", R"([{"uuid":"z","entity":"zzz","payload":"","is_deleted":true}])"};
+        for (int page = 1; page <= each.emptyPages; ++page) {
+            server.faults().add(kPull, before + page,
+                                Fault::rawReply(R"({"response":)" + emptyResponses[page % 3] +
+                                                R"(,"error":null,"offset":"e)" + std::to_string(page) +
+                                                R"(","has_more":true})"));
+        }
+        server.faults().add(
+            kPull, before + each.emptyPages + 1,
+            Fault::rawReply(
+                R"({"response":[{"uuid":"s","entity":"history","payload":"{}","is_deleted":false}],)"
+                R"("error":null,"offset":"end","has_more":false})"));
+        server.journal().clear();
+        logger->clear();
+        auto run = synchronizer();
+
+        EXPECT_EQ(run->performSync(), each.completes);
+
+        EXPECT_EQ(server.journal().bodies(kPull).size(), 11u);
+        if (each.completes) {
+            EXPECT_THAT(run->mergedServerItems, ElementsAre(SyncItem("s", "history", "{}")));
+            EXPECT_EQ(run->storedOffset, "end");
+            continue;
+        }
+        expectNothingStored(*run);
+        EXPECT_EQ(lastLines(2), (std::vector<std::string>{
+                                    "Pull got 11 pages in a row without items that still had more for " +
+                                        run->toString() + ".",
+                                    "Pull failed for " + run->toString() + "."}));
+    }
+}
+
+// A server that answers every pull with an empty page at a new offset that still has more is
+// left after eleven requests, long before the page limit.
+TEST_F(EntitySynchronizerTest, AServerThatKeepsAnsweringEmptyPagesAtNewOffsetsIsLeftAfterElevenPages) {
+    server.faults().add(kPull, FaultScript::kEveryCall, Fault::emptyPages());
+    auto run = synchronizer();
+    run->setPullPageLimit(50);
+    run->storedOffset = "start";
+    run->clientItems = clientItems(1);
+
+    EXPECT_FALSE(run->performSync());
+
+    const auto pulls = server.journal().bodies(kPull);
+    ASSERT_EQ(pulls.size(), 11u);
+    EXPECT_THAT(pulls[10], ::testing::HasSubstr(R"("offset":"start++++++++++")"));
+    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    expectNothingStored(*run);
+    EXPECT_EQ(run->storedOffset, "start");
+    EXPECT_EQ(lastLines(2),
+              (std::vector<std::string>{
+                  "Pull got 11 pages in a row without items that still had more for " + run->toString() + ".",
+                  "Pull failed for " + run->toString() + "."}));
+}
+
 TEST_F(EntitySynchronizerTest, ANullLastOffsetIsStoredAsAbsentWhenNothingIsPushed) {
     server.faults().add(kPull, 1, Fault::rawReply(R"({"response":[],"offset":null})"));
     auto run = synchronizer();

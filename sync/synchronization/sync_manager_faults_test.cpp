@@ -30,6 +30,7 @@ struct FaultCase {
     Fault fault;
     bool pullOnly = false;
     bool stalls = false;  // needs the client to give up on a silent server
+    int callsPerRun = 1;  // the requests a synchronizer makes before it gives up
 };
 
 const std::vector<FaultCase>& faultCases() {
@@ -43,6 +44,7 @@ const std::vector<FaultCase>& faultCases() {
         {"truncated reply", Fault::truncatedReply(12)},
         {"dropped connection", Fault::dropConnection()},
         {"endless has_more", Fault::endlessHasMore(), true},
+        {"empty pages at new offsets that still have more", Fault::emptyPages(), true, false, 11},
         {"silent past the time-out", Fault::delayed(std::chrono::seconds(30)), false, true},
     };
     return cases;
@@ -118,7 +120,8 @@ TEST_P(SyncManagerFaultsTest, EveryServerFaultFailsTheScopeWithNothingHalfStored
             ASSERT_FALSE(failed.scopeResults().empty());
             for (const auto& result : failed.scopeResults())
                 EXPECT_FALSE(result.isSuccessful()) << result.toString();
-            EXPECT_EQ(server.faults().calls(path), static_cast<int>(failed.scopeResults().size()));
+            EXPECT_EQ(server.faults().calls(path),
+                      fault.callsPerRun * static_cast<int>(failed.scopeResults().size()));
             EXPECT_EQ(storedState(device), before);
 
             server.faults().clear();

@@ -50,6 +50,19 @@ Fault Fault::dropConnection() {
     return fault;
 }
 
+Fault Fault::extraItems(std::vector<WireItem> items) {
+    Fault fault;
+    fault.kind = Kind::ExtraItems;
+    fault.items = std::move(items);
+    return fault;
+}
+
+Fault Fault::emptyPages() {
+    Fault fault;
+    fault.kind = Kind::EmptyPages;
+    return fault;
+}
+
 void FaultScript::add(std::string_view path, int callNumber, Fault fault) {
     std::lock_guard lock(mutex_);
     faults_[std::string(path)].push_back({callNumber, std::move(fault)});

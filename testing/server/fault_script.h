@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/server/server_protocol.h"
+
 namespace kurno::testing::server {
 
 // One scripted misbehaviour of the server for one request.
@@ -19,6 +21,8 @@ struct Fault {
         EndlessHasMore,  // pull only: processed, but "has_more" is true and the offset does not move
         Delay,           // waits, then answers as usual (past the client's time-outs, it has gone)
         DropConnection,  // sends the status line and headers, then closes the connection mid-body
+        ExtraItems,      // pull only: processed, and these items added after the page's own
+        EmptyPages,      // pull only: no items, "has_more" true, and an offset the request did not send
     };
 
     Kind kind = Kind::ErrorCode;
@@ -29,6 +33,7 @@ struct Fault {
     std::string contentType = "application/json";
     std::chrono::milliseconds delay{0};
     size_t keepBytes = 0;
+    std::vector<WireItem> items;
 
     static Fault errorCode(int code, std::string name = "SCRIPTED_ERROR");
     static Fault httpStatus(int status, std::string text);
@@ -37,6 +42,8 @@ struct Fault {
     static Fault endlessHasMore();
     static Fault delayed(std::chrono::milliseconds delay);
     static Fault dropConnection();
+    static Fault extraItems(std::vector<WireItem> items);
+    static Fault emptyPages();
 };
 
 // Which requests misbehave: per path and per call number (counting from 1 over every request to

@@ -31,6 +31,31 @@ std::string withEndlessHasMore(const std::string& reply, const std::string& requ
     return page.dump();
 }
 
+// The pull reply with the items added after its page's own.
+std::string withExtraItems(const std::string& reply, const std::vector<WireItem>& items) {
+    auto page = nlohmann::ordered_json::parse(reply);
+    if (!page.contains("response")) return reply;
+    if (!page["response"].is_array()) page["response"] = nlohmann::ordered_json::array();
+    for (const WireItem& item : items) {
+        page["response"].push_back(nlohmann::ordered_json{{"uuid", item.uuid},
+                                                          {"entity", item.entity},
+                                                          {"payload", item.payload},
+                                                          {"is_deleted", item.isDeleted}});
+    }
+    return page.dump();
+}
+
+// An empty page that says there is more, at an offset one step past the request's: every such
+// page leads to an offset never pulled before.
+std::string emptyPageAfter(const std::string& requestBody) {
+    const std::string offset = nlohmann::json::parse(requestBody).at("offset").get<std::string>();
+    return nlohmann::ordered_json{{"response", nlohmann::ordered_json::array()},
+                                  {"error", nullptr},
+                                  {"offset", offset + "+"},
+                                  {"has_more", true}}
+        .dump();
+}
+
 }  // namespace
 
 SyncServer::SyncServer(const SyncServerOptions& options) : options_(options), state_(options.pageSize) {
@@ -127,6 +152,15 @@ void SyncServer::applyFault(const Fault& fault, const std::string& path, const h
             answer(response, reply);
             return;
         }
+        case Fault::Kind::ExtraItems: {
+            ServerReply reply = process(path, request);
+            if (reply.status == 200) reply.body = withExtraItems(reply.body, fault.items);
+            answer(response, reply);
+            return;
+        }
+        case Fault::Kind::EmptyPages:
+            answer(response, ServerReply{200, emptyPageAfter(request.body)});
+            return;
         case Fault::Kind::Delay:
             sleepUnlessStopped(fault.delay);
             answer(response, process(path, request));

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/adapter/payload_identity.h"
 #include "sync/data/adapter/sync_item_actions.h"
 #include "sync/data/adapter/sync_items.h"
 #include "sync/data/json/json_read_exception.h"
@@ -86,6 +87,27 @@ TEST(PayloadCodecTest, OnlyReadablePasswordItemsGiveAPassword) {
     EXPECT_EQ(toPassword(SyncItem("p1", "password", json, true)), kPassword);  // the flag is not consulted
     EXPECT_EQ(toPassword(SyncItem("p1", "bookmark", json, false)), std::nullopt);
     EXPECT_EQ(toPassword(SyncItem("p1", "password", "{", false)), std::nullopt);
+}
+
+TEST(PayloadCodecTest, APayloadNamesTheIdOfItsEntityWhenItReads) {
+    const struct {
+        SyncItem item;
+        std::optional<std::string> id;
+    } cases[] = {
+        {toSyncItem(kBookmark), "b1"},
+        {toSyncItem(kPassword), "p1"},
+        {toSyncItem(kSetting), "AD_BLOCK_ENABLED"},
+        {SyncItem("x", "history", toJsonString(entity::History("h", "T", "https://h.example", 4))), "h"},
+        {SyncItem("x", "tab", toJsonString(entity::Tab("t", "T", "https://t.example", "d", "L", 2))), "t"},
+        {SyncItem("x", "allowed_popup_website", R"({"host":"p.example"})"), "p.example"},
+        {SyncItem("x", "allowed_http_website", R"({"host":"h.example"})", true), "h.example"},
+        {SyncItem("p1", "password", "", true), std::nullopt},
+        {SyncItem("p1", "password", "enciphered", false), std::nullopt},
+        {SyncItem("b1", "zzz", toJsonString(kBookmark), false), std::nullopt},
+        {SyncItem("x", "allowed_http_website", toJsonString(kBookmark), false), std::nullopt},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(idNamedByPayload(each.item), each.id) << each.item.entity() << " " << each.item.uuid();
 }
 
 TEST(PayloadCodecTest, EntitiesBecomeSyncItems) {
