@@ -48,7 +48,10 @@ function(kurno_package_library)
     endif()
   endforeach()
   if(ARG_PUBLIC_HEADERS)
-    list(APPEND interface_dirs "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
+    # In the build tree too a host sees the public headers only, not the library's own.
+    set(public_tree ${PROJECT_BINARY_DIR}/public_headers/${target})
+    _kurno_link_public_headers(${public_tree} ${ARG_PUBLIC_HEADERS})
+    list(APPEND interface_dirs "$<BUILD_INTERFACE:${public_tree}>")
   endif()
   if(ARG_GENERATED_HEADERS)
     list(APPEND interface_dirs "$<BUILD_INTERFACE:${ARG_GENERATED_BASE_DIR}>")
@@ -85,6 +88,18 @@ Cflags: -I\${includedir}
   install(FILES ${pc_file} DESTINATION ${KURNO_INSTALL_PKGCONFIGDIR})
 
   set_property(GLOBAL APPEND PROPERTY KURNO_PACKAGED_COMPONENTS ${target})
+endfunction()
+
+# Links the public headers into tree with their paths below the tree's root (dogear/dogear.h).
+function(_kurno_link_public_headers tree)
+  file(REMOVE_RECURSE ${tree})
+  foreach(header IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    cmake_path(GET relative PARENT_PATH relative_dir)
+    file(MAKE_DIRECTORY ${tree}/${relative_dir})
+    file(CREATE_LINK ${header} ${tree}/${relative} SYMBOLIC)
+  endforeach()
 endfunction()
 
 # Each header keeps its path below base (sync/capi/x.h -> include/kurno/sync/capi/x.h).

@@ -1,48 +1,19 @@
-# Keeps the library's layers honest. Fails when
+# Keeps the library's layers honest, as a test over the sources (the build checks what each
+# object really includes: see layers.cmake). Fails when
 # - a file under sync/ includes "sync/<folder>/..." of a folder its own folder may not include,
 # - library code (anything but *_test.cpp and test support headers) includes "testing/...",
 # - a .cpp or .h file under sync/ is not listed in any layer target, or is listed in the target
 #   of another folder, or twice.
 # Usage: cmake -DSOURCE_DIR=<repository root> -DLISTED=<file of "layer path" lines> -P check_layers.cmake
 
-# Bottom to top: data, client, store, platform and encryption, merge and synchronization, the C
-# interface. A folder includes its own files and those of the layers below it. Within a level,
-# the one arrow allowed is written out: encryption builds on the platform's cipher bridge and
-# protocol client, and the synchronizers run the merges.
-set(allowed_data data)
-set(allowed_client client data)
-set(allowed_store store client data)
-set(allowed_platform platform store client data)
-set(allowed_encryption encryption platform store client data)
-set(allowed_merge merge encryption platform store client data)
-set(allowed_synchronization synchronization merge encryption platform store client data)
-set(allowed_capi capi impl synchronization merge encryption platform store client data)
-set(allowed_impl impl capi synchronization merge encryption platform store client data)
-
-# The layer target each folder's files belong to.
-set(layer_of_data data)
-set(layer_of_client client)
-set(layer_of_store store)
-set(layer_of_platform platform)
-set(layer_of_encryption encryption)
-set(layer_of_merge merge)
-set(layer_of_synchronization synchronization)
-set(layer_of_capi interface)
-set(layer_of_impl interface)
+# The table of layers and of the folders each may include.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 if(NOT SOURCE_DIR OR NOT LISTED)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=... -DLISTED=... -P check_layers.cmake")
 endif()
 
 set(problems)
-
-function(is_test_file path out)
-  if(path MATCHES "_test\\.cpp$" OR path MATCHES "_test\\.h$" OR path MATCHES "test_support\\.h$")
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/sync/*.cpp ${SOURCE_DIR}/sync/*.h)
 list(SORT files)
@@ -55,10 +26,10 @@ foreach(path ${files})
   endif()
   set(folder ${CMAKE_MATCH_1})
   if(NOT DEFINED allowed_${folder})
-    list(APPEND problems "${path}: sync/${folder}/ is not a layer folder (the table in check_layers.cmake names every one)")
+    list(APPEND problems "${path}: sync/${folder}/ is not a layer folder (the table in layers.cmake names every one)")
     continue()
   endif()
-  is_test_file(${path} test)
+  kurno_sync_test_file(${path} test)
   file(STRINGS ${SOURCE_DIR}/${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
     if(line MATCHES "\"sync/([^/\"]+)/")
