@@ -68,10 +68,20 @@ struct Profile {
     std::vector<std::string> failures;
 };
 
+// The reference server's HTTP library (not instrumented) fills a table of its own at the first
+// request the process serves, on one of its worker threads, and later workers read it without a
+// lock ThreadSanitizer can see. Served once by a server that is gone (its threads joined) before
+// the test's server starts, the table is filled before any of the test's threads exist.
+void letTheHttpLibraryFillItsTables() {
+    LocalSyncServer server;
+    server.client()->post(server.baseUrl() + "/profile_check_encryption", "{}");
+}
+
 // Each engine is built, used and dropped on its own thread, as the engine's per-thread state asks.
 // Every round both add a bookmark and sync at the same moment; each profile's merge must see only
 // its own trees, so the server ends up holding exactly each host's bookmarks.
 TEST(SyncManagerConcurrencyTest, TwoEnginesOnTwoThreadsMergeBookmarksAtOnceWithoutMixingTheirTrees) {
+    letTheHttpLibraryFillItsTables();
     LocalSyncServer server;
     constexpr int64_t kOtherProfileId = LocalSyncServer::kProfileId + 1;
     const std::string otherToken = "token-other-profile";
