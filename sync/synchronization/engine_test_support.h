@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "sync/data/entity/bookmark.h"
+#include "sync/data/folder_ids.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/platform_encrypter.h"
 #include "sync/store/db/database.h"
@@ -29,6 +31,14 @@
 namespace com::kurno::sync::synchronization::testing {
 
 using ::kurno::testing::server::LocalSyncServer;
+
+// The two folders every browser has: the root and the bookmarks bar under it.
+inline std::vector<data::entity::Bookmark> rootAndBar() {
+    return {data::entity::Bookmark(data::ROOT_FOLDER_UUID, "Bookmarks", "", std::nullopt, 10, 10, true,
+                                   std::nullopt, 0),
+            data::entity::Bookmark(data::DESKTOP_BOOKMARKS_BAR_UUID, "Bookmarks bar", "", std::nullopt, 10,
+                                   10, true, data::ROOT_FOLDER_UUID, 0)};
+}
 
 // A host whose data provider can be made to fail, for imports that break part-way.
 class FailingDataProvider final : public client::ClientDataProvider {

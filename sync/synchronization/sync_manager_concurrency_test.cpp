@@ -33,10 +33,9 @@ struct Profile {
             std::make_shared<kurno::testing::FakeProfileInfoProvider>(id, token, prefix + "-device");
         const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
         const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-        device.data->bookmarks = {
-            Bookmark(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0),
-            Bookmark(bar, "Bookmarks bar", "", std::nullopt, 10, 10, true, root, 0),
-            Bookmark(prefix + "-folder", "Folder", "", std::nullopt, 10, 10, true, bar, 0)};
+        device.data->bookmarks = com::kurno::sync::synchronization::testing::rootAndBar();
+        device.data->bookmarks.emplace_back(prefix + "-folder", "Folder", "", std::nullopt, 10, 10, true, bar,
+                                            0);
         for (int i = 0; i < kBookmarksPerProfile; ++i)
             add(i);
     }

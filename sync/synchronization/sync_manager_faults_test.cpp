@@ -81,10 +81,9 @@ std::string storedState(EngineDevice& device) {
 void seedHost(EngineDevice& device) {
     const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
     const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-    device.data->bookmarks = {
-        Bookmark(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0),
-        Bookmark(bar, "Bookmarks bar", "", std::nullopt, 10, 10, true, root, 0),
-        Bookmark("b1", "Docs", "https://docs.example/", std::nullopt, 100, 100, false, bar, 0)};
+    device.data->bookmarks = com::kurno::sync::synchronization::testing::rootAndBar();
+    device.data->bookmarks.emplace_back("b1", "Docs", "https://docs.example/", std::nullopt, 100, 100, false,
+                                        bar, 0);
     device.data->history = {History("h1", "Alpha", "https://alpha.example/", 1000)};
     device.data->tabs = {Tab("t1", "Alpha tab", "https://alpha.example/tab", "device-A", "Desktop", 0)};
     device.data->passwords = {Password("p1", "bank.example", "alice", "pw-Secret-55", 1200)};

@@ -75,9 +75,7 @@ protected:
     void SetUp() override {
         const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
         const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-        const std::vector<Bookmark> roots = {
-            Bookmark(root, "Bookmarks", "", std::nullopt, 10, 10, true, std::nullopt, 0),
-            Bookmark(bar, "Bookmarks bar", "", std::nullopt, 10, 10, true, root, 0)};
+        const std::vector<Bookmark> roots = com::kurno::sync::synchronization::testing::rootAndBar();
         a.data->bookmarks = roots;
         a.data->bookmarks.emplace_back("fa", "Reading", "", std::nullopt, 100, 100, true, root, 1);
         a.data->bookmarks.emplace_back("ba", "Docs", "https://docs.example/", std::nullopt, 110, 110, false,
