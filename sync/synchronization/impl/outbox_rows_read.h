@@ -43,6 +43,16 @@ public:
         return rows;
     }
 
+    // Whether `current`, the outbox as it stands now, holds under uuid a row other than the one
+    // read: the host reported a newer change of that item while the run was under way.
+    bool rewrittenSince(const std::vector<Row>& current, const std::string& uuid) const {
+        const auto read = rowsByUuid_.find(uuid);
+        for (const auto& row : current) {
+            if (row.uuid() == uuid) return read == rowsByUuid_.end() || !(read->second == row);
+        }
+        return false;
+    }
+
 private:
     std::unordered_map<std::string, Row> rowsByUuid_;
 };

@@ -49,9 +49,16 @@ merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
         [&](const auto& pulled, const auto& client) { return settingsMerger_->merge(pulled, client); });
 }
 
+// Each value is written on its own, so the user may change a setting while the run writes the
+// others. A value the host reported during the run is newer than anything pulled: writing the
+// pulled one over it would leave the host on a value the server never gets, while the reported
+// one waits in the outbox for the next run. It is checked just before each write.
 bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {
     for (const auto& action : actions) {
-        if (const auto& setting = action.item()) clientSettingsApplier_->applySetting(*setting);
+        const auto& setting = action.item();
+        if (!setting) continue;
+        if (rowsRead_.rewrittenSince(settingsRepository_->getAll(), setting->key())) continue;
+        clientSettingsApplier_->applySetting(*setting);
     }
     return true;
 }
