@@ -144,5 +144,34 @@ TEST_F(SettingsSynchronizerTest, ASettingChangedAfterItsPushLostTheReplyKeepsIts
     EXPECT_TRUE(pendingKeys().empty());
 }
 
+// The user picks a font size while the run writes the pulled settings, before it reaches the
+// pulled font size: the user's choice stays on the host, and the next run makes it the server's.
+TEST_F(SettingsSynchronizerTest, ASettingTheUserChangesWhileTheRunWritesOthersKeepsTheUsersValue) {
+    server.state().appendItems(LocalSyncServer::kProfileId,
+                               {wireSetting("AD_BLOCK_ENABLED", SettingType::BoolType, "true"),
+                                wireSetting("FONT_SIZE", SettingType::StringType, "LARGE")});
+    bool changed = false;
+    device.settings->afterWrite = [&] {
+        if (changed) return;
+        changed = true;
+        device.settings->values.fontSize = FontSize::SMALL;
+        device.pendingSettings()->insert(SettingKey::FONT_SIZE);
+    };
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+    device.settings->afterWrite = nullptr;
+    EXPECT_TRUE(device.settings->values.adBlockEnabled);
+    EXPECT_EQ(device.settings->values.fontSize, FontSize::SMALL);
+    EXPECT_THAT(pendingKeys(), ElementsAre("FONT_SIZE"));
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+    EXPECT_EQ(device.settings->values.fontSize, FontSize::SMALL);
+    const auto onServer = server.state().items(LocalSyncServer::kProfileId, "setting");
+    ASSERT_EQ(onServer.size(), 3u);
+    EXPECT_EQ(onServer.back().payload,
+              data::adapter::toJsonString(Setting("FONT_SIZE", SettingType::StringType, "SMALL")));
+    EXPECT_TRUE(pendingKeys().empty());
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl
