@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "sync/encryption/internal_encryption_manager_impl.h"
@@ -317,6 +318,45 @@ TEST_F(PasswordsEncryptionTest, EncryptionSwitchedOnBetweenPullAndPushSendsNoPas
     const std::string sinceEnabling = journalSince(requestsBeforeEnabling);
     for (const std::string& secret : passwordSecrets({before, changed}))
         EXPECT_EQ(sinceEnabling.find(secret), std::string::npos) << secret;
+}
+
+// This device's first run applies a password pulled from the server, then finds the key switched
+// by another device whose host had meanwhile deleted that password: the server dropped its log,
+// so the password is held by this device alone. Once the phrase is entered, every side must
+// agree again, whichever way: the deletion lost with the old log, or the password sent back.
+TEST_F(PasswordsEncryptionTest, PasswordAppliedByARunCutShortByAKeySwitchEndsTheSameEverywhere) {
+    const Password pulled("p1", "bank-Secret.example", "login-Secret-a1", "password-Secret-b2", 10);
+    const Password own("p2", "mail-Secret.example", "login-Secret-c3", "password-Secret-d4", 11);
+    Device a(server, "device-A");
+    Device b(server, "device-B");
+    b.hostData->passwords = {pulled};
+    ASSERT_TRUE(b.sync());
+
+    a.hostData->passwords = {own};
+    a.host->meanwhile = [&] {
+        b.hostData->passwords.clear();
+        b.passwords->insertDeleted(pulled.uuid());
+        ASSERT_EQ(b.manager->enableEncryption(kPhrase), EnableEncryptionResult::SUCCESS);
+    };
+    EXPECT_THROW(a.sync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    ASSERT_THAT(a.hostData->passwords, UnorderedElementsAreArray({own, pulled}));
+
+    ASSERT_EQ(a.manager->verifyKeyPhrase(kPhrase), KeyPhraseVerificationResult::SUCCESS);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(a.sync());
+        ASSERT_TRUE(b.sync());
+    }
+    std::map<std::string, bool> liveOnServer;  // the log's latest entry of each uuid
+    for (const WireItem& item : server.state().items(LocalSyncServer::kProfileId, "password"))
+        liveOnServer[item.uuid] = !item.isDeleted;
+    std::vector<std::string> onServer;
+    for (const auto& [uuid, live] : liveOnServer)
+        if (live) onServer.push_back(uuid);
+    std::vector<std::string> onA;
+    for (const Password& password : a.hostData->passwords)
+        onA.push_back(password.uuid());
+    EXPECT_THAT(b.hostData->passwords, UnorderedElementsAreArray(a.hostData->passwords));
+    EXPECT_THAT(onServer, UnorderedElementsAreArray(onA));
 }
 
 // A server that cannot say whether encryption is off gets no password in clear: the run fails

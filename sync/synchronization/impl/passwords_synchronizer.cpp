@@ -80,9 +80,14 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     mergedPasswords_.clear();
     locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
     std::vector<SyncItem> snapshot = synchronizedSnapshot();
-    const auto serverState = serverStateCalculator_->calculate(snapshot, serverItems);
-    const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
     const bool isFirstSync = !currentOffset().has_value();
+    // Without an offset the pull reads the server's log from its start and brings the server's
+    // whole state. A snapshot kept by a run cut short after its apply may describe a log the
+    // server has dropped since (another device switched the key): taken as the server's, it
+    // would hide that the server no longer holds what the host does.
+    const auto serverState =
+        serverStateCalculator_->calculate(isFirstSync ? std::vector<SyncItem>() : snapshot, serverItems);
+    const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
 
     // A run cut short after the host applied its changes stored neither its snapshot nor its
     // time; what it left lets a deletion made since win over what the host had already seen.
