@@ -28,7 +28,7 @@ void AllowedHttpWebsitesSynchronizer::setCurrentOffset(const std::optional<std::
 
 bool AllowedHttpWebsitesSynchronizer::performSyncActions(
     const std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction>& actions) {
-    return syncActionsPerformer().applyAllowedHttpWebsitesActions(actions);
+    return syncActionsPerformer().applyAllowedHttpWebsitesActions(withoutNewerLocalChanges(actions));
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

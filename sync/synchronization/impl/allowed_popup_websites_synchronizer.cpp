@@ -28,7 +28,7 @@ void AllowedPopupWebsitesSynchronizer::setCurrentOffset(const std::optional<std:
 
 bool AllowedPopupWebsitesSynchronizer::performSyncActions(
     const std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction>& actions) {
-    return syncActionsPerformer().applyAllowedPopupWebsitesActions(actions);
+    return syncActionsPerformer().applyAllowedPopupWebsitesActions(withoutNewerLocalChanges(actions));
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -62,6 +62,10 @@ protected:
         return offsetRepository_;
     }
     client::SyncActionsPerformer& syncActionsPerformer() const { return *syncActionsPerformer_; }
+    // The actions to apply: none of a site whose permission the host changed during the run.
+    std::vector<Action> withoutNewerLocalChanges(const std::vector<Action>& actions) const {
+        return rowsRead_.withoutRewrittenItems(actions, websitesRepository_->getAll());
+    }
 
 private:
     UnconfirmedPush unconfirmedPush_;

@@ -73,7 +73,8 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
 }
 
 bool HistorySynchronizer::performSyncActions(const std::vector<HistorySyncAction>& actions) {
-    return syncActionsPerformer_->applyHistoryActions(actions);
+    return syncActionsPerformer_->applyHistoryActions(
+        rowsRead_.withoutRewrittenItems(actions, historyRepository_->getAll()));
 }
 
 void HistorySynchronizer::updateSynchronizedState(const merge::MergeResult<HistorySyncAction>&,

@@ -35,6 +35,7 @@ using data::synchronization::TabSyncAction;
 using testing::LocalSyncServer;
 using testing::SyncDevice;
 using testing::SynchronizerKind;
+using testing::WireItem;
 
 // An item's state as an outbox row or a server item holds it.
 struct ItemState {
@@ -112,6 +113,9 @@ struct NoticeDuringRun {
     std::function<bool(const ItemState&)> isRewrite;
     // Whether the device's host holds the item as the newer change left it.
     std::function<bool(const SyncDevice&)> hostHoldsRewrite;
+    // Another device's version of the item, already on the server; none where the run writes
+    // such a version into the host before it calls back.
+    std::optional<WireItem> serverVersion = std::nullopt;
 };
 
 void PrintTo(const NoticeDuringRun& notice, std::ostream* out) {
@@ -165,7 +169,9 @@ std::vector<NoticeDuringRun> noticesDuringRun() {
          [](const SyncDevice& device) {
              return std::ranges::none_of(device.data.history,
                                          [](const auto& entry) { return entry.uuid() == "h1"; });
-         }},
+         },
+         WireItem{"h1", data::EntityTypeName::HISTORY,
+                  data::adapter::toJsonString(testing::historyEntry(1))}},
         {"Tabs", laptopTab.uuid(),
          [laptopTab](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
              device.data.tabs.push_back(laptopTab);
@@ -202,7 +208,9 @@ std::vector<NoticeDuringRun> noticesDuringRun() {
          callDuringHostApply,
          [](const SyncDevice& device) { return outboxRowOf(device.popupWebsites()->getAll(), "a.org"); },
          isDeletion,
-         [](const SyncDevice& device) { return !holdsSite(device.data.allowedPopupWebsites, "a.org"); }},
+         [](const SyncDevice& device) { return !holdsSite(device.data.allowedPopupWebsites, "a.org"); },
+         WireItem{"a.org", data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                  data::adapter::toJsonString(AllowedPopupWebsite("a.org"))}},
         {"HttpWebsites", "a.org",
          [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
              allowSite(device.data.allowedHttpWebsites, "a.org",
@@ -215,7 +223,9 @@ std::vector<NoticeDuringRun> noticesDuringRun() {
          callDuringHostApply,
          [](const SyncDevice& device) { return outboxRowOf(device.httpWebsites()->getAll(), "a.org"); },
          isDeletion,
-         [](const SyncDevice& device) { return !holdsSite(device.data.allowedHttpWebsites, "a.org"); }},
+         [](const SyncDevice& device) { return !holdsSite(device.data.allowedHttpWebsites, "a.org"); },
+         WireItem{"a.org", data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
+                  data::adapter::toJsonString(AllowedHttpWebsite("a.org"))}},
         {"Settings", "AD_BLOCK_ENABLED",
          [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
              device.settings->values.adBlockEnabled = true;
@@ -312,6 +322,60 @@ TEST_P(NoticesFromAnotherThreadTest, ANewerChangeReportedDuringARunStaysQueuedAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesFromAnotherThreadTest, ::testing::ValuesIn(noticesDuringRun()),
+                         [](const auto& each) { return each.param.kind; });
+
+std::vector<NoticeDuringRun> noticesOverPulledVersions() {
+    std::vector<NoticeDuringRun> notices;
+    for (auto& notice : noticesDuringRun())
+        if (notice.serverVersion) notices.push_back(std::move(notice));
+    return notices;
+}
+
+class NoticesOverPulledVersionsTest : public NoticesFromAnotherThreadTest {};
+
+// Calls back once when the run announces that it applies its changes, after its merge and
+// before any host call of the apply.
+class LoggerCallingBackBeforeApply final : public client::ClientLogger {
+public:
+    explicit LoggerCallingBackBeforeApply(std::function<void()> callBack) : callBack_(std::move(callBack)) {}
+    bool shouldPrintLogs() const override { return true; }
+    void onLogEvent(client::LogLevel, const std::string& message) override {
+        if (message == "Applying changes on a client...") std::exchange(callBack_, nullptr)();
+    }
+
+private:
+    std::function<void()> callBack_;
+};
+
+// Another device's version of the item comes in while the host, after the run read its outbox,
+// reports its own change to the item. The run does not apply the pulled version over that newer
+// change: the host keeps it, the next run pushes it, and both devices end with it.
+TEST_P(NoticesOverPulledVersionsTest, APulledVersionIsNotAppliedOverAChangeReportedDuringTheRun) {
+    const SynchronizerKind kind = kindNamed(notice().kind);
+    server.state().appendItems(LocalSyncServer::kProfileId, {*notice().serverVersion});
+    bool rewritten = false;
+    client::setLogger(std::make_shared<LoggerCallingBackBeforeApply>([&] {
+        rewritten = true;
+        std::thread([&] { notice().rewrite(laptop, receiver); }).join();
+    }));
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+    client::setLogger(logger);
+    ASSERT_TRUE(rewritten);
+    EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+    ASSERT_TRUE(kind.make(phone).performSync());
+    EXPECT_FALSE(notice().pending(laptop).has_value());
+    const auto last = lastOnServer(kind.entity);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(notice().isRewrite(*last));
+    EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
+    EXPECT_TRUE(notice().hostHoldsRewrite(phone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesOverPulledVersionsTest,
+                         ::testing::ValuesIn(noticesOverPulledVersions()),
                          [](const auto& each) { return each.param.kind; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,27 @@ public:
                 rows.push_back(found->second);
         }
         return rows;
+    }
+
+    // The actions without those of items whose row in `current`, the outbox as it stands now, is
+    // not the one read: the host reported a newer change of the item while the run was under
+    // way, and applying a pulled version over it would leave the host on what the server never
+    // gets, while the newer change waits in the outbox for the next run.
+    template <class Action>
+    std::vector<Action> withoutRewrittenItems(const std::vector<Action>& actions,
+                                              const std::vector<Row>& current) const {
+        std::unordered_set<std::string> rewritten;
+        for (const auto& row : current) {
+            const auto read = rowsByUuid_.find(row.uuid());
+            if (read == rowsByUuid_.end() || !(read->second == row)) rewritten.insert(row.uuid());
+        }
+        if (rewritten.empty()) return actions;
+        std::vector<Action> kept;
+        kept.reserve(actions.size());
+        for (const auto& action : actions) {
+            if (!rewritten.contains(action.uuid())) kept.push_back(action);
+        }
+        return kept;
     }
 
     // Whether `current`, the outbox as it stands now, holds under uuid a row other than the one
