@@ -24,6 +24,7 @@ enum class Statement : int32_t {
     SettingInsert,
     SettingRemoveAll,
     SettingRemoveUnchanged,
+    SettingGetByUuid,
     AllowedPopupWebsiteGetAll,
     AllowedPopupWebsiteInsert,
     AllowedPopupWebsiteRemoveAll,

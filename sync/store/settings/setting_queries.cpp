@@ -9,6 +9,14 @@ sql::Query<Setting> SettingQueries::getAll() const {
         [](std::string uuid, std::string payload) { return Setting(std::move(uuid), std::move(payload)); });
 }
 
+sql::Query<Setting> SettingQueries::getByUuid(const std::string& uuid) const {
+    return sql::Query<Setting>(
+        driver_, kGetByUuidId, "SELECT * FROM Setting\nWHERE uuid = ?", 1,
+        [uuid](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(uuid)); },
+        [](sql::SqlCursor& cursor) { return Setting(cursor.requireText(0), cursor.requireText(1)); },
+        "Setting", "getByUuid");
+}
+
 void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
     driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
                      [&](sql::SqlStatement& statement) {

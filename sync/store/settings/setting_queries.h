@@ -20,6 +20,7 @@ public:
     static constexpr sql::StatementId kInsertId = statementId(Statement::SettingInsert);
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::SettingRemoveAll);
     static constexpr sql::StatementId kRemoveUnchangedId = statementId(Statement::SettingRemoveUnchanged);
+    static constexpr sql::StatementId kGetByUuidId = statementId(Statement::SettingGetByUuid);
 
     explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
@@ -37,6 +38,9 @@ public:
             },
             "Setting", "getAll");
     }
+
+    // The row of one key, if any.
+    sql::Query<Setting> getByUuid(const std::string& uuid) const;
 
     void insert(const std::string& uuid, const std::string& payload) const;
     void removeAll() const;

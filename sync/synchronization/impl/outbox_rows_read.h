@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,13 +65,10 @@ public:
         return kept;
     }
 
-    // Whether `current`, the outbox as it stands now, holds under uuid a row other than the one
-    // read: the host reported a newer change of that item while the run was under way.
-    bool rewrittenSince(const std::vector<Row>& current, const std::string& uuid) const {
-        for (const auto& row : current) {
-            if (row.uuid() == uuid) return isNotTheRowRead(row);
-        }
-        return false;
+    // The row read under uuid, if any.
+    std::optional<Row> rowRead(const std::string& uuid) const {
+        const auto found = rowsByUuid_.find(uuid);
+        return found == rowsByUuid_.end() ? std::nullopt : std::optional<Row>(found->second);
     }
 
 private:

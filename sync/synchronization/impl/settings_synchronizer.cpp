@@ -33,11 +33,18 @@ void SettingsSynchronizer::setCurrentOffset(const std::optional<std::string>& of
 
 // Every pending row that the run started with goes, also those the server's values overrode,
 // unless the host has reported a newer value of its key since: that one waits for the next run.
+// The rows of the keys the run wrote went at their writes; a row under such a key now is a value
+// reported after the write, even when it equals the row read, and stays.
 void SettingsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    settingsRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
+    std::vector<sync::store::settings::Setting> rows;
+    for (auto& row : rowsRead_.rowsOf(clientItems)) {
+        if (!keysWritten_.contains(row.uuid())) rows.push_back(std::move(row));
+    }
+    settingsRepository_->removeUnchanged(rows);
 }
 
 std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItemsToPush() {
+    keysWritten_.clear();
     return rowsRead_.remember(settingsRepository_->getAll(),
                               [](const auto& row) { return sync::data::adapter::toSyncItem(row); });
 }
@@ -50,17 +57,31 @@ merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
 }
 
 // Each value is written on its own, so the user may change a setting while the run writes the
-// others. A value the host reported during the run is newer than anything pulled: writing the
-// pulled one over it would leave the host on a value the server never gets, while the reported
-// one waits in the outbox for the next run. It is checked just before each write.
+// others, or right after the run wrote it. A value the host reported during the run is newer
+// than anything pulled: writing the pulled one over it would leave the host on a value the server
+// never gets, while the reported one waits in the outbox for the next run. So just before each
+// write the key's pending row goes, and only while it is still the one the run read: from then
+// on any row of the key is a newer report, also one that equals the row read (the user taking
+// the pulled value back), which the clean-up then leaves.
 bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {
     for (const auto& action : actions) {
-        const auto& setting = action.item();
-        if (!setting) continue;
-        if (rowsRead_.rewrittenSince(settingsRepository_->getAll(), setting->key())) continue;
-        clientSettingsApplier_->applySetting(*setting);
+        if (const auto& setting = action.item()) writePulledSetting(*setting);
     }
     return true;
+}
+
+void SettingsSynchronizer::writePulledSetting(const sync::data::entity::Setting& setting) {
+    const auto& key = setting.key();
+    const auto read = keysWritten_.contains(key) ? std::nullopt : rowsRead_.rowRead(key);
+    if (!settingsRepository_->makeWayFor(key, read)) return;
+    keysWritten_.insert(key);
+    try {
+        clientSettingsApplier_->applySetting(setting);
+    } catch (...) {
+        // The run fails with the host's value unchanged: its pending row stays for the next run.
+        if (read) settingsRepository_->restoreUnlessRewritten(*read);
+        throw;
+    }
 }
 
 void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<SettingSyncAction>&,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/client/client_settings.h"
@@ -20,7 +21,8 @@ namespace com::kurno::sync::synchronization::impl {
 // Syncs the browser's settings: pushes the keys the host changed, writes the server's settings
 // into the host's settings, and on a key both sides changed lets the server's value win (unless
 // it only repeats this device's own unconfirmed push of a key changed since). A
-// pending change is dropped after every completed run, pushed or overridden.
+// pending change is dropped by every completed run, pushed or overridden; an overridden one goes
+// at the write of the server's value, so a value the host reports after that write stays.
 class SettingsSynchronizer final : public EntitySynchronizer<sync::data::synchronization::SettingSyncAction> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.SettingsSynchronizer", EntitySynchronizerBase)
@@ -50,6 +52,10 @@ protected:
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
+    // Writes one pulled value to the host unless the host reported a value of its key during the
+    // run; the key's pending row goes just before the write.
+    void writePulledSetting(const sync::data::entity::Setting& setting);
+
     UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;
@@ -57,6 +63,8 @@ private:
     std::shared_ptr<ClientSettingsApplier> clientSettingsApplier_;
     std::shared_ptr<merge::SettingsMerger> settingsMerger_;
     OutboxRowsRead<sync::store::settings::Setting> rowsRead_;
+    // The keys this run wrote pulled values of, whose pending rows went at the write.
+    std::unordered_set<std::string> keysWritten_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -23,6 +23,7 @@ using ::kurno::testing::server::Fault;
 using ::testing::ElementsAre;
 using testing::LocalSyncServer;
 using testing::SyncDevice;
+using ::testing::UnorderedElementsAre;
 using testing::WireItem;
 
 WireItem wireSetting(const std::string& key, SettingType type, const std::string& value) {
@@ -109,6 +110,7 @@ TEST_F(SettingsSynchronizerTest, SettingsThatCannotBeAppliedAreSkippedAndTheRunC
 // and every pending change stays for the next run.
 TEST_F(SettingsSynchronizerTest, AFailingSettingsSetterEndsTheRunWithThePendingChangesKept) {
     device.pendingSettings()->insert(SettingKey::DO_NOT_TRACK_ENABLED);
+    device.pendingSettings()->insert(SettingKey::FONT_SIZE);
     server.state().appendItems(LocalSyncServer::kProfileId,
                                {wireSetting("AD_BLOCK_ENABLED", SettingType::BoolType, "true"),
                                 wireSetting("FONT_SIZE", SettingType::StringType, "SMALL")});
@@ -117,7 +119,7 @@ TEST_F(SettingsSynchronizerTest, AFailingSettingsSetterEndsTheRunWithThePendingC
     EXPECT_THROW(device.settingsSynchronizer()->performSync(), ::kurno::testing::InjectedSettingsFailure);
 
     EXPECT_TRUE(device.settings->values.adBlockEnabled);
-    EXPECT_THAT(pendingKeys(), ElementsAre("DO_NOT_TRACK_ENABLED"));
+    EXPECT_THAT(pendingKeys(), UnorderedElementsAre("DO_NOT_TRACK_ENABLED", "FONT_SIZE"));
     EXPECT_EQ(device.offsets()->settingsOffset(), std::nullopt);
     EXPECT_TRUE(server.journal().bodies("/profile_sync_post").empty());
 }
@@ -172,6 +174,47 @@ TEST_F(SettingsSynchronizerTest, ASettingTheUserChangesWhileTheRunWritesOthersKe
               data::adapter::toJsonString(Setting("FONT_SIZE", SettingType::StringType, "SMALL")));
     EXPECT_TRUE(pendingKeys().empty());
 }
+
+// The user had turned ad blocking on; the server holds it off, once or from two devices. The run
+// writes the server's value, and right after the first write the user turns it on again: the
+// report rewrites the pending row with what the run read. That is a newer choice than the pull,
+// so no later write of the run overrides it, the clean-up keeps it, and the next run makes it the
+// server's.
+class SettingTakenBackAfterItsWriteTest : public SettingsSynchronizerTest,
+                                          public ::testing::WithParamInterface<int> {};
+
+TEST_P(SettingTakenBackAfterItsWriteTest, StaysOnTheHostAndBecomesTheServers) {
+    const int pulledValues = GetParam();
+    device.settings->values.adBlockEnabled = true;
+    device.pendingSettings()->insert(SettingKey::AD_BLOCK_ENABLED);
+    for (int each = 0; each < pulledValues; ++each)
+        server.state().appendItems(LocalSyncServer::kProfileId,
+                                   {wireSetting("AD_BLOCK_ENABLED", SettingType::BoolType, "false")});
+    bool takenBack = false;
+    device.settings->afterWrite = [&] {
+        if (takenBack) return;
+        takenBack = true;
+        device.settings->values.adBlockEnabled = true;
+        device.pendingSettings()->insert(SettingKey::AD_BLOCK_ENABLED);
+    };
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+    device.settings->afterWrite = nullptr;
+    ASSERT_TRUE(takenBack);
+    EXPECT_TRUE(device.settings->values.adBlockEnabled);
+    EXPECT_THAT(pendingKeys(), ElementsAre("AD_BLOCK_ENABLED"));
+
+    ASSERT_TRUE(device.settingsSynchronizer()->performSync());
+    EXPECT_TRUE(device.settings->values.adBlockEnabled);
+    const auto onServer = server.state().items(LocalSyncServer::kProfileId, "setting");
+    ASSERT_FALSE(onServer.empty());
+    EXPECT_EQ(onServer.back().payload,
+              data::adapter::toJsonString(Setting("AD_BLOCK_ENABLED", SettingType::BoolType, "true")));
+    EXPECT_TRUE(pendingKeys().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PulledValues, SettingTakenBackAfterItsWriteTest, ::testing::Values(1, 2),
+                         [](const auto& each) { return std::to_string(each.param) + "Pulled"; });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

@@ -12,4 +12,20 @@ void SettingsRepository::insert(data::settings::SettingKey key) const {
     queries_.insert(setting->key(), adapter::toJsonString(*setting));
 }
 
+bool SettingsRepository::makeWayFor(const std::string& key,
+                                    const std::optional<store::settings::Setting>& read) const {
+    return queries_.transactionWithResult([&] {
+        const auto current = queries_.getByUuid(key).executeAsOneOrNull();
+        if (current != read) return false;
+        if (current) queries_.removeIfUnchanged(*current);
+        return true;
+    });
+}
+
+void SettingsRepository::restoreUnlessRewritten(const store::settings::Setting& row) const {
+    queries_.transaction([&] {
+        if (!queries_.getByUuid(row.uuid()).executeAsOneOrNull()) queries_.insert(row.uuid(), row.payload());
+    });
+}
+
 }  // namespace com::kurno::sync::data::repository::settings

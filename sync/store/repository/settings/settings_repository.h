@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ public:
 
     // Stores the host's current value of the key; nothing when the host cannot give one.
     void insert(data::settings::SettingKey key) const;
+
+    // Makes way for a value from elsewhere (the server's) for the key: removes the key's pending
+    // row while it is still `read`, the row a run read (no row when it read none), and answers
+    // true. Answers false and removes nothing when the host has reported a value since `read`:
+    // that newer value is not to be overwritten. The look and the removal are one transaction,
+    // so no report slips in between.
+    bool makeWayFor(const std::string& key, const std::optional<store::settings::Setting>& read) const;
+    // Puts back a row that makeWayFor removed, unless the host has reported a value since.
+    void restoreUnlessRewritten(const store::settings::Setting& row) const;
 
 private:
     std::shared_ptr<client::ClientSettings> clientSettings_;
