@@ -56,8 +56,8 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
-    int64_t lastSyncTimeMs, int64_t seenUntilMs,
-    const std::unordered_set<std::string>& unseenRemoteUuids) const {
+    int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+    const std::unordered_set<std::string>& receivedLocalUuids) const {
     // Held until the library has its result back (the result below is released first).
     const auto session = lockMergeSession();
     library_.init();
@@ -66,8 +66,13 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const int64_t deletedChangedAfterMs = std::max(lastSyncTimeMs, seenUntilMs);
     const int64_t mergeTimeMs = platform::Time::instance()->getCurrentUtcTimeMillis();
     for (const auto& bookmark : localBookmarks) {
-        addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs,
-                    deletedThere.contains(bookmark.uuid()) ? deletedChangedAfterMs : lastSyncTimeMs);
+        int64_t changedAfterMs = lastSyncTimeMs;
+        if (receivedLocalUuids.contains(bookmark.uuid())) {
+            changedAfterMs = std::numeric_limits<int64_t>::max();
+        } else if (deletedThere.contains(bookmark.uuid())) {
+            changedAfterMs = deletedChangedAfterMs;
+        }
+        addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs, changedAfterMs);
     }
     for (const auto& bookmark : remoteBookmarks) {
         int64_t changedAfterMs = lastSyncTimeMs;

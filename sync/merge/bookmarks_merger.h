@@ -42,12 +42,15 @@ public:
     // A server item listed in unseenRemoteUuids counts as changed whatever its time: the host
     // never had it, so an old time only says when another device made it, not that this host saw
     // it. Items either side deleted keep the rule above.
+    // A host item listed in receivedLocalUuids holds a version the server itself held: it counts
+    // as unchanged on the host whatever its time, for the host received it rather than made it.
     std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
         const std::vector<data::entity::Bookmark>& localBookmarks,
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
-        const std::unordered_set<std::string>& unseenRemoteUuids = {}) const;
+        const std::unordered_set<std::string>& unseenRemoteUuids = {},
+        const std::unordered_set<std::string>& receivedLocalUuids = {}) const;
 
 private:
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,

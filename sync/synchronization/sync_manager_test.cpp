@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -269,6 +270,36 @@ TEST_F(SyncManagerTest, RefusedOffsetResetsTheScopeAndSyncsTheWholeListAgain) {
     EXPECT_THAT(exchanges(), ElementsAre("pull bookmark", "pull history", "pull bookmark", "pull history",
                                          "push history"));
     EXPECT_EQ(nlohmann::json::parse(server.journal().bodies(kPull)[3])["offset"], "");
+}
+
+// The server refuses the passwords offset as stale while a password deleted on the host waits to
+// be pushed and another was changed on the host: the scope starts over from the start of the
+// server's log, and neither the deletion nor the change is lost to the versions the log still
+// holds.
+TEST_F(SyncManagerTest, ARefusedPasswordsOffsetKeepsTheHostsDeletionsAndChanges) {
+    device.data->passwords = {Password("gone", "bank.example", "alice", "pw-Secret-1", 1'000),
+                              Password("changed", "mail.example", "bob", "pw-Secret-2", 1'000)};
+    ASSERT_TRUE(manager->sync({SyncScope::PASSWORDS}).scopeResults().front().isSuccessful());
+    device.data->passwords = {Password("changed", "mail.example", "bob", "pw-Secret-3", 2'000)};
+    manager->onPasswordDeleted("gone");
+    server.faults().add(kPull, server.faults().calls(kPull) + 1, Fault::errorCode(409));
+
+    const SyncResult result = manager->sync({SyncScope::PASSWORDS});
+
+    EXPECT_THAT(result.scopeResults(),
+                ElementsAre(SyncScopeResult(SyncScope::PASSWORDS, true, false, std::nullopt)));
+    std::map<std::string, std::string> lastOnServer;
+    for (const auto& item : server.state().items(LocalSyncServer::kProfileId, "password"))
+        lastOnServer[item.uuid] = item.isDeleted ? "deleted" : item.payload;
+    EXPECT_EQ(lastOnServer["gone"], "deleted");
+    EXPECT_THAT(lastOnServer["changed"], HasSubstr("pw-Secret-3"));
+    ASSERT_EQ(device.data->passwords.size(), 1u);
+    EXPECT_EQ(device.data->passwords.front().password(), "pw-Secret-3");
+    // Nothing is left to push: a second sync leaves the server as it is.
+    const size_t itemsOnServer = server.state().items(LocalSyncServer::kProfileId, "password").size();
+    ASSERT_TRUE(manager->sync({SyncScope::PASSWORDS}).scopeResults().front().isSuccessful());
+    EXPECT_EQ(server.state().items(LocalSyncServer::kProfileId, "password").size(), itemsOnServer);
+    ASSERT_EQ(device.data->passwords.size(), 1u);
 }
 
 TEST_F(SyncManagerTest, ServerThatAlwaysRefusesTheOffsetGetsABoundedNumberOfPasses) {

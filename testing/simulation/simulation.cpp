@@ -407,6 +407,7 @@ private:
         const auto journalStart = server_.journal().entries().size();
         const auto keyStart = serverKey();
         keySwitchDuringRun_.reset();
+        armedDelay_ = std::chrono::milliseconds(0);
         static const std::vector<Weighted> kActions = {
             {6, &Simulation::addBookmark},      {3, &Simulation::editBookmark},
             {3, &Simulation::moveBookmark},     {2, &Simulation::deleteBookmark},
@@ -935,8 +936,17 @@ private:
             what = "disable encryption: " +
                    std::to_string(static_cast<int>(device.engine().disableEncryption()));
         }
+        awaitStalledRequest();
         afterKeyOperation(keyBefore, words);
         trace(device, what + (serverKey() ? " (now on)" : " (now off)"));
+    }
+
+    // A stalled request is still carried out by the server after its client gave up: a key
+    // switched that way is the user's own (an enabling user has written the words down), though
+    // the engine answered an error. The model learns the key and its words only from what the
+    // server holds once the request is through, so it waits that long.
+    void awaitStalledRequest() {
+        if (armedDelay_ > std::chrono::milliseconds(0)) std::this_thread::sleep_for(armedDelay_);
     }
 
     void enterKeyPhrase(size_t index, SimulatedDevice& device) {
@@ -961,6 +971,8 @@ private:
         const int call = server_.faults().calls(path) + 1 + static_cast<int>(below(3));
         server_.faults().add(path, call, chosen->fault);
         armed_ = std::string(chosen->name) + " on " + std::string(path) + " call " + std::to_string(call);
+        armedDelay_ =
+            chosen->fault.kind == Fault::Kind::Delay ? chosen->fault.delay : std::chrono::milliseconds(0);
         return chosen->resetsScope || (chosen->resetsScopeOnPull && path == server::kPullPath);
     }
 
@@ -1283,6 +1295,8 @@ private:
     ExpectedState expected_;
     std::vector<std::string> keyPhrase_;
     std::string armed_;
+    // The delay of the armed fault when it stalls its request.
+    std::chrono::milliseconds armedDelay_{0};
     SimulationOutcome outcome_;
     int64_t clock_ = 0;
     int serial_ = 0;

@@ -1,5 +1,6 @@
 #include "sync/synchronization/impl/bookmarks_synchronizer.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "sync/client/log.h"
@@ -82,6 +83,30 @@ std::unordered_set<std::string> unseenUuids(const BookmarksByUuid& serverMap,
     return unseen;
 }
 
+// The host's bookmarks that the server deleted and whose version on the host is one the server
+// held before (in the snapshot or in the pulled log): the host received them, most often in a
+// run cut short after its host applied them and before anything of it was stored. They are no
+// change of the host's own that could bring them back.
+std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid& clientMap,
+                                                          const std::vector<std::string>& remotelyDeleted,
+                                                          const std::vector<SyncItem>& snapshotItems,
+                                                          const std::vector<SyncItem>& serverItems) {
+    std::unordered_set<std::string> received;
+    for (const std::string& uuid : remotelyDeleted) {
+        const Bookmark* onHost = clientMap.find(uuid);
+        if (!onHost) continue;
+        const auto heldBefore = [&](const SyncItem& item) {
+            if (item.isDeleted() || item.uuid() != uuid) return false;
+            const auto action = sync::data::adapter::toBookmarkSyncAction(item);
+            return action.item() && action.item()->updatedAtMs() == onHost->updatedAtMs();
+        };
+        if (std::any_of(snapshotItems.begin(), snapshotItems.end(), heldBefore) ||
+            std::any_of(serverItems.begin(), serverItems.end(), heldBefore))
+            received.insert(uuid);
+    }
+    return received;
+}
+
 std::vector<std::string> deletedUuids(const std::vector<SyncItem>& items) {
     std::vector<std::string> uuids;
     for (const SyncItem& item : items) {
@@ -160,10 +185,11 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     // may what the host received in it undo what the server deleted since. A server item missing
     // from the snapshot is new to this host even when another device made it before this host's
     // last run and pushed it only later.
-    const auto result = merger_->mergeBookmarks(sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
-                                                sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
-                                                sdkSettingsRepository_->latestBookmarksAppliedTimeMs(),
-                                                unseenUuids(serverMap, snapshot));
+    const auto result = merger_->mergeBookmarks(
+        sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
+        sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
+        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), unseenUuids(serverMap, snapshot),
+        receivedVersionsOfDeleted(clientMap, remotelyDeleted, snapshot, serverItems));
     if (result->hasUnmergedNodes()) {
         client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
                          "].Server=[" + depersonalizedRows(sortedServer) + "].");

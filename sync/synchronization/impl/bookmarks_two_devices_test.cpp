@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,16 +198,66 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDel
     expectGoneFromBothAndInStep("X", {kRoot, "P"});
 }
 
+// The host applies a run's bookmark actions, and the process dies before the engine hears
+// back: the engine stores nothing of that run, not even that its host applied it.
+class HostDyingOnceAfterItApplied final : public client::SyncActionsPerformer {
+public:
+    explicit HostDyingOnceAfterItApplied(BookmarksTestDevice& device) : device_(device) {}
+    bool applyAllowedHttpWebsitesActions(
+        std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction>) override {
+        return true;
+    }
+    bool applyAllowedPopupWebsitesActions(
+        std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction>) override {
+        return true;
+    }
+    bool applyBookmarkActions(std::vector<sync::data::synchronization::BookmarkSyncAction> actions) override {
+        const bool applied = device_.performer().applyBookmarkActions(std::move(actions));
+        if (died_) return applied;
+        died_ = true;
+        throw std::runtime_error("the process died");
+    }
+    bool applyHistoryActions(std::vector<sync::data::synchronization::HistorySyncAction>) override {
+        return true;
+    }
+    bool applyPasswordActions(std::vector<sync::data::synchronization::PasswordSyncAction>) override {
+        return true;
+    }
+
+private:
+    BookmarksTestDevice& device_;
+    bool died_ = false;
+};
+
+struct RunCutShort {
+    const char* name;
+    bool hostDiesAfterItApplied;  // otherwise the run's push fails
+};
+
+void PrintTo(const RunCutShort& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkReceivedInARunCutShortTest : public BookmarksTwoDevicesTest,
+                                           public ::testing::WithParamInterface<RunCutShort> {};
+
 // A's run is cut short after its host applied X, which B created: A stored neither its snapshot
-// nor its sync time. B then deletes X; what A merely received is no change of A's own, and the
-// deletion must win on both devices.
-TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenTheOtherDeletesIt) {
+// nor its sync time, and when the process died right after its host applied, not even that. B
+// then deletes X; what A merely received is no change of A's own, and the deletion must win on
+// both devices.
+TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenTheOtherDeletesIt) {
     startInStepWithOneBookmark();
 
     b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
     sync(b);
     a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
-    ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
+    if (GetParam().hostDiesAfterItApplied) {
+        a.useActionsPerformer(std::make_shared<HostDyingOnceAfterItApplied>(a));
+        tick();
+        EXPECT_THROW(a.sync(), std::runtime_error);
+    } else {
+        ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
+    }
     ASSERT_NE(a.onHost("X"), nullptr);
     b.deleteOnHost({"X"});
     sync(b);
@@ -214,6 +266,11 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkReceivedInARunCutShortStaysDeletedWhenT
 
     expectGoneFromBothAndInStep("X", {kRoot, "P", "Y"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cut, BookmarkReceivedInARunCutShortTest,
+                         ::testing::Values(RunCutShort{"AtItsPush", false},
+                                           RunCutShort{"AsItsHostApplied", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // What the engine does to a device whose offset the server no longer knows: it clears the
 // device's bookmark sync state, and the next run starts over from the beginning of the log.
