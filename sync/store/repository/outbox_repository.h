@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,8 +41,63 @@ public:
     }
     void removeAll() const { queries_.removeAll(); }
 
+    // Makes way for versions from elsewhere (the server's) of the items under `uuids`, before they
+    // are applied to the host: each item's row goes while it is still the one a run read, as
+    // `rowsRead` holds it by uuid (no row when the run read none), and the item is answered. An
+    // item whose row the host has written since keeps it and is not answered: that newer change
+    // is not to be overwritten. The look and the removals are one transaction, so no report slips
+    // in between; from then on any row of an answered item is a change reported after the way
+    // was made, even one that equals the row read.
+    std::unordered_set<std::string> makeWayFor(const std::vector<std::string>& uuids,
+                                               const std::unordered_map<std::string, Row>& rowsRead) const {
+        if (uuids.empty()) return {};
+        return queries_.transactionWithResult([&] {
+            std::unordered_map<std::string, Row> current;
+            for (auto& row : getAll()) {
+                std::string uuid = row.uuid();
+                current.insert_or_assign(std::move(uuid), std::move(row));
+            }
+            std::unordered_set<std::string> madeWayFor;
+            for (const auto& uuid : uuids) {
+                if (madeWayFor.contains(uuid)) continue;
+                const auto now = current.find(uuid);
+                const auto read = rowsRead.find(uuid);
+                if ((now == current.end()) != (read == rowsRead.end())) continue;
+                if (now != current.end()) {
+                    if (!(now->second == read->second)) continue;
+                    queries_.removeIfUnchanged(now->second);
+                }
+                madeWayFor.insert(uuid);
+            }
+            return madeWayFor;
+        });
+    }
+
+    // Puts back rows that makeWayFor removed, each unless the host has reported a change of its
+    // item since; in one transaction.
+    void restoreUnlessRewritten(const std::vector<Row>& rows) const {
+        if (rows.empty()) return;
+        queries_.transaction([&] {
+            std::unordered_set<std::string> rewritten;
+            for (const auto& row : getAll())
+                rewritten.insert(row.uuid());
+            for (const auto& row : rows) {
+                if (!rewritten.contains(row.uuid())) reinsert(row);
+            }
+        });
+    }
+
 protected:
     Queries queries_;
+
+private:
+    void reinsert(const Row& row) const {
+        if constexpr (requires { row.createdAtMs(); }) {
+            queries_.insert(row.uuid(), row.payload(), row.createdAtMs(), row.isDeleted());
+        } else {
+            queries_.insert(row.uuid(), row.payload(), row.isDeleted());
+        }
+    }
 };
 
 }  // namespace com::kurno::sync::data::repository

@@ -28,7 +28,10 @@ void AllowedHttpWebsitesSynchronizer::setCurrentOffset(const std::optional<std::
 
 bool AllowedHttpWebsitesSynchronizer::performSyncActions(
     const std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction>& actions) {
-    return syncActionsPerformer().applyAllowedHttpWebsitesActions(withoutNewerLocalChanges(actions));
+    return applyPulledSites(
+        actions, [&](std::vector<sync::data::synchronization::AllowedHttpWebsiteSyncAction> kept) {
+            return syncActionsPerformer().applyAllowedHttpWebsitesActions(std::move(kept));
+        });
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -28,7 +28,10 @@ void AllowedPopupWebsitesSynchronizer::setCurrentOffset(const std::optional<std:
 
 bool AllowedPopupWebsitesSynchronizer::performSyncActions(
     const std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction>& actions) {
-    return syncActionsPerformer().applyAllowedPopupWebsitesActions(withoutNewerLocalChanges(actions));
+    return applyPulledSites(
+        actions, [&](std::vector<sync::data::synchronization::AllowedPopupWebsiteSyncAction> kept) {
+            return syncActionsPerformer().applyAllowedPopupWebsitesActions(std::move(kept));
+        });
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -62,9 +62,11 @@ protected:
         return offsetRepository_;
     }
     client::SyncActionsPerformer& syncActionsPerformer() const { return *syncActionsPerformer_; }
-    // The actions to apply: none of a site whose permission the host changed during the run.
-    std::vector<Action> withoutNewerLocalChanges(const std::vector<Action>& actions) const {
-        return rowsRead_.withoutRewrittenItems(actions, websitesRepository_->getAll());
+    // Applies the pulled sites through `apply`, but none whose permission the host changed
+    // during the run; the pending rows of the sites applied go just before (OutboxRowsRead).
+    template <class Apply>
+    bool applyPulledSites(const std::vector<Action>& actions, Apply apply) {
+        return rowsRead_.applyMakingWay(actions, *websitesRepository_, std::move(apply));
     }
 
 private:

@@ -19,6 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::LocalSyncServer;
 using testing::SyncDevice;
+using ::testing::UnorderedElementsAre;
 using testing::WireItem;
 
 // One of the two permission lists, seen from the tests.
@@ -134,6 +135,22 @@ TEST_P(AllowedWebsitesSynchronizerTest, ASiteRemovedAfterItsPushLostTheReplyStay
     EXPECT_EQ(onServer[1].uuid, "a.org");
     EXPECT_TRUE(onServer[1].isDeleted);
     EXPECT_TRUE(list().pending(device).empty());
+}
+
+// The pending rows of the sites the server sent go just before the host applies the server's
+// versions; a host that cannot apply them leaves them unapplied, so those rows come back and the
+// failed run keeps every local change for the next one.
+TEST_P(AllowedWebsitesSynchronizerTest, AHostThatCannotApplyThePulledSitesKeepsEveryPendingChange) {
+    server.state().appendItems(LocalSyncServer::kProfileId, {{"b.org", list().entity, "", true}});
+    list().addLocally(device, "b.org");
+    list().addLocally(device, "c.org");
+    device.host->refuseAll = true;
+
+    EXPECT_FALSE(list().make(device).performSync());
+
+    EXPECT_THAT(list().hostHolds(device), ElementsAre("b.org", "c.org"));
+    EXPECT_THAT(list().pending(device), UnorderedElementsAre("b.org", "c.org"));
+    EXPECT_TRUE(server.journal().bodies("/profile_sync_post").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AllowedWebsitesSynchronizerTest, ::testing::ValuesIn(websiteLists()),

@@ -72,9 +72,12 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
             clientItems};
 }
 
+// Only entries the run read no change of get pulled versions (mergeItems), so the way made for
+// them removes nothing; it still leaves out an entry the host changed during the run.
 bool HistorySynchronizer::performSyncActions(const std::vector<HistorySyncAction>& actions) {
-    return syncActionsPerformer_->applyHistoryActions(
-        rowsRead_.withoutRewrittenItems(actions, historyRepository_->getAll()));
+    return rowsRead_.applyMakingWay(actions, *historyRepository_, [&](std::vector<HistorySyncAction> kept) {
+        return syncActionsPerformer_->applyHistoryActions(std::move(kept));
+    });
 }
 
 void HistorySynchronizer::updateSynchronizedState(const merge::MergeResult<HistorySyncAction>&,

@@ -57,11 +57,15 @@ std::optional<ItemState> outboxRowOf(const std::vector<Row>& rows, const std::st
     return std::nullopt;
 }
 
-// The host's appliers, calling back at the start of every apply.
+// When the host's appliers call back: before they apply, or once they have applied.
+enum class CallBack { BeforeApply, AfterApply };
+
+// The host's appliers, calling back at every apply.
 class AppliersCallingBack final : public client::SyncActionsPerformer {
 public:
-    AppliersCallingBack(std::shared_ptr<client::SyncActionsPerformer> host, std::function<void()> callBack)
-        : host_(std::move(host)), callBack_(std::move(callBack)) {}
+    AppliersCallingBack(std::shared_ptr<client::SyncActionsPerformer> host, std::function<void()> callBack,
+                        CallBack when = CallBack::BeforeApply)
+        : host_(std::move(host)), callBack_(std::move(callBack)), when_(when) {}
 
     bool applyAllowedHttpWebsitesActions(std::vector<AllowedHttpWebsiteSyncAction> actions) override {
         return callBackThen(&SyncActionsPerformer::applyAllowedHttpWebsitesActions, std::move(actions));
@@ -82,12 +86,15 @@ public:
 private:
     template <class Actions>
     bool callBackThen(bool (SyncActionsPerformer::*apply)(Actions), Actions actions) {
-        callBack_();
-        return ((*host_).*apply)(std::move(actions));
+        if (when_ == CallBack::BeforeApply) callBack_();
+        const bool applied = ((*host_).*apply)(std::move(actions));
+        if (when_ == CallBack::AfterApply) callBack_();
+        return applied;
     }
 
     std::shared_ptr<client::SyncActionsPerformer> host_;
     std::function<void()> callBack_;
+    CallBack when_;
 };
 
 // The host's remote-tabs listener, which a tabs run tells while it applies.
@@ -360,6 +367,61 @@ TEST_P(NoticesOverPulledVersionsTest, APulledVersionIsNotAppliedOverAChangeRepor
 
 INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesOverPulledVersionsTest,
                          ::testing::ValuesIn(noticesOverPulledVersions()),
+                         [](const auto& each) { return each.param.kind; });
+
+std::vector<NoticeDuringRun> siteNotices() {
+    std::vector<NoticeDuringRun> notices;
+    for (auto& notice : noticesDuringRun())
+        if (notice.kind == "PopupWebsites" || notice.kind == "HttpWebsites")
+            notices.push_back(std::move(notice));
+    return notices;
+}
+
+class SiteTakenBackAfterApplyTest : public NoticesFromAnotherThreadTest {};
+
+// A site the laptop allowed while another device removed it: the server's removal wins the run,
+// which takes it off the laptop's list. Right after that apply the user allows the site again
+// from another thread, and the host queues a row that equals, byte for byte, the one the run
+// read. That is the user's last word, newer than the pull: it stays queued, goes up with the next
+// run, and both devices end allowing the site.
+TEST_P(SiteTakenBackAfterApplyTest, StaysQueuedAndBothDevicesEndAllowingTheSite) {
+    const SynchronizerKind kind = kindNamed(notice().kind);
+    notice().change(laptop, receiver);
+    const auto rowRead = notice().pending(laptop);
+    ASSERT_TRUE(rowRead.has_value());
+    WireItem removal = *notice().serverVersion;
+    removal.isDeleted = true;
+    server.state().appendItems(LocalSyncServer::kProfileId, {*notice().serverVersion, removal});
+    bool takenBack = false;
+    laptop.performer = std::make_shared<AppliersCallingBack>(
+        laptop.host,
+        [&] {
+            if (std::exchange(takenBack, true)) return;
+            std::thread([&] { notice().change(laptop, receiver); }).join();
+        },
+        CallBack::AfterApply);
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+
+    ASSERT_TRUE(takenBack);
+    EXPECT_FALSE(notice().hostHoldsRewrite(laptop));
+    const auto waiting = notice().pending(laptop);
+    ASSERT_TRUE(waiting.has_value()) << "the user's last change was dropped without being pushed";
+    EXPECT_EQ(waiting->payload, rowRead->payload);
+    EXPECT_EQ(waiting->isDeleted, rowRead->isDeleted);
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+    ASSERT_TRUE(kind.make(phone).performSync());
+
+    EXPECT_FALSE(notice().pending(laptop).has_value());
+    const auto last = lastOnServer(kind.entity);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_FALSE(last->isDeleted);
+    EXPECT_FALSE(notice().hostHoldsRewrite(laptop));
+    EXPECT_FALSE(notice().hostHoldsRewrite(phone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outboxes, SiteTakenBackAfterApplyTest, ::testing::ValuesIn(siteNotices()),
                          [](const auto& each) { return each.param.kind; });
 
 }  // namespace

@@ -15,6 +15,12 @@ namespace com::kurno::sync::synchronization::impl {
 // push: it removes a pushed row only while the row still holds what was read, so it compares
 // against the row itself rather than the item (an item may leave out what its row holds, such as
 // the payload of a deletion).
+//
+// Content alone cannot tell a row read from a later report that happens to hold the same: the
+// user taking back, right after the run applied the server's version of an item, exactly the
+// change the run read. So the rows of the items a run applies pulled versions of go before the
+// apply (applyMakingWay), while still the rows read, and the clean-up leaves those items alone:
+// any row under them then is the user's newer word.
 template <class Row>
 class OutboxRowsRead {
 public:
@@ -26,6 +32,7 @@ public:
         std::vector<SyncItem> items;
         items.reserve(rows.size());
         rowsByUuid_.clear();
+        itemsMadeWayFor_.clear();
         for (auto& row : rows) {
             items.push_back(toItem(row));
             std::string uuid = row.uuid();
@@ -34,35 +41,47 @@ public:
         return items;
     }
 
-    // The rows read under the items' uuids, in the items' order; an item of no row read has none.
+    // The rows read under the items' uuids, in the items' order, for the clean-up; an item of no
+    // row read has none, nor has one whose row went before the apply of its pulled version.
     std::vector<Row> rowsOf(const std::vector<SyncItem>& items) const {
         std::vector<Row> rows;
         rows.reserve(items.size());
         for (const auto& item : items) {
+            if (itemsMadeWayFor_.contains(item.uuid())) continue;
             if (const auto found = rowsByUuid_.find(item.uuid()); found != rowsByUuid_.end())
                 rows.push_back(found->second);
         }
         return rows;
     }
 
-    // The actions without those of items whose row in `current`, the outbox as it stands now, is
-    // not the one read: the host reported a newer change of the item while the run was under
-    // way, and applying a pulled version over it would leave the host on what the server never
-    // gets, while the newer change waits in the outbox for the next run.
-    template <class Action>
-    std::vector<Action> withoutRewrittenItems(const std::vector<Action>& actions,
-                                              const std::vector<Row>& current) const {
-        std::unordered_set<std::string> rewritten;
-        for (const auto& row : current) {
-            if (isNotTheRowRead(row)) rewritten.insert(row.uuid());
-        }
-        if (rewritten.empty()) return actions;
+    // Applies pulled versions through `apply` (the actions kept, answering whether they were
+    // applied) after making way for them in `outbox` (Outbox::makeWayFor): the rows of their
+    // items go while still the rows read, and the actions of items the host has rewritten since
+    // are left out (applying the pulled version over that newer change would leave the host on
+    // what the server never gets, while the newer change waits for the next run). When the apply
+    // fails or throws, the rows that went are put back unless rewritten since: the host still
+    // holds those changes, and the next run pushes them.
+    template <class Action, class Outbox, class Apply>
+    bool applyMakingWay(const std::vector<Action>& actions, const Outbox& outbox, Apply apply) {
+        std::vector<std::string> uuids;
+        uuids.reserve(actions.size());
+        for (const auto& action : actions)
+            uuids.push_back(action.uuid());
+        itemsMadeWayFor_ = outbox.makeWayFor(uuids, rowsByUuid_);
         std::vector<Action> kept;
         kept.reserve(actions.size());
         for (const auto& action : actions) {
-            if (!rewritten.contains(action.uuid())) kept.push_back(action);
+            if (itemsMadeWayFor_.contains(action.uuid())) kept.push_back(action);
         }
-        return kept;
+        bool applied = false;
+        try {
+            applied = apply(std::move(kept));
+        } catch (...) {
+            restoreRowsTaken(outbox);
+            throw;
+        }
+        if (!applied) restoreRowsTaken(outbox);
+        return applied;
     }
 
     // The row read under uuid, if any.
@@ -72,14 +91,20 @@ public:
     }
 
 private:
-    // Whether the outbox row, as it stands now, is not the one read under its uuid (none was read,
-    // or it has been written again since).
-    bool isNotTheRowRead(const Row& row) const {
-        const auto read = rowsByUuid_.find(row.uuid());
-        return read == rowsByUuid_.end() || !(read->second == row);
+    template <class Outbox>
+    void restoreRowsTaken(const Outbox& outbox) {
+        std::vector<Row> taken;
+        for (const auto& uuid : itemsMadeWayFor_) {
+            if (const auto found = rowsByUuid_.find(uuid); found != rowsByUuid_.end())
+                taken.push_back(found->second);
+        }
+        itemsMadeWayFor_.clear();
+        outbox.restoreUnlessRewritten(taken);
     }
 
     std::unordered_map<std::string, Row> rowsByUuid_;
+    // The items whose rows went before the apply of their pulled versions.
+    std::unordered_set<std::string> itemsMadeWayFor_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl
