@@ -19,6 +19,8 @@
 #            how a test joins them)
 #            Both sanitizer builds compile at -O1 with line tables only (-g1): enough for the
 #            sanitizers' reports, and far cheaper to compile than -O2 with full debug information.
+#            They, the fuzz build and CI's build stage compile each target's sources in batches
+#            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
@@ -50,7 +52,7 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 jobs="${KURNO_JOBS:-$(nproc)}"
 
 sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKURNO_UNITY_BUILD=ON)
 
 build_and_test() {
   local dir="$1"; shift
@@ -63,7 +65,8 @@ stage_build() {
   local options=(-DKURNO_WERROR="$werror" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF -DKURNO_BUILD_BENCH=ON)
   if [ "$ci" = true ]; then
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
-      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DKURNO_UNITY_BUILD=ON >/dev/null
     cmake --build "$root/build" -j "$jobs" --target kurno_deliverables
   else
     "$root/scripts/build.sh" "$root/build" "${options[@]}"
@@ -117,7 +120,7 @@ stage_tsan() {
 }
 
 stage_fuzz() {
-  "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" \
+  "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" "${sanitizer_flags[@]}" \
     -DKURNO_FUZZ_SECONDS="${KURNO_FUZZ_SECONDS:-20}"
   # The targets run side by side: the stage takes about as long as one of them.
   ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
