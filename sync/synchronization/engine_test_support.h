@@ -10,8 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "sync/data/entity/allowed_http_website.h"
+#include "sync/data/entity/allowed_popup_website.h"
 #include "sync/data/entity/bookmark.h"
+#include "sync/data/entity/history.h"
+#include "sync/data/entity/password.h"
+#include "sync/data/entity/tab.h"
 #include "sync/data/folder_ids.h"
+#include "sync/data/synchronization/sync_result.h"
+#include "sync/data/synchronization/sync_scope.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/platform_encrypter.h"
 #include "sync/store/db/database.h"
@@ -26,7 +33,9 @@
 #include "testing/host/fake_profile_info_provider.h"
 #include "testing/host/in_memory_data_provider.h"
 #include "testing/host/recording_logger.h"
+#include "testing/server/fault_script.h"
 #include "testing/server/local_sync_server.h"
+#include "testing/server/server_protocol.h"
 
 namespace com::kurno::sync::synchronization::testing {
 
@@ -125,5 +134,55 @@ private:
     LocalSyncServer& server_;
     platform::HttpTimeouts timeouts_;
 };
+
+// Every scope, as a host syncs them all in one call.
+inline const std::vector<data::synchronization::SyncScope> kAllScopes = {
+    data::synchronization::SyncScope::BOOKMARKS, data::synchronization::SyncScope::HISTORY,
+    data::synchronization::SyncScope::SETTINGS, data::synchronization::SyncScope::TABS,
+    data::synchronization::SyncScope::PASSWORDS};
+
+// Two devices of one profile as the two-device engine tests start them: A holds a folder with a
+// bookmark in it, a history entry, a password whose secret is secretOfA and a site on each list;
+// B a history entry, an open tab and a password whose secret is secretOfB; both have the root
+// and the bookmarks bar. B logs into A's log, so that the session has one log whichever device's
+// engine was built last.
+inline void seedTwoDevices(EngineDevice& a, EngineDevice& b, const std::string& secretOfA,
+                           const std::string& secretOfB) {
+    using data::entity::Password;
+    a.data->bookmarks = rootAndBar();
+    a.data->bookmarks.emplace_back("fa", "Reading", "", std::nullopt, 100, 100, true, data::ROOT_FOLDER_UUID,
+                                   1);
+    a.data->bookmarks.emplace_back("ba", "Docs", "https://docs.example/", std::nullopt, 110, 110, false, "fa",
+                                   0);
+    a.data->history = {data::entity::History("ha", "Alpha", "https://alpha.example/", 1000)};
+    a.data->passwords = {Password("pa", "bank.example", "alice", secretOfA, 1200)};
+    a.data->allowedPopupWebsites = {data::entity::AllowedPopupWebsite("pop.example")};
+    a.data->allowedHttpWebsites = {data::entity::AllowedHttpWebsite("plain.example")};
+
+    b.data->bookmarks = rootAndBar();
+    b.data->history = {data::entity::History("hb", "Beta", "https://beta.example/", 2000)};
+    b.data->tabs = {
+        data::entity::Tab("tb", "Beta tab", "https://beta.example/tab", "device-B", "Laptop B", 0)};
+    b.data->passwords = {Password("pb", "mail.example", "bob", secretOfB, 2200)};
+    b.logger = a.logger;
+}
+
+// The names the engine's tests use most, for a using-directive at the top of each.
+namespace names {
+using data::entity::AllowedHttpWebsite;
+using data::entity::AllowedPopupWebsite;
+using data::entity::Bookmark;
+using data::entity::History;
+using data::entity::Password;
+using data::entity::Tab;
+using data::synchronization::SyncResult;
+using data::synchronization::SyncScope;
+using ::kurno::testing::server::Fault;
+using ::kurno::testing::server::FaultScript;
+using ::kurno::testing::server::WireItem;
+using testing::EngineDevice;
+using testing::kAllScopes;
+using testing::LocalSyncServer;
+}  // namespace names
 
 }  // namespace com::kurno::sync::synchronization::testing

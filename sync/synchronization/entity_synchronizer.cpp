@@ -116,9 +116,12 @@ void EntitySynchronizerBase::appendItemsOfThisEntity(const std::vector<SyncItem>
 
 // An item travels under the id its payload names. One that names another (a payload copied under
 // a new id) would let the merge take it for the item it names and undo or duplicate that item on
-// the host and, through the push, on every device.
+// the host and, through the push, on every device. The items left keep their payload's reading,
+// which the merge then takes instead of reading the payload again.
 std::vector<EntitySynchronizerBase::SyncItem> EntitySynchronizerBase::withoutPayloadsNamingAnotherId(
     std::vector<SyncItem> items) const {
+    for (SyncItem& item : items)
+        item = data::adapter::withPayloadRead(std::move(item));
     std::erase_if(items, [this](const SyncItem& item) {
         const auto namedId = data::adapter::idNamedByPayload(item);
         if (!namedId || *namedId == item.uuid()) return false;

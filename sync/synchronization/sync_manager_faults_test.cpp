@@ -13,17 +13,7 @@
 
 namespace {
 
-using com::kurno::sync::data::entity::AllowedHttpWebsite;
-using com::kurno::sync::data::entity::AllowedPopupWebsite;
-using com::kurno::sync::data::entity::Bookmark;
-using com::kurno::sync::data::entity::History;
-using com::kurno::sync::data::entity::Password;
-using com::kurno::sync::data::entity::Tab;
-using com::kurno::sync::data::synchronization::SyncScope;
-using com::kurno::sync::synchronization::testing::EngineDevice;
-using com::kurno::sync::synchronization::testing::LocalSyncServer;
-using kurno::testing::server::Fault;
-using kurno::testing::server::FaultScript;
+using namespace com::kurno::sync::synchronization::testing::names;
 
 struct FaultCase {
     std::string name;

@@ -18,23 +18,9 @@
 
 namespace {
 
-using com::kurno::sync::data::entity::AllowedHttpWebsite;
-using com::kurno::sync::data::entity::AllowedPopupWebsite;
-using com::kurno::sync::data::entity::Bookmark;
-using com::kurno::sync::data::entity::History;
-using com::kurno::sync::data::entity::Password;
-using com::kurno::sync::data::entity::Tab;
-using com::kurno::sync::data::synchronization::SyncResult;
-using com::kurno::sync::data::synchronization::SyncScope;
-using com::kurno::sync::synchronization::testing::EngineDevice;
-using com::kurno::sync::synchronization::testing::LocalSyncServer;
-using kurno::testing::server::Fault;
-using kurno::testing::server::FaultScript;
-using kurno::testing::server::WireItem;
+using namespace com::kurno::sync::synchronization::testing::names;
 
 const std::string kPull = "/profile_sync_get";
-const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
-                                           SyncScope::TABS, SyncScope::PASSWORDS};
 const std::string kSecretPassword = "pw-Secret-4b1d";
 const std::vector<std::string> kKeyPhrase = {"harbor", "violin", "cactus", "ember",
                                              "quartz", "tundra", "pillow"};
@@ -73,23 +59,7 @@ std::string heldBy(EngineDevice& device) {
 class SyncManagerHostileItemsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
-        const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-        const std::vector<Bookmark> roots = com::kurno::sync::synchronization::testing::rootAndBar();
-        a.data->bookmarks = roots;
-        a.data->bookmarks.emplace_back("fa", "Reading", "", std::nullopt, 100, 100, true, root, 1);
-        a.data->bookmarks.emplace_back("ba", "Docs", "https://docs.example/", std::nullopt, 110, 110, false,
-                                       "fa", 0);
-        b.data->bookmarks = roots;
-        a.data->history = {History("ha", "Alpha", "https://alpha.example/", 1000)};
-        b.data->history = {History("hb", "Beta", "https://beta.example/", 2000)};
-        b.data->tabs = {Tab("tb", "Beta tab", "https://beta.example/tab", "device-B", "Laptop B", 0)};
-        a.data->passwords = {Password("pa", "bank.example", "alice", kSecretPassword, 1200)};
-        b.data->passwords = {Password("pb", "mail.example", "bob", "pw-Secret-8c20", 2200)};
-        a.data->allowedPopupWebsites = {AllowedPopupWebsite("pop.example")};
-        a.data->allowedHttpWebsites = {AllowedHttpWebsite("plain.example")};
-        // One log for the whole session, whichever device's engine was built last.
-        b.logger = a.logger;
+        com::kurno::sync::synchronization::testing::seedTwoDevices(a, b, kSecretPassword, "pw-Secret-8c20");
 
         managerA = a.createManager();
         managerB = b.createManager();

@@ -16,28 +16,17 @@
 
 namespace {
 
+using namespace com::kurno::sync::synchronization::testing::names;
 using com::kurno::sync::client::LogLevel;
-using com::kurno::sync::data::entity::AllowedHttpWebsite;
-using com::kurno::sync::data::entity::AllowedPopupWebsite;
-using com::kurno::sync::data::entity::Bookmark;
-using com::kurno::sync::data::entity::History;
-using com::kurno::sync::data::entity::Password;
-using com::kurno::sync::data::entity::Tab;
 using com::kurno::sync::data::settings::SettingKey;
 using com::kurno::sync::data::synchronization::ActionType;
 using com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::EncryptionError;
 using com::kurno::sync::data::synchronization::HistorySyncAction;
-using com::kurno::sync::data::synchronization::SyncResult;
-using com::kurno::sync::data::synchronization::SyncScope;
 using com::kurno::sync::data::synchronization::SyncScopeResult;
 using com::kurno::sync::data::synchronization::TabSyncAction;
 using com::kurno::sync::synchronization::SyncManager;
-using com::kurno::sync::synchronization::testing::EngineDevice;
-using com::kurno::sync::synchronization::testing::LocalSyncServer;
-using kurno::testing::server::Fault;
-using kurno::testing::server::FaultScript;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

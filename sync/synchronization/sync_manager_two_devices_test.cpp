@@ -14,20 +14,9 @@
 
 namespace {
 
-using com::kurno::sync::data::entity::AllowedHttpWebsite;
-using com::kurno::sync::data::entity::AllowedPopupWebsite;
-using com::kurno::sync::data::entity::Bookmark;
-using com::kurno::sync::data::entity::History;
-using com::kurno::sync::data::entity::Password;
-using com::kurno::sync::data::entity::Tab;
+using namespace com::kurno::sync::synchronization::testing::names;
 using com::kurno::sync::data::settings::FontSize;
-using com::kurno::sync::data::synchronization::SyncResult;
-using com::kurno::sync::data::synchronization::SyncScope;
-using com::kurno::sync::synchronization::testing::EngineDevice;
-using com::kurno::sync::synchronization::testing::LocalSyncServer;
 
-const std::vector<SyncScope> kAllScopes = {SyncScope::BOOKMARKS, SyncScope::HISTORY, SyncScope::SETTINGS,
-                                           SyncScope::TABS, SyncScope::PASSWORDS};
 const std::string kSecretPassword = "pw-Secret-91c2";
 const std::string kOtherSecretPassword = "pw-Secret-3d7e";
 const std::vector<std::string> kKeyPhrase = {"orbit",   "vessel", "gallery", "anchor",
@@ -60,27 +49,11 @@ void expectAllSuccessful(const SyncResult& result) {
 class SyncManagerTwoDevicesTest : public ::testing::Test {
 protected:
     SyncManagerTwoDevicesTest() {
-        const std::string root = com::kurno::sync::data::ROOT_FOLDER_UUID;
-        const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-        const std::vector<Bookmark> roots = com::kurno::sync::synchronization::testing::rootAndBar();
-        a.data->bookmarks = roots;
-        a.data->bookmarks.emplace_back("fa", "Reading", "", std::nullopt, 100, 100, true, root, 1);
-        a.data->bookmarks.emplace_back("ba", "Docs", "https://docs.example/", std::nullopt, 110, 110, false,
-                                       "fa", 0);
-        b.data->bookmarks = roots;
-        a.data->history = {History("ha", "Alpha", "https://alpha.example/", 1000)};
+        com::kurno::sync::synchronization::testing::seedTwoDevices(a, b, kSecretPassword,
+                                                                   kOtherSecretPassword);
         a.data->tabs = {Tab("ta", "Alpha tab", "https://alpha.example/tab", "device-A", "Desktop A", 0)};
-        a.data->passwords = {Password("pa", "bank.example", "alice", kSecretPassword, 1200)};
-        a.data->allowedPopupWebsites = {AllowedPopupWebsite("pop.example")};
-        a.data->allowedHttpWebsites = {AllowedHttpWebsite("plain.example")};
         a.settings->values.adBlockEnabled = true;
         a.settings->values.fontSize = FontSize::LARGE;
-
-        b.data->history = {History("hb", "Beta", "https://beta.example/", 2000)};
-        b.data->tabs = {Tab("tb", "Beta tab", "https://beta.example/tab", "device-B", "Laptop B", 0)};
-        b.data->passwords = {Password("pb", "mail.example", "bob", kOtherSecretPassword, 2200)};
-        // One log for the whole session, whichever device's engine was built last.
-        b.logger = a.logger;
     }
     void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
 

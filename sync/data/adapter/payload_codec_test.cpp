@@ -110,6 +110,32 @@ TEST(PayloadCodecTest, APayloadNamesTheIdOfItsEntityWhenItReads) {
         EXPECT_EQ(idNamedByPayload(each.item), each.id) << each.item.entity() << " " << each.item.uuid();
 }
 
+// The identity check reads a pulled payload once; the actions made of the item take that reading
+// rather than the payload's text, and an item copied with another payload forgets it.
+TEST(PayloadCodecTest, APayloadReadOnceIsKeptForItsActions) {
+    const entity::Bookmark other("b1", "Other", "https://o.example", std::nullopt, 1, 2, false, "parent", 3);
+    const SyncItem read = withPayloadRead(toSyncItem(kBookmark));
+    ASSERT_NE(read.payloadReadAs<entity::Bookmark>(), nullptr);
+    EXPECT_EQ(*read.payloadReadAs<entity::Bookmark>(), kBookmark);
+    EXPECT_EQ(read.payloadReadAs<entity::Setting>(), nullptr);
+    EXPECT_EQ(read, toSyncItem(kBookmark));  // the reading is not part of the item's value
+
+    const SyncItem keptOther = SyncItem(toSyncItem(kBookmark)).withPayloadReading(other);
+    EXPECT_EQ(toBookmarkSyncAction(keptOther).item(), other);
+    EXPECT_EQ(
+        idNamedByPayload(SyncItem(toSyncItem(kBookmark))
+                             .withPayloadReading(entity::Bookmark("b2", "T", "https://a.example",
+                                                                  std::nullopt, 1, 2, false, "parent", 3))),
+        "b2");
+    EXPECT_EQ(keptOther.withPayload(toJsonString(kBookmark)).payloadReadAs<entity::Bookmark>(), nullptr);
+
+    EXPECT_EQ(withPayloadRead(SyncItem("b1", "bookmark", "{", false)).payloadReadAs<entity::Bookmark>(),
+              nullptr);
+    EXPECT_EQ(
+        withPayloadRead(SyncItem("b1", "zzz", toJsonString(kBookmark))).payloadReadAs<entity::Bookmark>(),
+        nullptr);
+}
+
 TEST(PayloadCodecTest, EntitiesBecomeSyncItems) {
     EXPECT_EQ(toSyncItem(kBookmark), SyncItem("b1", "bookmark", toJsonString(kBookmark), false));
     EXPECT_EQ(toSyncItem(kPassword, true), SyncItem("p1", "password", toJsonString(kPassword), false));

@@ -13,11 +13,13 @@ namespace {
 using synchronization::ActionType;
 using synchronization::SyncItem;
 
-// The item's payload read by reader, when the item is of entity `entityName` and reads.
+// The item's payload read by reader, when the item is of entity `entityName` and reads; the
+// reading the item keeps, when it keeps one.
 template <class Reader>
 auto readIfOfEntity(const SyncItem& item, const std::string& entityName, Reader reader)
     -> std::optional<decltype(reader(std::string_view()))> {
     if (item.entity() != entityName) return std::nullopt;
+    if (const auto* kept = item.payloadReadAs<decltype(reader(std::string_view()))>()) return *kept;
     try {
         return reader(item.payload());
     } catch (const std::exception&) {

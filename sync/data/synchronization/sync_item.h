@@ -1,5 +1,7 @@
 #pragma once
 
+#include <any>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -34,8 +36,23 @@ public:
     const std::string& payload() const { return payload_; }
     bool isDeleted() const { return isDeleted_; }
 
-    // The same item with another payload (the encrypter swaps payloads this way).
+    // The same item with another payload (the encrypter swaps payloads this way); it carries no
+    // reading of the old payload.
     SyncItem withPayload(std::string payload) const { return with<2>(std::move(payload)); }
+
+    // The payload as already read into its entity, when whoever read it first kept the reading on
+    // the item; none when it did not, or when the reading is not an Entity. Not part of the
+    // item's value: a pulled payload is read once, for its identity check, and reused where it is
+    // applied.
+    template <class Entity>
+    const Entity* payloadReadAs() const {
+        return payloadReading_ ? std::any_cast<Entity>(payloadReading_.get()) : nullptr;
+    }
+    // The same item keeping `reading`, which must be what its payload reads as.
+    SyncItem withPayloadReading(std::any reading) && {
+        payloadReading_ = std::make_shared<const std::any>(std::move(reading));
+        return std::move(*this);
+    }
 
     // Three lines, the payload masked: a sync item's text can reach log lines.
     //   SyncItem(
@@ -59,6 +76,8 @@ private:
     std::string entity_;
     std::string payload_;
     bool isDeleted_;
+    // Shared by the item's copies; never changed once set.
+    std::shared_ptr<const std::any> payloadReading_;
 };
 
 }  // namespace com::kurno::sync::data::synchronization

@@ -36,6 +36,7 @@ using testing::LocalSyncServer;
 using testing::SyncDevice;
 using testing::SynchronizerKind;
 using testing::WireItem;
+using HostData = ::kurno::testing::InMemoryDataProvider;
 
 // An item's state as an outbox row or a server item holds it.
 struct ItemState {
@@ -63,27 +64,28 @@ public:
         : host_(std::move(host)), callBack_(std::move(callBack)) {}
 
     bool applyAllowedHttpWebsitesActions(std::vector<AllowedHttpWebsiteSyncAction> actions) override {
-        callBack_();
-        return host_->applyAllowedHttpWebsitesActions(std::move(actions));
+        return callBackThen(&SyncActionsPerformer::applyAllowedHttpWebsitesActions, std::move(actions));
     }
     bool applyAllowedPopupWebsitesActions(std::vector<AllowedPopupWebsiteSyncAction> actions) override {
-        callBack_();
-        return host_->applyAllowedPopupWebsitesActions(std::move(actions));
+        return callBackThen(&SyncActionsPerformer::applyAllowedPopupWebsitesActions, std::move(actions));
     }
     bool applyBookmarkActions(std::vector<BookmarkSyncAction> actions) override {
-        callBack_();
-        return host_->applyBookmarkActions(std::move(actions));
+        return callBackThen(&SyncActionsPerformer::applyBookmarkActions, std::move(actions));
     }
     bool applyHistoryActions(std::vector<HistorySyncAction> actions) override {
-        callBack_();
-        return host_->applyHistoryActions(std::move(actions));
+        return callBackThen(&SyncActionsPerformer::applyHistoryActions, std::move(actions));
     }
     bool applyPasswordActions(std::vector<PasswordSyncAction> actions) override {
-        callBack_();
-        return host_->applyPasswordActions(std::move(actions));
+        return callBackThen(&SyncActionsPerformer::applyPasswordActions, std::move(actions));
     }
 
 private:
+    template <class Actions>
+    bool callBackThen(bool (SyncActionsPerformer::*apply)(Actions), Actions actions) {
+        callBack_();
+        return ((*host_).*apply)(std::move(actions));
+    }
+
     std::shared_ptr<client::SyncActionsPerformer> host_;
     std::function<void()> callBack_;
 };
@@ -135,23 +137,30 @@ bool holdsSite(const std::vector<Website>& websites, const std::string& host) {
     return std::ranges::any_of(websites, [&](const auto& site) { return site.host() == host; });
 }
 
-// A site allowed and then no longer allowed, on the list `sites` of the host.
-template <class Action, class Website>
-void allowSite(std::vector<Website>& sites, const std::string& host,
-               void (SyncActionsReceiverImpl::*report)(const Action&), SyncActionsReceiverImpl& receiver) {
-    sites.emplace_back(host);
-    (receiver.*report)(Action(ActionType::REPLACE, host, Website(host)));
-}
-template <class Action, class Website>
-void disallowSite(std::vector<Website>& sites, const std::string& host,
-                  void (SyncActionsReceiverImpl::*report)(const Action&), SyncActionsReceiverImpl& receiver) {
-    std::erase_if(sites, [&](const auto& site) { return site.host() == host; });
-    (receiver.*report)(Action(ActionType::DELETE, host, std::nullopt));
+// A site allowed and then no longer allowed on one of the host's two site lists, `sites`, whose
+// outbox `outbox` gives.
+template <class Action, class Website, class Outbox>
+NoticeDuringRun siteNotice(std::string kind, std::string entity, std::vector<Website> HostData::*sites,
+                           void (SyncActionsReceiverImpl::*report)(const Action&), Outbox outbox) {
+    const std::string host = "a.org";
+    return {std::move(kind),
+            host,
+            [=](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+                (device.data.*sites).emplace_back(host);
+                (receiver.*report)(Action(ActionType::REPLACE, host, Website(host)));
+            },
+            [=](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
+                std::erase_if(device.data.*sites, [&](const auto& site) { return site.host() == host; });
+                (receiver.*report)(Action(ActionType::DELETE, host, std::nullopt));
+            },
+            callDuringHostApply,
+            [=](const SyncDevice& device) { return outboxRowOf((device.*outbox)()->getAll(), host); },
+            isDeletion,
+            [=](const SyncDevice& device) { return !holdsSite(device.data.*sites, host); },
+            WireItem{host, std::move(entity), data::adapter::toJsonString(Website(host))}};
 }
 
 std::vector<NoticeDuringRun> noticesDuringRun() {
-    using data::entity::AllowedHttpWebsite;
-    using data::entity::AllowedPopupWebsite;
     using data::settings::SettingKey;
     const auto laptopTab = testing::tabOf("laptop", 1);
     return {
@@ -196,36 +205,11 @@ std::vector<NoticeDuringRun> noticesDuringRun() {
                      return false;
              return true;
          }},
-        {"PopupWebsites", "a.org",
-         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
-             allowSite(device.data.allowedPopupWebsites, "a.org",
-                       &SyncActionsReceiverImpl::onAllowedPopupWebsiteAction, receiver);
-         },
-         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
-             disallowSite(device.data.allowedPopupWebsites, "a.org",
-                          &SyncActionsReceiverImpl::onAllowedPopupWebsiteAction, receiver);
-         },
-         callDuringHostApply,
-         [](const SyncDevice& device) { return outboxRowOf(device.popupWebsites()->getAll(), "a.org"); },
-         isDeletion,
-         [](const SyncDevice& device) { return !holdsSite(device.data.allowedPopupWebsites, "a.org"); },
-         WireItem{"a.org", data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
-                  data::adapter::toJsonString(AllowedPopupWebsite("a.org"))}},
-        {"HttpWebsites", "a.org",
-         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
-             allowSite(device.data.allowedHttpWebsites, "a.org",
-                       &SyncActionsReceiverImpl::onAllowedHttpWebsiteAction, receiver);
-         },
-         [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
-             disallowSite(device.data.allowedHttpWebsites, "a.org",
-                          &SyncActionsReceiverImpl::onAllowedHttpWebsiteAction, receiver);
-         },
-         callDuringHostApply,
-         [](const SyncDevice& device) { return outboxRowOf(device.httpWebsites()->getAll(), "a.org"); },
-         isDeletion,
-         [](const SyncDevice& device) { return !holdsSite(device.data.allowedHttpWebsites, "a.org"); },
-         WireItem{"a.org", data::EntityTypeName::ALLOWED_HTTP_WEBSITE,
-                  data::adapter::toJsonString(AllowedHttpWebsite("a.org"))}},
+        siteNotice("PopupWebsites", data::EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                   &HostData::allowedPopupWebsites, &SyncActionsReceiverImpl::onAllowedPopupWebsiteAction,
+                   &SyncDevice::popupWebsites),
+        siteNotice("HttpWebsites", data::EntityTypeName::ALLOWED_HTTP_WEBSITE, &HostData::allowedHttpWebsites,
+                   &SyncActionsReceiverImpl::onAllowedHttpWebsiteAction, &SyncDevice::httpWebsites),
         {"Settings", "AD_BLOCK_ENABLED",
          [](SyncDevice& device, SyncActionsReceiverImpl& receiver) {
              device.settings->values.adBlockEnabled = true;

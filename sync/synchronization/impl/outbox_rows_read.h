@@ -53,8 +53,7 @@ public:
                                               const std::vector<Row>& current) const {
         std::unordered_set<std::string> rewritten;
         for (const auto& row : current) {
-            const auto read = rowsByUuid_.find(row.uuid());
-            if (read == rowsByUuid_.end() || !(read->second == row)) rewritten.insert(row.uuid());
+            if (isNotTheRowRead(row)) rewritten.insert(row.uuid());
         }
         if (rewritten.empty()) return actions;
         std::vector<Action> kept;
@@ -68,14 +67,20 @@ public:
     // Whether `current`, the outbox as it stands now, holds under uuid a row other than the one
     // read: the host reported a newer change of that item while the run was under way.
     bool rewrittenSince(const std::vector<Row>& current, const std::string& uuid) const {
-        const auto read = rowsByUuid_.find(uuid);
         for (const auto& row : current) {
-            if (row.uuid() == uuid) return read == rowsByUuid_.end() || !(read->second == row);
+            if (row.uuid() == uuid) return isNotTheRowRead(row);
         }
         return false;
     }
 
 private:
+    // Whether the outbox row, as it stands now, is not the one read under its uuid (none was read,
+    // or it has been written again since).
+    bool isNotTheRowRead(const Row& row) const {
+        const auto read = rowsByUuid_.find(row.uuid());
+        return read == rowsByUuid_.end() || !(read->second == row);
+    }
+
     std::unordered_map<std::string, Row> rowsByUuid_;
 };
 

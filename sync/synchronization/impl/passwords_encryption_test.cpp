@@ -175,6 +175,17 @@ protected:
         return secrets;
     }
 
+    // Device A's run, during which device B (once `meanwhileOnB` has run) switches encryption on
+    // between A's pull and its push: the run meets the refusal of a key it does not have.
+    static void syncWhileTheOtherSwitchesEncryptionOn(Device& a, Device& b,
+                                                      const std::function<void()>& meanwhileOnB) {
+        a.host->meanwhile = [&] {
+            meanwhileOnB();
+            ASSERT_EQ(b.manager->enableEncryption(kPhrase), EnableEncryptionResult::SUCCESS);
+        };
+        EXPECT_THROW(a.sync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    }
+
     // Logs printed too, so that standard output carries every line the host's logger gets.
     ::kurno::testing::ScopedLogger logger{true};
     ::kurno::testing::StdoutCapture printed;
@@ -300,12 +311,10 @@ TEST_F(PasswordsEncryptionTest, EncryptionSwitchedOnBetweenPullAndPushSendsNoPas
     a.hostData->passwords = {changed};
     size_t requestsBeforeEnabling = 0;
     size_t pushesBeforeEnabling = 0;
-    a.host->meanwhile = [&] {
+    syncWhileTheOtherSwitchesEncryptionOn(a, b, [&] {
         requestsBeforeEnabling = server.journal().entries().size();
         pushesBeforeEnabling = server.journal().bodies(kPushPath).size();
-        ASSERT_EQ(b.manager->enableEncryption(kPhrase), EnableEncryptionResult::SUCCESS);
-    };
-    EXPECT_THROW(a.sync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    });
     ASSERT_NE(requestsBeforeEnabling, 0u);
     EXPECT_EQ(server.journal().bodies(kPushPath).size(), pushesBeforeEnabling);
     EXPECT_EQ(journalSince(requestsBeforeEnabling).find(changed.password()), std::string::npos);
@@ -333,12 +342,10 @@ TEST_F(PasswordsEncryptionTest, PasswordAppliedByARunCutShortByAKeySwitchEndsThe
     ASSERT_TRUE(b.sync());
 
     a.hostData->passwords = {own};
-    a.host->meanwhile = [&] {
+    syncWhileTheOtherSwitchesEncryptionOn(a, b, [&] {
         b.hostData->passwords.clear();
         b.passwords->insertDeleted(pulled.uuid());
-        ASSERT_EQ(b.manager->enableEncryption(kPhrase), EnableEncryptionResult::SUCCESS);
-    };
-    EXPECT_THROW(a.sync(), EntitySynchronizerBase::InvalidEncryptionKeyException);
+    });
     ASSERT_THAT(a.hostData->passwords, UnorderedElementsAreArray({own, pulled}));
 
     ASSERT_EQ(a.manager->verifyKeyPhrase(kPhrase), KeyPhraseVerificationResult::SUCCESS);
