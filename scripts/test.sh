@@ -17,10 +17,12 @@
 #            instrumented, so its threads would only give false reports; no examples, benchmarks
 #            or other programs), the tests labelled "threads" (see cmake/KurnoHelpers.cmake for
 #            how a test joins them)
-#            Both sanitizer builds compile at -O1 with line tables only (-g1): enough for the
-#            sanitizers' reports, and far cheaper to compile than -O2 with full debug information.
-#            They, the fuzz build and CI's build stage compile each target's sources in batches
+#            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1):
+#            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
+#            debug information. They and CI's build stage compile each target's sources in batches
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
+#            The tests that dominate the asan stage's run are the simulation's seeds and the
+#            engine's fault and killed-run tests (each starts servers and devices of its own).
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
