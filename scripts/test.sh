@@ -2,7 +2,11 @@
 # The project's one test command: installs what is missing, then runs these stages in order.
 #   format   every tracked C/C++ file is as .clang-format wants (scripts/format.sh --check)
 #   build    the normal build (tests, benchmarks, user interface) and all its tests; then the
-#            benchmarks (`ctest -C bench -L bench`, outside a plain `ctest`), once each on small sizes
+#            benchmarks (`ctest -C bench -L bench`, outside a plain `ctest`), once each on small sizes.
+#            With --ci it builds only what the install, consumer and benchmarks need (target
+#            kurno_deliverables: libraries, user interface, examples, benchmarks) with line tables
+#            only (-g1), and leaves the tests to the asan stage, which compiles and runs every one
+#            of them with warnings as errors too: CI compiles each test once, not twice
 #   install  installs that build into a staging directory (build/stage) and builds and runs
 #            cmake/consumer-test against it, through the CMake package and through pkg-config
 #   minimal  configures the libraries alone (tests, benchmarks, examples and user interface off),
@@ -13,28 +17,34 @@
 #            instrumented, so its threads would only give false reports; no examples, benchmarks
 #            or other programs), the tests labelled "threads" (see cmake/KurnoHelpers.cmake for
 #            how a test joins them)
-#            Both sanitizer builds compile at -O1 with line tables only (-g1): enough for the
-#            sanitizers' reports, and far cheaper to compile than -O2 with full debug information.
+#            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1):
+#            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
+#            debug information. They and CI's build stage compile each target's sources in batches
+#            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
+#            The tests that dominate the asan stage's run are the simulation's seeds and the
+#            engine's fault and killed-run tests (each starts servers and devices of its own).
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
 # Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
-# --ci, or CI=true in the environment, treats compiler warnings as errors. KURNO_JOBS caps the
-# parallel jobs of builds and tests (default: one a core).
+# --ci, or CI=true in the environment, treats compiler warnings as errors and narrows the build
+# stage as above. KURNO_JOBS caps the parallel jobs of builds and tests (default: one a core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
+ci=false
+if [ "${CI:-}" = "true" ]; then ci=true; fi
 stages=()
 for arg in "$@"; do
   case "$arg" in
-    --ci) werror=ON ;;
+    --ci) ci=true ;;
     format | build | install | minimal | asan | tsan | fuzz) stages+=("$arg") ;;
     *) echo "usage: scripts/test.sh [--ci] [format|build|install|minimal|asan|tsan|fuzz]..." >&2; exit 2 ;;
   esac
 done
 if [ ${#stages[@]} -eq 0 ]; then stages=(format build install minimal asan tsan fuzz); fi
+werror=OFF
+if [ "$ci" = true ]; then werror=ON; fi
 
 "$root/scripts/deps.sh"
 
@@ -44,7 +54,7 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 jobs="${KURNO_JOBS:-$(nproc)}"
 
 sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKURNO_UNITY_BUILD=ON)
 
 build_and_test() {
   local dir="$1"; shift
@@ -54,7 +64,16 @@ build_and_test() {
 
 stage_format() { "$root/scripts/format.sh" --check; }
 stage_build() {
-  build_and_test "$root/build" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF -DKURNO_BUILD_BENCH=ON
+  local options=(-DKURNO_WERROR="$werror" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF -DKURNO_BUILD_BENCH=ON)
+  if [ "$ci" = true ]; then
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DKURNO_UNITY_BUILD=ON >/dev/null
+    cmake --build "$root/build" -j "$jobs" --target kurno_deliverables
+  else
+    "$root/scripts/build.sh" "$root/build" "${options[@]}"
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
+  fi
   # One after another: each measures its own floor, which a neighbour's load would skew.
   ctest --test-dir "$root/build" --output-on-failure -C bench -L bench --timeout 900
 }
@@ -103,7 +122,7 @@ stage_tsan() {
 }
 
 stage_fuzz() {
-  "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" \
+  "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" "${sanitizer_flags[@]}" \
     -DKURNO_FUZZ_SECONDS="${KURNO_FUZZ_SECONDS:-20}"
   # The targets run side by side: the stage takes about as long as one of them.
   ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz

@@ -11,7 +11,7 @@
 
 #include "sync/capi/handle.h"
 #include "sync/capi/host_text.h"
-#include "sync/data/model/enum.h"
+#include "sync/data/model/enum_constant.h"
 
 namespace com::kurno::sync::capi {
 

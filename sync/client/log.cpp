@@ -1,5 +1,7 @@
 #include "sync/client/log.h"
 
+#include "sync/client/client_logger.h"
+
 #include <cstdio>
 
 namespace com::kurno::sync::client {

@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "sync/client/client_logger.h"
+#include "sync/client/log_level.h"
 
 namespace com::kurno::sync::client {
+
+class ClientLogger;
 
 // The calling thread's logger; every thread starts with none and the library never clears it.
 std::shared_ptr<ClientLogger> logger();

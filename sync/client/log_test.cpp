@@ -1,4 +1,5 @@
 #include "sync/client/log.h"
+#include "sync/data/model/enum_constant.h"
 
 #include <cstdio>
 #include <optional>

@@ -12,6 +12,7 @@
 #include "sync/data/entity/setting.h"
 #include "sync/data/entity/tab.h"
 #include "sync/data/json/enum_codec.h"
+#include "sync/data/model/enum_constant.h"
 #include "sync/data/model/record_cases_test.h"
 
 namespace {

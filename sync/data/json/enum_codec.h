@@ -5,7 +5,7 @@
 
 #include "sync/data/json/json_codec.h"
 #include "sync/data/json/value_reader.h"
-#include "sync/data/model/enum.h"
+#include "sync/data/model/enum_constant.h"
 
 namespace com::kurno::sync::util {
 

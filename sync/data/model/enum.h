@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "sync/data/model/hash.h"
-#include "sync/data/model/object.h"
 
 namespace com::kurno::sync::util {
 
@@ -70,50 +68,10 @@ std::optional<E> enumFromName(std::string_view name) {
     return std::nullopt;
 }
 
-template <DescribedEnum E>
-const TypeInfo& enumType() {
-    static const TypeInfo type{std::string(EnumDescriptor<E>::qualifiedName), {&Object::staticType()}};
-    return type;
-}
-
 // A constant's hash is fixed for the life of the process (it is never stored or sent).
 template <DescribedEnum E>
 int32_t enumHash(E value) {
     return combineHash(utf16Hash(EnumDescriptor<E>::qualifiedName), enumOrdinal(value));
-}
-
-// An enumeration constant as a process-wide shared object, for hosts that hold constants
-// by handle: the same object on every call.
-class EnumConstant final : public Object {
-public:
-    EnumConstant(const TypeInfo& type, int32_t ordinal, std::string_view name, int32_t hash)
-        : type_(type), ordinal_(ordinal), name_(name), hash_(hash) {}
-
-    const TypeInfo& type() const override { return type_; }
-    int32_t ordinal() const { return ordinal_; }
-    const std::string& name() const { return name_; }
-    bool equals(const Object& other) const override { return this == &other; }
-    int32_t hashCode() const override { return hash_; }
-    std::string toString() const override { return name_; }
-
-private:
-    const TypeInfo& type_;
-    int32_t ordinal_;
-    std::string name_;
-    int32_t hash_;
-};
-
-template <DescribedEnum E>
-const std::shared_ptr<const EnumConstant>& enumConstant(E value) {
-    static const std::vector<std::shared_ptr<const EnumConstant>> constants = [] {
-        std::vector<std::shared_ptr<const EnumConstant>> all;
-        for (E each : enumValues<E>()) {
-            all.push_back(std::make_shared<const EnumConstant>(enumType<E>(), enumOrdinal(each),
-                                                               enumName(each), enumHash(each)));
-        }
-        return all;
-    }();
-    return constants.at(static_cast<size_t>(value));
 }
 
 }  // namespace com::kurno::sync::util

@@ -40,6 +40,18 @@ public:
         });
     }
     void removeAll() const { queries_.removeAll(); }
+    // Writes rows read earlier back as they were, all in one transaction.
+    void putBack(const std::vector<Row>& rows) const {
+        if (rows.empty()) return;
+        queries_.transaction([&] {
+            for (const auto& row : rows) {
+                if constexpr (requires { row.createdAtMs(); })
+                    queries_.insert(row.uuid(), row.payload(), row.createdAtMs(), row.isDeleted());
+                else
+                    queries_.insert(row.uuid(), row.payload(), row.isDeleted());
+            }
+        });
+    }
 
     // Makes way for versions from elsewhere (the server's) of the items under `uuids`, before they
     // are applied to the host: each item's row goes while it is still the one a run read, as

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sync/data/model/enum_constant.h"
 #include "sync/synchronization/triggers/sync_trigger_listener.h"
 
 namespace {
