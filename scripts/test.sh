@@ -13,10 +13,10 @@
 #            so that no package only the tests need becomes required
 #   asan     AddressSanitizer + UndefinedBehaviorSanitizer build, every test but the benchmarks
 #            (which it does not build)
-#   tsan     ThreadSanitizer build of the GoogleTest programs alone (no user interface: Qt is not
-#            instrumented, so its threads would only give false reports; no examples, benchmarks
-#            or other programs), the tests labelled "threads" (see cmake/KurnoHelpers.cmake for
-#            how a test joins them)
+#   tsan     ThreadSanitizer build of the GoogleTest programs that define a test labelled
+#            "threads" (target kurno_thread_test_programs; see cmake/KurnoHelpers.cmake for how a
+#            test joins them), and those tests. No user interface (Qt is not instrumented, so its
+#            threads would only give false reports), no examples, benchmarks or other programs
 #            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1):
 #            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
 #            debug information. They and CI's build stage compile each target's sources in batches
@@ -111,13 +111,13 @@ stage_minimal() {
   echo "the libraries configure without tests, benchmarks, examples and user interface"
 }
 
-# Only tests labelled "threads" run here, and all of them are GoogleTest tests: the other
-# programs stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
+# Only tests labelled "threads" run here, and all of them are GoogleTest tests: the programs
+# without one stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
 stage_tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF \
     -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" >/dev/null
-  cmake --build "$root/build-tsan" -j "$jobs" --target kurno_gtest_programs
+  cmake --build "$root/build-tsan" -j "$jobs" --target kurno_thread_test_programs
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
 }
 
