@@ -6,7 +6,6 @@
 #include "sync/client/log.h"
 #include "sync/encryption/internal_encryption_manager_impl.h"
 #include "sync/store/db/sync_data_remover.h"
-#include "sync/store/repository/passwords/passwords_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
 #include "sync/synchronization/setup/initial_setup_performer.h"
 #include "sync/synchronization/sync_manager_factory.h"
@@ -148,19 +147,9 @@ void SyncManager::resetScopeData(SyncScope scope) {
         return;
     }
     // A reset forgets where this device stands in the server's log, not what its user did: the
-    // password deletions waiting to be pushed stay queued, or the server's log, read again from
-    // its start, would bring the deleted passwords back.
-    const data::repository::passwords::PasswordsRepository passwords(
-        references_.database->deletedPasswordEntityQueries(),
-        references_.database->synchedPasswordEntityQueries());
-    references_.database->transaction([&] {
-        const std::vector<std::string> waiting =
-            scope == SyncScope::PASSWORDS ? passwords.getDeletedUuids() : std::vector<std::string>();
-        (*manager)->clearData();
-        (*manager)->performInitialSetup();
-        for (const std::string& uuid : waiting)
-            passwords.insertDeleted(uuid);
-    });
+    // changes waiting to be pushed stay queued, or the server's log, read again from its start,
+    // would bring deleted items back.
+    references_.database->transaction([&] { (*manager)->resetKeepingLocalChanges(); });
 }
 
 void SyncManager::clearAllData() {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -300,6 +301,83 @@ TEST_F(SyncManagerTest, ARefusedPasswordsOffsetKeepsTheHostsDeletionsAndChanges)
     ASSERT_TRUE(manager->sync({SyncScope::PASSWORDS}).scopeResults().front().isSuccessful());
     EXPECT_EQ(server.state().items(LocalSyncServer::kProfileId, "password").size(), itemsOnServer);
     ASSERT_EQ(device.data->passwords.size(), 1u);
+}
+
+// The server refuses a scope's offset as stale while an item deleted on the host waits to be
+// pushed: the scope starts over from the start of the server's log, which still holds the item
+// alive. The deletion still reaches the server, and the host does not get the item back.
+TEST_F(SyncManagerTest, ARefusedOffsetKeepsTheDeletionsTheHostQueued) {
+    const auto without = [](auto& items, const std::string& uuid) {
+        std::erase_if(items, [&](const auto& item) { return item.uuid() == uuid; });
+    };
+    const auto hostHas = [](const auto& items, const std::string& uuid) {
+        return std::ranges::any_of(items, [&](const auto& item) { return item.uuid() == uuid; });
+    };
+    const auto succeeds = [](const SyncResult& result) {
+        return std::ranges::all_of(result.scopeResults(),
+                                   [](const SyncScopeResult& scope) { return scope.isSuccessful(); });
+    };
+    struct Case {
+        std::string name;
+        SyncScope scope;
+        std::string entity;
+        std::string uuid;
+        std::function<void(EngineDevice&)> seed;
+        std::function<void(EngineDevice&, SyncManager&)> removeOnHost;
+        std::function<bool(EngineDevice&)> hostStillHas;
+    };
+    const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
+    const std::vector<Case> cases = {
+        {"bookmark", SyncScope::BOOKMARKS, "bookmark", "gone",
+         [&](EngineDevice& host) {
+             host.data->bookmarks = com::kurno::sync::synchronization::testing::rootAndBar();
+             host.data->bookmarks.emplace_back("gone", "Gone", "https://gone.example/", std::nullopt, 100,
+                                               100, false, bar, 0);
+         },
+         [&](EngineDevice& host, SyncManager& m) {
+             without(host.data->bookmarks, "gone");
+             m.onBookmarksDeleted({"gone"});
+         },
+         [&](EngineDevice& host) { return hostHas(host.data->bookmarks, "gone"); }},
+        {"history", SyncScope::HISTORY, "history", "gone",
+         [](EngineDevice& host) {
+             host.data->history = {History("gone", "Gone", "https://gone.example/", 100)};
+         },
+         [&](EngineDevice& host, SyncManager& m) {
+             without(host.data->history, "gone");
+             m.onHistoryAction(HistorySyncAction(ActionType::DELETE, "gone", std::nullopt));
+         },
+         [&](EngineDevice& host) { return hostHas(host.data->history, "gone"); }},
+        {"tab", SyncScope::TABS, "tab", "gone",
+         [](EngineDevice& host) {
+             host.data->tabs = {Tab("gone", "Gone", "https://gone.example/", "device-A", "Desktop", 0)};
+         },
+         [&](EngineDevice& host, SyncManager& m) {
+             without(host.data->tabs, "gone");
+             m.onTabAction(TabSyncAction(ActionType::DELETE, "gone", std::nullopt));
+         },
+         [&](EngineDevice& host) { return hostHas(host.data->tabs, "gone"); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LocalSyncServer caseServer;
+        EngineDevice host(caseServer, "device-A");
+        test.seed(host);
+        const auto caseManager = host.createManager();
+        ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
+        test.removeOnHost(host, *caseManager);
+        caseServer.faults().add(kPull, caseServer.faults().calls(kPull) + 1, Fault::errorCode(409));
+
+        ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
+        ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
+
+        std::optional<bool> lastIsDeleted;
+        for (const auto& item : caseServer.state().items(LocalSyncServer::kProfileId, test.entity)) {
+            if (item.uuid == test.uuid) lastIsDeleted = item.isDeleted;
+        }
+        EXPECT_EQ(lastIsDeleted, true);
+        EXPECT_FALSE(test.hostStillHas(host));
+    }
 }
 
 TEST_F(SyncManagerTest, ServerThatAlwaysRefusesTheOffsetGetsABoundedNumberOfPasses) {

@@ -38,6 +38,18 @@ public:
         });
     }
     void removeAll() const { queries_.removeAll(); }
+    // Writes rows read earlier back as they were, all in one transaction.
+    void putBack(const std::vector<Row>& rows) const {
+        if (rows.empty()) return;
+        queries_.transaction([&] {
+            for (const auto& row : rows) {
+                if constexpr (requires { row.createdAtMs(); })
+                    queries_.insert(row.uuid(), row.payload(), row.createdAtMs(), row.isDeleted());
+                else
+                    queries_.insert(row.uuid(), row.payload(), row.isDeleted());
+            }
+        });
+    }
 
 protected:
     Queries queries_;

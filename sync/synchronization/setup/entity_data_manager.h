@@ -17,6 +17,12 @@ public:
     // Queues the host's current data of the scope for upload, or does nothing for scopes that
     // upload their whole state at every sync.
     virtual void performInitialSetup() = 0;
+    // Starts the scope over from the start of the server's log, as when the server refuses its
+    // offset as stale: forgets the offsets and what was last synchronized and queues the host's
+    // data again, but keeps every local change still waiting to be pushed. The log read again
+    // still holds the versions those changes replaced, deletions above all. Callers run it in
+    // one transaction.
+    virtual void resetKeepingLocalChanges() = 0;
 };
 
 }  // namespace com::kurno::sync::synchronization::setup

@@ -25,4 +25,10 @@ void BookmarksDataManager::clearData() {
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(0);
 }
 
+void BookmarksDataManager::resetKeepingLocalChanges() {
+    const std::vector<std::string> queuedDeletions = deletedBookmarksRepository_->getAll();
+    clearData();
+    deletedBookmarksRepository_->insert(queuedDeletions);
+}
+
 }  // namespace com::kurno::sync::synchronization::impl::data

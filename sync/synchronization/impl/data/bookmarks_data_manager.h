@@ -31,6 +31,7 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override {}
+    void resetKeepingLocalChanges() override;
 
 private:
     std::shared_ptr<sync::data::repository::bookmarks::DeletedBookmarksRepository>

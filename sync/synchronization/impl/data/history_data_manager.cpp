@@ -23,6 +23,15 @@ void HistoryDataManager::clearData() {
     offsetRepository_->setHistoryOffset(std::nullopt);
 }
 
+// The queued rows go back before the import, which rewrites each entry the host still has with
+// what the host holds now; a deletion the import cannot see stays queued.
+void HistoryDataManager::resetKeepingLocalChanges() {
+    const auto queued = historyRepository_->getAll();
+    clearData();
+    historyRepository_->putBack(queued);
+    performInitialSetup();
+}
+
 void HistoryDataManager::performInitialSetup() {
     client::logInfo("Inserting history...");
     // History the host drops on exit is not uploaded either.

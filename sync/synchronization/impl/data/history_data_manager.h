@@ -30,6 +30,7 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override;
+    void resetKeepingLocalChanges() override;
 
 private:
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;

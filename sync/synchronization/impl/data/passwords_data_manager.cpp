@@ -21,4 +21,11 @@ void PasswordsDataManager::clearData() {
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
 }
 
+void PasswordsDataManager::resetKeepingLocalChanges() {
+    const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
+    clearData();
+    for (const std::string& uuid : queuedDeletions)
+        passwordsRepository_->insertDeleted(uuid);
+}
+
 }  // namespace com::kurno::sync::synchronization::impl::data

@@ -27,6 +27,7 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override {}
+    void resetKeepingLocalChanges() override;
 
 private:
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;

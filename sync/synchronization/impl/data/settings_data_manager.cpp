@@ -31,6 +31,18 @@ void SettingsDataManager::clearData() {
     offsetRepository_->setAllowedHttpWebsitesOffset(std::nullopt);
 }
 
+// The sites' queued rows go back before the import, which rewrites each site the host still
+// allows; a removal the import cannot see stays queued. Settings need nothing kept: the import
+// queues every key with the host's current value.
+void SettingsDataManager::resetKeepingLocalChanges() {
+    const auto queuedPopupWebsites = allowedPopupWebsitesRepository_->getAll();
+    const auto queuedHttpWebsites = allowedHttpWebsitesRepository_->getAll();
+    clearData();
+    allowedPopupWebsitesRepository_->putBack(queuedPopupWebsites);
+    allowedHttpWebsitesRepository_->putBack(queuedHttpWebsites);
+    performInitialSetup();
+}
+
 void SettingsDataManager::performInitialSetup() {
     importSettings();
     importAllowedPopupWebsites();

@@ -33,6 +33,7 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override;
+    void resetKeepingLocalChanges() override;
 
 private:
     void importSettings();

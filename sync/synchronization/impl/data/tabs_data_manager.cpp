@@ -23,6 +23,15 @@ void TabsDataManager::clearData() {
     offsetRepository_.setTabsOffset(std::nullopt);
 }
 
+// The queued rows go back before the import, which rewrites each tab the host still has open
+// with what it shows now; a closed tab's deletion stays queued.
+void TabsDataManager::resetKeepingLocalChanges() {
+    const auto queued = localTabsRepository_.getAll();
+    clearData();
+    localTabsRepository_.putBack(queued);
+    performInitialSetup();
+}
+
 void TabsDataManager::performInitialSetup() {
     client::logInfo("Inserting tabs...");
     // Tabs the host closes on exit are not uploaded either.
