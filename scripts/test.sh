@@ -23,6 +23,11 @@
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
 #            The tests that dominate the asan stage's run are the simulation's seeds and the
 #            engine's fault and killed-run tests (each starts servers and devices of its own).
+#            Besides them, each of the ~890 tests is a process of its own (gtest_discover_tests),
+#            and each such process pays the sanitizers' start-up and the leak check at its exit:
+#            about a quarter of a CPU-second even for an empty program, of which the leak check
+#            is more than half. Lighter ASAN_OPTIONS (a shorter malloc_context_size, a smaller
+#            quarantine) barely move that cost; fewer processes would.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
