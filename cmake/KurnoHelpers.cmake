@@ -28,6 +28,36 @@ string(APPEND KURNO_THREAD_TEST_FILTER ":BookmarksSynchronizerTest.*:BookmarksTw
 string(APPEND KURNO_THREAD_TEST_FILTER ":InternalEncryptionManagerImplTest.*:PasswordsEncryptionTest.*")
 string(APPEND KURNO_THREAD_TEST_FILTER ":*SyncManager*.*")
 
+# Whether SOURCES define a test the filter above selects: the ThreadSanitizer build compiles only
+# those programs (target kurno_thread_test_programs). Each TEST, TEST_F, TEST_P or TYPED_TEST is
+# matched as Suite.Name, without the prefix or parameter a TEST_P's full name adds, so the answer
+# errs towards building a program, never towards leaving one out.
+function(kurno_defines_thread_tests out)
+  string(REPLACE ":" ";" patterns "${KURNO_THREAD_TEST_FILTER}")
+  set(regexes)
+  foreach(pattern ${patterns})
+    string(REPLACE "." "\\." regex "${pattern}")
+    string(REPLACE "*" ".*" regex "${regex}")
+    list(APPEND regexes "^${regex}$")
+  endforeach()
+  set(test_macro "(TEST|TEST_F|TEST_P|TYPED_TEST)\\([ \t\r\n]*[A-Za-z0-9_]+[ \t\r\n]*,[ \t\r\n]*[A-Za-z0-9_]+")
+  foreach(source ${ARGN})
+    file(READ ${source} text)
+    string(REGEX MATCHALL "${test_macro}" tests "${text}")
+    foreach(test ${tests})
+      string(REGEX REPLACE "^[A-Z_]+\\([ \t\r\n]*([A-Za-z0-9_]+)[ \t\r\n]*,[ \t\r\n]*([A-Za-z0-9_]+)$" "\\1.\\2"
+        full_name "${test}")
+      foreach(regex ${regexes})
+        if(full_name MATCHES "${regex}")
+          set(${out} TRUE PARENT_SCOPE)
+          return()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest program per folder tree; each test is discovered by ctest when it runs.
 function(kurno_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -36,11 +66,14 @@ function(kurno_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Every GoogleTest program, for a build that runs nothing else (the ThreadSanitizer stage).
-  if(NOT TARGET kurno_gtest_programs)
-    add_custom_target(kurno_gtest_programs)
+  # The programs with threaded tests, for a build that runs nothing else (the ThreadSanitizer stage).
+  if(NOT TARGET kurno_thread_test_programs)
+    add_custom_target(kurno_thread_test_programs)
   endif()
-  add_dependencies(kurno_gtest_programs ${name})
+  kurno_defines_thread_tests(threaded ${ARG_SOURCES})
+  if(threaded)
+    add_dependencies(kurno_thread_test_programs ${name})
+  endif()
   if(KURNO_TSAN)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       TEST_FILTER "${KURNO_THREAD_TEST_FILTER}"

@@ -13,16 +13,21 @@
 #            so that no package only the tests need becomes required
 #   asan     AddressSanitizer + UndefinedBehaviorSanitizer build, every test but the benchmarks
 #            (which it does not build)
-#   tsan     ThreadSanitizer build of the GoogleTest programs alone (no user interface: Qt is not
-#            instrumented, so its threads would only give false reports; no examples, benchmarks
-#            or other programs), the tests labelled "threads" (see cmake/KurnoHelpers.cmake for
-#            how a test joins them)
+#   tsan     ThreadSanitizer build of the GoogleTest programs that define a test labelled
+#            "threads" (target kurno_thread_test_programs; see cmake/KurnoHelpers.cmake for how a
+#            test joins them), and those tests. No user interface (Qt is not instrumented, so its
+#            threads would only give false reports), no examples, benchmarks or other programs
 #            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1):
 #            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
 #            debug information. They and CI's build stage compile each target's sources in batches
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
 #            The tests that dominate the asan stage's run are the simulation's seeds and the
 #            engine's fault and killed-run tests (each starts servers and devices of its own).
+#            Besides them, each of the ~890 tests is a process of its own (gtest_discover_tests),
+#            and each such process pays the sanitizers' start-up and the leak check at its exit:
+#            about a quarter of a CPU-second even for an empty program, of which the leak check
+#            is more than half. Lighter ASAN_OPTIONS (a shorter malloc_context_size, a smaller
+#            quarantine) barely move that cost; fewer processes would.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
@@ -111,13 +116,13 @@ stage_minimal() {
   echo "the libraries configure without tests, benchmarks, examples and user interface"
 }
 
-# Only tests labelled "threads" run here, and all of them are GoogleTest tests: the other
-# programs stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
+# Only tests labelled "threads" run here, and all of them are GoogleTest tests: the programs
+# without one stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
 stage_tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF \
     -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" >/dev/null
-  cmake --build "$root/build-tsan" -j "$jobs" --target kurno_gtest_programs
+  cmake --build "$root/build-tsan" -j "$jobs" --target kurno_thread_test_programs
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
 }
 

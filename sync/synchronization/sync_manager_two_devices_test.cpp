@@ -17,10 +17,10 @@ namespace {
 using namespace com::kurno::sync::synchronization::testing::names;
 using com::kurno::sync::data::settings::FontSize;
 
-const std::string kSecretPassword = "pw-Secret-91c2";
-const std::string kOtherSecretPassword = "pw-Secret-3d7e";
-const std::vector<std::string> kKeyPhrase = {"orbit",   "vessel", "gallery", "anchor",
-                                             "crystal", "meadow", "thunder"};
+const std::string kPasswordOfA = "pw-Secret-91c2";
+const std::string kPasswordOfB = "pw-Secret-3d7e";
+const std::vector<std::string> kSharedKeyPhrase = {"orbit",   "vessel", "gallery", "anchor",
+                                                   "crystal", "meadow", "thunder"};
 
 template <class Item>
 std::vector<std::string> uuidsOf(const std::vector<Item>& items) {
@@ -40,7 +40,7 @@ std::vector<std::string> hostsOf(const std::vector<Website>& websites) {
     return hosts;
 }
 
-void expectAllSuccessful(const SyncResult& result) {
+void expectEveryScopeSuccessful(const SyncResult& result) {
     EXPECT_EQ(result.scopeResults().size(), 7u);
     for (const auto& scopeResult : result.scopeResults())
         EXPECT_TRUE(scopeResult.isSuccessful()) << scopeResult.toString();
@@ -49,8 +49,7 @@ void expectAllSuccessful(const SyncResult& result) {
 class SyncManagerTwoDevicesTest : public ::testing::Test {
 protected:
     SyncManagerTwoDevicesTest() {
-        com::kurno::sync::synchronization::testing::seedTwoDevices(a, b, kSecretPassword,
-                                                                   kOtherSecretPassword);
+        com::kurno::sync::synchronization::testing::seedTwoDevices(a, b, kPasswordOfA, kPasswordOfB);
         a.data->tabs = {Tab("ta", "Alpha tab", "https://alpha.example/tab", "device-A", "Desktop A", 0)};
         a.settings->values.adBlockEnabled = true;
         a.settings->values.fontSize = FontSize::LARGE;
@@ -68,13 +67,13 @@ TEST_F(SyncManagerTwoDevicesTest, EveryScopeReachesTheOtherDeviceAndNoSecretIsLo
     const auto managerA = a.createManager();
     const auto managerB = b.createManager();
 
-    ASSERT_EQ(managerA->enableEncryption(kKeyPhrase),
+    ASSERT_EQ(managerA->enableEncryption(kSharedKeyPhrase),
               com::kurno::sync::encryption::EnableEncryptionResult::SUCCESS);
-    expectAllSuccessful(managerA->sync(kAllScopes));
-    ASSERT_EQ(managerB->verifyKeyPhrase(kKeyPhrase),
+    expectEveryScopeSuccessful(managerA->sync(kAllScopes));
+    ASSERT_EQ(managerB->verifyKeyPhrase(kSharedKeyPhrase),
               com::kurno::sync::encryption::KeyPhraseVerificationResult::SUCCESS);
-    expectAllSuccessful(managerB->sync(kAllScopes));
-    expectAllSuccessful(managerA->sync(kAllScopes));
+    expectEveryScopeSuccessful(managerB->sync(kAllScopes));
+    expectEveryScopeSuccessful(managerA->sync(kAllScopes));
 
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     const std::string stdoutText = stdoutCapture.text();
@@ -108,11 +107,10 @@ TEST_F(SyncManagerTwoDevicesTest, EveryScopeReachesTheOtherDeviceAndNoSecretIsLo
 
     // Passwords travel enciphered: the server never holds one in the clear.
     const std::string journal = server.journal().allText();
-    EXPECT_EQ(journal.find(kSecretPassword), std::string::npos);
-    EXPECT_EQ(journal.find(kOtherSecretPassword), std::string::npos);
-    std::vector<std::string> secrets = {kSecretPassword, kOtherSecretPassword,
-                                        std::string(LocalSyncServer::kToken)};
-    secrets.insert(secrets.end(), kKeyPhrase.begin(), kKeyPhrase.end());
+    EXPECT_EQ(journal.find(kPasswordOfA), std::string::npos);
+    EXPECT_EQ(journal.find(kPasswordOfB), std::string::npos);
+    std::vector<std::string> secrets = {kPasswordOfA, kPasswordOfB, std::string(LocalSyncServer::kToken)};
+    secrets.insert(secrets.end(), kSharedKeyPhrase.begin(), kSharedKeyPhrase.end());
     for (const std::string& secret : secrets) {
         EXPECT_FALSE(a.logger->anyMessageContains(secret)) << secret;
         EXPECT_EQ(stdoutText.find(secret), std::string::npos) << secret;

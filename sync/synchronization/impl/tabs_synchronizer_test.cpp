@@ -24,7 +24,7 @@ using testing::SyncDevice;
 using testing::tabOf;
 using testing::WireItem;
 
-const std::string kPush = "/profile_sync_post";
+const std::string kPushRequestPath = "/profile_sync_post";
 
 WireItem wireTab(const data::entity::Tab& tab) {
     return {tab.uuid(), data::EntityTypeName::TAB, data::adapter::toJsonString(tab)};
