@@ -1,6 +1,6 @@
 #include "sync/synchronization/impl/bookmarks_synchronizer.h"
 
-#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "sync/client/log.h"
@@ -91,19 +91,24 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
                                                           const std::vector<std::string>& remotelyDeleted,
                                                           const std::vector<SyncItem>& snapshotItems,
                                                           const std::vector<SyncItem>& serverItems) {
-    std::unordered_set<std::string> received;
+    // Only items of bookmarks the server deleted and the host still holds are read, each once.
+    std::unordered_map<std::string, const Bookmark*> heldByHost;
     for (const std::string& uuid : remotelyDeleted) {
-        const Bookmark* onHost = clientMap.find(uuid);
-        if (!onHost) continue;
-        const auto heldBefore = [&](const SyncItem& item) {
-            if (item.isDeleted() || item.uuid() != uuid) return false;
-            const auto action = sync::data::adapter::toBookmarkSyncAction(item);
-            return action.item() && action.item()->updatedAtMs() == onHost->updatedAtMs();
-        };
-        if (std::any_of(snapshotItems.begin(), snapshotItems.end(), heldBefore) ||
-            std::any_of(serverItems.begin(), serverItems.end(), heldBefore))
-            received.insert(uuid);
+        if (const Bookmark* onHost = clientMap.find(uuid)) heldByHost.emplace(uuid, onHost);
     }
+    std::unordered_set<std::string> received;
+    const auto noteVersionsHeldBefore = [&](const std::vector<SyncItem>& items) {
+        for (const SyncItem& item : items) {
+            if (item.isDeleted() || received.contains(item.uuid())) continue;
+            const auto onHost = heldByHost.find(item.uuid());
+            if (onHost == heldByHost.end()) continue;
+            const auto action = sync::data::adapter::toBookmarkSyncAction(item);
+            if (action.item() && action.item()->updatedAtMs() == onHost->second->updatedAtMs())
+                received.insert(item.uuid());
+        }
+    };
+    noteVersionsHeldBefore(snapshotItems);
+    noteVersionsHeldBefore(serverItems);
     return received;
 }
 

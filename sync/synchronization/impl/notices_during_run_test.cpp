@@ -264,6 +264,24 @@ protected:
         return last;
     }
 
+    // The laptop's next run, then the phone's: the laptop's queue ends empty.
+    void syncBothDevicesAgain(const SynchronizerKind& kind) {
+        ASSERT_TRUE(kind.make(laptop).performSync());
+        ASSERT_TRUE(kind.make(phone).performSync());
+        EXPECT_FALSE(notice().pending(laptop).has_value());
+    }
+
+    // After both devices' next runs, the reported change is the server's last word and both hosts
+    // hold it.
+    void expectBothDevicesEndWithTheRewrite(const SynchronizerKind& kind) {
+        ASSERT_NO_FATAL_FAILURE(syncBothDevicesAgain(kind));
+        const auto last = lastOnServer(kind.entity);
+        ASSERT_TRUE(last.has_value());
+        EXPECT_TRUE(notice().isRewrite(*last));
+        EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
+        EXPECT_TRUE(notice().hostHoldsRewrite(phone));
+    }
+
     LocalSyncServer server;
     SyncDevice laptop{server, "laptop"};
     SyncDevice phone{server, "phone"};
@@ -301,15 +319,7 @@ TEST_P(NoticesFromAnotherThreadTest, ANewerChangeReportedDuringARunStaysQueuedAn
     ASSERT_TRUE(waiting.has_value()) << "the newer change was dropped without being pushed";
     EXPECT_TRUE(notice().isRewrite(*waiting));
 
-    ASSERT_TRUE(kind.make(laptop).performSync());
-    ASSERT_TRUE(kind.make(phone).performSync());
-
-    EXPECT_FALSE(notice().pending(laptop).has_value());
-    const auto last = lastOnServer(kind.entity);
-    ASSERT_TRUE(last.has_value());
-    EXPECT_TRUE(notice().isRewrite(*last));
-    EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
-    EXPECT_TRUE(notice().hostHoldsRewrite(phone));
+    expectBothDevicesEndWithTheRewrite(kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesFromAnotherThreadTest, ::testing::ValuesIn(noticesDuringRun()),
@@ -355,14 +365,7 @@ TEST_P(NoticesOverPulledVersionsTest, APulledVersionIsNotAppliedOverAChangeRepor
     ASSERT_TRUE(rewritten);
     EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
 
-    ASSERT_TRUE(kind.make(laptop).performSync());
-    ASSERT_TRUE(kind.make(phone).performSync());
-    EXPECT_FALSE(notice().pending(laptop).has_value());
-    const auto last = lastOnServer(kind.entity);
-    ASSERT_TRUE(last.has_value());
-    EXPECT_TRUE(notice().isRewrite(*last));
-    EXPECT_TRUE(notice().hostHoldsRewrite(laptop));
-    EXPECT_TRUE(notice().hostHoldsRewrite(phone));
+    expectBothDevicesEndWithTheRewrite(kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outboxes, NoticesOverPulledVersionsTest,
@@ -410,10 +413,7 @@ TEST_P(SiteTakenBackAfterApplyTest, StaysQueuedAndBothDevicesEndAllowingTheSite)
     EXPECT_EQ(waiting->payload, rowRead->payload);
     EXPECT_EQ(waiting->isDeleted, rowRead->isDeleted);
 
-    ASSERT_TRUE(kind.make(laptop).performSync());
-    ASSERT_TRUE(kind.make(phone).performSync());
-
-    EXPECT_FALSE(notice().pending(laptop).has_value());
+    ASSERT_NO_FATAL_FAILURE(syncBothDevicesAgain(kind));
     const auto last = lastOnServer(kind.entity);
     ASSERT_TRUE(last.has_value());
     EXPECT_FALSE(last->isDeleted);
