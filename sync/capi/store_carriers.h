@@ -18,10 +18,10 @@ namespace com::kurno::sync::capi {
 template <class T>
 struct ExportedName;
 
-#define KURNO_EXPORTED_NAME(Class, Name)                     \
-    template <>                                              \
-    struct ExportedName<Class> {                             \
-        static constexpr std::string_view kName = Name;      \
+#define KURNO_EXPORTED_NAME(Class, Name)                \
+    template <>                                         \
+    struct ExportedName<Class> {                        \
+        static constexpr std::string_view kName = Name; \
     };
 KURNO_EXPORTED_NAME(const store::vevuzov::Schema, "SqlDriver.Schema")
 KURNO_EXPORTED_NAME(data::db::DBPasswordManager, "com.kurno.sync.data.db.DBPasswordManager")

@@ -61,7 +61,8 @@ void insertOffset(const ObjectRef& self, const std::string& entity_key,
 }
 
 ObjectRef settingByKey(const ObjectRef& self, const std::string& settingKey) {
-    return unrunQuery(queriesBehind<store::internal::SyncManagerSettingsQueries>(self).getSettingByKey(settingKey));
+    return unrunQuery(
+        queriesBehind<store::internal::SyncManagerSettingsQueries>(self).getSettingByKey(settingKey));
 }
 
 void setSetting(const ObjectRef& self, const std::string& settingKey,
@@ -95,11 +96,13 @@ void removeDeletedRemoteTabs(const ObjectRef& self) {
 
 void removeDeviceTabsOlderThanInclusive(const ObjectRef& self, const std::string& deviceUuid,
                                         int64_t updatedAt) {
-    queriesBehind<store::tabs::RemoteTabQueries>(self).removeDeviceTabsOlderThanInclusive(deviceUuid, updatedAt);
+    queriesBehind<store::tabs::RemoteTabQueries>(self).removeDeviceTabsOlderThanInclusive(deviceUuid,
+                                                                                          updatedAt);
 }
 
 ObjectRef newDeletedBookmarksRepository(const ObjectRef& queries) {
-    return std::make_shared<const Repository>(queriesBehind<store::bookmarks::DeletedBookmarkEntityQueries>(queries));
+    return std::make_shared<const Repository>(
+        queriesBehind<store::bookmarks::DeletedBookmarkEntityQueries>(queries));
 }
 
 ObjectRef deletedBookmarkUuids(const ObjectRef& self) {
