@@ -33,8 +33,9 @@ TEST(KeyFile, TheKeyIsMadeOnceUnderTheProfilesCacheDirectoryAndReadsBackAsItsByt
     Owned manager(kDb().DBPasswordManager.create(directory.path().c_str()));
     const std::string key = take(kDb().DBPasswordManager.createOrDecryptKey({manager.ref()}));
     ASSERT_EQ(key.size(), 32U);
-    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(c) && !std::islower(c); }))
-        << key;
+    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isxdigit(c) && !std::islower(c);
+    })) << key;
 
     // On Linux a backslash is an ordinary file-name character: only the slash form is a directory.
     const std::string path = keyFilePath(directory.path());

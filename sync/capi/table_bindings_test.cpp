@@ -9,6 +9,8 @@
 
 #include "libkurnosync_api.h"
 #include "sync/capi/store_table_test_support.h"
+#include "sync/store/db/database.h"
+#include "sync/store/sql/sql_statement.h"
 #include "sync/store/sync_database.h"
 #include "testing/host/scoped_logger.h"
 
@@ -22,6 +24,27 @@ std::vector<std::string> numberedUuids(const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i)
         uuids.push_back(prefix + std::to_string(i));
     return uuids;
+}
+
+const char* const kTables[] = {"AllowedHttpWebsite",
+                               "AllowedPopupWebsite",
+                               "DeletedBookmarkEntity",
+                               "DeletedPasswordEntity",
+                               "LocalTab",
+                               "offset",
+                               "PendingHistoryChangeEntity",
+                               "RemoteTab",
+                               "Setting",
+                               "SyncManagerSettings",
+                               "SynchedBookmarkEntity",
+                               "SynchedPasswordEntity"};
+
+std::string firstText(store::sql::SqlDriver& driver, const std::string& sql) {
+    std::string text = "<none>";
+    driver.executeQuery(std::nullopt, sql, 0, nullptr, [&](store::sql::SqlCursor& cursor) {
+        if (cursor.next()) text = cursor.getText(0).value_or("<null>");
+    });
+    return text;
 }
 
 struct WriteCase {
@@ -47,7 +70,8 @@ TEST(StoreWrites, EveryWriteLandsInItsOwnColumnsAndNothingElse) {
     };
     const auto settings = [&](auto db, auto body) {
         Owned q(s.get_settingQueries(db));
-        body(kSettings().SettingQueries, libkurnosync_kref_com_kurno_sync_store_settings_SettingQueries{q.ref()});
+        body(kSettings().SettingQueries,
+             libkurnosync_kref_com_kurno_sync_store_settings_SettingQueries{q.ref()});
     };
     const auto removeSettings = [&](auto db, const std::vector<std::string>& uuids) {
         settings(db, [](const auto& t, auto q) {
@@ -67,7 +91,8 @@ TEST(StoreWrites, EveryWriteLandsInItsOwnColumnsAndNothingElse) {
          "h-1|1234|payload-h|1", 0},
         {"remote tab columns in the statement's order",
          [&](auto db) {
-             remoteTabs(db, [](const auto& t, auto q) { t.insert(q, "t-1", "d-1", "p-1", false, 1LL << 40); });
+             remoteTabs(db,
+                        [](const auto& t, auto q) { t.insert(q, "t-1", "d-1", "p-1", false, 1LL << 40); });
          },
          "SELECT uuid||'|'||payload||'|'||isDeleted||'|'||updatedAt||'|'||deviceUuid FROM RemoteTab",
          "t-1|p-1|0|1099511627776|d-1", 0},
@@ -141,8 +166,12 @@ TEST(StoreWrites, EveryWriteLandsInItsOwnColumnsAndNothingElse) {
          },
          "SELECT group_concat(uuid) FROM RemoteTab", "kept", 0},
         {"a uuid is bound, never spliced into the statement",
-         [&](auto db) { removeSettings(db, {"x' OR '1'='1"}); }, "SELECT group_concat(uuid) FROM Setting", "a,b", 0},
-        {"the listed uuids go", [&](auto db) { removeSettings(db, {"b", "c"}); },
+         [&](auto db) { removeSettings(db, {"x' OR '1'='1"}); }, "SELECT group_concat(uuid) FROM Setting",
+         "a,b", 0},
+        {"the listed uuids go",
+         [&](auto db) {
+             removeSettings(db, {"b", "c"});
+         },
          "SELECT group_concat(uuid) FROM Setting", "a", 0},
         {"an empty collection deletes nothing", [&](auto db) { removeSettings(db, {}); },
          "SELECT group_concat(uuid) FROM Setting", "a,b", 0},
@@ -169,18 +198,25 @@ TEST(StoreWrites, EveryWriteLandsInItsOwnColumnsAndNothingElse) {
              kStore().bookmarks.DeletedBookmarkEntityQueries.insert({q.ref()}, "x");
              kStore().bookmarks.DeletedBookmarkEntityQueries.removeAll({q.ref()});
          },
-         "SELECT (SELECT count(*) FROM DeletedBookmarkEntity)||';'||(SELECT count(*) FROM Setting)", "0;1", 0},
+         "SELECT (SELECT count(*) FROM DeletedBookmarkEntity)||';'||(SELECT count(*) FROM Setting)", "0;1",
+         0},
     };
+    // One database for every case, emptied in between: opening a keyed database is dear.
+    TemporaryDirectory directory;
+    Owned database(kDb().Database.create());
+    Owned db(kDb().Database.open({database.ref()}, kDatabaseName, directory.path().c_str()));
+    auto& driver = *static_cast<const data::db::Database&>(*objectOf(database.ref())).driver();
     for (const auto& c : cases) {
-        TemporaryDirectory directory;
-        Owned database(kDb().Database.create());
-        Owned db(kDb().Database.open({database.ref()}, kDatabaseName, directory.path().c_str()));
+        driver.transaction([&] {
+            for (const char* table : kTables)
+                driver.execute(std::string("DELETE FROM ") + table);
+        });
         {
             ::kurno::testing::ScopedLogger logs;
             c.write({db.ref()});
             EXPECT_EQ(logs.recorder().events().size(), c.errorLines) << c.what;
         }
-        EXPECT_EQ(readFromFile(directory.path(), c.select), c.expected) << c.what;
+        EXPECT_EQ(firstText(driver, c.select), c.expected) << c.what;
     }
 }
 
@@ -218,7 +254,8 @@ TEST(StoreReads, ReadingMembersMakeNoFileTheFirstWriteDoesAndDatabasesOverOneDri
     Owned settings(s.get_settingQueries({first.ref()}));
     kSettings().SettingQueries.insert({settings.ref()}, "k", "p");
     EXPECT_TRUE(std::filesystem::exists(file));
-    auto& other = const_cast<store::SyncDatabase&>(static_cast<const store::SyncDatabase&>(*objectOf(second.ref())));
+    auto& other =
+        const_cast<store::SyncDatabase&>(static_cast<const store::SyncDatabase&>(*objectOf(second.ref())));
     const auto rows = other.settingQueries().getAll().executeAsList();
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].uuid(), "k");
@@ -250,6 +287,12 @@ TEST(StoreLifetimes, HandlesOutliveWhatTheyStandForSafely) {
         Owned db(kDb().Database.open({database.ref()}, kDatabaseName, directory.path().c_str()));
     }
     const int before = openDescriptors();
+    {
+        Owned unopened(kDb().Database.create());
+        ::kurno::testing::ScopedLogger logs;
+        kDb().Database.close({unopened.ref()});
+        EXPECT_TRUE(logs.recorder().events().empty());
+    }
 
     {  // The database closed under its queries.
         Owned database(kDb().Database.create());
@@ -313,8 +356,9 @@ TEST(DeletedBookmarks, TheRepositoryQueuesChunksAndForgetsWhatItIsTold) {
 
     Owned subset(newTextList(numberedUuids("b-", 600)));
     repository.remove({deleted.ref()}, {subset.ref()});
-    EXPECT_EQ(readFromFile(directory.path(), "SELECT count(*)||'|'||sum(uuid IN ('b-0','b-599'))||'|'||"
-                                             "sum(uuid IN ('b-600','b-1200')) FROM DeletedBookmarkEntity"),
+    EXPECT_EQ(readFromFile(directory.path(),
+                           "SELECT count(*)||'|'||sum(uuid IN ('b-0','b-599'))||'|'||"
+                           "sum(uuid IN ('b-600','b-1200')) FROM DeletedBookmarkEntity"),
               "601|0|2");
     repository.removeAll({deleted.ref()});
     Owned none(repository.getAll({deleted.ref()}));
@@ -324,7 +368,8 @@ TEST(DeletedBookmarks, TheRepositoryQueuesChunksAndForgetsWhatItIsTold) {
 TEST(StoreRows, RowsCompareCopyAndPrintAsStoredRows) {
     const auto& internal = kStore().internal;
     Owned offset(internal.Offset.create("bookmark", nullptr));
-    EXPECT_EQ(take(internal.Offset.toString({offset.ref()})), "Offset [\n  entity_key: bookmark\n  offset_value: null\n]");
+    EXPECT_EQ(take(internal.Offset.toString({offset.ref()})),
+              "Offset [\n  entity_key: bookmark\n  offset_value: null\n]");
     EXPECT_EQ(internal.Offset.get_offset_value({offset.ref()}), nullptr);
 
     const auto& bookmark = kStore().bookmarks.SynchedBookmarkEntity;
