@@ -220,6 +220,161 @@ TEST(StoreWrites, EveryWriteLandsInItsOwnColumnsAndNothingElse) {
     }
 }
 
+// Each table's removing members, reached through its query object.
+struct TableRemovals {
+    const char* table;
+    const char* keyColumn;
+    std::function<void(void* db, const char* key)> insert;
+    std::function<void(void* db)> removeAll;
+    std::function<void(void* db, void* uuids)> removeByUuids;  // empty where the table has none
+};
+
+// Runs body with a handle of one query object of the database, released before it returns.
+template <class Getter, class Body>
+void withQueries(Getter getter, void* db, Body body) {
+    Owned queries(getter(libkurnosync_kref_com_kurno_sync_store_SyncDatabase{db}));
+    body(queries.ref());
+}
+
+template <class Getter, class Ops>
+std::function<void(void*)> removeAllOf(Getter getter, const Ops& ops) {
+    return [getter, &ops](void* db) { withQueries(getter, db, [&](void* q) { ops.removeAll({q}); }); };
+}
+
+template <class Getter, class Ops>
+std::function<void(void*, void*)> removeByUuidsOf(Getter getter, const Ops& ops) {
+    return [getter, &ops](void* db, void* uuids) {
+        withQueries(getter, db, [&](void* q) { ops.removeByUuids({q}, {uuids}); });
+    };
+}
+
+template <class Getter, class Ops>
+std::function<void(void*, const char*)> insertUuidOf(Getter getter, const Ops& ops) {
+    return [getter, &ops](void* db, const char* key) {
+        withQueries(getter, db, [&](void* q) { ops.insert({q}, key); });
+    };
+}
+
+template <class Getter, class Ops>
+std::function<void(void*, const char*)> insertPayloadOf(Getter getter, const Ops& ops) {
+    return [getter, &ops](void* db, const char* key) {
+        withQueries(getter, db, [&](void* q) { ops.insert({q}, key, "p", true); });
+    };
+}
+
+std::vector<TableRemovals> everyTable() {
+    const auto& s = kStore().SyncDatabase;
+    const auto& b = kStore().bookmarks;
+    const auto& p = kStore().passwords;
+    const auto& st = kSettings();
+    const auto& t = kTabs();
+    const auto& i = kStore().internal;
+    const auto& h = kStore().history;
+    return {
+        {"DeletedBookmarkEntity", "uuid",
+         insertUuidOf(s.get_deletedBookmarkEntityQueries, b.DeletedBookmarkEntityQueries),
+         removeAllOf(s.get_deletedBookmarkEntityQueries, b.DeletedBookmarkEntityQueries),
+         removeByUuidsOf(s.get_deletedBookmarkEntityQueries, b.DeletedBookmarkEntityQueries)},
+        {"DeletedPasswordEntity", "uuid",
+         insertUuidOf(s.get_deletedPasswordEntityQueries, p.DeletedPasswordEntityQueries),
+         removeAllOf(s.get_deletedPasswordEntityQueries, p.DeletedPasswordEntityQueries),
+         removeByUuidsOf(s.get_deletedPasswordEntityQueries, p.DeletedPasswordEntityQueries)},
+        {"SynchedBookmarkEntity", "uuid",
+         insertPayloadOf(s.get_synchedBookmarkEntityQueries, b.SynchedBookmarkEntityQueries),
+         removeAllOf(s.get_synchedBookmarkEntityQueries, b.SynchedBookmarkEntityQueries), nullptr},
+        {"SynchedPasswordEntity", "uuid",
+         insertPayloadOf(s.get_synchedPasswordEntityQueries, p.SynchedPasswordEntityQueries),
+         removeAllOf(s.get_synchedPasswordEntityQueries, p.SynchedPasswordEntityQueries), nullptr},
+        {"AllowedHttpWebsite", "uuid",
+         insertPayloadOf(s.get_allowedHttpWebsiteQueries, st.AllowedHttpWebsiteQueries),
+         removeAllOf(s.get_allowedHttpWebsiteQueries, st.AllowedHttpWebsiteQueries),
+         removeByUuidsOf(s.get_allowedHttpWebsiteQueries, st.AllowedHttpWebsiteQueries)},
+        {"AllowedPopupWebsite", "uuid",
+         insertPayloadOf(s.get_allowedPopupWebsiteQueries, st.AllowedPopupWebsiteQueries),
+         removeAllOf(s.get_allowedPopupWebsiteQueries, st.AllowedPopupWebsiteQueries),
+         removeByUuidsOf(s.get_allowedPopupWebsiteQueries, st.AllowedPopupWebsiteQueries)},
+        {"LocalTab", "uuid", insertPayloadOf(s.get_localTabQueries, t.LocalTabQueries),
+         removeAllOf(s.get_localTabQueries, t.LocalTabQueries),
+         removeByUuidsOf(s.get_localTabQueries, t.LocalTabQueries)},
+        {"Setting", "uuid",
+         [](void* db, const char* key) {
+             withQueries(kStore().SyncDatabase.get_settingQueries, db,
+                         [&](void* q) { kSettings().SettingQueries.insert({q}, key, "p"); });
+         },
+         removeAllOf(s.get_settingQueries, st.SettingQueries),
+         removeByUuidsOf(s.get_settingQueries, st.SettingQueries)},
+        {"PendingHistoryChangeEntity", "uuid",
+         [](void* db, const char* key) {
+             withQueries(kStore().SyncDatabase.get_historyQueries, db,
+                         [&](void* q) { kStore().history.HistoryQueries.insert({q}, key, "p", 1, false); });
+         },
+         removeAllOf(s.get_historyQueries, h.HistoryQueries),
+         removeByUuidsOf(s.get_historyQueries, h.HistoryQueries)},
+        {"RemoteTab", "uuid",
+         [](void* db, const char* key) {
+             withQueries(kStore().SyncDatabase.get_remoteTabQueries, db,
+                         [&](void* q) { kTabs().RemoteTabQueries.insert({q}, key, "d", "p", false, 1); });
+         },
+         removeAllOf(s.get_remoteTabQueries, t.RemoteTabQueries), nullptr},
+        {"offset", "entity_key",
+         [](void* db, const char* key) {
+             withQueries(kStore().SyncDatabase.get_offsetQueries, db,
+                         [&](void* q) { kStore().internal.OffsetQueries.insertOffset({q}, key, "7"); });
+         },
+         removeAllOf(s.get_offsetQueries, i.OffsetQueries), nullptr},
+        {"SyncManagerSettings", "settingKey",
+         [](void* db, const char* key) {
+             withQueries(kStore().SyncDatabase.get_syncManagerSettingsQueries, db, [&](void* q) {
+                 kStore().internal.SyncManagerSettingsQueries.setSetting({q}, key, "v");
+             });
+         },
+         removeAllOf(s.get_syncManagerSettingsQueries, i.SyncManagerSettingsQueries), nullptr},
+    };
+}
+
+// The keys left in every table, "table:key,key;..." in the order of the list.
+std::string keysLeft(store::sql::SqlDriver& driver, const std::vector<TableRemovals>& tables) {
+    std::string out;
+    for (const auto& table : tables) {
+        out += std::string(table.table) + ":" +
+               firstText(driver, std::string("SELECT ifnull(group_concat(k), '') FROM (SELECT ") +
+                                     table.keyColumn + " AS k FROM " + table.table + " ORDER BY k)") +
+               ";";
+    }
+    return out;
+}
+
+TEST(StoreWrites, EachRemovalReachesItsOwnTableOnly) {
+    TemporaryDirectory directory;
+    Owned database(kDb().Database.create());
+    Owned db(kDb().Database.open({database.ref()}, kDatabaseName, directory.path().c_str()));
+    auto& driver = *static_cast<const data::db::Database&>(*objectOf(database.ref())).driver();
+    const auto tables = everyTable();
+    std::string expected;
+    for (const auto& table : tables) {
+        table.insert(db.ref(), "a");
+        table.insert(db.ref(), "b");
+        expected += std::string(table.table) + ":a,b;";
+    }
+    ASSERT_EQ(keysLeft(driver, tables), expected);
+
+    Owned uuids(newTextList({"a"}));
+    for (const auto& table : tables) {
+        if (!table.removeByUuids) continue;
+        table.removeByUuids(db.ref(), uuids.ref());
+        const std::string before = std::string(table.table) + ":a,b;";
+        expected.replace(expected.find(before), before.size(), std::string(table.table) + ":b;");
+        EXPECT_EQ(keysLeft(driver, tables), expected) << table.table;
+    }
+    for (const auto& table : tables) {
+        table.removeAll(db.ref());
+        const size_t start = expected.find(std::string(table.table) + ":");
+        const size_t end = expected.find(';', start);
+        expected.replace(start, end - start, std::string(table.table) + ":");
+        EXPECT_EQ(keysLeft(driver, tables), expected) << table.table;
+    }
+}
+
 TEST(StoreReads, ReadingMembersMakeNoFileTheFirstWriteDoesAndDatabasesOverOneDriverShareRows) {
     TemporaryDirectory directory;
     const std::string file = directory.file(kDatabaseName);
