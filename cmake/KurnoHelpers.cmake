@@ -72,17 +72,17 @@ endfunction()
 
 # The program NAME as ctest tests of about KURNO_TESTS_PER_PROCESS tests each (GoogleTest's
 # sharding: test i of the program runs in shard i modulo the number of shards). Under
-# ThreadSanitizer only the THREADED tests run, and the shards carry the label "threads".
+# ThreadSanitizer only the THREADED tests run, and the shards carry the label "threads" too.
 function(kurno_add_gtest_shards name threaded)
   set(environment "KURNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  set(labels "")
+  set(labels ${name})
   if(KURNO_TSAN)
     if(threaded EQUAL 0)
       return()  # the program is not built there
     endif()
     set(count ${threaded})
     list(APPEND environment "GTEST_FILTER=${KURNO_THREAD_TEST_FILTER}")
-    set(labels threads)
+    list(APPEND labels threads)
   else()
     kurno_count_tests(count ${ARGN})
   endif()
@@ -96,9 +96,7 @@ function(kurno_add_gtest_shards name threaded)
     add_test(NAME ${test} COMMAND ${name})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
-    if(labels)
-      set_tests_properties(${test} PROPERTIES LABELS ${labels})
-    endif()
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}")
   endforeach()
 endfunction()
 
@@ -141,7 +139,8 @@ function(kurno_add_gtest name)
       TEST_FILTER "${KURNO_THREAD_TEST_FILTER}"
       PROPERTIES ENVIRONMENT "${environment}" LABELS threads)
   else()
+    # The program's name is a label: `ctest -L kurnosync_store_tests` runs one layer's tests.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${environment}")
+      PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
   endif()
 endfunction()
