@@ -64,6 +64,13 @@ Window {
             menuDrawer.open()
     }
 
+    // A close, by the user or by the host, only hides: Qt would destroy the native window, and each
+    // rebuild of the scene for a new one loses the drop shadows' buffers.
+    onClosing: close => {
+        close.accepted = false
+        window.hide()
+    }
+
     onNarrowModeChanged: placeDrawer()
     onLockedModeChanged: placeDrawer()
 
