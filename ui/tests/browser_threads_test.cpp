@@ -68,8 +68,9 @@ void exec(const json& command) {
 
 bool loopStarted() {
     const std::vector<std::string> all = host().history();
-    return std::any_of(all.begin(), all.end(),
-                       [](const std::string& c) { return c.find("qtEventLoopStarted") != std::string::npos; });
+    return std::any_of(all.begin(), all.end(), [](const std::string& c) {
+        return c.find("qtEventLoopStarted") != std::string::npos;
+    });
 }
 
 bool hasMessage(const std::vector<LogLine>& logs, const std::string& text) {
@@ -140,7 +141,8 @@ void collectTexts(QObject* object, const QString& marker, std::vector<ShownText>
     if (!object) return;
     const QVariant text = object->property("text");
     const QVariant format = object->property("textFormat");
-    if (format.isValid() && text.toString().contains(marker)) found.push_back({text.toString(), format.toInt()});
+    if (format.isValid() && text.toString().contains(marker))
+        found.push_back({text.toString(), format.toInt()});
     for (QObject* child : object->children())
         collectTexts(child, marker, found);
     if (auto* item = qobject_cast<QQuickItem*>(object)) {
@@ -187,8 +189,38 @@ private:
     int port_ = 0;
 };
 
+// Where an image named in a host text would be fetched from; nothing may ever connect.
+const LoopbackListener& imageServer() {
+    static const LoopbackListener listener;
+    return listener;
+}
+
+std::string imageTag() {
+    return "<img src=\"http://127.0.0.1:" + std::to_string(imageServer().port()) + "/x.png\">";
+}
+
+std::string markedTitle() {
+    return imageTag() + "<b>Autofill</b>";
+}
+
+std::string markedButton() {
+    return imageTag() + "<i>Set</i>";
+}
+
+// The browser sends its texts before it first shows the window.
+void sendLocalisation() {
+    exec({{"receiver", "common"},
+          {"data",
+           {{"func_name", "setLocalizationStrings"},
+            {"args",
+             {{{"menu_Additional_settings_settings", kTitle}},
+              {{"autofillPageTitle", markedTitle()}},
+              {{"label_Set_passcode_addittional_settings_passcode", markedButton()}}}}}}});
+}
+
 void navigate(const char* path) {
-    exec({{"receiver", "settings"}, {"data", {{"type", "functionCall"}, {"func_name", "navigateTo"}, {"args", {path}}}}});
+    exec({{"receiver", "settings"},
+          {"data", {{"type", "functionCall"}, {"func_name", "navigateTo"}, {"args", {path}}}}});
 }
 
 class BrowserThreads : public ::testing::Test {
@@ -205,28 +237,43 @@ TEST_F(BrowserThreads, TheUserInterfaceThreadOwnsQtsEventLoop) {
     EXPECT_FALSE(hasMessage(host().logs(), "was not created in the main() thread"));
 }
 
-TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
-    LoopbackListener listener;
-    ASSERT_GT(listener.port(), 0);
-    const std::string image = "<img src=\"http://127.0.0.1:" + std::to_string(listener.port()) + "/x.png\">";
-    const std::string title = image + "<b>Autofill</b>";
-    const std::string button = image + "<i>Set</i>";
-    exec({{"receiver", "common"},
-          {"data",
-           {{"func_name", "setLocalizationStrings"},
-            {"args",
-             {{{"menu_Additional_settings_settings", kTitle}},
-              {{"autofillPageTitle", title}},
-              {{"label_Set_passcode_addittional_settings_passcode", button}}}}}}});
+TEST_F(BrowserThreads, SectionsAndDialogsAreMadeOnFirstUse) {
     host().ui().ShowSettingsFor(0);
     X11WindowProbe x11;
     ASSERT_TRUE(x11.connected()) << "run under xvfb-run";
     ASSERT_TRUE(paintedWindow(x11, milliseconds(20000)).has_value());
+    auto made = [](const char* section) {
+        return UiProbe::read(QString::fromLatin1(section), "item").value<QObject*>() != nullptr;
+    };
+    EXPECT_TRUE(made("profileSection")) << "the section shown first";
+    for (const char* section : {"autofillSection", "passcodeSection", "vpnSection", "aboutSection"})
+        EXPECT_FALSE(made(section)) << section;
+    EXPECT_EQ(UiProbe::read(QStringLiteral("passcodeResetDialog"), "visible"), QVariant()) << "no dialog yet";
+
+    navigate("passcodeBeenReset");
+    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::read("passcodeResetDialog", "opened").toBool(); }));
+    EXPECT_TRUE(made("passcodeSection"));
+    EXPECT_FALSE(made("vpnSection"));
+    ASSERT_TRUE(UiProbe::click(QStringLiteral("passcodeResetCancelButton")));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return !UiProbe::read("passcodeResetDialog", "visible").toBool(); }));
+    EXPECT_TRUE(made("passcodeSection")) << "a section, once made, is kept";
+    EXPECT_TRUE(UiProbe::read(QStringLiteral("passcodeResetDialog"), "visible").isValid())
+        << "a dialog, once made, is kept";
+}
+
+TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
+    const LoopbackListener& listener = imageServer();
+    ASSERT_GT(listener.port(), 0);
+    const std::string title = markedTitle();
+    const std::string button = markedButton();
+    host().ui().ShowSettingsFor(0);
+    X11WindowProbe x11;
+    ASSERT_TRUE(paintedWindow(x11, milliseconds(20000)).has_value());
     const QString marker = QStringLiteral("<img");
     struct Case {
-        const char* path;    // where the host navigates
-        const char* shown;   // what shows there
-        const char* root;    // what holds the text
+        const char* path;   // where the host navigates
+        const char* shown;  // what shows there
+        const char* root;   // what holds the text
         std::string text;
     };
     const Case cases[] = {
@@ -235,8 +282,9 @@ TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
     };
     for (const Case& c : cases) {
         navigate(c.path);
-        ASSERT_TRUE(UiProbe::waitUntil([&] { return UiProbe::find(QString::fromLatin1(c.shown))->property("visible").toBool(); }))
-            << c.path;
+        ASSERT_TRUE(UiProbe::waitUntil([&] {
+            return UiProbe::find(QString::fromLatin1(c.shown))->property("visible").toBool();
+        })) << c.path;
         const std::vector<ShownText> shown = textsHolding(c.root, marker);
         ASSERT_FALSE(shown.empty()) << c.root;
         for (const ShownText& s : shown) {
@@ -246,7 +294,8 @@ TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
     }
     EXPECT_FALSE(listener.connectionWithin(milliseconds(500))) << "an image in a host text was fetched";
     ASSERT_TRUE(UiProbe::click(QStringLiteral("passcodeResetCancelButton")));
-    ASSERT_TRUE(UiProbe::waitUntil([] { return !UiProbe::find("passcodeResetDialog")->property("visible").toBool(); }));
+    ASSERT_TRUE(UiProbe::waitUntil(
+        [] { return !UiProbe::find("passcodeResetDialog")->property("visible").toBool(); }));
 }
 
 TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
@@ -353,9 +402,12 @@ int main(int argc, char** argv) {
         } while (host.waitRerunOrFinish());
     });
     // The tests start once the loop runs (the library announces it), so none of them touches Qt first.
-    const int result = kurno::qt::testing::holdsWithin(std::chrono::seconds(20), kurno::qt::testing::loopStarted)
-                           ? RUN_ALL_TESTS()
-                           : 1;
+    if (!kurno::qt::testing::holdsWithin(std::chrono::seconds(20), kurno::qt::testing::loopStarted)) {
+        std::fprintf(stderr, "the user interface did not announce its loop\n");
+        std::_Exit(1);
+    }
+    kurno::qt::testing::sendLocalisation();
+    const int result = RUN_ALL_TESTS();
     host.finish();
     host.ui().DestructQtLib();
     userInterface.join();
