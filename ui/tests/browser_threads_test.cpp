@@ -33,12 +33,17 @@
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Freed memory waits in AddressSanitizer's quarantine before reuse, which would read as growth in the
-// resident-memory test; without it, freed blocks are reused as they are in a normal build.
-extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
-}
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KURNO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KURNO_ADDRESS_SANITIZER)
+#define KURNO_ADDRESS_SANITIZER 1
+#endif
+#if defined(KURNO_ADDRESS_SANITIZER)
+// From the sanitizer runtime (its header does not come with every compiler package).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace kurno::qt::testing {
@@ -78,13 +83,19 @@ bool hasMessage(const std::vector<LogLine>& logs, const std::string& text) {
                        [&](const LogLine& l) { return l.message.find(text) != std::string::npos; });
 }
 
-long residentKiB() {
+// What the process holds. Under AddressSanitizer resident memory also counts the shadow of every
+// address range ever used, so the heap's live bytes stand in for it there.
+long memoryInUseKiB() {
+#if defined(KURNO_ADDRESS_SANITIZER)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     }
     return 0;
+#endif
 }
 
 // Polls the condition on this thread only; never touches the user-interface thread.
@@ -350,11 +361,11 @@ TEST_F(BrowserThreads, CloseAndReopenCyclesKeepMemoryFlat) {
     constexpr int kCycles = 100;
     for (int i = 0; i < kWarmUp; ++i)
         ASSERT_TRUE(cycle()) << "warm-up cycle " << i;
-    const long warmKiB = residentKiB();
+    const long warmKiB = memoryInUseKiB();
     for (int i = 0; i < kCycles; ++i)
         ASSERT_TRUE(cycle()) << "cycle " << i;
-    const long grownKiB = residentKiB() - warmKiB;
-    std::printf("[figure] resident memory after %d warm-up cycles: %ld KiB; growth over %d more: %ld KiB\n",
+    const long grownKiB = memoryInUseKiB() - warmKiB;
+    std::printf("[figure] memory in use after %d warm-up cycles: %ld KiB; growth over %d more: %ld KiB\n",
                 kWarmUp, warmKiB, kCycles, grownKiB);
     // One leaked window-sized image a cycle would be close to 300 MB here.
     EXPECT_LT(grownKiB, 8 * 1024);
