@@ -3,12 +3,7 @@
 // What the tests of the store's members share: a directory per test, handles the table never
 // makes (byte arrays), lists of texts, and a look at the database file beside the library.
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +12,7 @@
 #include "sync/capi/table_test_support.h"
 #include "sync/store/db/db_password_manager.h"
 #include "sync/store/sql/connection.h"
+#include "sync/store/store_test_support.h"
 
 namespace com::kurno::sync::capi::test_support {
 
@@ -29,29 +25,7 @@ inline const auto& kStore() {
 
 inline constexpr const char* kDatabaseName = "profile_sync.db";
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kurno-capi-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    std::string path() const { return path_.string(); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using store::testing::TemporaryDirectory;
 
 // A byte array handle, as only the library makes them otherwise.
 inline void* newBytes(const std::string& bytes) {
