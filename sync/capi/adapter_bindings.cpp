@@ -69,7 +69,8 @@ ObjectRef bareSyncAction() {
 
 ObjectRef remoteDevicesOf(const ObjectRef& provider) {
     // The provider's operation is not const: the engine refreshes what it answers.
-    auto& remoteTabs = const_cast<data::provider::RemoteTabsProvider&>(*as<data::provider::RemoteTabsProvider>(provider));
+    auto& remoteTabs =
+        const_cast<data::provider::RemoteTabsProvider&>(*as<data::provider::RemoteTabsProvider>(provider));
     std::vector<ObjectRef> devices;
     for (auto& device : remoteTabs.getRemoteDevices()) {
         devices.push_back(std::make_shared<const data::entity::RemoteDevice>(std::move(device)));
@@ -78,8 +79,8 @@ ObjectRef remoteDevicesOf(const ObjectRef& provider) {
 }
 
 void remoteTabsUpdated(const ObjectRef& listener, const ObjectRef& devices) {
-    auto& target =
-        const_cast<data::provider::RemoteTabsUpdatedListener&>(*as<data::provider::RemoteTabsUpdatedListener>(listener));
+    auto& target = const_cast<data::provider::RemoteTabsUpdatedListener&>(
+        *as<data::provider::RemoteTabsUpdatedListener>(listener));
     std::vector<data::entity::RemoteDevice> current;
     for (const auto& device : as<ListObject>(devices)->elements()) {
         if (!device) {

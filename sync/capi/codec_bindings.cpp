@@ -72,7 +72,8 @@ ObjectRef boxed(V value) {
         return value ? boxed(std::move(*value)) : nullptr;
     } else if constexpr (IsList<V>::value) {
         std::vector<ObjectRef> elements;
-        for (auto& element : value) elements.push_back(boxed(std::move(element)));
+        for (auto& element : value)
+            elements.push_back(boxed(std::move(element)));
         return std::make_shared<const ListObject>(false, std::move(elements));
     } else {
         return std::make_shared<const V>(std::move(value));
@@ -204,8 +205,8 @@ void requireArray(const ObjectRef& array) {
     as<ArrayObject>(array);
 }
 
-#define KURNO_CODEC_CLASS(T)                                  \
-    template struct CodecOf<T>;                               \
+#define KURNO_CODEC_CLASS(T)    \
+    template struct CodecOf<T>; \
     template const std::vector<ObjectRef>& fieldCodecTable<T>();
 
 KURNO_CODEC_CLASS(data::entity::AllowedHttpWebsite)

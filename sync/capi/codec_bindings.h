@@ -6,9 +6,9 @@
 
 #include "sync/capi/entry_frame.h"
 #include "sync/data/entity/setting_type.h"
-#include "sync/data/settings/news_settings.h"
 #include "sync/data/json/json_codec.h"
 #include "sync/data/model/record.h"
+#include "sync/data/settings/news_settings.h"
 
 namespace com::kurno::sync::capi {
 

@@ -18,7 +18,8 @@ namespace com::kurno::sync::capi {
 // hashed or printed, so that it always agrees with the list the host holds.
 
 template <class R, size_t ListField>
-using ListElement = typename std::decay_t<decltype(std::declval<const R&>().template component<ListField>())>::value_type;
+using ListElement =
+    typename std::decay_t<decltype(std::declval<const R&>().template component<ListField>())>::value_type;
 
 // The elements as records of their class. Strict: an absent element or one of another class
 // fails; otherwise such elements are left out.
@@ -30,7 +31,8 @@ std::vector<Element> elementsOf(const ListObject& list, bool strict) {
         if (typed != nullptr) {
             elements.push_back(*typed);
         } else if (strict) {
-            throw PreconditionFailure("a list element that is not a " + Element::staticType().qualifiedName());
+            throw PreconditionFailure("a list element that is not a " +
+                                      Element::staticType().qualifiedName());
         }
     }
     return elements;
