@@ -33,7 +33,8 @@ inline std::string encodedText(void* encoder) {
 // caller's.
 inline void* arrayOf(const std::vector<void*>& elements) {
     std::vector<ObjectRef> objects;
-    for (void* element : elements) objects.push_back(element ? objectOf(element) : nullptr);
+    for (void* element : elements)
+        objects.push_back(element ? objectOf(element) : nullptr);
     return newHandle(std::make_shared<const ArrayObject>(std::move(objects)));
 }
 

@@ -124,7 +124,8 @@ inline bool isHandle(const std::string& ctype) {
 class Calls {
 public:
     ~Calls() {
-        for (void* ref : handles_) api().DisposeStablePointer(ref);
+        for (void* ref : handles_)
+            api().DisposeStablePointer(ref);
     }
 
     void* keep(void* ref) {
@@ -167,11 +168,14 @@ public:
             return word(keep(decoderOf(jsonOfRecord(codec.substr(0, codec.rfind('.'))))));
         }
         const std::string store = "com.kurno.sync.store.settings.";
-        if (q == store + "Setting") return word(keep(newHandle(std::make_shared<const store::settings::Setting>("k", "{}"))));
+        if (q == store + "Setting")
+            return word(keep(newHandle(std::make_shared<const store::settings::Setting>("k", "{}"))));
         if (q == store + "AllowedHttpWebsite")
-            return word(keep(newHandle(std::make_shared<const store::settings::AllowedHttpWebsite>("h", "{}", false))));
+            return word(keep(
+                newHandle(std::make_shared<const store::settings::AllowedHttpWebsite>("h", "{}", false))));
         if (q == store + "AllowedPopupWebsite")
-            return word(keep(newHandle(std::make_shared<const store::settings::AllowedPopupWebsite>("p", "{}", false))));
+            return word(keep(
+                newHandle(std::make_shared<const store::settings::AllowedPopupWebsite>("p", "{}", false))));
         return word(objectOfClass(q.substr(std::string("com.kurno.sync.").size()), variant));
     }
 
@@ -183,10 +187,12 @@ public:
             if (row.path != path) continue;
             if (row.kind == "entry") entries.push_back(row.slot);
             if (row.kind == "instance") return keep(reinterpret_cast<void*>(callSlot(row.slot, {})));
-            if (row.kind == "constructor") return keep(reinterpret_cast<void*>(callSlot(row.slot, validArgs(row, variant))));
+            if (row.kind == "constructor")
+                return keep(reinterpret_cast<void*>(callSlot(row.slot, validArgs(row, variant))));
         }
         if (entries.empty()) return nullptr;
-        return keep(reinterpret_cast<void*>(callSlot(entries[static_cast<size_t>(variant) % entries.size()], {})));
+        return keep(
+            reinterpret_cast<void*>(callSlot(entries[static_cast<size_t>(variant) % entries.size()], {})));
     }
 
     // A payload a package-level parser is given is the JSON form of the record it answers.
@@ -195,7 +201,8 @@ public:
         for (size_t i = 0; i < row.params.size(); ++i) {
             const auto& param = row.params[i];
             if (row.kind == "package" && param.name == "payload" && isHandle(row.result)) {
-                args.push_back(word(text(jsonOfRecord(row.result.substr(std::string("kref:com.kurno.sync.").size())))));
+                args.push_back(
+                    word(text(jsonOfRecord(row.result.substr(std::string("kref:com.kurno.sync.").size())))));
             } else {
                 args.push_back(valid(param, row.path + "." + row.member, variant + static_cast<int>(i)));
             }

@@ -89,8 +89,8 @@ TEST(DataModelRows, AMissingOrForeignArgumentFailsUnlessAdmitted) {
             SCOPED_TRACE(where(*row) + " argument " + param.name);
             const auto valid = calls.validArgs(*row, 0);
             const bool admitted = i == 0 && row->unreadReceiver;
-            const std::string expected = admitted ? calls.render(row->result, callSlot(row->slot, valid))
-                                                  : failureText(row->result);
+            const std::string expected =
+                admitted ? calls.render(row->result, callSlot(row->slot, valid)) : failureText(row->result);
             std::vector<std::pair<std::string, uint64_t>> wrong;
             if (!param.optional || admitted) wrong.emplace_back("NULL", 0);
             if (isHandle(param.ctype)) {
@@ -130,7 +130,8 @@ TEST(DataModelRows, TruthValuesReadOnlyTheirLowestBit) {
 }
 
 // The rendering of each argument a constructor was given, by parameter.
-std::vector<std::string> renderedArgs(Calls& calls, const ManifestRow& create, const std::vector<uint64_t>& args) {
+std::vector<std::string> renderedArgs(Calls& calls, const ManifestRow& create,
+                                      const std::vector<uint64_t>& args) {
     std::vector<std::string> rendered;
     for (size_t i = 0; i < args.size(); ++i) {
         const auto& ctype = create.params[i].ctype;
@@ -157,7 +158,8 @@ TEST(DataModelRows, ComponentsAndGettersAnswerTheFieldsInDeclaredOrder) {
         for (size_t n = 0; n < fields.size(); ++n) {
             const auto* component = findRow(create->path, "component" + std::to_string(n + 1));
             if (component) {
-                EXPECT_EQ(calls.render(component->result, callSlot(component->slot, {word(record)})), fields[n])
+                EXPECT_EQ(calls.render(component->result, callSlot(component->slot, {word(record)})),
+                          fields[n])
                     << component->member;
             }
             const auto* getter = findRow(create->path, "get_" + create->params[n].name);
@@ -176,7 +178,8 @@ TEST(DataModelRows, CopyBuildsFromItsArgumentsAloneAndEqualsCreate) {
         const auto* create = findRow(copy->path, "create");
         const auto* equals = findRow(copy->path, "equals");
         Calls calls;
-        void* receiver = calls.keep(reinterpret_cast<void*>(callSlot(create->slot, calls.validArgs(*create, 20))));
+        void* receiver =
+            calls.keep(reinterpret_cast<void*>(callSlot(create->slot, calls.validArgs(*create, 20))));
         const auto fields = calls.validArgs(*create, 41);  // odd distance: truth values differ too
         void* made = calls.keep(reinterpret_cast<void*>(callSlot(create->slot, fields)));
         std::vector<void*> receivers{receiver};
@@ -188,7 +191,8 @@ TEST(DataModelRows, CopyBuildsFromItsArgumentsAloneAndEqualsCreate) {
             ASSERT_NE(copied, nullptr);
             EXPECT_EQ(textOf(copied), textOf(made));
             EXPECT_EQ(callSlot(equals->slot, {word(copied), word(made)}) & 0xFF, 1U);
-            if (copy->path != "data.synchronization.SyncResult") {  // its one field is an empty list either way
+            if (copy->path !=
+                "data.synchronization.SyncResult") {  // its one field is an empty list either way
                 EXPECT_NE(textOf(copied), textOf(receiver));
             }
         }
@@ -201,7 +205,8 @@ TEST(DataModelRows, EqualsIsFalseForNullAndForAnotherClassWithTheSameFields) {
         SCOPED_TRACE(where(*equals));
         const auto* create = findRow(equals->path, "create");
         Calls calls;
-        void* record = calls.keep(reinterpret_cast<void*>(callSlot(create->slot, calls.validArgs(*create, 0))));
+        void* record =
+            calls.keep(reinterpret_cast<void*>(callSlot(create->slot, calls.validArgs(*create, 0))));
         void* same = calls.keep(reinterpret_cast<void*>(callSlot(create->slot, calls.validArgs(*create, 0))));
         EXPECT_EQ(callSlot(equals->slot, {word(record), word(same)}) & 0xFF, 1U);
         EXPECT_EQ(callSlot(equals->slot, {word(record), 0}) & 0xFF, 0U);
@@ -209,7 +214,8 @@ TEST(DataModelRows, EqualsIsFalseForNullAndForAnotherClassWithTheSameFields) {
         EXPECT_EQ(callSlot(equals->slot, {word(record), word(text)}) & 0xFF, 0U);
         // Another record class built from arguments of the very same types and values.
         for (const auto* other : dataModelRows()) {
-            if (other->member != "create" || other->path == create->path || other->params.size() != create->params.size())
+            if (other->member != "create" || other->path == create->path ||
+                other->params.size() != create->params.size())
                 continue;
             bool sameTypes = true;
             for (size_t i = 0; i < other->params.size(); ++i) {
@@ -217,7 +223,8 @@ TEST(DataModelRows, EqualsIsFalseForNullAndForAnotherClassWithTheSameFields) {
                             !isHandle(other->params[i].ctype);
             }
             if (!sameTypes) continue;
-            void* foreign = calls.keep(reinterpret_cast<void*>(callSlot(other->slot, calls.validArgs(*create, 0))));
+            void* foreign =
+                calls.keep(reinterpret_cast<void*>(callSlot(other->slot, calls.validArgs(*create, 0))));
             EXPECT_EQ(callSlot(equals->slot, {word(record), word(foreign)}) & 0xFF, 0U) << other->path;
         }
     }
