@@ -7,8 +7,8 @@
 
 #include "libkurnosync_api.h"
 #include "sync/capi/handle.h"
-#include "sync/store/settings/setting.h"
 #include "sync/capi/table_test_support.h"
+#include "sync/store/settings/setting.h"
 #include "testing/host/scoped_logger.h"
 
 namespace com::kurno::sync::capi {
@@ -41,16 +41,19 @@ TEST(RecordMembers, TextFormsAreExact) {
     Owned error(http.HttpError.create(-1, nullptr));
     const std::vector<std::pair<void*, std::string>> cases{
         {bookmark.ref(),
-         "Bookmark(uuid=u1, title=T, url=https://e.x, iconUrl=null, createdAtMs=1, updatedAtMs=2, isFolder=false, "
+         "Bookmark(uuid=u1, title=T, url=https://e.x, iconUrl=null, createdAtMs=1, updatedAtMs=2, "
+         "isFolder=false, "
          "parentFolderUuid=null, order=3)"},
         {action.ref(), "BookmarkSyncAction(actionType=DELETE, uuid=x, item=null)"},
         {scopeResult.ref(),
-         "SyncScopeResult(scope=PASSWORDS, isSuccessful=true, shouldPerformCompleteResync=false, encryptionError=null)"},
+         "SyncScopeResult(scope=PASSWORDS, isSuccessful=true, shouldPerformCompleteResync=false, "
+         "encryptionError=null)"},
         {item.ref(), "SyncItem(\nuuid='u', entity='password', payload=<masked>, isDeleted=true\n)"},
         {area.ref(), "NewsArea(areaId=a, areaName=b)"},
         {category.ref(), "NewsCategory(id=a, title=b, isEnabled=true, order=3)"},
         {news.ref(), "NewsSettings(regionId=null, areaId=null, areaName=null, categories=[])"},
-        {remote.ref(), "RemoteDevice(deviceInfo=DeviceInfo(deviceUuid=a, deviceVisibleName=b), remoteTabs=[])"},
+        {remote.ref(),
+         "RemoteDevice(deviceInfo=DeviceInfo(deviceUuid=a, deviceVisibleName=b), remoteTabs=[])"},
         {error.ref(), "HttpError(code=-1, message=null)"},
     };
     for (const auto& [ref, text] : cases) {
@@ -113,14 +116,16 @@ TEST(RecordMembers, AStoredSettingRowTravelsWithItsPayloadUnchanged) {
     const std::string payload = R"({"key":"FONT_SIZE","type":"StringType","value":"LARGE"})";
     Owned row(newHandle(std::make_shared<const store::settings::Setting>("FONT_SIZE", payload)));
     Owned item(kData().adapter.toSyncItem_4({row.ref()}));
-    EXPECT_EQ(textOf(item.ref()), "SyncItem(\nuuid='FONT_SIZE', entity='setting', payload=<masked>, isDeleted=false\n)");
+    EXPECT_EQ(textOf(item.ref()),
+              "SyncItem(\nuuid='FONT_SIZE', entity='setting', payload=<masked>, isDeleted=false\n)");
     EXPECT_EQ(take(kSync().SyncItem.get_payload({item.ref()})), payload);
 }
 
 TEST(RecordMembers, EachSettingKeyConstantNamesItsKey) {
     const auto& settingKey = kData().settings.SettingKey;
-    const auto* entries = reinterpret_cast<libkurnosync_kref_com_kurno_sync_data_settings_SettingKey (*const*)()>(
-        &settingKey.AD_BLOCK_ENABLED);
+    const auto* entries =
+        reinterpret_cast<libkurnosync_kref_com_kurno_sync_data_settings_SettingKey (*const*)()>(
+            &settingKey.AD_BLOCK_ENABLED);
     const std::vector<std::string> someKeys{"AD_BLOCK_ENABLED", "ACCEPTABLE_ADS_ENABLED"};
     for (int n = 0; n < 30; ++n) {
         Owned key(entries[n]());
@@ -175,10 +180,10 @@ TEST(RecordMembers, TheBareSyncActionIsNoneOfTheKinds) {
     const auto& action = kSync().SyncAction;
     Owned bare(action.create());
     EXPECT_TRUE(api().IsInstance(bare.ref(), action._type()));
-    for (const auto* kind : {action.AllowedHttpWebsiteSyncAction._type(), action.AllowedPopupWebsiteSyncAction._type(),
-                             action.BookmarkSyncAction._type(), action.HistorySyncAction._type(),
-                             action.PasswordSyncAction._type(), action.SettingSyncAction._type(),
-                             action.TabSyncAction._type()}) {
+    for (const auto* kind : {action.AllowedHttpWebsiteSyncAction._type(),
+                             action.AllowedPopupWebsiteSyncAction._type(), action.BookmarkSyncAction._type(),
+                             action.HistorySyncAction._type(), action.PasswordSyncAction._type(),
+                             action.SettingSyncAction._type(), action.TabSyncAction._type()}) {
         EXPECT_FALSE(api().IsInstance(bare.ref(), kind));
     }
 }
