@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "sync/capi/manifest_rows_test_support.h"
 #include "sync/capi/json_coders.h"
+#include "sync/capi/manifest_rows_test_support.h"
 #include "sync/data/json/json_codec.h"
 #include "testing/host/scoped_logger.h"
 
@@ -29,7 +29,8 @@ std::vector<std::string> codecClasses() {
     return paths;
 }
 
-void* call(Calls& calls, const std::string& path, const std::string& member, const std::vector<uint64_t>& args = {}) {
+void* call(Calls& calls, const std::string& path, const std::string& member,
+           const std::vector<uint64_t>& args = {}) {
     const auto* row = findRow(path, member);
     return calls.keep(reinterpret_cast<void*>(callSlot(row->slot, args)));
 }
@@ -72,7 +73,8 @@ TEST(CodecObjects, WrittenFormsAreTheRecordsJson) {
          {calls.keep(kData().synchronization.SyncItem.create("u", "tab", "{}", true).ref),
           R"({"uuid":"u","entity":"tab","payload":"{}","is_deleted":true})"}},
         {"data.entity.Bookmark",
-         {calls.keep(kData().entity.Bookmark.create("u1", "T", "https://e.x", nullptr, 1, 2, true, "p", 3).ref),
+         {calls.keep(
+              kData().entity.Bookmark.create("u1", "T", "https://e.x", nullptr, 1, 2, true, "p", 3).ref),
           R"({"uuid":"u1","title":"T","url":"https://e.x","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,)"
           R"("isFolder":true,"parentFolderUuid":"p","order":3})"}},
     };
@@ -80,7 +82,8 @@ TEST(CodecObjects, WrittenFormsAreTheRecordsJson) {
         EXPECT_EQ(writeThrough(calls, path, value.first), value.second) << path;
     }
     // Keys may be missing only where the layout says so.
-    void* item = readThrough(calls, "data.synchronization.SyncItem", R"({"payload":"{}","entity":"tab","uuid":"u"})");
+    void* item =
+        readThrough(calls, "data.synchronization.SyncItem", R"({"payload":"{}","entity":"tab","uuid":"u"})");
     EXPECT_FALSE(kData().synchronization.SyncItem.get_isDeleted({item}));
     void* bookmark = readThrough(calls, "data.entity.Bookmark",
                                  R"({"uuid":"u1","title":"T","url":"x","createdAtMs":1,"updatedAtMs":2,)"
@@ -173,9 +176,9 @@ TEST(CodecObjects, LayoutsAndFieldCodecsFollowTheFields) {
             if (layout.isElementOptional(i)) optional.push_back(keys[i]);
         }
         const std::vector<std::string> expectedOptional =
-            path == "data.entity.Bookmark"                ? std::vector<std::string>{"iconUrl"}
-            : path == "data.synchronization.SyncItem"     ? std::vector<std::string>{"is_deleted"}
-                                                          : std::vector<std::string>{};
+            path == "data.entity.Bookmark"            ? std::vector<std::string>{"iconUrl"}
+            : path == "data.synchronization.SyncItem" ? std::vector<std::string>{"is_deleted"}
+                                                      : std::vector<std::string>{};
         EXPECT_EQ(optional, expectedOptional);
         void* fieldCodecs = call(calls, path + ".JsonCodec", "fieldCodecs", {word(codec)});
         EXPECT_EQ(dynamic_cast<const ArrayObject&>(*objectOf(fieldCodecs)).elements().size(),
@@ -189,8 +192,8 @@ TEST(CodecObjects, LayoutsAndFieldCodecsFollowTheFields) {
     for (const auto& element : array.elements()) {
         names.push_back(dynamic_cast<const util::JsonCodec&>(*element).layout().serialName());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"String", "String", "String", "String?", "Long", "Long", "Boolean",
-                                               "String?", "Int"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"String", "String", "String", "String?", "Long", "Long",
+                                               "Boolean", "String?", "Int"}));
 }
 
 // Every codec and class-level object is made once, whichever thread asks first.
@@ -202,18 +205,21 @@ TEST(CodecObjects, FirstUseFromEightThreadsGivesOneObject) {
     std::vector<std::thread> threads;
     for (size_t t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
+            while (!go.load())
+                std::this_thread::yield();
             Calls calls;
             for (const auto& path : paths) {
                 void* statics = call(calls, path + ".Statics", "_instance");
                 seen[t].push_back(objectOf(statics).get());
-                seen[t].push_back(objectOf(call(calls, path + ".Statics", "jsonCodec", {word(statics)})).get());
+                seen[t].push_back(
+                    objectOf(call(calls, path + ".Statics", "jsonCodec", {word(statics)})).get());
                 seen[t].push_back(objectOf(call(calls, path + ".JsonCodec", "_instance")).get());
             }
         });
     }
     go = true;
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     for (size_t t = 1; t < kThreads; ++t) {
         EXPECT_EQ(seen[t], seen[0]);
     }
