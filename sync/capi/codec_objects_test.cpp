@@ -91,7 +91,7 @@ TEST(CodecObjects, WrittenFormsAreTheRecordsJson) {
     EXPECT_EQ(kData().entity.Bookmark.get_iconUrl({bookmark}), nullptr);
 }
 
-TEST(CodecObjects, ReadFailsOnAMissingKeyAWrongKindOrAnUnknownConstant) {
+TEST(CodecObjects, ReadFailsOnAMissingKeyAWrongKindOrAnUnknownConstantWithoutQuotingIt) {
     struct Case {
         std::string path;
         std::string json;
@@ -108,19 +108,25 @@ TEST(CodecObjects, ReadFailsOnAMissingKeyAWrongKindOrAnUnknownConstant) {
         {"data.entity.Bookmark", R"({"uuid":"u1","title":"T","url":"x","createdAtMs":1.5,"updatedAtMs":2,)"
                                  R"("isFolder":true,"parentFolderUuid":null,"order":3})"},
     };
+    // Records hold passwords: no failure line carries a byte of the input.
+    const std::string marker = "s3cr3t-marker";
     for (const auto& path : codecClasses()) {
         if (path != "data.entity.SettingType") {
             cases.push_back({path, "{}"});
         }
         cases.push_back({path, "[]"});
         cases.push_back({path, "null"});
+        cases.push_back({path, "\"" + marker + "\""});
+        cases.push_back({path, "[\"" + marker + "\"]"});
+        cases.push_back({path, "{\"" + marker + "\":\"" + marker + "\"}"});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.json);
         Calls calls;
         ::kurno::testing::ScopedLogger logs;
         EXPECT_EQ(readThrough(calls, c.path, c.json), nullptr);
-        EXPECT_EQ(logs.recorder().events().size(), 1U);
+        ASSERT_EQ(logs.recorder().events().size(), 1U);
+        EXPECT_EQ(logs.recorder().events()[0].message.find(marker), std::string::npos);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "libkurnosync_api.h"
 #include "sync/capi/handle.h"
 #include "sync/capi/table_test_support.h"
+#include "sync/data/settings/setting_key.h"
 #include "sync/store/settings/setting.h"
 #include "testing/host/scoped_logger.h"
 
@@ -126,15 +127,14 @@ TEST(RecordMembers, EachSettingKeyConstantNamesItsKey) {
     const auto* entries =
         reinterpret_cast<libkurnosync_kref_com_kurno_sync_data_settings_SettingKey (*const*)()>(
             &settingKey.AD_BLOCK_ENABLED);
-    const std::vector<std::string> someKeys{"AD_BLOCK_ENABLED", "ACCEPTABLE_ADS_ENABLED"};
     for (int n = 0; n < 30; ++n) {
         Owned key(entries[n]());
         const std::string name = take(settingKey.get_key({key.ref()}));
+        EXPECT_EQ(name, util::enumName(static_cast<data::settings::SettingKey>(n))) << n;
         EXPECT_EQ(textOf(key.ref()), name) << n;
-        if (n < 2) {
-            EXPECT_EQ(name, someKeys[static_cast<size_t>(n)]);
-        }
     }
+    Owned first(settingKey.AD_BLOCK_ENABLED());
+    EXPECT_EQ(take(settingKey.get_key({first.ref()})), "AD_BLOCK_ENABLED");
     Owned last(settingKey.CLEAR_HISTORY_ON_EXIT_ENABLED());
     EXPECT_EQ(take(settingKey.get_key({last.ref()})), "CLEAR_HISTORY_ON_EXIT_ENABLED");
 }
