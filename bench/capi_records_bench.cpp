@@ -47,14 +47,16 @@ void throughTheTable(const Texts& texts, int count) {
     const auto& util = table->root.com.kurno.sync.util;
     const auto list = util.newList();
     for (int i = 0; i < count; ++i) {
-        const auto record = history.create(texts.uuids[i].c_str(), texts.titles[i].c_str(), texts.urls[i].c_str(), i);
+        const auto record =
+            history.create(texts.uuids[i].c_str(), texts.titles[i].c_str(), texts.urls[i].c_str(), i);
         util.addToList(list, {record.ref});
         table->DisposeStablePointer(record.ref);
     }
     int64_t checksum = 0;
     for (int i = 0; i < count; ++i) {
         const libkurnosync_kref_com_kurno_sync_data_entity_History record{util.listItemAt({list.ref}, i).ref};
-        for (const char* text : {history.get_uuid(record), history.get_title(record), history.get_url(record)}) {
+        for (const char* text :
+             {history.get_uuid(record), history.get_title(record), history.get_url(record)}) {
             checksum += text[0];
             table->DisposeString(text);
         }
@@ -70,7 +72,8 @@ void directly(const Texts& texts, int count) {
     std::vector<capi::ObjectRef> list;
     list.reserve(10);
     for (int i = 0; i < count; ++i) {
-        list.push_back(std::make_shared<const data::entity::History>(texts.uuids[i], texts.titles[i], texts.urls[i], i));
+        list.push_back(
+            std::make_shared<const data::entity::History>(texts.uuids[i], texts.titles[i], texts.urls[i], i));
     }
     int64_t checksum = 0;
     for (int i = 0; i < count; ++i) {
@@ -97,9 +100,14 @@ void BM_HistoryRecordsThroughTheTable(benchmark::State& state) {
     state.counters["table_ns_per_record"] = 1e9 * tableSeconds / records;
     state.counters["direct_ns_per_record"] = 1e9 * directSeconds / records;
     state.counters["ratio"] = tableSeconds / directSeconds;
-    state.counters["overhead_ns_per_entry"] = 1e9 * (tableSeconds - directSeconds) / records / kEntriesPerRecord;
+    state.counters["overhead_ns_per_entry"] =
+        1e9 * (tableSeconds - directSeconds) / records / kEntriesPerRecord;
 }
-BENCHMARK(BM_HistoryRecordsThroughTheTable)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryRecordsThroughTheTable)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,8 +86,7 @@ void remoteTabsUpdated(const ObjectRef& listener, const ObjectRef& devices) {
         if (!device) {
             throw PreconditionFailure("an absent element in the list of remote devices");
         }
-        const auto* kept = dynamic_cast<const KeptListRecord<data::entity::RemoteDevice, 1>*>(device.get());
-        current.push_back(kept != nullptr ? kept->current() : *as<data::entity::RemoteDevice>(device));
+        current.push_back(*currentValueOf<data::entity::RemoteDevice>(device));
     }
     target.onRemoteTabsUpdated(std::move(current));
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "sync/capi/entry_frame.h"
+#include "sync/capi/kept_list_records.h"
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/adapter/sync_item_actions.h"
 #include "sync/data/entity/password.h"
@@ -39,7 +40,7 @@ R entityOfPayload(const std::string& payload) {
 // A record's payload text.
 template <class R>
 std::string jsonStringOf(const ObjectRef& record) {
-    return data::adapter::toJsonString(*as<R>(record));
+    return data::adapter::toJsonString(*currentValueOf<R>(record));
 }
 
 // A sync item to its action or entity.

@@ -7,6 +7,7 @@
 
 #include "sync/capi/box_object.h"
 #include "sync/capi/json_coders.h"
+#include "sync/capi/kept_list_records.h"
 #include "sync/capi/list_object.h"
 #include "sync/capi/text_object.h"
 #include "sync/data/entity/allowed_http_website.h"
@@ -162,7 +163,7 @@ ObjectRef CodecOf<T>::read(const ObjectRef& decoder) {
 
 template <class T>
 void CodecOf<T>::write(const ObjectRef& encoder, const ObjectRef& value) {
-    const auto record = as<T>(value);
+    const auto record = currentValueOf<T>(value);
     codec()->write(encoderArg(encoder).writer(), *record);
 }
 

@@ -95,6 +95,41 @@ ObjectRef copyThrough(const ObjectRef& self, Args&&... args) {
     return Make(std::forward<Args>(args)...);
 }
 
+// Which field of a record is a list a host may build it from.
+template <class R>
+struct KeptListField {
+    static constexpr bool kKeeps = false;
+};
+template <>
+struct KeptListField<data::settings::NewsSettings> {
+    static constexpr bool kKeeps = true;
+    static constexpr size_t kIndex = 3;
+};
+template <>
+struct KeptListField<data::entity::RemoteDevice> {
+    static constexpr bool kKeeps = true;
+    static constexpr size_t kIndex = 1;
+};
+template <>
+struct KeptListField<data::synchronization::SyncResult> {
+    static constexpr bool kKeeps = true;
+    static constexpr size_t kIndex = 0;
+};
+
+// The record behind a handle with the elements its list holds now, for the operations that
+// read the record as a plain value (writing it as JSON, handing it to the engine).
+template <class R>
+std::shared_ptr<const R> currentValueOf(const ObjectRef& object) {
+    auto record = as<R>(object);
+    if constexpr (KeptListField<R>::kKeeps) {
+        if (const auto* kept =
+                dynamic_cast<const KeptListRecord<R, KeptListField<R>::kIndex>*>(record.get())) {
+            return std::make_shared<const R>(kept->current());
+        }
+    }
+    return record;
+}
+
 ObjectRef newsSettingsOf(std::optional<std::string> regionId, std::optional<std::string> areaId,
                          std::optional<std::string> areaName, const ObjectRef& categories);
 ObjectRef remoteDeviceOf(const ObjectRef& deviceInfo, const ObjectRef& remoteTabs);

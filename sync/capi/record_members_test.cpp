@@ -174,6 +174,11 @@ TEST(RecordMembers, ARecordKeepsTheListItWasGiven) {
     Owned news(kData().settings.NewsSettings.create("r", nullptr, nullptr, {categories.ref()}));
     Owned newsCategories(kData().settings.NewsSettings.component4({news.ref()}));
     EXPECT_EQ(objectOf(newsCategories.ref()), objectOf(categories.ref()));
+    Owned category(kData().settings.NewsCategory.create("c", "Cars", true, 1));
+    kUtil().addToList({categories.ref()}, {category.ref()});
+    EXPECT_EQ(take(kData().adapter.toJsonString_8({news.ref()})),
+              R"({"regionId":"r","areaId":null,"areaName":null,)"
+              R"("categories":[{"id":"c","title":"Cars","isEnabled":true,"order":1}]})");
 }
 
 TEST(RecordMembers, TheBareSyncActionIsNoneOfTheKinds) {
