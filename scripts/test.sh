@@ -21,13 +21,10 @@
 #            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
 #            debug information. They and CI's build stage compile each target's sources in batches
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
-#            The tests that dominate the asan stage's run are the simulation's seeds and the
-#            engine's fault and killed-run tests (each starts servers and devices of its own).
-#            Besides them, each of the ~890 tests is a process of its own (gtest_discover_tests),
-#            and each such process pays the sanitizers' start-up and the leak check at its exit:
-#            about a quarter of a CPU-second even for an empty program, of which the leak check
-#            is more than half. Lighter ASAN_OPTIONS (a shorter malloc_context_size, a smaller
-#            quarantine) barely move that cost; fewer processes would.
+#            Both sanitizer builds run each GoogleTest program as shards of about 20 tests a
+#            process (KURNO_TESTS_PER_PROCESS), not a process a test: every test still runs, and
+#            the sanitizers' start-up and leak check at exit, which cost each process about a
+#            CPU-second with its system time, are paid once a shard.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
 #            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
@@ -59,7 +56,8 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 jobs="${KURNO_JOBS:-$(nproc)}"
 
 sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKURNO_UNITY_BUILD=ON)
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKURNO_UNITY_BUILD=ON
+  -DKURNO_TESTS_PER_PROCESS=20)
 
 build_and_test() {
   local dir="$1"; shift

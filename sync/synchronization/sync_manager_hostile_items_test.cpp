@@ -20,7 +20,7 @@ namespace {
 
 using namespace com::kurno::sync::synchronization::testing::names;
 
-const std::string kPull = "/profile_sync_get";
+const std::string kPullOfForgedItems = "/profile_sync_get";
 const std::string kSecretPassword = "pw-Secret-4b1d";
 const std::vector<std::string> kKeyPhrase = {"harbor", "violin", "cactus", "ember",
                                              "quartz", "tundra", "pillow"};
@@ -114,7 +114,7 @@ TEST_F(SyncManagerHostileItemsTest, ItemsOfAnUnknownKindUnderThisDevicesIdsChang
          {"ha", "hb", "pa", "pb", "fa", "ba", "pop.example", "plain.example", "tb", "AD_BLOCK_ENABLED"})
         forged.push_back({id, "zzz", "", true});
     forged.push_back({"zz-new", "zzz", "{}", false});
-    server.faults().add(kPull, FaultScript::kEveryCall, Fault::extraItems(forged));
+    server.faults().add(kPullOfForgedItems, FaultScript::kEveryCall, Fault::extraItems(forged));
     a.logger->clear();
 
     expectAllSuccessful(managerA->sync(kAllScopes));
@@ -146,7 +146,7 @@ TEST_P(SyncManagerCopiedPayloadTest, APayloadCopiedUnderAnotherIdChangesNothingA
                                        [&](const WireItem& item) { return item.uuid == copied.copiedUuid; });
     ASSERT_NE(original, stored.end());
     server.faults().add(
-        kPull, FaultScript::kEveryCall,
+        kPullOfForgedItems, FaultScript::kEveryCall,
         Fault::extraItems({{"copy-of-" + copied.copiedUuid, copied.entity, original->payload}}));
     a.logger->clear();
     kurno::testing::StdoutCapture printed;
