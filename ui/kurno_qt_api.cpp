@@ -2,9 +2,14 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "ui/qt_app_container.h"
 
+using kurno::qt::ChromeCommandCallback;
+using kurno::qt::ChromeCommandHandler;
 using kurno::qt::QtAppContainer;
 using kurno::qt::qtBox;
 
@@ -17,50 +22,86 @@ static void registerResourceBundles() {
 
 namespace {
 
-// The thread that creates the container need not be the GUI thread (initResources may come from any
-// thread), so the container must not stay with it.
+// Qt takes the first thread that makes a QObject for its main thread, and the X connection wakes only
+// the main thread's event loop. The set-up calls come from a browser thread that may stay alive and
+// never runs the loop, so they must not make any QObject: what they set waits here until InitQtLib
+// makes the container on the thread that runs the user interface.
+struct PendingSetUp {
+    bool resourcesRegistered = false;
+    int argc = 0;
+    char** argv = nullptr;
+    ChromeCommandHandler handler = nullptr;
+    ChromeCommandCallback callback = nullptr;
+    bool hasCommandSink = false;
+    // Qt reads its logging configuration files (QFile objects) when rules are first set.
+    std::optional<std::string> logRules;
+};
+
+std::mutex gSetUpMutex;
+PendingSetUp gPending;
+
+// Called with gSetUpMutex held.
 QtAppContainer* ensureContainer() {
     if (QtAppContainer* box = qtBox.load()) return box;
     auto* created = new QtAppContainer;
     created->leaveCreatingThread();
-    QtAppContainer* expected = nullptr;
-    if (qtBox.compare_exchange_strong(expected, created)) return created;
-    delete created;
-    return expected;
+    if (gPending.argv) created->setArgcArgv(gPending.argc, gPending.argv);
+    if (gPending.hasCommandSink) created->setChromeCommandCallback(gPending.handler, gPending.callback);
+    if (gPending.logRules) QtAppContainer::setLogCategories(gPending.logRules->c_str());
+    qtBox.store(created);
+    return created;
 }
 
-QtAppContainer* requireContainer(const char* entry) {
-    QtAppContainer* box = qtBox.load();
-    if (!box) qWarning("%s: call initResources or InitQtLib first", entry);
-    return box;
+// True when the set-up may go on: the resources are registered or the container exists.
+bool requireSetUp(const char* entry) {
+    if (gPending.resourcesRegistered || qtBox.load()) return true;
+    qWarning("%s: call initResources or InitQtLib first", entry);
+    return false;
 }
 
 }  // namespace
 
 void initResources() {
     registerResourceBundles();
-    ensureContainer();
+    std::lock_guard lock(gSetUpMutex);
+    gPending.resourcesRegistered = true;
 }
 
 namespace kurno::qt {
 
 void SetArgcArgv(int argc, char** argv) {
-    if (QtAppContainer* box = requireContainer("SetArgcArgv")) box->setArgcArgv(argc, argv);
+    std::lock_guard lock(gSetUpMutex);
+    if (!requireSetUp("SetArgcArgv")) return;
+    if (QtAppContainer* box = qtBox.load()) {
+        box->setArgcArgv(argc, argv);
+        return;
+    }
+    gPending.argc = argc;
+    gPending.argv = argv;
 }
 
 bool InitQtLib() {
     registerResourceBundles();
-    return ensureContainer()->startQtApp();
+    QtAppContainer* box = nullptr;
+    {
+        std::lock_guard lock(gSetUpMutex);
+        box = ensureContainer();
+    }
+    return box->startQtApp();
 }
 
 void SetLogCategories(const char* rules) {
-    QtAppContainer::setLogCategories(rules);
+    std::lock_guard lock(gSetUpMutex);
+    if (qtBox.load()) {
+        QtAppContainer::setLogCategories(rules);
+        return;
+    }
+    gPending.logRules = rules ? rules : "";
 }
 
 void InitQmlEngine() {
-    QtAppContainer* box = requireContainer("InitQmlEngine");
-    if (!box) return;
-    if (!box->hasApplication()) {
+    QtAppContainer* box = qtBox.load();
+    if (!box || !box->hasApplication()) {
         qWarning("InitQmlEngine: call InitQtLib first");
         return;
     }
@@ -76,8 +117,15 @@ void ExecQtCommand(const char* jsonCommand) {
 }
 
 void SetChromeCommandCallback(ChromeCommandHandler handler, ChromeCommandCallback chromeCallback) {
-    if (QtAppContainer* box = requireContainer("SetChromeCommandCallback"))
+    std::lock_guard lock(gSetUpMutex);
+    if (!requireSetUp("SetChromeCommandCallback")) return;
+    if (QtAppContainer* box = qtBox.load()) {
         box->setChromeCommandCallback(handler, chromeCallback);
+        return;
+    }
+    gPending.handler = handler;
+    gPending.callback = chromeCallback;
+    gPending.hasCommandSink = true;
 }
 
 int RunQtEventLoop() {
@@ -95,7 +143,10 @@ void DestructQtLib() {
 }
 
 void SetLogCallback(LogCallback logCallback) {
-    if (!requireContainer("SetLogCallback")) return;
+    {
+        std::lock_guard lock(gSetUpMutex);
+        if (!requireSetUp("SetLogCallback")) return;
+    }
     if (!logCallback) {
         qWarning("SetLogCallback: null callback ignored");
         return;

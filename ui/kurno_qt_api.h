@@ -5,7 +5,9 @@
 // SetChromeCommandCallback (the command callback before InitQmlEngine: the root QML sends requests
 // while it loads); then, on the thread dedicated to the user interface, InitQtLib, InitQmlEngine and
 // RunQtEventLoop, which blocks. ExecQtCommand, ShowSettingsFor and DestructQtLib may be called from
-// any thread after InitQtLib; their work runs on the GUI thread in the order of the calls.
+// any thread after InitQtLib; their work runs on the GUI thread in the order of the calls. The set-up
+// calls touch no Qt object, so the thread that makes them may stay alive without becoming Qt's main
+// thread: the thread of InitQtLib is.
 
 #include <cstdint>
 
@@ -13,7 +15,7 @@
 
 #define KURNO_QT_API __attribute__((visibility("default")))
 
-// Registers the embedded resources and creates the application container. C++ linkage.
+// Registers the embedded resources; the application container follows in InitQtLib. C++ linkage.
 KURNO_QT_API void initResources();
 
 namespace kurno::qt {

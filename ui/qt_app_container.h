@@ -154,7 +154,7 @@ private:
     bool shutting_down_ = false;
 };
 
-// The process-wide container: null until initResources or InitQtLib creates it; never released.
+// The process-wide container: null until InitQtLib creates it; never released.
 extern std::atomic<QtAppContainer*> qtBox;
 
 }  // namespace kurno::qt

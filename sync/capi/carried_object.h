@@ -18,6 +18,12 @@ public:
         : value_(std::move(value)), type_(type) {}
 
     const util::TypeInfo& type() const override { return type_; }
+    // Two handles of one carried object are the same object, however often it was carried.
+    bool equals(const util::Object& other) const override {
+        const auto* carrier = dynamic_cast<const CarriedObject*>(&other);
+        return carrier != nullptr && carrier->value_ == value_;
+    }
+    int32_t hashCode() const override { return util::identityHash(value_.get()); }
     T& value() const { return *value_; }
     const std::shared_ptr<T>& shared() const { return value_; }
 

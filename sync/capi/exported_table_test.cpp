@@ -280,8 +280,9 @@ TEST(ExportedTable, PreconditionsFailWithTheirFailureValueAndOneErrorLine) {
          "root.com.kurno.sync.util.addToList"},
         {"the text form of NULL", [&] { return util.objectToString({nullptr}) == nullptr; },
          "root.com.kurno.sync.util.objectToString"},
-        {"a member not built yet", [&] { return kData().db.DBPasswordManager.create("/tmp").ref == nullptr; },
-         "root.com.kurno.sync.data.db.DBPasswordManager.create"},
+        {"a member not built yet",
+         [&] { return kData().api.EndpointUrlProvider.getEndpointUrl({nullptr}) == nullptr; },
+         "root.com.kurno.sync.data.api.EndpointUrlProvider.getEndpointUrl"},
     };
     for (const auto& [what, returnsFailureValue, member] : cases) {
         ::kurno::testing::ScopedLogger logs;

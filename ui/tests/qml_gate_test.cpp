@@ -74,7 +74,9 @@ bool isSingleton(const QString& path) {
 class QmlGate : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // This program makes its own application, so the container comes without InitQtLib.
         initResources();
+        qtBox.store(new QtAppContainer);
         QtAppContainer::registerQmlTypes();
         qtBox.load()->createNativeHelpers();
     }

@@ -73,7 +73,9 @@ class Setup : public QObject {
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
+        // This program makes its own application, so the container comes without InitQtLib.
         initResources();
+        if (!qtBox.load()) qtBox.store(new QtAppContainer);
         QtAppContainer* box = qtBox.load();
         static bool once = [] {
             QtAppContainer::registerQmlTypes();

@@ -9,7 +9,17 @@
 
 namespace kurno::qt::testing {
 
-X11WindowProbe::X11WindowProbe() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+// The windows looked at belong to another client and may go away between two requests: a request
+// about a vanished window fails instead of ending the process, as Xlib's default handler would.
+int ignoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+}  // namespace
+
+X11WindowProbe::X11WindowProbe() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(&ignoreXError);
+}
 
 X11WindowProbe::~X11WindowProbe() {
     if (display_) XCloseDisplay(display_);
@@ -27,6 +37,35 @@ unsigned long X11WindowProbe::createWindow(int x, int y, unsigned width, unsigne
 void X11WindowProbe::destroyWindow(unsigned long window) {
     XDestroyWindow(display_, window);
     XSync(display_, False);
+}
+
+std::optional<Rgb> X11WindowProbe::pixel(unsigned long window, int x, int y) {
+    if (!display_) return std::nullopt;
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+               static_cast<int>(p & 0xff)};
+}
+
+void X11WindowProbe::requestClose(unsigned long window) {
+    if (!display_) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+bool X11WindowProbe::viewable(unsigned long window) {
+    if (!display_) return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 std::optional<std::string> X11WindowProbe::titleOf(unsigned long window) {

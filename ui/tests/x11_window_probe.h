@@ -39,6 +39,12 @@ public:
     // A plain top-level window of another toolkit, as a browser's own window is; mapped and flushed.
     unsigned long createWindow(int x, int y, unsigned width, unsigned height);
     void destroyWindow(unsigned long window);
+    // One pixel of the window as the X server holds it now.
+    std::optional<Rgb> pixel(unsigned long window, int x, int y);
+    // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+    void requestClose(unsigned long window);
+    // True while the window is mapped and viewable.
+    bool viewable(unsigned long window);
 
 private:
     std::optional<std::string> titleOf(unsigned long window);

@@ -130,8 +130,12 @@ std::optional<Bytes> readFile(const std::string& path, FileMode mode) {
 }
 
 bool writeFile(const std::string& path, const Bytes& bytes, FileMode mode) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags(mode)));
+    // As readFile: a FIFO without a reader would hold the open, one with a reader would take
+    // the key; only a regular file is written.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags(mode)));
     if (!fd.valid()) return false;
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     const ssize_t count = ::write(fd.get(), bytes.data(), bytes.size());
     const bool closed = fd.closeNow();
     return closed && count >= 0 && static_cast<size_t>(count) == bytes.size();

@@ -1,11 +1,14 @@
 import QtQuick
 import DesignSystem 1.0
 
-// The kit's text. The markup helpers escape the text they wrap, so outside text handed to them
+// The kit's text. Plain by default: its text is mostly the host's or the web's, and markup in such
+// text must show as typed and never load anything; a label that composes markup sets the rich format
+// itself. The markup helpers escape the text they wrap, so outside text handed to them
 // stays text; the result is markup and must not be handed to another helper.
 Text {
     id: label
 
+    textFormat: Text.PlainText
     font: Theme.font.body
     color: Theme.color.base900
     wrapMode: Text.WordWrap

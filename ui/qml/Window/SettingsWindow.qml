@@ -53,7 +53,7 @@ Window {
         settingsMenu.navigateTo(path)
         if (path === "passcodeBeenReset") {
             Api.navigation.closeAllDialogs()
-            passcodeResetDialog.open()
+            window.openPasscodeResetDialog()
         }
     }
 
@@ -62,6 +62,13 @@ Window {
             menuDrawer.close()
         else
             menuDrawer.open()
+    }
+
+    // A close, by the user or by the host, only hides: Qt would destroy the native window, and each
+    // rebuild of the scene for a new one loses the drop shadows' buffers.
+    onClosing: close => {
+        close.accepted = false
+        window.hide()
     }
 
     onNarrowModeChanged: placeDrawer()
@@ -245,9 +252,32 @@ Window {
         }
     }
 
-    component Section: SettingsGroup {
+    // A section is made the first time it is selected and then kept: most sessions open few of them.
+    component Section: Loader {
+        id: section
+
+        required property bool selected
+        property string title
+
         width: sections.width
-        stack: pageStack
+        visible: selected
+        active: false
+        onSelectedChanged: {
+            if (selected)
+                active = true
+        }
+        Component.onCompleted: {
+            if (selected)
+                active = true
+        }
+
+        sourceComponent: Component {
+            SettingsGroup {
+                width: sections.width
+                stack: pageStack
+                title: section.title
+            }
+        }
     }
 
     // The sections in menu order; the page of each fills its group as it is built.
@@ -259,61 +289,57 @@ Window {
 
         Section {
             objectName: "profileSection"
-            visible: settingsMenu.profile
+            selected: settingsMenu.profile
             title: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
         }
         Section {
             objectName: "autofillSection"
-            visible: settingsMenu.autofill
+            selected: settingsMenu.autofill
             title: qtApp.i18n("autofillPageTitle")
         }
         Section {
             objectName: "adBlockSection"
-            visible: settingsMenu.adBlock
+            selected: settingsMenu.adBlock
             title: "AdBlock"
         }
         Section {
             objectName: "passcodeSection"
-            visible: settingsMenu.passcode
+            selected: settingsMenu.passcode
             title: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
         }
         Section {
             objectName: "searchSection"
-            visible: settingsMenu.search
+            selected: settingsMenu.search
             title: qtApp.i18n("searchPageTitle")
         }
         Section {
             objectName: "vpnSection"
-            visible: settingsMenu.vpn
+            selected: settingsMenu.vpn
             title: qtApp.i18n("label_reusable_VPN_settings_profile_addittional_settings_menu_name")
         }
         Section {
             objectName: "downloadsSection"
-            visible: settingsMenu.downloads
+            selected: settingsMenu.downloads
             title: qtApp.i18n("downloadsPageTitle")
         }
-        Loader {
+        Section {
             objectName: "brandbookSection"
-            width: sections.width
-            active: qtApp.developerBuild && settingsMenu.brandbook
-            visible: active
-            sourceComponent: Section {
-                title: "Brand Book"
-            }
+            selected: qtApp.developerBuild && settingsMenu.brandbook
+            title: "Brand Book"
         }
         Section {
             objectName: "languagesSection"
-            visible: settingsMenu.languages
+            selected: settingsMenu.languages
             title: qtApp.i18n("languagesPageTitle")
         }
         Section {
             objectName: "systemSection"
-            visible: settingsMenu.system
+            selected: settingsMenu.system
             title: qtApp.i18n("systemPageTitle")
         }
         Section {
             objectName: "aboutSection"
-            visible: settingsMenu.about
+            selected: settingsMenu.about
             title: qtApp.i18n("aboutPageTitle")
         }
     }
@@ -329,34 +355,47 @@ Window {
         }
     }
 
-    SettingsDialog {
-        id: passcodeResetDialog
-        objectName: "passcodeResetDialog"
-        title: "Passcode has been reset"
+    // Made when navigation first asks for it, then kept.
+    property SettingsDialog passcodeResetDialog: null
 
-        signal enablePasscodeRequested()
+    function openPasscodeResetDialog() {
+        if (!window.passcodeResetDialog)
+            window.passcodeResetDialog = passcodeResetDialogComponent.createObject(window)
+        window.passcodeResetDialog.open()
+    }
 
-        DSText {
-            width: parent ? parent.width : implicitWidth
-            text: "Protect your profile and set a new passcode."
-            textFormat: Text.PlainText
-        }
+    Component {
+        id: passcodeResetDialogComponent
 
-        footerItems: [
-            FillButton {
-                objectName: "passcodeResetSetButton"
-                text: qtApp.i18n("label_Set_passcode_addittional_settings_passcode")
-                onClicked: {
-                    passcodeResetDialog.close()
-                    passcodeResetDialog.enablePasscodeRequested()
-                }
-            },
-            OutlineButton {
-                objectName: "passcodeResetCancelButton"
-                text: qtApp.i18n("cancel")
-                onClicked: passcodeResetDialog.close()
+        SettingsDialog {
+            id: resetDialog
+            objectName: "passcodeResetDialog"
+            title: "Passcode has been reset"
+
+            signal enablePasscodeRequested()
+
+            DSText {
+                width: parent ? parent.width : implicitWidth
+                text: "Protect your profile and set a new passcode."
+                textFormat: Text.PlainText
             }
-        ]
+
+            footerItems: [
+                FillButton {
+                    objectName: "passcodeResetSetButton"
+                    text: qtApp.i18n("label_Set_passcode_addittional_settings_passcode")
+                    onClicked: {
+                        resetDialog.close()
+                        resetDialog.enablePasscodeRequested()
+                    }
+                },
+                OutlineButton {
+                    objectName: "passcodeResetCancelButton"
+                    text: qtApp.i18n("cancel")
+                    onClicked: resetDialog.close()
+                }
+            ]
+        }
     }
 
     // Above everything and modal: while the host keeps the browser locked, nothing under this layer
