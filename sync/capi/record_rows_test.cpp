@@ -63,6 +63,43 @@ TEST(DataModelRows, AReceiverIsUnreadExactlyWhereAdmitted) {
     EXPECT_EQ(unread, admitted);
 }
 
+// NULL stands for an absent value only where the record's field admits one, and as the other
+// object of equals; every other text or handle is required.
+TEST(DataModelRows, AbsentValuesAreAdmittedExactlyWhereDeclared) {
+    std::set<std::string> optional;
+    for (const auto* row : dataModelRows()) {
+        for (const auto& param : row->params) {
+            if (param.optional && row->member != "equals")
+                optional.insert(row->path + "." + row->member + " " + param.name);
+            if (row->member == "equals") {
+                EXPECT_TRUE(param.ctype == "kref:Any" ? param.optional : !param.optional) << where(*row);
+            }
+        }
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> fields{
+        {"data.entity.Bookmark", {"iconUrl", "parentFolderUuid"}},
+        {"data.entity.Setting", {"value"}},
+        {"data.synchronization.SyncAction.AllowedHttpWebsiteSyncAction", {"item"}},
+        {"data.synchronization.SyncAction.AllowedPopupWebsiteSyncAction", {"item"}},
+        {"data.synchronization.SyncAction.BookmarkSyncAction", {"item"}},
+        {"data.synchronization.SyncAction.HistorySyncAction", {"item"}},
+        {"data.synchronization.SyncAction.PasswordSyncAction", {"item"}},
+        {"data.synchronization.SyncAction.SettingSyncAction", {"item"}},
+        {"data.synchronization.SyncAction.TabSyncAction", {"item"}},
+        {"data.synchronization.SyncScopeResult", {"encryptionError"}},
+        {"data.settings.NewsSettings", {"regionId", "areaId", "areaName"}},
+        {"util.http.HttpError", {"message"}},
+        {"util.http.HttpResponse", {"body", "error"}},
+    };
+    std::set<std::string> admitted;
+    for (const auto& [path, names] : fields) {
+        for (const auto& name : names) {
+            admitted.insert({path + ".create " + name, path + ".copy " + name});
+        }
+    }
+    EXPECT_EQ(optional, admitted);
+}
+
 TEST(DataModelRows, EveryRowAnswersValidArgumentsWithoutAFailure) {
     for (const auto* row : dataModelRows()) {
         Calls calls;
