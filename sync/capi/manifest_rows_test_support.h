@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,11 @@ inline std::vector<std::string> split(const std::string& text, const std::string
 inline const std::vector<ManifestRow>& manifestRows() {
     static const std::vector<ManifestRow> rows = [] {
         const char* source = std::getenv("KURNO_SOURCE_DIR");
-        std::ifstream in(std::string(source ? source : ".") + "/sync/capi/table_manifest.txt");
+        const std::string path = std::string(source ? source : ".") + "/sync/capi/table_manifest.txt";
+        std::ifstream in(path);
+        if (!in) {
+            throw std::runtime_error("cannot read " + path + " (set KURNO_SOURCE_DIR to the source tree)");
+        }
         std::vector<ManifestRow> read;
         for (std::string line; std::getline(in, line);) {
             if (trimmed(line).empty() || line[0] == '#') continue;
