@@ -2,9 +2,12 @@
 
 // Everything the generated entries of the table call.
 
+#include "sync/capi/adapter_bindings.h"
 #include "sync/capi/carried_object.h"
+#include "sync/capi/codec_bindings.h"
 #include "sync/capi/data_bindings.h"
 #include "sync/capi/entry_frame.h"
+#include "sync/capi/kept_list_records.h"
 #include "sync/capi/key_bindings.h"
 #include "sync/capi/platform_bindings.h"
 #include "sync/capi/record_bindings.h"

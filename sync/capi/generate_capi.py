@@ -6,7 +6,7 @@ usage: generate_capi.py MANIFEST OUTPUT_DIR THUNK_FILES
        generate_capi.py --check-coverage MANIFEST COVERAGE_LISTING
 
 The manifest is the one source of the table's layout: one row per slot, in table order. A row is
-    anchor | record path | member | kind | C result | C parameters | C++ target | failure value
+    anchor | record path | member | kind | C result | C parameters | C++ target | failure value | receiver
 anchor   "@N" where the documented interface quotes the slot number N, else empty
 path     "services" for slots 0-27, else the record path from "root"
 kind     service, type, instance, constructor, entry, getter, setter, function or package; it must
@@ -19,6 +19,9 @@ target   the C++ function the entry calls, relative to namespace com::kurno::syn
 failure  what the entry answers when it fails, where that is not the default of its result kind:
          "entry:NAME" the result enumeration's constant NAME (its entry row must be bound),
          "emptyList" a new empty list
+receiver "unread" for a member that never looks at its receiver (an all-fields copy, a class-level
+         codec getter): any handle is admitted, NULL `ref` too, and the target is called without it;
+         empty: the receiver is converted like any argument that admits no absent value
 The last line "@N | end" closes the table: N is its number of slots.
 
 The anchors pin the layout: the table's size by the closing line, and every package's slots by
@@ -36,7 +39,9 @@ SCALARS = {'bool', 'int8_t', 'int16_t', 'int32_t', 'int64_t', 'uint8_t', 'uint16
            'float', 'double'}
 
 Param = collections.namedtuple('Param', 'ctype name optional')
-Row = collections.namedtuple('Row', 'slot anchor path member kind result params target failure')
+Row = collections.namedtuple('Row', 'slot anchor path member kind result params target failure receiver')
+
+UNREAD_RECEIVER = 'unread'
 
 
 class ManifestError(Exception):
@@ -83,8 +88,8 @@ def read_manifest(path):
             if rows.declared_count is not None:
                 raise ManifestError(f'line {number}: a row after the end of the table')
             cells = [c.strip() for c in line.split('|')]
-            cells += [''] * (8 - len(cells))
-            anchor, path, member, kind, result, params, target, failure = cells[:8]
+            cells += [''] * (9 - len(cells))
+            anchor, path, member, kind, result, params, target, failure, receiver = cells[:9]
             where = f'{path}.{member} (line {number})'
             slot = len(rows)
             if anchor and not re.fullmatch(r'@\d+', anchor):
@@ -98,7 +103,7 @@ def read_manifest(path):
                 raise ManifestError(f'{where}: anchored at slot {anchor[1:]} but stands at slot {slot}')
             c_type(result)
             rows.append(Row(slot, anchor, path, member, kind, result, parse_params(params, where),
-                            target or '-', failure))
+                            target or '-', failure, receiver))
     return rows
 
 
@@ -172,6 +177,10 @@ def lint(rows):
             raise ManifestError(f'slot {row.slot}: a type getter returns KType, takes nothing and is bound')
         if row.failure:
             failure_expression(row, rows)
+        if row.receiver and (row.receiver != UNREAD_RECEIVER or row.kind not in ('function', 'getter')
+                             or row.target.startswith('!')):
+            raise ManifestError(f'slot {row.slot}: receiver "{row.receiver}" needs "{UNREAD_RECEIVER}" '
+                                'on a framed member that takes its receiver first')
 
 
 def failure_expression(row, rows):
@@ -267,8 +276,14 @@ def thunk_param(p, named):
     return f'{"uint8_t" if p.ctype == "bool" else c_type(p.ctype)}' + (f' {p.name}' if named else '')
 
 
+def passed_params(row):
+    """The parameters the target receives: all but an unread receiver."""
+    return row.params[1:] if row.receiver == UNREAD_RECEIVER else row.params
+
+
 def thunk_signature(row, named=True):
-    params = ', '.join(thunk_param(p, named) for p in row.params)
+    passed = passed_params(row)
+    params = ', '.join(thunk_param(p, named and p in passed) for p in row.params)
     return f'{c_type(row.result)} {thunk_name(row)}({params}) noexcept'
 
 
@@ -314,8 +329,9 @@ def thunk_body(row, rows):
         call = f'{target[1:]}({raw})'
         return f'    {"return " if row.result != "void" else ""}{call};'
     # Arguments convert one by one in declaration order, so the first broken one is reported.
-    conversions = ''.join(f'        decltype(auto) {p.name}_ = {argument(p)};\n' for p in row.params)
-    call = f'{target}({", ".join(f"std::forward<decltype({p.name}_)>({p.name}_)" for p in row.params)})'
+    passed = passed_params(row)
+    conversions = ''.join(f'        decltype(auto) {p.name}_ = {argument(p)};\n' for p in passed)
+    call = f'{target}({", ".join(f"std::forward<decltype({p.name}_)>({p.name}_)" for p in passed)})'
     return (f'    return runEntry<{c_type(row.result)}>({name}, [&]() {{\n'
             f'{conversions}'
             f'        {converted_result(row, call)}\n'

@@ -69,6 +69,8 @@ class ManifestLint(unittest.TestCase):
             'a failure value that is a stub': self.mutated(763, set_cell(6, '-')),
             'an empty list for another result': self.mutated(880, set_cell(7, 'emptyList')),
             'an unknown failure value': self.mutated(882, set_cell(7, 'nothing')),
+            'an unread receiver on a constructor': self.mutated(442, lambda cells: cells.extend(['', 'unread'])),
+            'an unknown receiver flag': self.mutated(447, set_cell(8, 'ignored')),
         }
         for what, lines in faults.items():
             with self.subTest(what):

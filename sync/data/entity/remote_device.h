@@ -11,7 +11,8 @@
 namespace com::kurno::sync::data::entity {
 
 // Another device of the user with its open tabs.
-class RemoteDevice final : public util::Record<RemoteDevice> {
+// Not final: the C interface derives a record that keeps the very list a host built it from.
+class RemoteDevice : public util::Record<RemoteDevice> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.entity.RemoteDevice";
 

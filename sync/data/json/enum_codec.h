@@ -15,6 +15,13 @@ template <DescribedEnum E>
 class EnumCodec final : public JsonCodec {
 public:
     using JsonCodec::JsonCodec;
+    // The codec object's own class, "<enumeration's qualified name>.JsonCodec".
+    static const TypeInfo& staticType() {
+        static const TypeInfo type{std::string(EnumDescriptor<E>::qualifiedName) + ".JsonCodec",
+                                   {&JsonCodec::staticType()}};
+        return type;
+    }
+    const TypeInfo& type() const override { return staticType(); }
     // Writes the constant, which must be one of this enumeration's constant objects.
     void write(JsonWriter& writer, const Object& value) const override {
         writer.value(static_cast<const EnumConstant&>(value).name());

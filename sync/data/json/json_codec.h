@@ -12,20 +12,28 @@
 
 namespace com::kurno::sync::util {
 
-// The JSON shape of a record or enumeration: its JSON name and its element names in order.
+// The JSON shape of a record or enumeration: its JSON name, its element names in order, and
+// which elements may be missing from the input.
 class FieldLayout final : public Object {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.util.FieldLayout", Object)
 
-    FieldLayout(std::string serialName, std::vector<std::string_view> elementNames)
-        : serialName_(std::move(serialName)), elementNames_(elementNames.begin(), elementNames.end()) {}
+    FieldLayout(std::string serialName, std::vector<std::string_view> elementNames,
+                std::vector<bool> optionalElements = {})
+        : serialName_(std::move(serialName)),
+          elementNames_(elementNames.begin(), elementNames.end()),
+          optionalElements_(std::move(optionalElements)) {
+        optionalElements_.resize(elementNames_.size(), false);
+    }
 
     const std::string& serialName() const { return serialName_; }
     const std::vector<std::string>& elementNames() const { return elementNames_; }
+    bool isElementOptional(size_t index) const { return optionalElements_.at(index); }
 
 private:
     std::string serialName_;
     std::vector<std::string> elementNames_;
+    std::vector<bool> optionalElements_;
 };
 
 // A shared JSON reader and writer object, for callers that hold records as plain objects

@@ -53,6 +53,8 @@ struct RecordJson {
     static R read(const nlohmann::json& node);
     static void write(JsonWriter& writer, const R& record);
     static const std::shared_ptr<const JsonCodec>& codec();
+    // The codec object's own class, "<record's qualified name>.JsonCodec", for instance tests.
+    static const TypeInfo& codecType();
 };
 
 // Base of every immutable record. A record declares, once:
@@ -130,6 +132,12 @@ public:
 
     static std::vector<std::string_view> fieldNames() { return namesOf(false); }
     static std::vector<std::string_view> jsonKeys() { return namesOf(true); }
+    // Per field in declared order: may its key be missing from the input?
+    static std::vector<bool> optionalKeys() {
+        std::vector<bool> optional;
+        forEachFieldStatic([&](const auto& field) { optional.push_back(field.optional); });
+        return optional;
+    }
 
     // The shared JSON reader and writer of this record, built once.
     static const std::shared_ptr<const JsonCodec>& codec() { return RecordJson<Derived>::codec(); }

@@ -29,6 +29,7 @@ template <class R>
 class RecordCodec final : public JsonCodec {
 public:
     using JsonCodec::JsonCodec;
+    const TypeInfo& type() const override { return RecordJson<R>::codecType(); }
     void write(JsonWriter& writer, const Object& value) const override {
         static_cast<const R&>(value).writeJson(writer);
     }
@@ -143,9 +144,15 @@ void RecordJson<R>::write(JsonWriter& writer, const R& record) {
 
 template <class R>
 const std::shared_ptr<const JsonCodec>& RecordJson<R>::codec() {
-    static const std::shared_ptr<const JsonCodec> instance =
-        std::make_shared<const RecordCodec<R>>(FieldLayout(std::string(R::kQualifiedName), R::jsonKeys()));
+    static const std::shared_ptr<const JsonCodec> instance = std::make_shared<const RecordCodec<R>>(
+        FieldLayout(std::string(R::kQualifiedName), R::jsonKeys(), R::optionalKeys()));
     return instance;
+}
+
+template <class R>
+const TypeInfo& RecordJson<R>::codecType() {
+    static const TypeInfo type{std::string(R::kQualifiedName) + ".JsonCodec", {&JsonCodec::staticType()}};
+    return type;
 }
 
 }  // namespace com::kurno::sync::util

@@ -14,7 +14,8 @@ namespace com::kurno::sync::data::settings {
 // The news feed's region, area and categories: the value of the NEWS_SETTINGS_JSON setting,
 // which travels as this record's JSON text. Every key is required on reading; the three texts
 // may be null.
-class NewsSettings final : public util::Record<NewsSettings> {
+// Not final: the C interface derives a record that keeps the very list a host built it from.
+class NewsSettings : public util::Record<NewsSettings> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.settings.NewsSettings";
 

@@ -9,7 +9,8 @@
 namespace com::kurno::sync::data::synchronization {
 
 // The outcome of one sync request: one result per synchronizer run, in the order of the runs.
-class SyncResult final : public util::Record<SyncResult> {
+// Not final: the C interface derives a record that keeps the very list a host built it from.
+class SyncResult : public util::Record<SyncResult> {
 public:
     static constexpr std::string_view kQualifiedName = "com.kurno.sync.data.synchronization.SyncResult";
 
