@@ -8,12 +8,16 @@ namespace {
 class TableHostHandles final : public impl::HostHandles {
 public:
     void* newFillableList() override { return newHandle(std::make_shared<const ListObject>(true)); }
-    std::vector<ObjectRef> filledElements(void* list) override { return as<ListObject>(objectOf(list))->elements(); }
+    std::vector<ObjectRef> filledElements(void* list) override {
+        return as<ListObject>(objectOf(list))->elements();
+    }
     void* handleOfList(std::vector<ObjectRef> elements) override {
         if (elements.empty()) return newHandle(sharedEmptyList());
         return newHandle(std::make_shared<const ListObject>(false, std::move(elements)));
     }
-    void* handleOfText(std::string text) override { return newHandle(std::make_shared<const TextObject>(std::move(text))); }
+    void* handleOfText(std::string text) override {
+        return newHandle(std::make_shared<const TextObject>(std::move(text)));
+    }
     void release(void* handle) noexcept override { releaseHandle(handle); }
     void aroundHostCall(const std::function<void()>& call) override {
         const HostCallScope scope;
@@ -28,28 +32,30 @@ std::shared_ptr<impl::HostHandles> tableHostHandles() {
     return handles;
 }
 
-ObjectRef newClientDataProvider(void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd, void* getHistoryCImpl,
-                                void* getHistoryCImplUd, void* getTabsCImpl, void* getTabsCImplUd,
-                                void* getAllPasswordsCImpl, void* getAllPasswordsCImplUd) {
+ObjectRef newClientDataProvider(void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd,
+                                void* getHistoryCImpl, void* getHistoryCImplUd, void* getTabsCImpl,
+                                void* getTabsCImplUd, void* getAllPasswordsCImpl,
+                                void* getAllPasswordsCImplUd) {
     return std::make_shared<const impl::ClientDataProviderImpl>(
         tableHostHandles(), getAllBookmarksCImpl, getAllBookmarksCImplUd, getHistoryCImpl, getHistoryCImplUd,
         getTabsCImpl, getTabsCImplUd, getAllPasswordsCImpl, getAllPasswordsCImplUd);
 }
 
 ObjectRef newClientLogger(void* onLogEventCImpl, void* onLogEventCImplUd) {
-    return std::make_shared<const impl::ClientLoggerImpl>(tableHostHandles(), onLogEventCImpl, onLogEventCImplUd);
+    return std::make_shared<const impl::ClientLoggerImpl>(tableHostHandles(), onLogEventCImpl,
+                                                          onLogEventCImplUd);
 }
 
 ObjectRef newClientSettings() {
     return std::make_shared<const impl::ClientSettingsImpl>();
 }
 
-ObjectRef newProfileInfoProvider(void* getProfileIdCImpl, void* getProfileIdCImplUd, void* getProfileTokenCImpl,
-                                 void* getProfileTokenCImplUd, void* getDeviceIdCImpl, void* getDeviceIdCImplUd) {
-    return std::make_shared<const impl::ProfileInfoProviderImpl>(tableHostHandles(), getProfileIdCImpl,
-                                                                 getProfileIdCImplUd, getProfileTokenCImpl,
-                                                                 getProfileTokenCImplUd, getDeviceIdCImpl,
-                                                                 getDeviceIdCImplUd);
+ObjectRef newProfileInfoProvider(void* getProfileIdCImpl, void* getProfileIdCImplUd,
+                                 void* getProfileTokenCImpl, void* getProfileTokenCImplUd,
+                                 void* getDeviceIdCImpl, void* getDeviceIdCImplUd) {
+    return std::make_shared<const impl::ProfileInfoProviderImpl>(
+        tableHostHandles(), getProfileIdCImpl, getProfileIdCImplUd, getProfileTokenCImpl,
+        getProfileTokenCImplUd, getDeviceIdCImpl, getDeviceIdCImplUd);
 }
 
 ObjectRef newSyncActionsPerformer(void* applyBookmarkActionsCImpl, void* applyBookmarkActionsCImplUd,

@@ -24,13 +24,15 @@ namespace com::kurno::sync::capi {
 // How those objects hand the host handles: the table's own handles, lists and texts.
 std::shared_ptr<impl::HostHandles> tableHostHandles();
 
-ObjectRef newClientDataProvider(void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd, void* getHistoryCImpl,
-                                void* getHistoryCImplUd, void* getTabsCImpl, void* getTabsCImplUd,
-                                void* getAllPasswordsCImpl, void* getAllPasswordsCImplUd);
+ObjectRef newClientDataProvider(void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd,
+                                void* getHistoryCImpl, void* getHistoryCImplUd, void* getTabsCImpl,
+                                void* getTabsCImplUd, void* getAllPasswordsCImpl,
+                                void* getAllPasswordsCImplUd);
 ObjectRef newClientLogger(void* onLogEventCImpl, void* onLogEventCImplUd);
 ObjectRef newClientSettings();
-ObjectRef newProfileInfoProvider(void* getProfileIdCImpl, void* getProfileIdCImplUd, void* getProfileTokenCImpl,
-                                 void* getProfileTokenCImplUd, void* getDeviceIdCImpl, void* getDeviceIdCImplUd);
+ObjectRef newProfileInfoProvider(void* getProfileIdCImpl, void* getProfileIdCImplUd,
+                                 void* getProfileTokenCImpl, void* getProfileTokenCImplUd,
+                                 void* getDeviceIdCImpl, void* getDeviceIdCImplUd);
 ObjectRef newSyncActionsPerformer(void* applyBookmarkActionsCImpl, void* applyBookmarkActionsCImplUd,
                                   void* applyHistoryActionsCImpl, void* applyHistoryActionsCImplUd,
                                   void* applyPasswordActionsCImpl, void* applyPasswordActionsCImplUd);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/table_test_support.h"
 #include "sync/capi/host_backed_bindings.h"
+#include "sync/capi/table_test_support.h"
 #include "sync/client/log_level.h"
 #include "sync/impl/remote_devices_manager.h"
 #include "testing/host/scoped_logger.h"
@@ -116,18 +116,18 @@ TEST(HostBackedProvider, TheLimitReachesTheHostAndEveryAddedRecordComesBackInOrd
     for (const auto& [what, limit, added] : cases) {
         Host host;
         host.uuidsToAdd = added;
-        const Owned provider(kImpl().ClientDataProviderImpl.create(nullptr, nullptr, cFunction(&fillHistory), &host,
-                                                                   cFunction(&fillTabs), &host, nullptr, nullptr));
+        const Owned provider(kImpl().ClientDataProviderImpl.create(
+            nullptr, nullptr, cFunction(&fillHistory), &host, cFunction(&fillTabs), &host, nullptr, nullptr));
         using Provider = libkurnosync_kref_com_kurno_sync_impl_ClientDataProviderImpl;
         const Owned history(kImpl().ClientDataProviderImpl.getHistory(provider.as<Provider>(), limit));
         EXPECT_EQ(host.limitSeen, limit) << what;
-        EXPECT_EQ(uuidsOf(history.ref(),
-                          [](void* ref) { return kData().entity.History.get_uuid({ref}); }),
+        EXPECT_EQ(uuidsOf(history.ref(), [](void* ref) { return kData().entity.History.get_uuid({ref}); }),
                   added)
             << what;
         const Owned tabs(kImpl().ClientDataProviderImpl.getTabs(provider.as<Provider>(), limit));
         EXPECT_EQ(host.calls, 2) << what;
-        EXPECT_EQ(uuidsOf(tabs.ref(), [](void* ref) { return kData().entity.Tab.get_uuid({ref}); }), added) << what;
+        EXPECT_EQ(uuidsOf(tabs.ref(), [](void* ref) { return kData().entity.Tab.get_uuid({ref}); }), added)
+            << what;
     }
 }
 
@@ -135,9 +135,9 @@ TEST(HostBackedProvider, TheLimitReachesTheHostAndEveryAddedRecordComesBackInOrd
 // answer is the shared one, which nobody can add to.
 TEST(HostBackedProvider, WebsiteMembersCallNoHostAndTheirListTakesNoAdditions) {
     Host host;
-    const Owned provider(kImpl().ClientDataProviderImpl.create(cFunction(&fillNothing), &host, cFunction(&fillHistory),
-                                                               &host, cFunction(&fillTabs), &host,
-                                                               cFunction(&fillNothing), &host));
+    const Owned provider(
+        kImpl().ClientDataProviderImpl.create(cFunction(&fillNothing), &host, cFunction(&fillHistory), &host,
+                                              cFunction(&fillTabs), &host, cFunction(&fillNothing), &host));
     using Provider = libkurnosync_kref_com_kurno_sync_impl_ClientDataProviderImpl;
     const Owned http(kImpl().ClientDataProviderImpl.getAllAllowedHttpWebsites(provider.as<Provider>()));
     const Owned popup(kImpl().ClientDataProviderImpl.getAllAllowedPopupWebsites(provider.as<Provider>()));
@@ -206,12 +206,13 @@ TEST(HostBackedPerformer, TheAnswerByteDecidesAndAnEmptyListStillReachesTheHost)
                                                                       cFunction(&applyActions), &host));
         using Performer = libkurnosync_kref_com_kurno_sync_impl_SyncActionsPerformerImpl;
         const Owned empty(kUtil().newList());
-        EXPECT_EQ(kImpl().SyncActionsPerformerImpl.applyHistoryActions(performer.as<Performer>(), {empty.ref()}),
-                  applied)
+        EXPECT_EQ(
+            kImpl().SyncActionsPerformerImpl.applyHistoryActions(performer.as<Performer>(), {empty.ref()}),
+            applied)
             << int{answer};
         EXPECT_EQ(host.actionsSeen, 0);
-        EXPECT_FALSE(kImpl().SyncActionsPerformerImpl.applyAllowedHttpWebsitesActions(performer.as<Performer>(),
-                                                                                     {empty.ref()}));
+        EXPECT_FALSE(kImpl().SyncActionsPerformerImpl.applyAllowedHttpWebsitesActions(
+            performer.as<Performer>(), {empty.ref()}));
         EXPECT_EQ(host.calls, 1) << int{answer};
     }
 }
@@ -219,9 +220,8 @@ TEST(HostBackedPerformer, TheAnswerByteDecidesAndAnEmptyListStillReachesTheHost)
 TEST(HostBackedProfile, AnswersAreAskedEveryTimeAndCopied) {
     Host host;
     host.textAnswers = {"token", "", "device"};
-    const Owned profile(kImpl().ProfileInfoProviderImpl.create(cFunction(&answerProfileId), &host,
-                                                               cFunction(&answerText), &host, cFunction(&answerText),
-                                                               &host));
+    const Owned profile(kImpl().ProfileInfoProviderImpl.create(
+        cFunction(&answerProfileId), &host, cFunction(&answerText), &host, cFunction(&answerText), &host));
     using Profile = libkurnosync_kref_com_kurno_sync_impl_ProfileInfoProviderImpl;
     EXPECT_EQ(take(kImpl().ProfileInfoProviderImpl.getProfileToken(profile.as<Profile>())), "token");
     EXPECT_EQ(take(kImpl().ProfileInfoProviderImpl.getProfileToken(profile.as<Profile>())), "");
@@ -247,7 +247,8 @@ TEST(HostBackedObjects, ABrokenHostAnswerFailsTheOperationAndTheNextGoodOneWorks
                                                                nullptr, &host, nullptr, &host));
     const Owned profile(kImpl().ProfileInfoProviderImpl.create(nullptr, &profileHost, cFunction(&answerText),
                                                                &profileHost, nullptr, &profileHost));
-    const Owned performer(kImpl().SyncActionsPerformerImpl.create(nullptr, &host, nullptr, &host, nullptr, &host));
+    const Owned performer(
+        kImpl().SyncActionsPerformerImpl.create(nullptr, &host, nullptr, &host, nullptr, &host));
     const Owned logger(kImpl().ClientLoggerImpl.create(nullptr, &host));
     const Owned empty(kUtil().newList());
     const Owned info(api().root.com.kurno.sync.client.LogLevel.INFO());
@@ -255,29 +256,39 @@ TEST(HostBackedObjects, ABrokenHostAnswerFailsTheOperationAndTheNextGoodOneWorks
         const char* what;
         std::function<bool()> failsWithItsValue;
         const char* member;
+        const char* reason;
     };
     const std::string impl = "root.com.kurno.sync.impl.";
     const Case cases[] = {
         {"NULL bookmarks function",
-         [&] { return Owned(kImpl().ClientDataProviderImpl.getAllBookmarks(provider.as<Provider>())).ref() == nullptr; },
-         "ClientDataProviderImpl.getAllBookmarks"},
+         [&] {
+             return Owned(kImpl().ClientDataProviderImpl.getAllBookmarks(provider.as<Provider>())).ref() ==
+                    nullptr;
+         },
+         "ClientDataProviderImpl.getAllBookmarks", "getAllBookmarksCImpl is NULL"},
         {"a tab added to the history",
-         [&] { return Owned(kImpl().ClientDataProviderImpl.getHistory(provider.as<Provider>(), 5)).ref() == nullptr; },
-         "ClientDataProviderImpl.getHistory"},
+         [&] {
+             return Owned(kImpl().ClientDataProviderImpl.getHistory(provider.as<Provider>(), 5)).ref() ==
+                    nullptr;
+         },
+         "ClientDataProviderImpl.getHistory", "com.kurno.sync.data.entity.History is expected"},
         {"NULL token",
-         [&] { return take(kImpl().ProfileInfoProviderImpl.getProfileToken(profile.as<Profile>())) == "<NULL>"; },
-         "ProfileInfoProviderImpl.getProfileToken"},
+         [&] {
+             return take(kImpl().ProfileInfoProviderImpl.getProfileToken(profile.as<Profile>())) == "<NULL>";
+         },
+         "ProfileInfoProviderImpl.getProfileToken", "getProfileTokenCImpl answered NULL"},
         {"NULL device id function",
          [&] { return take(kImpl().ProfileInfoProviderImpl.getDeviceId(profile.as<Profile>())) == "<NULL>"; },
-         "ProfileInfoProviderImpl.getDeviceId"},
+         "ProfileInfoProviderImpl.getDeviceId", "getDeviceIdCImpl is NULL"},
         {"NULL profile id function",
          [&] { return kImpl().ProfileInfoProviderImpl.getProfileId(profile.as<Profile>()) == 0; },
-         "ProfileInfoProviderImpl.getProfileId"},
+         "ProfileInfoProviderImpl.getProfileId", "getProfileIdCImpl is NULL"},
         {"NULL applier",
          [&] {
-             return !kImpl().SyncActionsPerformerImpl.applyPasswordActions(performer.as<Performer>(), {empty.ref()});
+             return !kImpl().SyncActionsPerformerImpl.applyPasswordActions(performer.as<Performer>(),
+                                                                           {empty.ref()});
          },
-         "SyncActionsPerformerImpl.applyPasswordActions"},
+         "SyncActionsPerformerImpl.applyPasswordActions", "applyPasswordActionsCImpl is NULL"},
         {"a list of texts given as actions",
          [&] {
              const Owned text(kUtil().stringToObject("x"));
@@ -286,23 +297,25 @@ TEST(HostBackedObjects, ABrokenHostAnswerFailsTheOperationAndTheNextGoodOneWorks
              const Owned good(kImpl().SyncActionsPerformerImpl.create(cFunction(&applyActions), &host,
                                                                       cFunction(&applyActions), &host,
                                                                       cFunction(&applyActions), &host));
-             return !kImpl().SyncActionsPerformerImpl.applyBookmarkActions(good.as<Performer>(), {list.ref()});
+             return !kImpl().SyncActionsPerformerImpl.applyBookmarkActions(good.as<Performer>(),
+                                                                           {list.ref()});
          },
-         "SyncActionsPerformerImpl.applyBookmarkActions"},
+         "SyncActionsPerformerImpl.applyBookmarkActions", "BookmarkSyncAction is expected"},
         {"NULL log function",
          [&] {
              kImpl().ClientLoggerImpl.onLogEvent(logger.as<Logger>(), {info.ref()}, "m");
              return true;
          },
-         "ClientLoggerImpl.onLogEvent"},
+         "ClientLoggerImpl.onLogEvent", "onLogEventCImpl is NULL"},
     };
-    for (const auto& [what, failsWithItsValue, member] : cases) {
+    for (const auto& [what, failsWithItsValue, member, reason] : cases) {
         ::kurno::testing::ScopedLogger logs;
         EXPECT_TRUE(failsWithItsValue()) << what;
         ASSERT_EQ(logs.recorder().events().size(), 1U) << what;
         const auto& event = logs.recorder().events().front();
         EXPECT_EQ(event.level, LogLevel::ERROR) << what;
         EXPECT_EQ(event.message.rfind(impl + member + " failed: ", 0), 0U) << what << ": " << event.message;
+        EXPECT_NE(event.message.find(reason), std::string::npos) << what << ": " << event.message;
     }
     EXPECT_EQ(host.calls, 1);  // the history filled once; no applier called
     EXPECT_EQ(profileHost.calls, 1);

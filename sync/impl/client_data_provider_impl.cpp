@@ -4,9 +4,10 @@
 
 namespace com::kurno::sync::impl {
 
-ClientDataProviderImpl::ClientDataProviderImpl(std::shared_ptr<HostHandles> handles, void* getAllBookmarksCImpl,
-                                               void* getAllBookmarksCImplUd, void* getHistoryCImpl,
-                                               void* getHistoryCImplUd, void* getTabsCImpl, void* getTabsCImplUd,
+ClientDataProviderImpl::ClientDataProviderImpl(std::shared_ptr<HostHandles> handles,
+                                               void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd,
+                                               void* getHistoryCImpl, void* getHistoryCImplUd,
+                                               void* getTabsCImpl, void* getTabsCImplUd,
                                                void* getAllPasswordsCImpl, void* getAllPasswordsCImplUd)
     : handles_(std::move(handles)),
       getAllBookmarksCImpl_("getAllBookmarksCImpl", getAllBookmarksCImpl, getAllBookmarksCImplUd),

@@ -32,14 +32,18 @@ public:
     bool orientationLockEnabled() const override { return false; }
     bool personalizedAdsEnabled() const override { return false; }
     bool saveMediaProgressEnabled() const override { return false; }
-    data::settings::SearchEngine searchEngine() const override { return data::settings::SearchEngine::KURNO_FIND; }
+    data::settings::SearchEngine searchEngine() const override {
+        return data::settings::SearchEngine::KURNO_FIND;
+    }
     bool searchSuggestionsEnabled() const override { return false; }
     bool showHeadlinesOnlyEnabled() const override { return false; }
     bool showMediaProgressEnabled() const override { return false; }
     bool showNewsFeedEnabled() const override { return false; }
     bool showQrScannedEnabled() const override { return false; }
     bool showSpeedDialOnStartEnabled() const override { return false; }
-    data::settings::SpeedDialTheme speedDialTheme() const override { return data::settings::SpeedDialTheme::KURNO; }
+    data::settings::SpeedDialTheme speedDialTheme() const override {
+        return data::settings::SpeedDialTheme::KURNO;
+    }
     bool startVrAutomaticallyEnabled() const override { return false; }
     bool suggestMusicDownloadEnabled() const override { return false; }
     bool useKurnoWebVideoPlayerEnabled() const override { return false; }
@@ -76,7 +80,9 @@ public:
     void setUseKurnoWebVideoPlayerEnabled(bool /*value*/) override {}
     void setUxImprovementProgramEnabled(bool /*value*/) override {}
 
-    std::vector<data::settings::SettingKey> getUnsupportedSettingKeys() const override { return unsupportedSettingKeys_; }
+    std::vector<data::settings::SettingKey> getUnsupportedSettingKeys() const override {
+        return unsupportedSettingKeys_;
+    }
 
 private:
     std::vector<data::settings::SettingKey> unsupportedSettingKeys_;

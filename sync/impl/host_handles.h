@@ -98,8 +98,8 @@ std::vector<R> recordsOf(const std::vector<ObjectRef>& elements, std::string_vie
         const auto* record = dynamic_cast<const R*>(element.get());
         if (record == nullptr) {
             throw HostFailure(std::string(operation) + ": the host added " +
-                              (element ? element->type().qualifiedName() : std::string("null")) +
-                              " where " + R::staticType().qualifiedName() + " is expected");
+                              (element ? element->type().qualifiedName() : std::string("null")) + " where " +
+                              R::staticType().qualifiedName() + " is expected");
         }
         records.push_back(*record);
     }

@@ -4,10 +4,10 @@
 
 namespace com::kurno::sync::impl {
 
-ProfileInfoProviderImpl::ProfileInfoProviderImpl(std::shared_ptr<HostHandles> handles, void* getProfileIdCImpl,
-                                                 void* getProfileIdCImplUd, void* getProfileTokenCImpl,
-                                                 void* getProfileTokenCImplUd, void* getDeviceIdCImpl,
-                                                 void* getDeviceIdCImplUd)
+ProfileInfoProviderImpl::ProfileInfoProviderImpl(std::shared_ptr<HostHandles> handles,
+                                                 void* getProfileIdCImpl, void* getProfileIdCImplUd,
+                                                 void* getProfileTokenCImpl, void* getProfileTokenCImplUd,
+                                                 void* getDeviceIdCImpl, void* getDeviceIdCImplUd)
     : handles_(std::move(handles)),
       getProfileIdCImpl_("getProfileIdCImpl", getProfileIdCImpl, getProfileIdCImplUd),
       getProfileTokenCImpl_("getProfileTokenCImpl", getProfileTokenCImpl, getProfileTokenCImplUd),

@@ -19,8 +19,8 @@ public:
     using GetText = const char* (*)(void* userData);
 
     ProfileInfoProviderImpl(std::shared_ptr<HostHandles> handles, void* getProfileIdCImpl,
-                            void* getProfileIdCImplUd, void* getProfileTokenCImpl, void* getProfileTokenCImplUd,
-                            void* getDeviceIdCImpl, void* getDeviceIdCImplUd);
+                            void* getProfileIdCImplUd, void* getProfileTokenCImpl,
+                            void* getProfileTokenCImplUd, void* getDeviceIdCImpl, void* getDeviceIdCImplUd);
 
     std::string getDeviceId() override { return textOf(getDeviceIdCImpl_); }
     int64_t getProfileId() override { return getProfileIdCImpl_.call(*handles_); }

@@ -4,7 +4,8 @@
 
 namespace com::kurno::sync::impl {
 
-RemoteDevicesManager::RemoteDevicesManager(std::shared_ptr<HostHandles> handles, void* onRemoteDevicesUpdatedCImpl,
+RemoteDevicesManager::RemoteDevicesManager(std::shared_ptr<HostHandles> handles,
+                                           void* onRemoteDevicesUpdatedCImpl,
                                            void* onRemoteDevicesUpdatedCImplUd)
     : handles_(std::move(handles)),
       onRemoteDevicesUpdatedCImpl_("onRemoteDevicesUpdatedCImpl", onRemoteDevicesUpdatedCImpl,

@@ -19,7 +19,9 @@ public:
     RemoteDevicesManager(std::shared_ptr<HostHandles> handles, void* onRemoteDevicesUpdatedCImpl,
                          void* onRemoteDevicesUpdatedCImplUd);
 
-    const std::optional<std::vector<data::entity::RemoteDevice>>& remoteDevices() const { return remoteDevices_; }
+    const std::optional<std::vector<data::entity::RemoteDevice>>& remoteDevices() const {
+        return remoteDevices_;
+    }
     // Stores the value, then pushes it; an absent value reaches the host as an empty list.
     void setRemoteDevices(std::optional<std::vector<data::entity::RemoteDevice>> devices);
 
