@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "sync/data/provider/remote_tabs_updated_listener.h"
+#include "sync/impl/host_handles.h"
+
+namespace com::kurno::sync::impl {
+
+// Keeps the other devices of the profile with their open tabs, and pushes each new value to the host.
+class RemoteDevicesManager final : public data::provider::RemoteTabsUpdatedListener {
+public:
+    KURNO_OBJECT_TYPE("com.kurno.sync.impl.RemoteDevicesManager", data::provider::RemoteTabsUpdatedListener)
+
+    using DevicesUpdated = void (*)(void* userData, void* devices);
+
+    RemoteDevicesManager(std::shared_ptr<HostHandles> handles, void* onRemoteDevicesUpdatedCImpl,
+                         void* onRemoteDevicesUpdatedCImplUd);
+
+    const std::optional<std::vector<data::entity::RemoteDevice>>& remoteDevices() const {
+        return remoteDevices_;
+    }
+    // Stores the value, then pushes it; an absent value reaches the host as an empty list.
+    void setRemoteDevices(std::optional<std::vector<data::entity::RemoteDevice>> devices);
+
+    void onRemoteTabsUpdated(std::vector<data::entity::RemoteDevice> devices) override;
+
+private:
+    std::shared_ptr<HostHandles> handles_;
+    HostFunction<DevicesUpdated> onRemoteDevicesUpdatedCImpl_;
+    std::optional<std::vector<data::entity::RemoteDevice>> remoteDevices_;
+};
+
+}  // namespace com::kurno::sync::impl
