@@ -124,6 +124,8 @@ function(kurno_add_gtest name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # After the build type's flags, so that an -O here wins over theirs.
+  target_compile_options(${name} PRIVATE ${KURNO_TEST_COMPILE_OPTIONS})
   # The programs with threaded tests, for a build that runs nothing else (the ThreadSanitizer stage).
   if(NOT TARGET kurno_thread_test_programs)
     add_custom_target(kurno_thread_test_programs)
