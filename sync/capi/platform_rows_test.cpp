@@ -235,6 +235,19 @@ TEST(TimeRows, AClockHandleOutlivesItsThreadAndActsOnItsOwnClock) {
     EXPECT_TRUE(logs.recorder().saw(LogLevel::WARNING, kLowPrecision));
 }
 
+// A source that answers no time fails the reading, with one ERROR line, and the process goes on.
+TEST(TimeRows, ASourceAnsweringNothingFailsTheReading) {
+    std::thread([] {
+        const Owned clock(kPlatform().Time._instance());
+        const Owned silent(function0([] { return ObjectRef(); }));
+        kPlatform().Time.setTimeSource(clock.as<Clock>(), {silent.ref()});
+        ScopedLogger logs;
+        EXPECT_EQ(kPlatform().Time.getCurrentUtcTimeMillis(clock.as<Clock>()), 0);
+        ASSERT_EQ(logs.recorder().events().size(), 1U);
+        EXPECT_EQ(logs.recorder().events()[0].level, LogLevel::ERROR);
+    }).join();
+}
+
 // ---- HTTP client
 
 struct Reply {
