@@ -20,6 +20,8 @@
 // the objects a host builds from its C functions, and any other implementation a host holds.
 namespace com::kurno::sync::capi {
 namespace {
+// Named, so that a unity build can put this file beside the other tests of the table.
+namespace client_interface_rows {
 
 using namespace test_support;
 using client::LogLevel;
@@ -284,5 +286,6 @@ TEST(ClientInterfaceRows, AReceiverThatIsNotTheInterfacesFailsTheEntry) {
               std::string::npos);
 }
 
+}  // namespace client_interface_rows
 }  // namespace
 }  // namespace com::kurno::sync::capi

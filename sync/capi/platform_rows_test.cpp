@@ -21,6 +21,8 @@
 // The endpoint, the cipher bridge, the clock and the HTTP client, called through the table.
 namespace com::kurno::sync::capi {
 namespace {
+// Named, so that a unity build can put this file beside the other tests of the table.
+namespace platform_rows {
 
 using namespace test_support;
 using client::LogLevel;
@@ -316,5 +318,6 @@ TEST_F(HttpClientRows, AnUnreachableServerAnswersAnErrorWithCodeMinusOneAndNoBod
     }
 }
 
+}  // namespace platform_rows
 }  // namespace
 }  // namespace com::kurno::sync::capi
