@@ -238,7 +238,7 @@ TEST(TimeRows, AClockHandleOutlivesItsThreadAndActsOnItsOwnClock) {
 }
 
 // A source that answers no time fails the reading, with one ERROR line, and the process goes on.
-TEST(TimeRows, ASourceAnsweringNothingFailsTheReading) {
+TEST(TimeRows, AThreadsSourceAnsweringNothingFailsTheReading) {
     std::thread([] {
         const Owned clock(kPlatform().Time._instance());
         const Owned silent(function0([] { return ObjectRef(); }));
@@ -276,7 +276,7 @@ Reply readReply(libkurnosync_kref_com_kurno_sync_util_http_HttpResponse response
 
 using HttpClient = libkurnosync_kref_com_kurno_sync_platform_PlatformHttpClient;
 
-class HttpClientRows : public ::testing::Test {
+class PlatformHttpClientRows : public ::testing::Test {
 protected:
     std::string url() const { return server.baseUrl() + "/profile_check_encryption"; }
 
@@ -285,7 +285,7 @@ protected:
     Owned client{newHandle(server.client())};
 };
 
-TEST_F(HttpClientRows, AReplyIsDecodedWholeAcrossChunksWhateverItsStatus) {
+TEST_F(PlatformHttpClientRows, AReplyIsDecodedWholeAcrossChunksWhateverItsStatus) {
     // Large enough for many chunks; the odd prefix puts chunk boundaries inside characters.
     std::string text = "x";
     for (int i = 0; i < 20000; ++i)
@@ -303,7 +303,7 @@ TEST_F(HttpClientRows, AReplyIsDecodedWholeAcrossChunksWhateverItsStatus) {
     EXPECT_EQ(got.errorCode, 0);
 }
 
-TEST_F(HttpClientRows, AnUnreachableServerAnswersAnErrorWithCodeMinusOneAndNoBody) {
+TEST_F(PlatformHttpClientRows, AnUnreachableServerAnswersAnErrorWithCodeMinusOneAndNoBody) {
     const std::string closed = url();
     server.server().stop();
     const Owned shared(kPlatform().PlatformHttpClient._instance());
