@@ -4,8 +4,12 @@
 
 #include "sync/capi/adapter_bindings.h"
 #include "sync/capi/carried_object.h"
+#include "sync/capi/client_interface_bindings.h"
+#include "sync/capi/clock_bindings.h"
 #include "sync/capi/codec_bindings.h"
 #include "sync/capi/data_bindings.h"
+#include "sync/capi/encrypter_bindings.h"
+#include "sync/capi/endpoint_bindings.h"
 #include "sync/capi/entry_frame.h"
 #include "sync/capi/host_backed_bindings.h"
 #include "sync/capi/kept_list_records.h"

@@ -1,7 +1,5 @@
 #include "sync/platform/platform_encrypter.h"
 
-#include <optional>
-
 #include "sync/data/model/text.h"
 
 namespace com::kurno::sync::platform {
@@ -11,6 +9,26 @@ template <class Pointer>
 void requireSet(Pointer pointer, const char* property) {
     if (pointer == nullptr) throw PlatformEncrypter::UnsetPropertyException(property);
 }
+
+// Checked before the host is called: a result the library could not read or give back would
+// otherwise stay in the host's hands for good.
+void requireResultHandling(ReadStringFunction readString, FreeStringFunction freeString) {
+    requireSet(readString, "readStringCImpl");
+    requireSet(freeString, "freeStringCImpl");
+}
+
+// Gives a result back to the host once, on every way out of reading it.
+class ResultRelease {
+public:
+    ResultRelease(void* result, FreeStringFunction freeString) : result_(result), freeString_(freeString) {}
+    ~ResultRelease() { freeString_(result_); }
+    ResultRelease(const ResultRelease&) = delete;
+    ResultRelease& operator=(const ResultRelease&) = delete;
+
+private:
+    void* result_;
+    FreeStringFunction freeString_;
+};
 
 }  // namespace
 
@@ -57,6 +75,7 @@ std::string PlatformEncrypter::decrypt(const std::string& cipherText, const std:
 std::string PlatformEncrypter::generatePublicKey(const std::string& privateKey) const {
     requireSet(generatePublicKeyCImpl_, "generatePublicKeyCImpl");
     requireSet(generatePublicKeyCImplUd_, "generatePublicKeyCImplUd");
+    requireResultHandling(readStringCImpl_, freeStringCImpl_);
     // The host gets its own NUL-terminated copies, made for the call (std::string keeps the NUL).
     const std::string privateKeyCopy = privateKey;
     void* result = generatePublicKeyCImpl_(generatePublicKeyCImplUd_, privateKeyCopy.c_str());
@@ -67,6 +86,7 @@ std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string&
                                       const std::string& privateKey, const std::string& publicKey) const {
     requireSet(host.function, host.functionName);
     requireSet(host.userData, host.userDataName);
+    requireResultHandling(readStringCImpl_, freeStringCImpl_);
     void* result = nullptr;
     {
         const std::string textCopy = text;
@@ -79,15 +99,11 @@ std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string&
 }
 
 std::string PlatformEncrypter::readAndRelease(void* result, const char* operation) const {
-    requireSet(readStringCImpl_, "readStringCImpl");
+    const ResultRelease release(result, freeStringCImpl_);
     const char* text = readStringCImpl_(result);
-    // Copied (and decoded) before the host may free what it pointed to.
-    std::optional<std::string> decoded;
-    if (text != nullptr) decoded = util::sanitizeUtf8(text);
-    requireSet(freeStringCImpl_, "freeStringCImpl");
-    freeStringCImpl_(result);
-    if (!decoded) throw NoResultException(operation);
-    return *decoded;
+    if (text == nullptr) throw NoResultException(operation);
+    // The copy (decoded) is made before the release runs and the host frees what text points to.
+    return util::sanitizeUtf8(text);
 }
 
 }  // namespace com::kurno::sync::platform
