@@ -1,6 +1,8 @@
 #include "sync/capi/merge_bindings.h"
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,18 +22,23 @@ namespace {
 using merge::MergedNode;
 using State = MergedNode::MergeState;
 
+using data::entity::Bookmark;
+
 // The list keeps its bookmarks alive for the entry, so the merge may read them where they are.
-std::vector<const data::entity::Bookmark*> bookmarksIn(const ObjectRef& list) {
+// A bookmark's class is final: its exact type is the whole test, far cheaper per element than
+// a cast that searches the class graph.
+static_assert(std::is_final_v<Bookmark>);
+std::vector<const Bookmark*> bookmarksIn(const ObjectRef& list) {
     const auto& elements = as<ListObject>(list)->elements();
-    std::vector<const data::entity::Bookmark*> bookmarks;
+    std::vector<const Bookmark*> bookmarks;
     bookmarks.reserve(elements.size());
     for (const auto& element : elements) {
-        const auto* bookmark = dynamic_cast<const data::entity::Bookmark*>(element.get());
-        if (bookmark == nullptr) {
+        const util::Object* object = element.get();
+        if (object == nullptr || typeid(*object) != typeid(Bookmark)) {
             throw PreconditionFailure("a list element that is not a " +
-                                      data::entity::Bookmark::staticType().qualifiedName());
+                                      Bookmark::staticType().qualifiedName());
         }
-        bookmarks.push_back(bookmark);
+        bookmarks.push_back(static_cast<const Bookmark*>(object));
     }
     return bookmarks;
 }
