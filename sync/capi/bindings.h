@@ -14,6 +14,7 @@
 #include "sync/capi/host_backed_bindings.h"
 #include "sync/capi/kept_list_records.h"
 #include "sync/capi/key_bindings.h"
+#include "sync/capi/merge_bindings.h"
 #include "sync/capi/platform_bindings.h"
 #include "sync/capi/record_bindings.h"
 #include "sync/capi/services.h"

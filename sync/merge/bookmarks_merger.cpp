@@ -39,6 +39,14 @@ int64_t ageOf(const Bookmark& bookmark, int64_t mergeTimeMs) {
                                 static_cast<uint64_t>(bookmark.updatedAtMs()));
 }
 
+const Bookmark& bookmarkOf(const Bookmark& bookmark) {
+    return bookmark;
+}
+
+const Bookmark& bookmarkOf(const Bookmark* bookmark) {
+    return *bookmark;
+}
+
 }  // namespace
 
 BookmarksMerger::BookmarksMerger() : BookmarksMerger(::dogear::linkedFunctions()) {}
@@ -58,6 +66,23 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
     const std::unordered_set<std::string>& receivedLocalUuids) const {
+    return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
+                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids);
+}
+
+std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
+    BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
+    const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const {
+    return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
+                      lastSyncTimeMs, {}, {});
+}
+
+template <class Bookmarks>
+std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeTrees(
+    const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
+    const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
+    int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+    const std::unordered_set<std::string>& receivedLocalUuids) const {
     // Held until the library has its result back (the result below is released first).
     const auto session = lockMergeSession();
     library_.init();
@@ -65,7 +90,8 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());
     const int64_t deletedChangedAfterMs = std::max(lastSyncTimeMs, seenUntilMs);
     const int64_t mergeTimeMs = platform::Time::instance()->getCurrentUtcTimeMillis();
-    for (const auto& bookmark : localBookmarks) {
+    for (const auto& element : localBookmarks) {
+        const Bookmark& bookmark = bookmarkOf(element);
         int64_t changedAfterMs = lastSyncTimeMs;
         if (receivedLocalUuids.contains(bookmark.uuid())) {
             changedAfterMs = std::numeric_limits<int64_t>::max();
@@ -74,7 +100,8 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
         }
         addBookmark(::dogear::Destination::DestinationLocal, bookmark, mergeTimeMs, changedAfterMs);
     }
-    for (const auto& bookmark : remoteBookmarks) {
+    for (const auto& element : remoteBookmarks) {
+        const Bookmark& bookmark = bookmarkOf(element);
         int64_t changedAfterMs = lastSyncTimeMs;
         if (deletedHere.contains(bookmark.uuid())) {
             changedAfterMs = deletedChangedAfterMs;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -51,8 +52,21 @@ public:
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
         const std::unordered_set<std::string>& unseenRemoteUuids = {},
         const std::unordered_set<std::string>& receivedLocalUuids = {}) const;
+    // The first merge above over bookmarks that the caller holds elsewhere (the C table's lists of
+    // shared records), read where they are instead of copied into a vector first.
+    using BookmarkRefs = std::span<const data::entity::Bookmark* const>;
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarksInPlace(
+        BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
+        BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+        int64_t lastSyncTimeMs) const;
 
 private:
+    template <class Bookmarks>
+    std::shared_ptr<BookmarksMergeResult> mergeTrees(
+        const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
+        const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+        int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+        const std::unordered_set<std::string>& receivedLocalUuids) const;
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,
                      int64_t mergeTimeMs, int64_t changedAfterMs) const;
 

@@ -107,6 +107,29 @@ TEST_F(BookmarksMergerTest, AddsBothTreesThenBothSidesDeletions) {
                        }));
 }
 
+// Bookmarks the caller holds elsewhere go to the library exactly as the same bookmarks in vectors.
+TEST_F(BookmarksMergerTest, BookmarksReadInPlaceGoToTheLibraryAsVectorsDo) {
+    const std::string root = data::ROOT_FOLDER_UUID;
+    const std::vector<Bookmark> local{item(root, std::nullopt, true, 1), item("f", root, true, 5'001),
+                                      item("b", "f", false, 4'000), item("gone-there", "f", false, 6'000)};
+    const std::vector<Bookmark> remote{item(root, std::nullopt, true, 1), item("r", root, false, 7'000),
+                                       item("gone-here", root, false, 1)};
+    merge(local, remote, 5'000, {"gone-here"}, {"gone-there"});
+    const auto fromVectors = calls();
+
+    FakeLibrary::calls.clear();
+    std::vector<const Bookmark*> localRefs, remoteRefs;
+    for (const auto& bookmark : local)
+        localRefs.push_back(&bookmark);
+    for (const auto& bookmark : remote)
+        remoteRefs.push_back(&bookmark);
+    const auto result =
+        BookmarksMerger(FakeLibrary::functions)
+            .mergeBookmarksInPlace(localRefs, {"gone-here"}, remoteRefs, {"gone-there"}, 5'000);
+    EXPECT_EQ(calls(), fromVectors);
+    EXPECT_EQ(result->root()->guid(), "root________");
+}
+
 // The host had seen every version of "seen" before deleting it; "unseen" changed after that, and
 // "kept", which the host did not delete, is judged by the last sync alone.
 TEST_F(BookmarksMergerTest, AServerVersionTheHostSawBeforeDeletingTheItemCountsAsUnchanged) {
