@@ -12,6 +12,8 @@ constexpr size_t kMaxBoundValues = 999;
 
 using Repository = data::repository::bookmarks::DeletedBookmarksRepository;
 
+}  // namespace
+
 std::vector<std::string> textsOf(const ObjectRef& list) {
     std::vector<std::string> texts;
     const auto& elements = as<ListObject>(list)->elements();
@@ -22,8 +24,6 @@ std::vector<std::string> textsOf(const ObjectRef& list) {
     }
     return texts;
 }
-
-}  // namespace
 
 ObjectRef syncDatabaseStatics() {
     static const ObjectRef statics = std::make_shared<const SyncDatabaseStatics>();

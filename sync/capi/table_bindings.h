@@ -59,6 +59,9 @@ void removeAllRows(const ObjectRef& self) {
     queriesBehind<Queries>(self).removeAll();
 }
 
+// The texts of a host's list, every element checked to be a text.
+std::vector<std::string> textsOf(const ObjectRef& list);
+
 // The texts of a host's collection of uuids, all checked before anything runs. One statement
 // binds them all, so a list past SQLite's limit of bound values is refused whole.
 std::vector<std::string> uuidsOf(const ObjectRef& collection);
