@@ -14,7 +14,8 @@
 #include "sync/synchronization/engine_test_support.h"
 #include "testing/cipher/test_cipher.h"
 
-namespace com::kurno::sync::capi {
+// Named, so that a unity build can put this file beside the others of the program.
+namespace com::kurno::sync::capi::engine_objects {
 namespace {
 
 using namespace test_support;
@@ -285,4 +286,4 @@ TEST(SyncManagerTabsDataManager, TheImportQueuesTheHostsTabsAndClearingEmptiesTh
 }
 
 }  // namespace
-}  // namespace com::kurno::sync::capi
+}  // namespace com::kurno::sync::capi::engine_objects

@@ -21,7 +21,8 @@
 #include "sync/synchronization/triggers/sync_trigger_listener.h"
 #include "testing/host/recording_logger.h"
 
-namespace com::kurno::sync::capi {
+// Named, so that a unity build can put this file beside the others of the program.
+namespace com::kurno::sync::capi::holder_objects {
 namespace {
 
 using namespace test_support;
@@ -532,4 +533,4 @@ TEST_F(BaseSyncManagerHolderTest, NullTriggersRunNothingAndTheLibraryMakesNoHold
 }
 
 }  // namespace
-}  // namespace com::kurno::sync::capi
+}  // namespace com::kurno::sync::capi::holder_objects
