@@ -9,6 +9,7 @@
 #include "sync/synchronization/entity_synchronizer.h"
 #include "sync/synchronization/setup/initial_setup_performer.h"
 #include "sync/synchronization/sync_manager_factory.h"
+#include "sync/synchronization/sync_manager_registry.h"
 
 namespace com::kurno::sync::synchronization {
 namespace {
@@ -17,8 +18,6 @@ using data::synchronization::EncryptionError;
 using data::synchronization::SyncResult;
 using data::synchronization::SyncScopeResult;
 using encryption::InternalEncryptionManagerImpl;
-
-thread_local std::shared_ptr<SyncManager> registeredInstance;
 
 // Stack traces of caught failures go to standard error, not to the host's logger.
 void printStackTrace(const std::exception& failure) {
@@ -43,17 +42,15 @@ SyncManager::IllegalStateException::IllegalStateException(const std::string& mes
 SyncManager::SyncManager(References references) : references_(std::move(references)) {}
 
 void SyncManager::init(SyncManagerFactory& factory, bool force) {
-    if (registeredInstance && !force) throw IllegalStateException("SyncManager is already initialized.");
-    registeredInstance = factory.createSyncManager();
+    SyncManagerRegistry::ofThisThread()->init(factory, force);
 }
 
 std::shared_ptr<SyncManager> SyncManager::getInstance() {
-    if (!registeredInstance) throw IllegalStateException("You must initialize SyncManager first.");
-    return registeredInstance;
+    return SyncManagerRegistry::ofThisThread()->getInstance();
 }
 
 void SyncManager::clearInstance() {
-    registeredInstance.reset();
+    SyncManagerRegistry::ofThisThread()->clearInstance();
 }
 
 SyncResult SyncManager::sync(const std::vector<SyncScope>& scopes) {

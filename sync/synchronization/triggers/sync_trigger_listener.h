@@ -5,8 +5,9 @@
 
 namespace com::kurno::sync::triggers {
 
-// Receives the reason for which a sync was asked.
-class SyncTriggerListener : public util::Object {
+// Receives the reason for which a sync was asked. Object is a virtual base: a holder implements
+// this beside the change receiver.
+class SyncTriggerListener : public virtual util::Object {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.triggers.SyncTriggerListener", util::Object)
 
