@@ -7,6 +7,7 @@
 #include "sync/capi/codec_bindings.h"
 #include "sync/capi/data_bindings.h"
 #include "sync/capi/entry_frame.h"
+#include "sync/capi/holder_bindings.h"
 #include "sync/capi/host_backed_bindings.h"
 #include "sync/capi/kept_list_records.h"
 #include "sync/capi/key_bindings.h"
