@@ -15,6 +15,8 @@
 #include "sync/capi/holder_bindings.h"
 #include "sync/capi/table_test_support.h"
 #include "sync/client/log.h"
+#include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/entity/tab.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/folder_ids.h"
 #include "sync/impl/holder_callbacks.h"
@@ -580,18 +582,32 @@ TEST_F(SyncManagerHolderTest, AfterClearingAllDataSyncsWaitForANewWiring) {
     EXPECT_TRUE(kHolder().syncHistory(self(driven.holder)));
 }
 
+int remoteDeviceCount(const Owned& holder) {
+    const Owned devices(kHolder().getRemoteDevices(self(holder)));
+    return kUtil().listSize({devices.ref()});
+}
+
+// The remote devices a wired holder answers are the ones it last pushed; a release forgets
+// them, and the next operation wires in the directory the host answers then.
 TEST_F(SyncManagerHolderTest, ReleasedTwiceTheHolderRewiresInTheDirectoryAnsweredThen) {
+    const data::entity::Tab remoteTab("rt1", "Remote", "https://remote.example/", "device-B", "Laptop B", 0);
+    server.state().appendItems(
+        LocalSyncServer::kProfileId,
+        {WireItem{"rt1", data::EntityTypeName::TAB, data::adapter::toJsonString(remoteTab)}});
     const auto driven = drive();
     ASSERT_TRUE(kHolder().syncTabs(self(driven.holder)));
+    EXPECT_EQ(host.pushedDeviceCounts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(remoteDeviceCount(driven.holder), 1);
     kHolder().releaseSyncManager(self(driven.holder));
     kHolder().releaseSyncManager(self(driven.holder));
-    const Owned devices(kHolder().getRemoteDevices(self(driven.holder)));
-    EXPECT_EQ(kUtil().listSize({devices.ref()}), 0);
+    EXPECT_EQ(remoteDeviceCount(driven.holder), 0);
 
     const store::testing::TemporaryDirectory other;
     host.directory = other.path();
     EXPECT_TRUE(kHolder().syncTabs(self(driven.holder)));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(other.path()) / "profile_sync.db"));
+    EXPECT_EQ(host.pushedDeviceCounts, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(remoteDeviceCount(driven.holder), 1);
     EXPECT_EQ(host.wrapperLines(), 0);
 }
 
