@@ -601,6 +601,9 @@ TEST_F(SyncManagerHolderTest, ReleasedTwiceTheHolderRewiresInTheDirectoryAnswere
     kHolder().releaseSyncManager(self(driven.holder));
     kHolder().releaseSyncManager(self(driven.holder));
     EXPECT_EQ(remoteDeviceCount(driven.holder), 0);
+    // The thread's logger stays the host's.
+    client::logInfo("a line after the release");
+    EXPECT_TRUE(host.logged("INFO a line after the release"));
 
     const store::testing::TemporaryDirectory other;
     host.directory = other.path();
