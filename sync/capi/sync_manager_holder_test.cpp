@@ -419,6 +419,14 @@ protected:
     TestHost host;
 };
 
+TEST_F(SyncManagerHolderTest, TheHoldersHandleIsAnInstanceOfItsTypeRecordOnly) {
+    const Owned holder(createHolder(callbacksOf(host)));
+    EXPECT_EQ(kHolder()._type(), kHolder()._type());
+    EXPECT_TRUE(api().IsInstance(holder.ref(), kHolder()._type()));
+    EXPECT_FALSE(
+        api().IsInstance(holder.ref(), api().root.com.kurno.sync.impl.ClientDataProviderImpl._type()));
+}
+
 TEST_F(SyncManagerHolderTest, ConstructionAndTheRemoteDeviceQueryCallNothing) {
     {
         const Owned holder(createHolder(callbacksOf(host)));
