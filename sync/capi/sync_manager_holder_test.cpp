@@ -691,6 +691,8 @@ TEST_F(SyncManagerHolderTest, AMissingCipherPointerFailsTheOperationsThatNeedIt)
             EXPECT_EQ(textOf(enabled.ref()), "ERROR") << c.what;
         }
         EXPECT_TRUE(kHolder().syncHistory(self(driven.holder))) << c.what;
+        // The host is not called without the means to read and give back its result.
+        EXPECT_EQ(::kurno::testing::cipher::liveResults(), 0) << c.what;
     }
 }
 

@@ -57,6 +57,7 @@ std::string PlatformEncrypter::decrypt(const std::string& cipherText, const std:
 std::string PlatformEncrypter::generatePublicKey(const std::string& privateKey) const {
     requireSet(generatePublicKeyCImpl_, "generatePublicKeyCImpl");
     requireSet(generatePublicKeyCImplUd_, "generatePublicKeyCImplUd");
+    requireResultFunctions();
     // The host gets its own NUL-terminated copies, made for the call (std::string keeps the NUL).
     const std::string privateKeyCopy = privateKey;
     void* result = generatePublicKeyCImpl_(generatePublicKeyCImplUd_, privateKeyCopy.c_str());
@@ -67,6 +68,7 @@ std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string&
                                       const std::string& privateKey, const std::string& publicKey) const {
     requireSet(host.function, host.functionName);
     requireSet(host.userData, host.userDataName);
+    requireResultFunctions();
     void* result = nullptr;
     {
         const std::string textCopy = text;
@@ -78,13 +80,17 @@ std::string PlatformEncrypter::cipher(const HostCipher& host, const std::string&
     return readAndRelease(result, host.operation);
 }
 
-std::string PlatformEncrypter::readAndRelease(void* result, const char* operation) const {
+// Checked before the host is called: a result it hands over must go back to it.
+void PlatformEncrypter::requireResultFunctions() const {
     requireSet(readStringCImpl_, "readStringCImpl");
+    requireSet(freeStringCImpl_, "freeStringCImpl");
+}
+
+std::string PlatformEncrypter::readAndRelease(void* result, const char* operation) const {
     const char* text = readStringCImpl_(result);
     // Copied (and decoded) before the host may free what it pointed to.
     std::optional<std::string> decoded;
     if (text != nullptr) decoded = util::sanitizeUtf8(text);
-    requireSet(freeStringCImpl_, "freeStringCImpl");
     freeStringCImpl_(result);
     if (!decoded) throw NoResultException(operation);
     return *decoded;

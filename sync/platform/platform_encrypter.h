@@ -73,6 +73,7 @@ private:
 
     std::string cipher(const HostCipher& host, const std::string& text, const std::string& privateKey,
                        const std::string& publicKey) const;
+    void requireResultFunctions() const;
     std::string readAndRelease(void* result, const char* operation) const;
 
     CipherFunction encryptCImpl_ = nullptr;
