@@ -12,6 +12,7 @@
 #include "sync/capi/endpoint_bindings.h"
 #include "sync/capi/engine_bindings.h"
 #include "sync/capi/entry_frame.h"
+#include "sync/capi/desktop_holder_bindings.h"
 #include "sync/capi/holder_bindings.h"
 #include "sync/capi/host_backed_bindings.h"
 #include "sync/capi/kept_list_records.h"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sync/capi/entry_frame.h"
+#include "sync/capi/host_backed_bindings.h"
+#include "sync/impl/sync_manager_holder.h"
+
+namespace com::kurno::sync::capi {
+
+// The desktop holder as the table offers it.
+
+ObjectRef newSyncManagerHolder(
+    void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd, void* getHistoryCImpl, void* getHistoryCImplUd,
+    void* getTabsCImpl, void* getTabsCImplUd, void* applyBookmarkActionsCImpl,
+    void* applyBookmarkActionsCImplUd, void* applyHistoryActionsCImpl, void* applyHistoryActionsCImplUd,
+    void* getProfileIdCImpl, void* getProfileIdCImplUd, void* getProfileTokenCImpl,
+    void* getProfileTokenCImplUd, void* getDeviceIdCImpl, void* getDeviceIdCImplUd,
+    void* getDeletedBookmarkIdsCImpl, void* getDeletedBookmarkIdsCImplUd, void* getRemovedHistoryIdsCImpl,
+    void* getRemovedHistoryIdsCImplUd, void* getRemovedTabIdsCImpl, void* getRemovedTabIdsCImplUd,
+    void* onRemoteDevicesUpdatedCImpl, void* onRemoteDevicesUpdatedCImplUd, void* onLogEventCImpl,
+    void* onLogEventCImplUd, void* getAllPasswordsCImpl, void* getAllPasswordsCImplUd,
+    void* applyPasswordActionsCImpl, void* applyPasswordActionsCImplUd, void* getCurrentUtcTimeMillisCImpl,
+    void* getCurrentUtcTimeMillisCImplUd, void* getDatabaseDirectoryCImpl, void* getDatabaseDirectoryCImplUd,
+    void* encryptCImpl, void* encryptCImplUd, void* decryptCImpl, void* decryptCImplUd,
+    void* generatePublicKeyCImpl, void* generatePublicKeyCImplUd, void* readStringCImpl,
+    void* freeStringCImpl);
+
+// The server that holders made through the table from now on send the engine's requests to: the
+// built-in one unless a host embedding the library in C++ names another (tests name theirs).
+void setServerOfNewHolders(impl::ServerAccess server);
+
+// The texts of a host's list of key-phrase words: an element that is not a text fails the entry.
+std::vector<std::string> wordsOf(const ObjectRef& list);
+
+inline impl::SyncManagerHolder& holderOf(const ObjectRef& self) {
+    return hostBacked(as<impl::SyncManagerHolder>(self));
+}
+
+// A holder operation; the holder reports and answers its own failures, so the frame only sees a
+// handle of another class.
+template <auto Operation, class... Args>
+decltype(auto) onHolder(const ObjectRef& self, Args&&... args) {
+    return (holderOf(self).*Operation)(std::forward<Args>(args)...);
+}
+
+template <auto Operation>
+auto onHolderWithWords(const ObjectRef& self, const ObjectRef& words) {
+    auto& holder = holderOf(self);
+    return (holder.*Operation)(wordsOf(words));
+}
+
+template <auto Operation, class Action>
+void onHolderAction(const ObjectRef& self, const ObjectRef& action) {
+    auto& holder = holderOf(self);
+    (holder.*Operation)(*as<Action>(action));
+}
+
+ObjectRef holderKeyPhraseWords(const ObjectRef& self);
+ObjectRef holderRemoteDevices(const ObjectRef& self);
+
+}  // namespace com::kurno::sync::capi
