@@ -197,6 +197,10 @@ static bool turn_on_encryption(demo_device* laptop, demo_device* desktop, const 
     printf("      Laptop turns encryption on: %s\n", enable.result);
     printf("      Desktop verifies the same key phrase: %s\n", verify.result);
     printf("      encryption status: Laptop %s, Desktop %s\n", enable.status, verify.status);
+    printf(
+        "      the server begins the passwords anew under the key: at its next passwords sync each device\n"
+        "      finds its offset stale and the engine syncs them completely again (it writes that\n"
+        "      failure's stack trace to standard error)\n");
     const bool ok = enable.result != NULL && strcmp(enable.result, "SUCCESS") == 0 && verify.result != NULL &&
                     strcmp(verify.result, "SUCCESS") == 0;
     wipe_words(enable.words, enable.count);
@@ -310,14 +314,14 @@ int main(int argc, char** argv) {
            desktop_ready ? "yes" : "no");
     step_end(&clock_);
 
-    step_begin(&clock_, "Turning on end-to-end encryption of passwords");
-    const bool encrypted = laptop_ready && desktop_ready && turn_on_encryption(&laptop, &desktop, &options);
-    step_end(&clock_);
-
     step_begin(&clock_, "First sync: Laptop, Desktop, then Laptop again to take Desktop's data");
     sync_round(&laptop, "first sync");
     sync_round(&desktop, "first sync");
     sync_round(&laptop, "first sync, again");
+    step_end(&clock_);
+
+    step_begin(&clock_, "Turning on end-to-end encryption of passwords");
+    const bool encrypted = laptop_ready && desktop_ready && turn_on_encryption(&laptop, &desktop, &options);
     step_end(&clock_);
 
     step_begin(&clock_, "Changing data on both devices and telling each holder");
