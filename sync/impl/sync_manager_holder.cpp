@@ -226,11 +226,11 @@ std::vector<data::entity::RemoteDevice> SyncManagerHolder::getRemoteDevices() co
 }
 
 void SyncManagerHolder::onHistoryAction(const HistorySyncAction& action) {
-    guardedSyncCall([this, &action] { recordHistoryAction(action); });
+    guardedSyncCall([this, &action] { getOrCreateSyncManager()->onHistoryAction(action); });
 }
 
 void SyncManagerHolder::onTabAction(const TabSyncAction& action) {
-    guardedSyncCall([this, &action] { recordTabAction(action); });
+    guardedSyncCall([this, &action] { getOrCreateSyncManager()->onTabAction(action); });
 }
 
 void SyncManagerHolder::onPasswordDeleted(const std::string& id) {
