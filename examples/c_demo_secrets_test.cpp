@@ -109,6 +109,7 @@ TEST(CDemoTest, EndsWithTwoEqualDevicesAndShowsNoSecret) {
     EXPECT_NE(run.output.find("Laptop turns encryption on: SUCCESS"), std::string::npos);
     EXPECT_NE(run.output.find("Desktop verifies the same key phrase: SUCCESS"), std::string::npos);
     EXPECT_NE(run.output.find("sees Desktop with"), std::string::npos) << "Laptop shows Desktop's tabs";
+    EXPECT_NE(run.output.find("it syncs no settings and\n  no site lists"), std::string::npos);
     EXPECT_NE(run.output.find("Their databases and the log are in " + directory.string()), std::string::npos);
     ASSERT_FALSE(log.empty());
 
