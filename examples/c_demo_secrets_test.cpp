@@ -19,7 +19,8 @@ extern "C" {
 
 extern char** environ;
 
-namespace {
+// Named, so that a unity build may put it beside the C++ demonstration's test.
+namespace kurno::c_demo_test {
 
 // Words that nothing else in a session says, so that any of them showing up is the phrase.
 const std::vector<std::string> kKeyPhrase{"zebra",    "volcano", "walnut", "vintage",
@@ -127,4 +128,4 @@ TEST(CDemoTest, EndsWithTwoEqualDevicesAndShowsNoSecret) {
     std::filesystem::remove_all(directory);
 }
 
-}  // namespace
+}  // namespace kurno::c_demo_test
