@@ -419,6 +419,14 @@ protected:
     TestHost host;
 };
 
+TEST_F(SyncManagerHolderTest, TheHoldersHandleIsAnInstanceOfItsTypeRecordOnly) {
+    const Owned holder(createHolder(callbacksOf(host)));
+    EXPECT_EQ(kHolder()._type(), kHolder()._type());
+    EXPECT_TRUE(api().IsInstance(holder.ref(), kHolder()._type()));
+    EXPECT_FALSE(
+        api().IsInstance(holder.ref(), api().root.com.kurno.sync.impl.ClientDataProviderImpl._type()));
+}
+
 TEST_F(SyncManagerHolderTest, ConstructionAndTheRemoteDeviceQueryCallNothing) {
     {
         const Owned holder(createHolder(callbacksOf(host)));
@@ -601,6 +609,9 @@ TEST_F(SyncManagerHolderTest, ReleasedTwiceTheHolderRewiresInTheDirectoryAnswere
     kHolder().releaseSyncManager(self(driven.holder));
     kHolder().releaseSyncManager(self(driven.holder));
     EXPECT_EQ(remoteDeviceCount(driven.holder), 0);
+    // The thread's logger stays the host's.
+    client::logInfo("a line after the release");
+    EXPECT_TRUE(host.logged("INFO a line after the release"));
 
     const store::testing::TemporaryDirectory other;
     host.directory = other.path();
