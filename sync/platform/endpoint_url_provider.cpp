@@ -1,8 +1,10 @@
 #include "sync/platform/endpoint_url_provider.h"
 
+#include "sync/platform/server_address.h"
+
 namespace com::kurno::sync::data::api {
 
-EndpointUrlProviderImpl::EndpointUrlProviderImpl() : EndpointUrlProviderImpl(KURNO_SYNC_BASE_URL) {}
+EndpointUrlProviderImpl::EndpointUrlProviderImpl() : EndpointUrlProviderImpl(platform::configuredBaseUrl()) {}
 
 EndpointUrlProviderImpl::EndpointUrlProviderImpl(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "sync/data/model/text.h"
+#include "sync/platform/server_address.h"
 
 namespace com::kurno::sync::platform {
 namespace {
@@ -57,7 +58,7 @@ HttpResponse failure(const std::string& message) {
 
 }  // namespace
 
-PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(KURNO_SYNC_CA_BUNDLE, HttpTimeouts{}) {}
+PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(configuredCaBundle(), HttpTimeouts{}) {}
 
 PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts, size_t maxReplyBytes)
     : caBundle_(std::move(caBundle)), timeouts_(timeouts), maxReplyBytes_(maxReplyBytes) {}
