@@ -9,7 +9,7 @@
 namespace com::kurno::sync::capi {
 namespace {
 
-Holder& holderOf(const ObjectRef& self) {
+Holder& baseHolderOf(const ObjectRef& self) {
     return operated<Holder>(self);
 }
 
@@ -51,95 +51,95 @@ triggers::SyncTrigger triggerArg(const ObjectRef& trigger) {
 }
 
 void holderDisableEncryption(const ObjectRef& self, const ObjectRef& callback) {
-    holderOf(self).disableEncryption(callbackOf<encryption::DisableEncryptionResult>(callback));
+    baseHolderOf(self).disableEncryption(callbackOf<encryption::DisableEncryptionResult>(callback));
 }
 
 void holderEnableEncryption(const ObjectRef& self, const ObjectRef& words, const ObjectRef& callback) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.enableEncryption(textsOf(words), callbackOf<encryption::EnableEncryptionResult>(callback));
 }
 
 void holderExecute(const ObjectRef& self, const ObjectRef& block) {
-    holderOf(self).execute([function = as<Function0Object>(block)] { function->invoke(); });
+    baseHolderOf(self).execute([function = as<Function0Object>(block)] { function->invoke(); });
 }
 
 void holderGenerateWordsForKeyPhrase(const ObjectRef& self, const ObjectRef& callback) {
-    holderOf(self).generateWordsForKeyPhrase(callbackOf<std::vector<std::string>>(callback));
+    baseHolderOf(self).generateWordsForKeyPhrase(callbackOf<std::vector<std::string>>(callback));
 }
 
 void holderGetEncryptionStatus(const ObjectRef& self, const ObjectRef& callback) {
-    holderOf(self).getEncryptionStatus(callbackOf<encryption::EncryptionStatusResult>(callback));
+    baseHolderOf(self).getEncryptionStatus(callbackOf<encryption::EncryptionStatusResult>(callback));
 }
 
 std::shared_ptr<synchronization::SyncManager> holderSyncManager(const ObjectRef& self) {
-    return holderOf(self).getSyncManager();
+    return baseHolderOf(self).getSyncManager();
 }
 
 void holderHostHook(const ObjectRef& self) {
-    holderOf(self).hostHook();
+    baseHolderOf(self).hostHook();
 }
 
 void holderIsEncryptionSupported(const ObjectRef& self, const ObjectRef& callback) {
-    holderOf(self).isEncryptionSupported(callbackOf<bool>(callback));
+    baseHolderOf(self).isEncryptionSupported(callbackOf<bool>(callback));
 }
 
 bool holderIsUserAuthorized(const ObjectRef& self) {
-    return holderOf(self).isUserAuthorized();
+    return baseHolderOf(self).isUserAuthorized();
 }
 
 bool holderIsUserVerified(const ObjectRef& self) {
-    return holderOf(self).isUserVerified();
+    return baseHolderOf(self).isUserVerified();
 }
 
 void holderLogMessage(const ObjectRef& self, const std::string& text) {
-    holderOf(self).logMessage(text);
+    baseHolderOf(self).logMessage(text);
 }
 
 void holderOnHistorySetRemoved(const ObjectRef& self, const ObjectRef& ids) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.onHistorySetRemoved(textsOf(ids));
 }
 
 void holderOnSyncFinished(const ObjectRef& self, const ObjectRef& result) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.onSyncFinished(*as<data::synchronization::SyncResult>(result));
 }
 
 void holderOnSyncStarted(const ObjectRef& self, const ObjectRef& trigger) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.onSyncStarted(triggerArg(trigger));
 }
 
 void holderOnTabsSetRemoved(const ObjectRef& self, const ObjectRef& ids) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.onTabsSetRemoved(textsOf(ids));
 }
 
 void holderOnUnspecifiedHook(const ObjectRef& self) {
-    holderOf(self).onUnspecifiedHook();
+    baseHolderOf(self).onUnspecifiedHook();
 }
 
 void holderPerformSyncFromTrigger(const ObjectRef& self, const ObjectRef& trigger) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.performSyncFromTrigger(triggerArg(trigger));
 }
 
 void holderRequestSync(const ObjectRef& self, const ObjectRef& trigger) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.requestSync(triggerArg(trigger));
 }
 
 void holderResetEncryption(const ObjectRef& self, const ObjectRef& callback) {
-    holderOf(self).resetEncryption(callbackOf<encryption::ResetEncryptionResult>(callback));
+    baseHolderOf(self).resetEncryption(callbackOf<encryption::ResetEncryptionResult>(callback));
 }
 
 void holderVerifyKeyPhrase(const ObjectRef& self, const ObjectRef& words, const ObjectRef& callback) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     holder.verifyKeyPhrase(textsOf(words), callbackOf<encryption::KeyPhraseVerificationResult>(callback));
 }
 
 bool holderWantsScope(const ObjectRef& self, const ObjectRef& scope) {
-    auto& holder = holderOf(self);
+    auto& holder = baseHolderOf(self);
     return holder.wantsScope(enumArg<data::synchronization::SyncScope>(scope));
 }
 
