@@ -191,13 +191,15 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// The transport's share of the floor: each recorded request posted by plain libcurl.
+// The transport's share of the floor: each recorded request posted by plain libcurl over one kept-alive
+// connection.
 double replaySeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
     const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
     const std::string caFile = server.certificate().certificateFile().string();
+    kurno::bench::BarePoster poster;
     const auto start = Clock::now();
     for (const JournalEntry& request : requests) {
-        const std::string reply = kurno::bench::barePost(origin + request.path, caFile, request.body);
+        const std::string reply = poster.post(origin + request.path, caFile, request.body);
         benchmark::DoNotOptimize(reply.data());
     }
     return secondsSince(start);

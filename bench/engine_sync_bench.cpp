@@ -7,14 +7,19 @@
 //                            the first sync uploaded (read back from the server) written as one
 //                            row (uuid, payload) to a new
 //                            SQLCipher database with the store's cipher settings by a bare
-//                            prepared-statement loop (500 rows a transaction), plus request
-//                            bodies of the same items, windows and entities POSTed by a bare
-//                            libcurl loop to the same server (built before the clock starts);
+//                            prepared-statement loop (one transaction a push window), plus
+//                            request bodies of the same items, windows and entities POSTed back
+//                            to back by a bare libcurl loop over one kept-alive connection to the
+//                            same server (built before the clock starts);
 //   incremental_pct          the incremental sync as a share of the first;
 //   host_data_MiB            the heap that the host's data takes;
 //   client_peak_MiB          the heap high-water mark of each sync above what was live before
-//                            it (the host's data and the engine at rest).
-// Goals: ratio_to_floor <= 1.5, incremental_pct <= 2, client_peak_MiB <= 40.
+//                            it (the host's data and the engine at rest);
+//   scaling_worst_ratio      the whole profile is also measured at a tenth of its size first:
+//                            per scope, the first sync's cost per item at the whole size over
+//                            its cost at the tenth; the output says whether it stayed linear.
+// Goals: ratio_to_floor <= 1.5, incremental_pct <= 2, client_peak_MiB <= 40 (150 at
+// --profile_scale=10), scaling_worst_ratio <= 1.2.
 // --profile_scale=F shrinks the profile (ctest runs it small to keep it working).
 #include <malloc.h>
 #include <sqlite3.h>
@@ -135,10 +140,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 double profileScale = 1.0;
 
-size_t scaled(size_t count) {
-    return std::max<size_t>(1, static_cast<size_t>(static_cast<double>(count) * profileScale));
-}
-
 int64_t wallClockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -156,7 +157,7 @@ struct EntityUpload {
 };
 
 // The floor's database part: every uploaded item as one row of a new SQLCipher database keyed and
-// pinned like the store's, 500 rows a transaction, one prepared statement.
+// pinned like the store's, one transaction a push window, one prepared statement.
 double databaseFloorSeconds(const std::filesystem::path& file, const std::vector<EntityUpload>& uploads) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
@@ -187,7 +188,7 @@ double databaseFloorSeconds(const std::filesystem::path& file, const std::vector
             sqlite3_bind_text(insert, 3, payload.c_str(), static_cast<int>(payload.size()), SQLITE_STATIC);
             if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error("floor: insert failed");
             sqlite3_reset(insert);
-            if (++inTransaction == 500) {
+            if (++inTransaction == kPushWindow) {
                 execute("COMMIT");
                 execute("BEGIN");
                 inTransaction = 0;
@@ -228,12 +229,14 @@ std::vector<std::pair<std::string, std::string>> floorRequests(const std::vector
     return requests;
 }
 
-// The floor's transport part: the bodies POSTed by plain libcurl, each reply parsed.
+// The floor's transport part: the bodies POSTed back to back by plain libcurl over one kept-alive
+// connection, each reply parsed.
 double transportFloorSeconds(const std::string& baseUrl, const std::filesystem::path& caFile,
                              const std::vector<std::pair<std::string, std::string>>& requests) {
+    kurno::bench::BarePoster poster;
     const auto start = Clock::now();
     for (const auto& [path, body] : requests) {
-        const std::string reply = kurno::bench::barePost(baseUrl + path, caFile.string(), body);
+        const std::string reply = poster.post(baseUrl + path, caFile.string(), body);
         benchmark::DoNotOptimize(nlohmann::json::parse(reply));
     }
     return secondsSince(start);
@@ -275,6 +278,7 @@ struct SyncFigures {
     int64_t peakBytes = 0;
     bool succeeded = true;
     std::string lines;
+    std::vector<double> scopeSeconds;  // in the order of kAllScopes
 };
 
 // The benchmark's host: its data, settings and profile, with the engine over a new database.
@@ -327,6 +331,7 @@ SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
         const double seconds = secondsSince(start);
         const int64_t peak = peakHeapBytes.load() - atRest;
         figures.seconds += seconds;
+        figures.scopeSeconds.push_back(seconds);
         figures.peakBytes = std::max(figures.peakBytes, peak);
         figures.succeeded = figures.succeeded && allSucceeded(result);
         char line[160];
@@ -338,69 +343,131 @@ SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
     return figures;
 }
 
+kurno::testing::ProfileSizes profileSizes(double scale) {
+    const auto scaled = [scale](size_t count) {
+        return std::max<size_t>(1, static_cast<size_t>(static_cast<double>(count) * scale));
+    };
+    return {.bookmarks = scaled(10000),
+            .folders = scaled(500),
+            .history = scaled(100000),
+            .passwords = scaled(2000),
+            .tabs = scaled(100),
+            .allowedPopupWebsites = scaled(50),
+            .allowedHttpWebsites = scaled(50)};
+}
+
+// The items of the profile that each scope syncs, in the order of kAllScopes.
+std::vector<size_t> itemsPerScope(const kurno::testing::ProfileSizes& sizes) {
+    return {sizes.bookmarks + sizes.folders, sizes.history,
+            sizes.allowedPopupWebsites + sizes.allowedHttpWebsites, sizes.tabs, sizes.passwords};
+}
+
+// Everything measured on one profile size.
+struct ProfileFigures {
+    kurno::testing::ProfileSizes sizes;
+    SyncFigures first;
+    SyncFigures incremental;
+    double floorDatabaseSeconds = 0;
+    double floorTransportSeconds = 0;
+    int64_t hostBytes = 0;
+    double floorSeconds() const { return floorDatabaseSeconds + floorTransportSeconds; }
+};
+
+ProfileFigures measureProfile(double scale, const std::filesystem::path& directory,
+                              const std::shared_ptr<kurno::testing::RecordingLogger>& logger) {
+    std::filesystem::remove_all(directory);
+    kurno::testing::server::SyncServerProcess server(kurno::testing::server::SyncServerProcessOptions{
+        .program = KURNO_SYNC_SERVER_PROGRAM,
+        .directory = directory / "server",
+        .profiles = {{kProfileId, kToken}, {kFloorProfileId, kFloorToken}}});
+    ProfileFigures figures;
+    figures.sizes = profileSizes(scale);
+
+    const int64_t beforeHost = liveHeapBytes.load();
+    auto host = std::make_unique<BenchHost>();
+    const kurno::testing::SeedDevice device{"bench-device", "Bench"};
+    kurno::testing::installProfile(kurno::testing::seedProfile(figures.sizes, 1, device, wallClockMs()),
+                                   *host->data, *host->settings);
+    figures.hostBytes = liveHeapBytes.load() - beforeHost;
+    host->startEngine(directory / "client", server, logger);
+    logger->clear();
+
+    figures.first = syncEveryScope(*host->engine);
+    logger->clear();
+
+    const auto notices =
+        kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
+    notices.reportTo(host->engine->receiver());
+    figures.incremental = syncEveryScope(*host->engine);
+    logger->clear();
+
+    const auto uploads = uploadedItems(server);
+    const auto requests = floorRequests(uploads);
+    figures.floorDatabaseSeconds = databaseFloorSeconds(directory / "floor.db", uploads);
+    figures.floorTransportSeconds =
+        transportFloorSeconds(server.baseUrl(), server.certificateFile(), requests);
+    host.reset();
+    server.stop();
+    std::filesystem::remove_all(directory);
+    return figures;
+}
+
+// Per scope, the first sync's cost per item at the full size against a tenth of it; the cost
+// stayed linear when no scope's ratio passes kLinearRatio. Answers the worst ratio.
+constexpr double kLinearRatio = 1.2;
+
+double printScaling(const ProfileFigures& tenth, const ProfileFigures& full) {
+    const auto tenthItems = itemsPerScope(tenth.sizes);
+    const auto fullItems = itemsPerScope(full.sizes);
+    double worst = 0;
+    std::printf("scaling of the first sync, per item, a tenth of the profile against the whole:\n");
+    for (size_t i = 0; i < kAllScopes.size(); ++i) {
+        const double tenthPerItem = tenth.first.scopeSeconds[i] / static_cast<double>(tenthItems[i]);
+        const double fullPerItem = full.first.scopeSeconds[i] / static_cast<double>(fullItems[i]);
+        const double ratio = fullPerItem / tenthPerItem;
+        worst = std::max(worst, ratio);
+        std::printf("    %-10s %9.1f us/item (%zu items) %9.1f us/item (%zu items)  x%.2f%s\n",
+                    std::string(sync::util::enumName(kAllScopes[i])).c_str(), tenthPerItem * 1e6,
+                    tenthItems[i], fullPerItem * 1e6, fullItems[i], ratio,
+                    ratio <= kLinearRatio ? "" : "  NOT LINEAR");
+    }
+    std::printf("per-item cost %s linear (worst ratio %.2f, limit %.2f)\n",
+                worst <= kLinearRatio ? "stayed" : "did NOT stay", worst, kLinearRatio);
+    return worst;
+}
+
 void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
     const auto directory =
         std::filesystem::temp_directory_path() / ("kurno-engine-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
     auto logger = std::make_shared<kurno::testing::RecordingLogger>();
     sync::client::setLogger(logger);
     sync::platform::Time::instance()->setTimeSource(wallClockMs);
     for (auto _ : state) {
-        kurno::testing::server::SyncServerProcess server(kurno::testing::server::SyncServerProcessOptions{
-            .program = KURNO_SYNC_SERVER_PROGRAM,
-            .directory = directory / "server",
-            .profiles = {{kProfileId, kToken}, {kFloorProfileId, kFloorToken}}});
-
-        const int64_t beforeHost = liveHeapBytes.load();
-        auto host = std::make_unique<BenchHost>();
-        const kurno::testing::SeedDevice device{"bench-device", "Bench"};
-        kurno::testing::installProfile(kurno::testing::seedProfile({.bookmarks = scaled(10000),
-                                                                    .folders = scaled(500),
-                                                                    .history = scaled(100000),
-                                                                    .passwords = scaled(2000),
-                                                                    .tabs = scaled(100),
-                                                                    .allowedPopupWebsites = scaled(50),
-                                                                    .allowedHttpWebsites = scaled(50)},
-                                                                   1, device, wallClockMs()),
-                                       *host->data, *host->settings);
-        const int64_t hostBytes = liveHeapBytes.load() - beforeHost;
-        host->startEngine(directory / "client", server, logger);
-        logger->clear();
-
-        const SyncFigures first = syncEveryScope(*host->engine);
-        if (!first.succeeded) state.SkipWithError("the first sync failed");
-        logger->clear();
-
-        const auto notices =
-            kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
-        notices.reportTo(host->engine->receiver());
-        const SyncFigures incremental = syncEveryScope(*host->engine);
-        if (!incremental.succeeded) state.SkipWithError("the incremental sync failed");
-        logger->clear();
+        const ProfileFigures tenth = measureProfile(profileScale / 10, directory, logger);
+        const ProfileFigures full = measureProfile(profileScale, directory, logger);
+        if (!full.first.succeeded || !tenth.first.succeeded) state.SkipWithError("the first sync failed");
+        if (!full.incremental.succeeded || !tenth.incremental.succeeded)
+            state.SkipWithError("the incremental sync failed");
         std::printf(
             "first sync, per scope (time, heap high-water mark above the host's data):\n%s"
             "incremental sync of 10 changes, per scope:\n%s",
-            first.lines.c_str(), incremental.lines.c_str());
+            full.first.lines.c_str(), full.incremental.lines.c_str());
+        const double worstRatio = printScaling(tenth, full);
 
-        const auto uploads = uploadedItems(server);
-        const auto requests = floorRequests(uploads);
-        const double floorSeconds =
-            databaseFloorSeconds(directory / "floor.db", uploads) +
-            transportFloorSeconds(server.baseUrl(), server.certificateFile(), requests);
-        state.SetIterationTime(first.seconds);
-        state.counters["first_s"] = first.seconds;
-        state.counters["incremental_s"] = incremental.seconds;
-        state.counters["floor_s"] = floorSeconds;
-        state.counters["ratio_to_floor"] = first.seconds / floorSeconds;
-        state.counters["incremental_pct"] = 100.0 * incremental.seconds / first.seconds;
-        state.counters["host_data_MiB"] = static_cast<double>(hostBytes) / kMiB;
-        state.counters["client_peak_MiB"] = static_cast<double>(first.peakBytes) / kMiB;
-        state.counters["incremental_peak_MiB"] = static_cast<double>(incremental.peakBytes) / kMiB;
-        host.reset();
-        server.stop();
+        state.SetIterationTime(full.first.seconds);
+        state.counters["first_s"] = full.first.seconds;
+        state.counters["incremental_s"] = full.incremental.seconds;
+        state.counters["floor_s"] = full.floorSeconds();
+        state.counters["floor_db_s"] = full.floorDatabaseSeconds;
+        state.counters["floor_transport_s"] = full.floorTransportSeconds;
+        state.counters["ratio_to_floor"] = full.first.seconds / full.floorSeconds();
+        state.counters["incremental_pct"] = 100.0 * full.incremental.seconds / full.first.seconds;
+        state.counters["host_data_MiB"] = static_cast<double>(full.hostBytes) / kMiB;
+        state.counters["client_peak_MiB"] = static_cast<double>(full.first.peakBytes) / kMiB;
+        state.counters["incremental_peak_MiB"] = static_cast<double>(full.incremental.peakBytes) / kMiB;
+        state.counters["scaling_worst_ratio"] = worstRatio;
     }
     sync::client::setLogger(nullptr);
-    std::filesystem::remove_all(directory);
 }
 
 BENCHMARK(BM_EngineFirstAndIncrementalSync)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

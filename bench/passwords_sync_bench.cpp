@@ -151,13 +151,15 @@ double bareSnapshotWriteSeconds(const std::vector<Password>& passwords) {
     return seconds;
 }
 
-// The floor's network half: each recorded request posted by plain libcurl, each reply parsed.
+// The floor's network half: each recorded request posted by plain libcurl over one kept-alive connection,
+// each reply parsed.
 double bareRequestsSeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
     const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
     const std::string caFile = server.certificate().certificateFile().string();
+    kurno::bench::BarePoster poster;
     const auto start = Clock::now();
     for (const JournalEntry& request : requests) {
-        const std::string reply = kurno::bench::barePost(origin + request.path, caFile, request.body);
+        const std::string reply = poster.post(origin + request.path, caFile, request.body);
         benchmark::DoNotOptimize(nlohmann::json::parse(reply));
     }
     return secondsSince(start);

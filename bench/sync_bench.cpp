@@ -72,13 +72,15 @@ void seed(LocalSyncServer& server, int64_t count) {
     server.state().appendItems(LocalSyncServer::kProfileId, items);
 }
 
-// The floor: each recorded request posted by plain libcurl, each reply parsed, nothing more.
+// The floor: each recorded request posted by plain libcurl over one kept-alive connection, each reply parsed,
+// nothing more.
 double floorSeconds(LocalSyncServer& server, const std::vector<JournalEntry>& requests) {
     const std::string origin = "https://127.0.0.1:" + std::to_string(server.server().port());
     const std::string caFile = server.certificate().certificateFile().string();
+    kurno::bench::BarePoster poster;
     const auto start = Clock::now();
     for (const JournalEntry& request : requests) {
-        const std::string reply = kurno::bench::barePost(origin + request.path, caFile, request.body);
+        const std::string reply = poster.post(origin + request.path, caFile, request.body);
         benchmark::DoNotOptimize(nlohmann::json::parse(reply));
     }
     return std::chrono::duration<double>(Clock::now() - start).count();

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+#include <thread>
+
 #include "sync/data/model/text.h"
 #include "sync/platform/server_address.h"
 
@@ -58,10 +61,56 @@ HttpResponse failure(const std::string& message) {
 
 }  // namespace
 
+// The handle that a thread's kept connection lives in, while that thread holds it.
+struct PlatformHttpClient::ConnectionSlot {
+    std::mutex mutex;
+    std::thread::id owner;
+    int depth = 0;
+    CURL* handle = nullptr;
+
+    // The kept handle when the calling thread holds the slot, reset to no options; null otherwise.
+    CURL* handleForThisThread() {
+        const std::lock_guard lock(mutex);
+        if (depth == 0 || owner != std::this_thread::get_id()) return nullptr;
+        if (handle == nullptr) {
+            curl_global_init(CURL_GLOBAL_ALL);
+            handle = curl_easy_init();
+            if (handle == nullptr) curl_global_cleanup();
+        } else {
+            // Keeps the handle's open connection and TLS session for the next request.
+            curl_easy_reset(handle);
+        }
+        return handle;
+    }
+};
+
+PlatformHttpClient::KeptConnection::~KeptConnection() {
+    if (!slot_) return;
+    const std::lock_guard lock(slot_->mutex);
+    if (--slot_->depth > 0) return;
+    slot_->owner = {};
+    if (slot_->handle != nullptr) {
+        curl_easy_cleanup(slot_->handle);
+        slot_->handle = nullptr;
+        curl_global_cleanup();
+    }
+}
+
+PlatformHttpClient::KeptConnection PlatformHttpClient::keepConnection() const {
+    const std::lock_guard lock(slot_->mutex);
+    if (slot_->depth > 0 && slot_->owner != std::this_thread::get_id()) return KeptConnection(nullptr);
+    slot_->owner = std::this_thread::get_id();
+    ++slot_->depth;
+    return KeptConnection(slot_);
+}
+
 PlatformHttpClient::PlatformHttpClient() : PlatformHttpClient(configuredCaBundle(), HttpTimeouts{}) {}
 
 PlatformHttpClient::PlatformHttpClient(std::string caBundle, HttpTimeouts timeouts, size_t maxReplyBytes)
-    : caBundle_(std::move(caBundle)), timeouts_(timeouts), maxReplyBytes_(maxReplyBytes) {}
+    : caBundle_(std::move(caBundle)),
+      timeouts_(timeouts),
+      maxReplyBytes_(maxReplyBytes),
+      slot_(std::make_shared<ConnectionSlot>()) {}
 
 const std::string& PlatformHttpClient::platformName() const {
     return kPlatformName;
@@ -78,9 +127,10 @@ HttpResponse PlatformHttpClient::get(const std::string& url) const {
 HttpResponse PlatformHttpClient::perform(const std::string& url, const std::string* body) const {
     ReplyAccumulator accumulator{{}, maxReplyBytes_};
     const CurlGlobal global;
-    const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
-    if (!handle) return failure("Failed to init curl");
-    CURL* curl = handle.get();
+    CURL* const kept = slot_->handleForThisThread();
+    const std::unique_ptr<CURL, EasyCleanup> ownHandle(kept != nullptr ? nullptr : curl_easy_init());
+    CURL* curl = kept != nullptr ? kept : ownHandle.get();
+    if (curl == nullptr) return failure("Failed to init curl");
     std::unique_ptr<curl_slist, HeaderListFree> headers;
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -29,12 +29,34 @@ public:
     util::http::HttpResponse post(const std::string& url, const std::string& body) const;
     util::http::HttpResponse get(const std::string& url) const;
 
+    struct ConnectionSlot;
+
+    // While one is alive, the requests of the thread that made it share one libcurl handle, and
+    // so one kept-alive connection and one TLS handshake; the connection closes when it ends.
+    // Requests of other threads, and those of a thread that made one while another thread held
+    // the connection, each get a connection of their own as before. Nests on one thread.
+    class KeptConnection {
+    public:
+        KeptConnection(const KeptConnection&) = delete;
+        KeptConnection& operator=(const KeptConnection&) = delete;
+        ~KeptConnection();
+
+    private:
+        friend class PlatformHttpClient;
+        explicit KeptConnection(std::shared_ptr<ConnectionSlot> slot) : slot_(std::move(slot)) {}
+
+        std::shared_ptr<ConnectionSlot> slot_;  // null: this one keeps nothing
+    };
+
+    [[nodiscard]] KeptConnection keepConnection() const;
+
 private:
     util::http::HttpResponse perform(const std::string& url, const std::string* body) const;
 
     std::string caBundle_;
     HttpTimeouts timeouts_;
     size_t maxReplyBytes_;
+    std::shared_ptr<ConnectionSlot> slot_;
 };
 
 }  // namespace com::kurno::sync::platform

@@ -20,6 +20,8 @@ enum class Statement : int32_t {
     SynchedBookmarkGetAll,
     SynchedBookmarkInsert,
     SynchedBookmarkRemoveAll,
+    SynchedBookmarkGetPlaced,
+    SynchedBookmarkInsertAt,
     SettingGetAll,
     SettingInsert,
     SettingRemoveAll,
@@ -39,6 +41,8 @@ enum class Statement : int32_t {
     SynchedPasswordGetAll,
     SynchedPasswordInsert,
     SynchedPasswordRemoveAll,
+    SynchedPasswordGetPlaced,
+    SynchedPasswordInsertAt,
     LocalTabGetAll,
     LocalTabInsert,
     LocalTabRemoveAll,
@@ -69,6 +73,12 @@ struct TableStatements {
     Statement getAll;
     Statement insert;
     Statement removeAll;
+};
+
+// The two more statements of a snapshot table, whose rows keep the order they were written in.
+struct PlacedStatements {
+    Statement getPlaced;
+    Statement insertAt;
 };
 
 }  // namespace com::kurno::sync::store

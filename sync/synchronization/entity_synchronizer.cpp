@@ -71,6 +71,7 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
     const auto pullFailed = [this] { client::logWarning("Pull failed for " + toString() + "."); };
     std::unordered_set<std::string> sentOffsets;
     size_t emptyPagesInARow = 0;
+    size_t heldBytes = 0;
     while (true) {
         const std::string sentOffset = offset.value_or("");
         sentOffsets.insert(sentOffset);
@@ -87,8 +88,15 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
             return std::nullopt;
         }
         const size_t itemsBefore = items.size();
-        if (const auto& pageItems = page.reply->response()) appendItemsOfThisEntity(*pageItems, items);
+        if (const auto& pageItems = page.reply->response())
+            heldBytes += appendItemsOfThisEntity(*pageItems, items);
         emptyPagesInARow = items.size() == itemsBefore ? emptyPagesInARow + 1 : 0;
+        if (heldBytes > pulledBytesLimit_) {
+            client::logWarning("Pull passed the limit of " + std::to_string(pulledBytesLimit_) +
+                               " bytes held for " + toString() + ".");
+            pullFailed();
+            return std::nullopt;
+        }
         offset = page.reply->offset();
         if (!page.reply->hasMoreItems()) break;
         if (!pullMayContinue(offset.value_or(""), sentOffset, sentOffsets, emptyPagesInARow)) {
@@ -102,16 +110,19 @@ std::optional<EntitySynchronizerBase::PulledState> EntitySynchronizerBase::pullA
 // An item of another kind would otherwise still act on this kind's data: a deletion removes by
 // uuid whatever its kind. It is left out before decryption, whose failure would end every run
 // that pulls it.
-void EntitySynchronizerBase::appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems,
-                                                     std::vector<SyncItem>& items) const {
+size_t EntitySynchronizerBase::appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems,
+                                                       std::vector<SyncItem>& items) const {
+    size_t bytes = 0;
     for (const SyncItem& item : pageItems) {
         if (item.entity() == entity_) {
+            bytes += item.uuid().size() + item.payload().size();
             items.push_back(item);
         } else {
             client::logWarning("Skipping a pulled item of another entity for " + toString() + ", uuid = [" +
                                item.uuid() + "].");
         }
     }
+    return bytes;
 }
 
 // An item travels under the id its payload names. One that names another (a payload copied under

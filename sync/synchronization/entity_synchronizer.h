@@ -38,6 +38,10 @@ public:
     // requests per run of a synchronizer, and leaves room for an honest server that now and then
     // answers a page whose items it left out.
     static constexpr size_t kMaxEmptyPagesInARow = 10;
+    // A run holds every pulled item until its merge; past this many bytes of uuids and payloads
+    // it gives up as failed, keeping its offset, rather than grow until memory runs out. Far above
+    // what a profile's changes since the last run fill, and above a whole large profile.
+    static constexpr size_t kDefaultPulledBytesLimit = size_t{256} << 20;
 
     class RunException : public util::KurnoException {
     public:
@@ -81,6 +85,9 @@ public:
     // The most pages one run pulls before it gives up as failed.
     size_t pullPageLimit() const { return pullPageLimit_; }
     void setPullPageLimit(size_t pages) { pullPageLimit_ = pages; }
+    // The most bytes of pulled items one run holds before it gives up as failed.
+    size_t pulledBytesLimit() const { return pulledBytesLimit_; }
+    void setPulledBytesLimit(size_t bytes) { pulledBytesLimit_ = bytes; }
 
     // The database that the synchronizer's local state lives in. What a completed run stores (the
     // clean-up of what it pushed, the synchronized state, the new offset) goes into it in one
@@ -126,7 +133,9 @@ private:
     bool pullMayContinue(const std::string& nextOffset, const std::string& sentOffset,
                          const std::unordered_set<std::string>& sentOffsets, size_t emptyPagesInARow) const;
     // The checks a pulled item passes before anything acts on it; each item left out is logged.
-    void appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems, std::vector<SyncItem>& items) const;
+    // Answers the bytes of uuids and payloads appended.
+    size_t appendItemsOfThisEntity(const std::vector<SyncItem>& pageItems,
+                                   std::vector<SyncItem>& items) const;
     std::vector<SyncItem> withoutPayloadsNamingAnotherId(std::vector<SyncItem> items) const;
     std::optional<std::string> pushWindow(std::span<const SyncItem> window,
                                           const std::optional<std::string>& offset);
@@ -141,6 +150,7 @@ private:
     std::shared_ptr<encryption::SyncItemEncrypter> itemEncrypter_;
     platform::SyncProtocolClient protocol_;
     size_t pullPageLimit_ = kDefaultPullPageLimit;
+    size_t pulledBytesLimit_ = kDefaultPulledBytesLimit;
     std::shared_ptr<const store::sql::Transacter> stateStore_;
 };
 
@@ -172,6 +182,8 @@ protected:
 
 template <class T>
 bool EntitySynchronizer<T>::performSync() {
+    // Every request of the run goes over one connection: one TLS handshake, not one per page.
+    const auto connection = profileApiClient()->httpClient()->keepConnection();
     client::logInfo("Starting synchronization for entity = " + entity() + "...");
     onSyncStarted();
     client::logInfo("Pulling data from the server...");

@@ -131,17 +131,22 @@ struct KillCase {
     friend void PrintTo(const KillCase& kill, std::ostream* out) { *out << kill.name; }
 };
 
-// The interim password snapshot holds what both devices held before the run.
-constexpr int kInterimRows = static_cast<int>(kOwnItems + kOtherDeviceItems);
+// A snapshot is written only where it changes: the interim password snapshot gains the other
+// device's passwords, the final one this device's new ones, and the bookmark snapshot the other
+// device's bookmarks and the folders both trees hold. Each kill lands half way through one.
+constexpr int kInterimRows = static_cast<int>(kOtherDeviceItems);
+constexpr int kHalfOfTheOtherDevice = static_cast<int>(kOtherDeviceItems / 2);
 
 std::vector<KillCase> killCases() {
     return {
-        {"PasswordsInTheInterimSnapshot", SyncScope::PASSWORDS, kPasswordRow, 501, Landed::BeforeTheRun},
-        {"PasswordsInTheFinalSnapshot", SyncScope::PASSWORDS, kPasswordRow, kInterimRows + 501,
-         Landed::HostApplied},
+        {"PasswordsInTheInterimSnapshot", SyncScope::PASSWORDS, kPasswordRow, kHalfOfTheOtherDevice,
+         Landed::BeforeTheRun},
+        {"PasswordsInTheFinalSnapshot", SyncScope::PASSWORDS, kPasswordRow,
+         kInterimRows + static_cast<int>(kNewLocalPasswords / 2), Landed::HostApplied},
         {"PasswordsBeforeTheOffset", SyncScope::PASSWORDS, kOffset, 1, Landed::HostApplied},
         {"PasswordsNotKilled", SyncScope::PASSWORDS, "", 0, Landed::AfterTheRun},
-        {"BookmarksInTheSnapshot", SyncScope::BOOKMARKS, kBookmarkRow, 501, Landed::BeforeTheRun},
+        {"BookmarksInTheSnapshot", SyncScope::BOOKMARKS, kBookmarkRow, kHalfOfTheOtherDevice,
+         Landed::BeforeTheRun},
         {"BookmarksBeforeTheOffset", SyncScope::BOOKMARKS, kOffset, 1, Landed::BeforeTheRun},
         {"BookmarksNotKilled", SyncScope::BOOKMARKS, "", 0, Landed::AfterTheRun},
     };

@@ -201,6 +201,26 @@ TEST_F(PagedEntitySynchronizerTest, PullsEveryPageWithThePreviousOffsetAndMerges
     EXPECT_EQ(run->cleanUps, 1);
 }
 
+// A run keeps one connection for all its requests (one TLS handshake, however many pages and
+// windows), and closes it at its end: the next run opens its own.
+TEST_F(PagedEntitySynchronizerTest, EveryRequestOfARunGoesOverOneConnection) {
+    seed(5);
+    auto first = synchronizer();
+    first->clientItems = clientItems(2);
+    ASSERT_TRUE(first->performSync());
+    const size_t firstRunRequests = server.journal().entries().size();
+    ASSERT_TRUE(synchronizer()->performSync());
+
+    const auto entries = server.journal().entries();
+    ASSERT_EQ(firstRunRequests, 4u);  // three pages pulled, one window pushed
+    ASSERT_GT(entries.size(), firstRunRequests);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool ofFirstRun = i < firstRunRequests;
+        EXPECT_EQ(entries[i].remotePort == entries[0].remotePort, ofFirstRun) << i;
+        EXPECT_EQ(entries[i].remotePort, entries[ofFirstRun ? 0 : firstRunRequests].remotePort) << i;
+    }
+}
+
 // A run stops at the page limit: exactly the limit's pages complete, one page more fails.
 TEST_F(PagedEntitySynchronizerTest, APullThatPassesThePageLimitFailsWithTheOffsetItHad) {
     const struct {
@@ -527,6 +547,30 @@ TEST_F(EntitySynchronizerTest, AServerThatKeepsAnsweringEmptyPagesAtNewOffsetsIs
               (std::vector<std::string>{
                   "Pull got 11 pages in a row without items that still had more for " + run->toString() + ".",
                   "Pull failed for " + run->toString() + "."}));
+}
+
+// A server that keeps answering full pages at new offsets would have the run hold ever more
+// items: past its limit of bytes held, long before the page limit, the run fails and keeps the
+// offset it had.
+TEST_F(EntitySynchronizerTest, AServerThatKeepsSendingFullPagesIsLeftAtTheLimitOfBytesHeld) {
+    std::vector<WireItem> page;
+    for (int i = 0; i < 10; ++i)
+        page.push_back({"e" + std::to_string(i), "history", "{\"p\":\"" + std::string(997, 'x') + "\"}"});
+    server.faults().add(kPull, FaultScript::kEveryCall, Fault::endlessPages(page));
+    auto run = synchronizer();
+    run->setPulledBytesLimit(25000);  // a page holds 10,100 bytes of uuids and payloads
+    run->storedOffset = "start";
+    run->clientItems = clientItems(1);
+
+    EXPECT_FALSE(run->performSync());
+
+    EXPECT_EQ(server.journal().bodies(kPull).size(), 3u);
+    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    expectNothingStored(*run);
+    EXPECT_EQ(run->storedOffset, "start");
+    EXPECT_EQ(lastLines(2), (std::vector<std::string>{
+                                "Pull passed the limit of 25000 bytes held for " + run->toString() + ".",
+                                "Pull failed for " + run->toString() + "."}));
 }
 
 TEST_F(EntitySynchronizerTest, ANullLastOffsetIsStoredAsAbsentWhenNothingIsPushed) {

@@ -63,6 +63,12 @@ Fault Fault::emptyPages() {
     return fault;
 }
 
+Fault Fault::endlessPages(std::vector<WireItem> items) {
+    Fault fault = emptyPages();
+    fault.items = std::move(items);
+    return fault;
+}
+
 void FaultScript::add(std::string_view path, int callNumber, Fault fault) {
     std::lock_guard lock(mutex_);
     faults_[std::string(path)].push_back({callNumber, std::move(fault)});

@@ -22,7 +22,8 @@ struct Fault {
         Delay,           // waits, then answers as usual (past the client's time-outs, it has gone)
         DropConnection,  // sends the status line and headers, then closes the connection mid-body
         ExtraItems,      // pull only: processed, and these items added after the page's own
-        EmptyPages,      // pull only: no items, "has_more" true, and an offset the request did not send
+        EmptyPages,      // pull only: these items (none by default), "has_more" true, and an offset the
+                         // request did not send
     };
 
     Kind kind = Kind::ErrorCode;
@@ -44,6 +45,8 @@ struct Fault {
     static Fault dropConnection();
     static Fault extraItems(std::vector<WireItem> items);
     static Fault emptyPages();
+    // Pages that never end, each with these items at an offset never pulled before.
+    static Fault endlessPages(std::vector<WireItem> items);
 };
 
 // Which requests misbehave: per path and per call number (counting from 1 over every request to

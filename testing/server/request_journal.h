@@ -13,6 +13,7 @@ struct JournalEntry {
     std::string path;  // as requested, "/v1" prefix included
     std::string contentType;
     std::string body;
+    int remotePort = -1;  // the client's end of the connection: requests over one connection share it
 };
 
 // Every request the server received, in arrival order. Thread-safe.

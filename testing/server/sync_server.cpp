@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "/v1";
 constexpr const char* kStateFile = "sync_server_state.json";
+constexpr size_t kKeepAliveRequests = 1000000;
 
 const std::string_view kPaths[] = {
     kPullPath,           kPushPath, kCheckEncryptionPath, kEnableEncryptionPath, kDisableEncryptionPath,
@@ -45,15 +46,17 @@ std::string withExtraItems(const std::string& reply, const std::vector<WireItem>
     return page.dump();
 }
 
-// An empty page that says there is more, at an offset one step past the request's: every such
-// page leads to an offset never pulled before.
-std::string emptyPageAfter(const std::string& requestBody) {
+// A page of the items that says there is more, at an offset one step past the request's: every
+// such page leads to an offset never pulled before.
+std::string endlessPageAfter(const std::string& requestBody, const std::vector<WireItem>& items) {
     const std::string offset = nlohmann::json::parse(requestBody).at("offset").get<std::string>();
-    return nlohmann::ordered_json{{"response", nlohmann::ordered_json::array()},
-                                  {"error", nullptr},
-                                  {"offset", offset + "+"},
-                                  {"has_more", true}}
-        .dump();
+    const auto page = nlohmann::ordered_json{
+        {"response", nlohmann::ordered_json::array()},
+        {"error", nullptr},
+        {"offset", offset + "+"},
+        {"has_more",
+         true}}.dump();
+    return withExtraItems(page, items);
 }
 
 }  // namespace
@@ -69,6 +72,8 @@ SyncServer::SyncServer(const SyncServerOptions& options) : options_(options), st
     server_ = std::make_unique<httplib::SSLServer>(options_.certificateFile.c_str(),
                                                    options_.privateKeyFile.c_str());
     if (!server_->is_valid()) throw std::runtime_error("the sync server cannot use its certificate or key");
+    // A client keeps one connection for all the requests of a sync run, however many pages it pulls.
+    server_->set_keep_alive_max_count(kKeepAliveRequests);
     for (const auto path : kPaths) {
         const std::string route = std::string(kPrefix) + std::string(path);
         server_->Post(route, [this, route](const httplib::Request& request, httplib::Response& response) {
@@ -110,7 +115,8 @@ void SyncServer::wait() {
 
 void SyncServer::serve(const std::string& route, const httplib::Request& request,
                        httplib::Response& response) {
-    journal_.record({request.method, request.path, request.get_header_value("Content-Type"), request.body});
+    journal_.record({request.method, request.path, request.get_header_value("Content-Type"), request.body,
+                     request.remote_port});
     const std::string path = route.substr(kPrefix.size());
     if (auto fault = faults_.next(path)) {
         applyFault(*fault, path, request, response);
@@ -159,7 +165,7 @@ void SyncServer::applyFault(const Fault& fault, const std::string& path, const h
             return;
         }
         case Fault::Kind::EmptyPages:
-            answer(response, ServerReply{200, emptyPageAfter(request.body)});
+            answer(response, ServerReply{200, endlessPageAfter(request.body, fault.items)});
             return;
         case Fault::Kind::Delay:
             sleepUnlessStopped(fault.delay);

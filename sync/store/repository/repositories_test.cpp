@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sync/data/adapter/entity_payloads.h"
@@ -384,6 +385,91 @@ TEST_F(RepositoriesTest, ASnapshotReplacementThatFailsPartWayKeepsTheOldSnapshot
         database.driver()->setStatementObserver(nullptr);
 
         EXPECT_EQ(each.uuids(), (std::vector<std::string>{"old-1", "old-2"})) << each.table;
+    }
+}
+
+// A snapshot is rewritten only where it differs from the stored one, and reads back row for row,
+// in the same order, as the same items written the old way: the table emptied, then every item
+// written in turn (a later item under the same uuid replacing the earlier row).
+TEST_F(RepositoriesTest, ASnapshotReplacementWritesOnlyTheRowsThatDifferAndReadsBackAsAWholeOne) {
+    using synchronization::SyncItem;
+    using Rows = std::vector<std::tuple<std::string, std::string, bool>>;
+    const auto item = [](const char* uuid, const char* payload, bool isDeleted = false) {
+        return SyncItem(uuid, "x", payload, isDeleted);
+    };
+    const std::vector<SyncItem> abc{item("a", "1"), item("b", "2"), item("c", "3")};
+    struct Case {
+        const char* name;
+        std::vector<SyncItem> after;
+        int rowsWritten;
+        bool storedTheOldWay = false;  // rowids 1, 2, 3: no room between them
+    };
+    const Case cases[] = {
+        {"unchanged", abc, 0},
+        {"a payload changed", {item("a", "1"), item("b", "9"), item("c", "3")}, 1},
+        {"a deletion flag changed", {item("a", "1"), item("b", "2", true), item("c", "3")}, 1},
+        {"added in the middle and at both ends",
+         {item("x", "0"), item("a", "1"), item("y", "0"), item("b", "2"), item("c", "3"), item("z", "0")},
+         3},
+        {"removed", {item("a", "1"), item("c", "3")}, 0},
+        {"moved to the front", {item("c", "3"), item("a", "1"), item("b", "2")}, 1},
+        {"written twice", {item("a", "1"), item("b", "8"), item("c", "3"), item("b", "9")}, 1},
+        {"emptied", {}, 0},
+        {"added between rows stored the old way",
+         {item("a", "1"), item("x", "0"), item("b", "2"), item("c", "3")},
+         4,
+         true},
+    };
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    const bookmarks::SynchedBookmarksRepository bookmarks(db->synchedBookmarkEntityQueries());
+    TemporaryDirectory wholeDirectory;
+    db::Database wholeDatabase;
+    const auto whole = wholeDatabase.open(kDatabaseName, wholeDirectory.path());
+    const auto rowsOf = [](const auto& stored) {
+        Rows rows;
+        for (const auto& row : stored)
+            rows.emplace_back(row.uuid(), row.payload(), row.isDeleted());
+        return rows;
+    };
+    const auto writeTheOldWay = [](const auto& queries, const std::vector<SyncItem>& items) {
+        queries.removeAll();
+        for (const SyncItem& each : items)
+            queries.insert(each.uuid(), each.payload(), each.isDeleted());
+    };
+    writeTheOldWay(whole->synchedBookmarkEntityQueries(), {});
+
+    struct Table {
+        const char* name;
+        std::function<void(const std::vector<SyncItem>&)> replace;
+        std::function<void(const std::vector<SyncItem>&)> storeTheOldWay;
+        std::function<Rows()> rows;
+    };
+    const Table tables[] = {
+        {"SynchedBookmarkEntity", [&](const auto& items) { bookmarks.replaceAll(items); },
+         [&](const auto& items) { writeTheOldWay(db->synchedBookmarkEntityQueries(), items); },
+         [&] { return rowsOf(bookmarks.getAll()); }},
+        {"SynchedPasswordEntity", [&](const auto& items) { passwords.saveSynchronizedState(items); },
+         [&](const auto& items) { writeTheOldWay(db->synchedPasswordEntityQueries(), items); },
+         [&] { return rowsOf(passwords.getSynchronizedState()); }},
+    };
+    for (const auto& table : tables) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(table.name) + ": " + each.name);
+            table.storeTheOldWay({});
+            if (each.storedTheOldWay) {
+                table.storeTheOldWay(abc);
+            } else {
+                table.replace(abc);
+            }
+            writeTheOldWay(whole->synchedBookmarkEntityQueries(), each.after);
+
+            statements.clear();
+            table.replace(each.after);
+
+            EXPECT_EQ(countStatements("REPLACE INTO " + std::string(table.name)), each.rowsWritten);
+            EXPECT_EQ(table.rows(), rowsOf(whole->synchedBookmarkEntityQueries().getAll().executeAsList()));
+        }
     }
 }
 

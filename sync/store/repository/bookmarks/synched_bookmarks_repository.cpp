@@ -1,6 +1,7 @@
 #include "sync/store/repository/bookmarks/synched_bookmarks_repository.h"
 
 #include "sync/store/repository/chunks.h"
+#include "sync/store/repository/snapshot_rows.h"
 
 namespace com::kurno::sync::data::repository::bookmarks {
 
@@ -18,10 +19,7 @@ void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncI
 }
 
 void SynchedBookmarksRepository::replaceAll(const std::vector<synchronization::SyncItem>& items) const {
-    queries_.transaction([&] {
-        queries_.removeAll();
-        insert(items);
-    });
+    replaceSnapshotRows(queries_, items);
 }
 
 void SynchedBookmarksRepository::removeAll() const {

@@ -17,7 +17,8 @@ public:
     // In chunks of 500, one transaction each; the item's entity name is not stored.
     void insert(const std::vector<synchronization::SyncItem>& items) const;
     // The snapshot becomes the items, in one transaction (joining the caller's): a crash leaves
-    // the old snapshot or the new one, never a part of it.
+    // the old snapshot or the new one, never a part of it. Only the rows that differ are written;
+    // the table reads back as after emptying it and writing the items in order.
     void replaceAll(const std::vector<synchronization::SyncItem>& items) const;
     void removeAll() const;
 

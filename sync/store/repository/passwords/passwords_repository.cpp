@@ -1,6 +1,7 @@
 #include "sync/store/repository/passwords/passwords_repository.h"
 
 #include "sync/store/repository/chunks.h"
+#include "sync/store/repository/snapshot_rows.h"
 
 namespace com::kurno::sync::data::repository::passwords {
 
@@ -8,11 +9,7 @@ namespace com::kurno::sync::data::repository::passwords {
 // crash in between, be left holding only some of its passwords: one missing there has its later
 // deletion on the host never pushed.
 void PasswordsRepository::saveSynchronizedState(const std::vector<synchronization::SyncItem>& items) const {
-    synched_.transaction([&] {
-        synched_.removeAll();
-        for (const auto& item : items)
-            synched_.insert(item.uuid(), item.payload(), item.isDeleted());
-    });
+    replaceSnapshotRows(synched_, items);
 }
 
 std::vector<std::string> PasswordsRepository::getDeletedUuids() const {

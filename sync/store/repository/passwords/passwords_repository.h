@@ -16,8 +16,9 @@ public:
                         store::passwords::SynchedPasswordEntityQueries synchedQueries)
         : deleted_(std::move(deletedQueries)), synched_(std::move(synchedQueries)) {}
 
-    // Replaces the snapshot in one transaction (joining the caller's): removes every row, then
-    // writes the items.
+    // Replaces the snapshot in one transaction (joining the caller's): the table reads back as
+    // after removing every row and writing the items in order, and only the rows that differ
+    // are written.
     void saveSynchronizedState(const std::vector<synchronization::SyncItem>& items) const;
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;
