@@ -6,6 +6,8 @@
 // Usage: ui_window_bench [--runs N] [--cycles N]   (needs an X server: run it under xvfb-run)
 // The program runs itself as the measured processes (--child settings|bare).
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -23,8 +25,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "ui/kurno_qt_api.h"
@@ -247,8 +247,7 @@ std::optional<Series> measure(const std::string& self, const std::string& kind, 
     const std::filesystem::path warmCache = root / (kind + "-warm");
     if (warm && !runChild(self, kind, 0, warmCache)) return std::nullopt;
     for (int run = 0; run < runs; ++run) {
-        const std::filesystem::path cache =
-            warm ? warmCache : root / (kind + "-cold-" + std::to_string(run));
+        const std::filesystem::path cache = warm ? warmCache : root / (kind + "-cold-" + std::to_string(run));
         const std::optional<ChildResult> result = runChild(self, kind, cycles, cache);
         if (!result) return std::nullopt;
         series.add(*result);
@@ -259,16 +258,19 @@ std::optional<Series> measure(const std::string& self, const std::string& kind, 
 void report(const char* state, const Series& settings, const Series& bare, int cycles) {
     const double settingsMedian = median(settings.firstFrameMs);
     const double bareMedian = median(bare.firstFrameMs);
-    const double settingsWorst = *std::max_element(settings.firstFrameMs.begin(), settings.firstFrameMs.end());
+    const double settingsWorst =
+        *std::max_element(settings.firstFrameMs.begin(), settings.firstFrameMs.end());
     const double bareWorst = *std::max_element(bare.firstFrameMs.begin(), bare.firstFrameMs.end());
-    std::printf("%s first frame: settings median %.1f ms worst %.1f ms; bare median %.1f ms worst %.1f ms; "
-                "ratio median %.2f worst %.2f (goal <= 1.20)\n",
-                state, settingsMedian, settingsWorst, bareMedian, bareWorst, settingsMedian / bareMedian,
-                settingsWorst / bareWorst);
-    std::printf("%s resident memory (median): settings %.1f MiB after first show, %.1f MiB after %d "
-                "close/reopen cycles; bare %.1f MiB, %.1f MiB\n",
-                state, median(settings.residentFirstKb) / 1024, median(settings.residentCyclesKb) / 1024,
-                cycles, median(bare.residentFirstKb) / 1024, median(bare.residentCyclesKb) / 1024);
+    std::printf(
+        "%s first frame: settings median %.1f ms worst %.1f ms; bare median %.1f ms worst %.1f ms; "
+        "ratio median %.2f worst %.2f (goal <= 1.20)\n",
+        state, settingsMedian, settingsWorst, bareMedian, bareWorst, settingsMedian / bareMedian,
+        settingsWorst / bareWorst);
+    std::printf(
+        "%s resident memory (median): settings %.1f MiB after first show, %.1f MiB after %d "
+        "close/reopen cycles; bare %.1f MiB, %.1f MiB\n",
+        state, median(settings.residentFirstKb) / 1024, median(settings.residentCyclesKb) / 1024, cycles,
+        median(bare.residentFirstKb) / 1024, median(bare.residentCyclesKb) / 1024);
 }
 
 int intArgument(int argc, char** argv, const char* name, int fallback) {
