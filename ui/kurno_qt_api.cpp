@@ -13,13 +13,6 @@ using kurno::qt::ChromeCommandHandler;
 using kurno::qt::QtAppContainer;
 using kurno::qt::qtBox;
 
-// Q_INIT_RESOURCE has to be used outside any namespace. Registering a bundle twice changes nothing.
-static void registerResourceBundles() {
-    Q_INIT_RESOURCE(kurno_qml);
-    Q_INIT_RESOURCE(kurno_icons);
-    Q_INIT_RESOURCE(kurno_compatibility);
-}
-
 namespace {
 
 // Qt takes the first thread that makes a QObject for its main thread, and the X connection wakes only
@@ -61,8 +54,9 @@ bool requireSetUp(const char* entry) {
 
 }  // namespace
 
+// The QML modules and the icons register themselves when the library loads; what stays of this call
+// is its place at the head of the set-up.
 void initResources() {
-    registerResourceBundles();
     std::lock_guard lock(gSetUpMutex);
     gPending.resourcesRegistered = true;
 }
@@ -81,7 +75,6 @@ void SetArgcArgv(int argc, char** argv) {
 }
 
 bool InitQtLib() {
-    registerResourceBundles();
     QtAppContainer* box = nullptr;
     {
         std::lock_guard lock(gSetUpMutex);

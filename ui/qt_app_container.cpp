@@ -1,6 +1,5 @@
 #include "ui/qt_app_container.h"
 
-#include <QtQml/qqml.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -14,7 +13,6 @@
 
 #include "ui/json_keys.h"
 #include "ui/tools/chrome_window_tools.h"
-#include "ui/tools/mouse_event_catcher.h"
 #include "ui/tools/qt_app_config.h"
 
 namespace kurno::qt {
@@ -80,18 +78,9 @@ bool QtAppContainer::startQtApp() {
     auto* app = new QGuiApplication(argc, argv);
     QGuiApplication::setApplicationName(QString::fromLatin1(QtAppConfig::companyName));
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    registerQmlTypes();
     app_.store(app);
     QtAppConfig::postQtAppStart();
     return true;
-}
-
-void QtAppContainer::registerQmlTypes() {
-    json::JsonKeys::registerQmlTypes();
-    qmlRegisterUncreatableType<QtAppContainer>("AppContainer", 1, 0, "BuildType",
-                                               QStringLiteral("Only enums"));
-    qmlRegisterType<MouseEventCatcher>("CppComponents", 1, 0, "MouseEventCatcher");
-    SettingsController::typeRegister();
 }
 
 void QtAppContainer::createNativeHelpers() {

@@ -3,6 +3,7 @@
 // routes the host's commands, sends the QML side's commands to the host, forwards Qt's log messages
 // to the host, and keeps the localisation table, theme and version text the host supplies.
 
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
@@ -21,13 +22,19 @@ class QGuiApplication;
 class QQmlApplicationEngine;
 class QQmlEngine;
 class QWindow;
+// The type registration describes every method to QML, so moc needs the types the methods take.
+Q_MOC_INCLUDE(<QWindow>)
 
 namespace kurno::qt {
 
 class ChromeWindowTools;
 
+// In QML only its enumeration is visible by type name (module AppContainer); the container itself is
+// the context property "qtApp".
 class QtAppContainer : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(BuildType)
+    QML_UNCREATABLE("Only enums")
     Q_PROPERTY(kurno::qt::SettingsController* settings READ settings CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
     Q_PROPERTY(QString versionName READ versionName NOTIFY versionNameChanged)
@@ -81,7 +88,6 @@ public:
     // Pieces of startQmlEngine, also used to give a test engine the same view of the container.
     void createNativeHelpers();
     void attachToEngine(QQmlEngine& engine);
-    static void registerQmlTypes();
 
     // Qt message handler that forwards to the host's log callback.
     static void logProcessing(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -2,6 +2,7 @@
 // Carries the host's "settings" commands and the show, close and navigate requests to the QML
 // settings window (SettingsApi handles all four signals).
 
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -10,12 +11,10 @@ namespace kurno::qt {
 
 class SettingsController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
 
 public:
     explicit SettingsController(QObject* parent = nullptr);
-
-    // Module ChromeApi 1.0, type SettingsController.
-    static void typeRegister();
 
     // An empty command is dropped.
     void execQtCommand(const QJsonObject& command);

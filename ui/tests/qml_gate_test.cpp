@@ -77,7 +77,6 @@ protected:
         // This program makes its own application, so the container comes without InitQtLib.
         initResources();
         qtBox.store(new QtAppContainer);
-        QtAppContainer::registerQmlTypes();
         qtBox.load()->createNativeHelpers();
     }
 

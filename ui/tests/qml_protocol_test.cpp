@@ -77,11 +77,6 @@ public slots:
         initResources();
         if (!qtBox.load()) qtBox.store(new QtAppContainer);
         QtAppContainer* box = qtBox.load();
-        static bool once = [] {
-            QtAppContainer::registerQmlTypes();
-            return true;
-        }();
-        (void)once;
         box->createNativeHelpers();
         box->attachToEngine(*engine);
         auto* host = new FakeHost;

@@ -2,6 +2,7 @@
 // Turns mouse movements over a QML object into a throttled mouseMoved() signal, at most one per
 // notifySkipInterval of movement, so the host hears "the user is active" a few times a second at most.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <chrono>
@@ -11,6 +12,7 @@ namespace kurno::qt {
 
 class MouseEventCatcher : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* target READ target WRITE setTarget)
 
 public:

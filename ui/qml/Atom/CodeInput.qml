@@ -86,7 +86,8 @@ Item {
         control.newPasscodeEntered()
     }
 
-    onPasscodeChanged: if (isValidPasscode) Qt.callLater(control.announceNewPasscode)
+    // Qt 6.4 describes Qt.callLater to qmllint as a property, not a method: hence the disables.
+    onPasscodeChanged: if (isValidPasscode) Qt.callLater(control.announceNewPasscode) // qmllint disable type
     onActiveFocusChanged: if (activeFocus) takeFocus()
     onVisibleChanged: if (!visible) clear()
 
@@ -173,7 +174,7 @@ Item {
                     TapHandler {
                         onTapped: {
                             cellField.forceActiveFocus()
-                            Qt.callLater(cellField.selectAll)
+                            Qt.callLater(cellField.selectAll) // qmllint disable type
                         }
                     }
 
@@ -205,7 +206,7 @@ Item {
             }
         }
 
-        TextComponents.Error {
+        FieldError {
             objectName: "errorLine"
             width: parent.width
             text: control.errorText

@@ -65,10 +65,10 @@ T.Control {
             clip: true
             selectByMouse: echoMode === TextInput.Normal
             activeFocusOnTab: true
-            cursorDelegate: TextComponents.Cursor {}
+            cursorDelegate: FieldCursor {}
             onAccepted: control.accepted()
 
-            TextComponents.Placeholder {
+            FieldPlaceholder {
                 text: control.placeholder
                 visible: editor.text.length === 0 && !editor.activeFocus
             }

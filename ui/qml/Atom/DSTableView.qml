@@ -99,7 +99,7 @@ DSListView {
         }
     }
 
-    T.ScrollBar.vertical: FlickableColumn.ScrollBar {
+    T.ScrollBar.vertical: DSScrollBar {
         policy: T.ScrollBar.AlwaysOn
         minimumSize: 0.05
         visible: table.contentHeight > table.height

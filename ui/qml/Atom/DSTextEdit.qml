@@ -29,7 +29,7 @@ Item {
         width: parent.width
         spacing: 8
 
-        TextComponents.Title {
+        FieldTitle {
             text: field.title
             textFormat: Text.PlainText
         }
@@ -71,10 +71,10 @@ Item {
                     selectByMouse: true
                     textFormat: TextEdit.PlainText
                     activeFocusOnTab: true
-                    cursorDelegate: TextComponents.Cursor {}
+                    cursorDelegate: FieldCursor {}
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
 
-                    TextComponents.Placeholder {
+                    FieldPlaceholder {
                         text: field.placeholder
                         visible: editor.text.length === 0 && !editor.activeFocus
                     }
@@ -102,7 +102,7 @@ Item {
                                      hintText.visible ? hintText.implicitHeight : 0)
             visible: (field.error !== "" && field.hasError) || field.hint !== ""
 
-            TextComponents.Error {
+            FieldError {
                 id: errorText
                 anchors.left: parent.left
                 width: Math.min(implicitWidth, parent.width - (hintText.visible ? hintText.implicitWidth + 8 : 0))
@@ -110,7 +110,7 @@ Item {
                 text: field.error
             }
 
-            TextComponents.Hint {
+            FieldHint {
                 id: hintText
                 anchors.right: parent.right
                 width: Math.min(implicitWidth, parent.width - (errorText.visible ? errorText.width + 8 : 0))

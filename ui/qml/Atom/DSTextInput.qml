@@ -44,7 +44,7 @@ Item {
         width: parent.width
         spacing: 8
 
-        TextComponents.Title {
+        FieldTitle {
             text: field.title
             textFormat: Text.PlainText
         }
@@ -75,7 +75,7 @@ Item {
                                      hintText.visible ? hintText.implicitHeight : 0)
             visible: (field.error !== "" && field.hasError) || field.hint !== ""
 
-            TextComponents.Error {
+            FieldError {
                 id: errorText
                 anchors.left: parent.left
                 width: Math.min(implicitWidth, parent.width - (hintText.visible ? hintText.implicitWidth + 8 : 0))
@@ -83,7 +83,7 @@ Item {
                 text: field.error
             }
 
-            TextComponents.Hint {
+            FieldHint {
                 id: hintText
                 anchors.right: parent.right
                 width: Math.min(implicitWidth, parent.width - (errorText.visible ? errorText.width + 8 : 0))

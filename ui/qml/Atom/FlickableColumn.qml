@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import DesignSystem 1.0
 
 // A vertical scroller whose children stack in one column as wide as the scroller.
 Flickable {
@@ -10,23 +9,6 @@ Flickable {
     property alias scrollBarPolicy: scrollBar.policy
     readonly property alias column: column
 
-    component ScrollBar: T.ScrollBar {
-        id: bar
-        padding: 2
-        minimumSize: 0.05
-        implicitWidth: 10
-        implicitHeight: 10
-        visible: policy !== T.ScrollBar.AlwaysOff && size < 1.0
-        contentItem: Rectangle {
-            implicitWidth: 6
-            implicitHeight: 6
-            radius: 3
-            color: Theme.color.base400
-            opacity: bar.policy === T.ScrollBar.AlwaysOn || bar.active ? 1.0 : 0.0
-            Behavior on opacity { NumberAnimation { duration: 150 } }
-        }
-    }
-
     boundsBehavior: Flickable.StopAtBounds
     boundsMovement: Flickable.StopAtBounds
     contentWidth: width
@@ -34,7 +16,7 @@ Flickable {
     implicitHeight: column.implicitHeight
     implicitWidth: column.implicitWidth
 
-    T.ScrollBar.vertical: ScrollBar {
+    T.ScrollBar.vertical: DSScrollBar {
         id: scrollBar
     }
 

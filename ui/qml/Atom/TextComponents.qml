@@ -2,7 +2,8 @@ pragma Singleton
 import QtQuick
 import DesignSystem 1.0
 
-// Colours, the border rule and the small parts that every text field is made of.
+// Colours and the border rule of every text field; the parts fields are made of are FieldCursor,
+// FieldPlaceholder, FieldTitle, FieldError and FieldHint.
 QtObject {
     id: components
 
@@ -52,52 +53,5 @@ QtObject {
     function escaped(text) {
         return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
                            .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
-    }
-
-    component Cursor: Rectangle {
-        id: cursor
-        property bool blinkOn: true
-        width: 1
-        height: 24
-        color: blinkOn ? TextComponents.color.accent : "transparent"
-        onVisibleChanged: blinkOn = true
-
-        Timer {
-            interval: 525
-            repeat: true
-            running: cursor.visible
-            onTriggered: cursor.blinkOn = !cursor.blinkOn
-        }
-    }
-
-    component Placeholder: DSText {
-        x: parent ? parent.leftPadding : 0
-        y: parent ? parent.topPadding : 0
-        width: parent ? parent.width - parent.leftPadding - parent.rightPadding : implicitWidth
-        height: parent ? parent.height - parent.topPadding - parent.bottomPadding : implicitHeight
-        verticalAlignment: Text.AlignTop
-        color: TextComponents.color.placeholder
-        textFormat: Text.PlainText
-        wrapMode: Text.NoWrap
-        elide: Text.ElideRight
-    }
-
-    component Title: DSText {
-        visible: text !== ""
-        width: parent ? parent.width : implicitWidth
-        font: Theme.font.bodyStrong
-        color: enabled ? Theme.color.base900 : Theme.color.base400
-    }
-
-    component Error: DSText {
-        font: Theme.font.caption
-        color: TextComponents.color.error
-    }
-
-    component Hint: DSText {
-        visible: text !== ""
-        horizontalAlignment: Text.AlignRight
-        font: Theme.font.caption
-        color: TextComponents.color.hint
     }
 }

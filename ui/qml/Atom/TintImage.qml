@@ -18,8 +18,9 @@ Image {
         if (width > 0 && height > 0 && (sourceSize.width !== width || sourceSize.height !== height))
             sourceSize = Qt.size(width, height)
     }
-    onWidthChanged: Qt.callLater(fitSourceSize)
-    onHeightChanged: Qt.callLater(fitSourceSize)
+    // Qt 6.4 describes Qt.callLater to qmllint as a property, not a method: hence the disables.
+    onWidthChanged: Qt.callLater(fitSourceSize) // qmllint disable type
+    onHeightChanged: Qt.callLater(fitSourceSize) // qmllint disable type
 
     layer.enabled: image.color.a > 0
     layer.effect: ColorOverlay {

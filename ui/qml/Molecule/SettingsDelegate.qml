@@ -69,8 +69,9 @@ T.ItemDelegate {
         if (!postfix)
             return
         if (postfix.objectName === "DSSwitch") {
-            postfix.checked = !postfix.checked
-            postfix.toggled()
+            const control = postfix as T.AbstractButton
+            control.checked = !control.checked
+            control.toggled()
         } else if (postfix.objectName === "BoolPrefSwitch") {
             postfix.toggle()
         }

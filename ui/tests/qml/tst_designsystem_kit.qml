@@ -82,10 +82,10 @@ TestCase {
             Theme.Border { width: 50; height: 50 }
             Theme.Frame {}
             Theme.Fps {}
-            TextComponents.Cursor {}
-            TextComponents.Title { text: "title" }
-            TextComponents.Error { text: "error" }
-            TextComponents.Hint { text: "hint" }
+            FieldCursor {}
+            FieldTitle { text: "title" }
+            FieldError { text: "error" }
+            FieldHint { text: "hint" }
             SettingsDelegate.Nav {}
             SettingsDelegate.OutLink {}
             DSTableViewHeaderDelegate { text: "a"; width: 10 }

@@ -1,0 +1,316 @@
+// The settings window's first show against a bare Qt Quick window of the same size: the time from
+// the request to show to the window's first frame on screen, each in a fresh process, with an
+// empty QML and shader cache (cold) and with the caches a previous run left (warm); and resident
+// memory after the first show and after repeated close and reopen cycles.
+//
+// Usage: ui_window_bench [--runs N] [--cycles N]   (needs an X server: run it under xvfb-run)
+// The program runs itself as the measured processes (--child settings|bare).
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/kurno_qt_api.h"
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 600;
+constexpr int kFrameWaitMs = 20000;
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Counts the frames a window puts on screen; frameSwapped may come from the render thread.
+class FrameCounter {
+public:
+    void watch(QQuickWindow* window) {
+        if (watched_ == window) return;
+        watched_ = window;
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { frames_.fetch_add(1); },
+            Qt::DirectConnection);
+    }
+    int frames() const { return frames_.load(); }
+
+    // Runs the event loop until a frame after `seen` reaches the screen; false on time-out.
+    bool waitForFrameAfter(int seen) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (frames_.load() <= seen) {
+            if (waited.elapsed() > kFrameWaitMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+private:
+    QQuickWindow* watched_ = nullptr;
+    std::atomic<int> frames_{0};
+};
+
+// Catches the settings window when it is first shown, before its first frame is rendered.
+class SettingsWindowCatcher : public QObject {
+public:
+    explicit SettingsWindowCatcher(FrameCounter& counter) : counter_(counter) {}
+    QQuickWindow* window() const { return window_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("settingsWindow")) {
+            if (auto* quickWindow = qobject_cast<QQuickWindow*>(watched)) {
+                window_ = quickWindow;
+                counter_.watch(quickWindow);
+            }
+        }
+        return false;
+    }
+
+private:
+    FrameCounter& counter_;
+    QQuickWindow* window_ = nullptr;
+};
+
+struct ChildResult {
+    double firstFrameMs = 0;
+    long residentAfterFirstShowKb = 0;
+    long residentAfterCyclesKb = 0;
+};
+
+void printChildResult(const ChildResult& result) {
+    std::printf("first_frame_ms=%.3f rss_first_kb=%ld rss_cycles_kb=%ld\n", result.firstFrameMs,
+                result.residentAfterFirstShowKb, result.residentAfterCyclesKb);
+    std::fflush(stdout);
+}
+
+void ignoreCommand(void*, const char*) {}
+
+// The library as a browser drives it: set-up, application, engine; the measurement runs in its loop.
+int runSettingsChild(int argc, char** argv, int cycles) {
+    initResources();
+    kurno::qt::SetArgcArgv(argc, argv);
+    kurno::qt::SetChromeCommandCallback(nullptr, &ignoreCommand);
+    kurno::qt::InitQtLib();
+    kurno::qt::InitQmlEngine();
+    FrameCounter counter;
+    SettingsWindowCatcher catcher(counter);
+    qApp->installEventFilter(&catcher);
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        kurno::qt::Settings::ShowSettingsFor(0);
+        const bool shown = counter.waitForFrameAfter(0);
+        ChildResult result;
+        result.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        result.residentAfterFirstShowKb = residentKb();
+        bool ok = shown && catcher.window();
+        for (int cycle = 0; ok && cycle < cycles; ++cycle) {
+            catcher.window()->close();
+            QCoreApplication::processEvents();
+            const int seen = counter.frames();
+            kurno::qt::Settings::ShowSettingsFor(0);
+            ok = counter.waitForFrameAfter(seen);
+        }
+        result.residentAfterCyclesKb = residentKb();
+        if (ok) {
+            printChildResult(result);
+            status = 0;
+        } else {
+            std::fprintf(stderr, "the settings window put no frame on screen\n");
+        }
+        kurno::qt::DestructQtLib();
+    });
+    kurno::qt::RunQtEventLoop();
+    return status;
+}
+
+int runBareChild(int argc, char** argv, int cycles) {
+    QGuiApplication app(argc, argv);
+    FrameCounter counter;
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        auto* window = new QQuickWindow;
+        window->resize(kWidth, kHeight);
+        counter.watch(window);
+        window->show();
+        bool ok = counter.waitForFrameAfter(0);
+        ChildResult result;
+        result.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        result.residentAfterFirstShowKb = residentKb();
+        for (int cycle = 0; ok && cycle < cycles; ++cycle) {
+            window->close();
+            QCoreApplication::processEvents();
+            const int seen = counter.frames();
+            window->show();
+            ok = counter.waitForFrameAfter(seen);
+        }
+        result.residentAfterCyclesKb = residentKb();
+        if (ok) {
+            printChildResult(result);
+            status = 0;
+        } else {
+            std::fprintf(stderr, "the bare window put no frame on screen\n");
+        }
+        QCoreApplication::exit(0);
+    });
+    QGuiApplication::exec();
+    return status;
+}
+
+// Runs this program as a measured child with its caches in cacheDir; nothing on failure.
+std::optional<ChildResult> runChild(const std::string& self, const std::string& kind, int cycles,
+                                    const std::filesystem::path& cacheDir) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        // Qt's QML disk cache and Mesa's shader cache both live here.
+        setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);
+        setenv("QML_DISK_CACHE_PATH", (cacheDir / "qml").c_str(), 1);
+        const std::string cyclesText = std::to_string(cycles);
+        execl(self.c_str(), self.c_str(), "--child", kind.c_str(), "--cycles", cyclesText.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ChildResult result;
+    const size_t line = output.rfind("first_frame_ms=");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
+        std::sscanf(output.c_str() + line, "first_frame_ms=%lf rss_first_kb=%ld rss_cycles_kb=%ld",
+                    &result.firstFrameMs, &result.residentAfterFirstShowKb,
+                    &result.residentAfterCyclesKb) != 3) {
+        std::fprintf(stderr, "%s child failed: %s\n", kind.c_str(), output.c_str());
+        return std::nullopt;
+    }
+    return result;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Series {
+    std::vector<double> firstFrameMs;
+    std::vector<double> residentFirstKb;
+    std::vector<double> residentCyclesKb;
+
+    void add(const ChildResult& result) {
+        firstFrameMs.push_back(result.firstFrameMs);
+        residentFirstKb.push_back(static_cast<double>(result.residentAfterFirstShowKb));
+        residentCyclesKb.push_back(static_cast<double>(result.residentAfterCyclesKb));
+    }
+};
+
+// Runs of one kind with one cache state; warm runs share a cache that one unmeasured run filled.
+std::optional<Series> measure(const std::string& self, const std::string& kind, bool warm, int runs,
+                              int cycles, const std::filesystem::path& root) {
+    Series series;
+    const std::filesystem::path warmCache = root / (kind + "-warm");
+    if (warm && !runChild(self, kind, 0, warmCache)) return std::nullopt;
+    for (int run = 0; run < runs; ++run) {
+        const std::filesystem::path cache = warm ? warmCache : root / (kind + "-cold-" + std::to_string(run));
+        const std::optional<ChildResult> result = runChild(self, kind, cycles, cache);
+        if (!result) return std::nullopt;
+        series.add(*result);
+    }
+    return series;
+}
+
+void report(const char* state, const Series& settings, const Series& bare, int cycles) {
+    const double settingsMedian = median(settings.firstFrameMs);
+    const double bareMedian = median(bare.firstFrameMs);
+    const double settingsWorst =
+        *std::max_element(settings.firstFrameMs.begin(), settings.firstFrameMs.end());
+    const double bareWorst = *std::max_element(bare.firstFrameMs.begin(), bare.firstFrameMs.end());
+    std::printf(
+        "%s first frame: settings median %.1f ms worst %.1f ms; bare median %.1f ms worst %.1f ms; "
+        "ratio median %.2f worst %.2f (goal <= 1.20)\n",
+        state, settingsMedian, settingsWorst, bareMedian, bareWorst, settingsMedian / bareMedian,
+        settingsWorst / bareWorst);
+    std::printf(
+        "%s resident memory (median): settings %.1f MiB after first show, %.1f MiB after %d "
+        "close/reopen cycles; bare %.1f MiB, %.1f MiB\n",
+        state, median(settings.residentFirstKb) / 1024, median(settings.residentCyclesKb) / 1024, cycles,
+        median(bare.residentFirstKb) / 1024, median(bare.residentCyclesKb) / 1024);
+}
+
+int intArgument(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+const char* textArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int cycles = intArgument(argc, argv, "--cycles", 100);
+    if (const char* child = textArgument(argc, argv, "--child")) {
+        if (std::strcmp(child, "settings") == 0) return runSettingsChild(argc, argv, cycles);
+        if (std::strcmp(child, "bare") == 0) return runBareChild(argc, argv, cycles);
+        return 2;
+    }
+    const int runs = intArgument(argc, argv, "--runs", 5);
+    if (runs < 1) return 2;
+    char rootTemplate[] = "/tmp/kurno-ui-bench-XXXXXX";
+    if (!mkdtemp(rootTemplate)) return 1;
+    const std::filesystem::path root(rootTemplate);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    int status = 0;
+    for (const bool warm : {false, true}) {
+        const std::optional<Series> settings = measure(self, "settings", warm, runs, cycles, root);
+        const std::optional<Series> bare = measure(self, "bare", warm, runs, cycles, root);
+        if (!settings || !bare) {
+            status = 1;
+            break;
+        }
+        report(warm ? "warm" : "cold", *settings, *bare, cycles);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return status;
+}
