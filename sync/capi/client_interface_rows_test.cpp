@@ -33,11 +33,6 @@ const auto& kImpl() {
     return api().root.com.kurno.sync.impl;
 }
 
-template <class F>
-void* cFunction(F* function) {
-    return reinterpret_cast<void*>(function);
-}
-
 // A C host: plain functions, its state behind the user data.
 struct Host {
     int calls = 0;

@@ -148,11 +148,6 @@ const char* deviceId(void*) {
 }
 void logEvent(void*, void*, const char*) {}
 
-template <class F>
-void* cFunction(F* function) {
-    return reinterpret_cast<void*>(function);
-}
-
 // No holder: the host opens the store, makes the host-backed objects, the cipher bridge, the
 // endpoint and the factory, registers the engine and syncs HISTORY and TABS, reading the results
 // through the table. The table's factory talks to the server the library was built for; the

@@ -32,11 +32,6 @@ const auto& kPlatform() {
     return api().root.com.kurno.sync.platform;
 }
 
-template <class F>
-void* cFunction(F* function) {
-    return reinterpret_cast<void*>(function);
-}
-
 // ---- endpoint
 
 TEST(EndpointRows, TheBuiltInAddressIsAnHttpsBaseUrlEndingInV1) {

@@ -44,11 +44,6 @@ const auto& kHolder() {
     return api().root.com.kurno.sync.impl.SyncManagerHolder;
 }
 
-template <class F>
-void* cFunction(F* function) {
-    return reinterpret_cast<void*>(function);
-}
-
 constexpr const char* kWrapperLine = "Sync call failed with exception";
 
 // A desktop browser as a C host: plain functions, everything they use behind

@@ -18,6 +18,12 @@ inline const auto& kData() {
     return api().root.com.kurno.sync.data;
 }
 
+// A host's C function as the table takes it: an untyped pointer.
+template <class F>
+void* cFunction(F* function) {
+    return reinterpret_cast<void*>(function);
+}
+
 // Owns a handle the library returned, so that every test releases all it got.
 class Owned {
 public:
