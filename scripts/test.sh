@@ -4,9 +4,11 @@
 #   build    the normal build (tests, benchmarks, user interface) and all its tests; then the
 #            benchmarks (`ctest -C bench -L bench`, outside a plain `ctest`), once each on small sizes.
 #            With --ci it builds only what the install, consumer and benchmarks need (target
-#            kurno_deliverables: libraries, user interface, examples, benchmarks) with line tables
-#            only (-g1), and leaves the tests to the asan stage, which compiles and runs every one
-#            of them with warnings as errors too: CI compiles each test once, not twice
+#            kurno_deliverables: libraries, user interface, examples, benchmarks) at -O1 without
+#            debug information (its benchmarks only run once on small sizes there, as a check that
+#            they work; figures come from a normal build), and leaves the tests to the asan stage,
+#            which compiles and runs every one of them with warnings as errors too: CI compiles
+#            each test once, not twice
 #   install  installs that build into a staging directory (build/stage) and builds and runs
 #            cmake/consumer-test against it, through the CMake package and through pkg-config
 #   minimal  configures the libraries alone (tests, benchmarks, examples and user interface off),
@@ -72,7 +74,7 @@ stage_build() {
   local options=(-DKURNO_WERROR="$werror" -DKURNO_SANITIZE=OFF -DKURNO_TSAN=OFF -DKURNO_BUILD_BENCH=ON)
   if [ "$ci" = true ]; then
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
-      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" \
       -DKURNO_UNITY_BUILD=ON >/dev/null
     cmake --build "$root/build" -j "$jobs" --target kurno_deliverables
   else
