@@ -53,6 +53,18 @@ private:
     void* handle_;
 };
 
+// The host's pointers arrive untyped; the conversion through an integer is what POSIX guarantees
+// for pointers obtained from dlsym and the like.
+template <class F>
+F hostFunctionOf(void* pointer) {
+    return reinterpret_cast<F>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+// A host function the operation needs: NULL fails that operation only.
+inline void requireHostFunction(const void* function, std::string_view name) {
+    if (function == nullptr) throw HostFailure("the host function " + std::string(name) + " is NULL");
+}
+
 // One host function with its user data, as the host gave them. F is the function's C type; the
 // user data goes back as its first argument, unchanged.
 template <class F>
@@ -63,12 +75,8 @@ public:
 
     template <class... Args>
     auto call(HostHandles& handles, Args... args) const {
-        if (function_ == nullptr) {
-            throw HostFailure("the host function " + name_ + " is NULL");
-        }
-        // The host's pointer arrives untyped; the conversion through an integer is what POSIX
-        // guarantees for pointers obtained from dlsym and the like.
-        const auto function = reinterpret_cast<F>(reinterpret_cast<uintptr_t>(function_));
+        requireHostFunction(function_, name_);
+        const auto function = hostFunctionOf<F>(function_);
         using Result = decltype(function(userData_, args...));
         if constexpr (std::is_void_v<Result>) {
             handles.aroundHostCall([&] { function(userData_, args...); });

@@ -32,17 +32,6 @@ using RemoteTabsTracker = data::repository::tabs::RemoteTabsRepository::RemoteTa
 
 using GetText = const char* (*)(void* userData);
 
-// The host's pointers arrive untyped; the conversion through an integer is what POSIX guarantees
-// for pointers obtained from dlsym and the like.
-template <class F>
-F functionOf(void* pointer) {
-    return reinterpret_cast<F>(reinterpret_cast<uintptr_t>(pointer));
-}
-
-void requireFunction(void* function, const char* name) {
-    if (function == nullptr) throw HostFailure(std::string("the host function ") + name + " is NULL");
-}
-
 }  // namespace
 
 SyncManagerHolder::SyncManagerHolder(HolderHost host, const HolderCallbacks& callbacks, ServerAccess server)
@@ -64,11 +53,11 @@ void SyncManagerHolder::wire() {
     const auto& c = callbacks_;
     const auto& handles = host_.handles;
 
-    requireFunction(c.getCurrentUtcTimeMillisCImpl, "getCurrentUtcTimeMillisCImpl");
+    requireHostFunction(c.getCurrentUtcTimeMillisCImpl, "getCurrentUtcTimeMillisCImpl");
     platform::Time::instance()->setTimeSource(
         hostTimeSource(handles, c.getCurrentUtcTimeMillisCImpl, c.getCurrentUtcTimeMillisCImplUd, liveness_));
 
-    requireFunction(c.onLogEventCImpl, "onLogEventCImpl");
+    requireHostFunction(c.onLogEventCImpl, "onLogEventCImpl");
     const auto logger = std::make_shared<GuardedHostLogger>(
         std::make_shared<ClientLoggerImpl>(handles, c.onLogEventCImpl, c.onLogEventCImplUd), liveness_);
     client::setLogger(logger);
@@ -88,11 +77,11 @@ void SyncManagerHolder::wire() {
     const auto settings = std::make_shared<ClientSettingsImpl>();
 
     const auto encrypter = std::make_shared<platform::PlatformEncrypter>(
-        functionOf<platform::CipherFunction>(c.encryptCImpl), c.encryptCImplUd,
-        functionOf<platform::CipherFunction>(c.decryptCImpl), c.decryptCImplUd,
-        functionOf<platform::PublicKeyFunction>(c.generatePublicKeyCImpl), c.generatePublicKeyCImplUd,
-        functionOf<platform::ReadStringFunction>(c.readStringCImpl),
-        functionOf<platform::FreeStringFunction>(c.freeStringCImpl));
+        hostFunctionOf<platform::CipherFunction>(c.encryptCImpl), c.encryptCImplUd,
+        hostFunctionOf<platform::CipherFunction>(c.decryptCImpl), c.decryptCImplUd,
+        hostFunctionOf<platform::PublicKeyFunction>(c.generatePublicKeyCImpl), c.generatePublicKeyCImplUd,
+        hostFunctionOf<platform::ReadStringFunction>(c.readStringCImpl),
+        hostFunctionOf<platform::FreeStringFunction>(c.freeStringCImpl));
     const auto endpoint =
         server_.endpoint ? server_.endpoint : std::make_shared<data::api::EndpointUrlProviderImpl>();
 
