@@ -10,7 +10,6 @@
 //   overhead_ns_per_entry    (table - direct) per action, divided by the entries read per action;
 //   table_share_pct          the C host's reading as a share of the sync's CPU time.
 // Goal: overhead_ns_per_entry <= 50.
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/history_apply_host.h"
+#include "bench/thread_clock.h"
 #include "examples/demo/demo_engine.h"
 #include "libkurnosync_api.h"
 #include "sync/capi/handle.h"
@@ -46,13 +46,6 @@ using kurno::testing::server::WireItem;
 using sync::data::synchronization::ActionType;
 using sync::data::synchronization::HistorySyncAction;
 using Clock = std::chrono::steady_clock;
-
-// CPU time of the calling thread, in seconds.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // What the C++ loop keeps of each action: the same as the C host's record.
 struct DirectEntry {

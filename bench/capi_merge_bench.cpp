@@ -7,7 +7,6 @@
 // and their ratio; the table's result is checked against the direct one first.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdint>
 #include <map>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/thread_clock.h"
 #include "libkurnosync_api.h"
 #include "sync/data/entity/bookmark.h"
 #include "sync/data/folder_ids.h"
@@ -154,14 +154,6 @@ struct HostSide {
             deletions.addText(uuid);
     }
 };
-
-// The calling thread's own processor time: both merges run on this thread alone, and on a shared
-// machine the wall clock also counts the time other programs hold the processor.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 template <class Body>
 double secondsFor(Body&& body) {
