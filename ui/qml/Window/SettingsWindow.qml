@@ -6,6 +6,13 @@ import Controller 1.0
 import CppComponents 1.0
 import DesignSystem 1.0
 import Molecule 1.0
+import Page.About 1.0
+import Page.AdBlock 1.0
+import Page.Downloads 1.0
+import Page.Languages 1.0
+import Page.SearchEngine 1.0
+import Page.System 1.0
+import Page.Vpn 1.0
 import SettingsEntities 1.0
 
 // The settings window: header, section menu in a drawer, the page stack with the sections, the
@@ -298,9 +305,18 @@ Window {
             title: qtApp.i18n("autofillPageTitle")
         }
         Section {
+            id: adBlockSection
             objectName: "adBlockSection"
             selected: settingsMenu.adBlock
             title: "AdBlock"
+            readonly property AdBlockApi api: AdBlockApi {}
+            sourceComponent: Component {
+                AdBlockPage {
+                    width: sections.width
+                    stack: pageStack
+                    api: adBlockSection.api
+                }
+            }
         }
         Section {
             objectName: "passcodeSection"
@@ -308,19 +324,48 @@ Window {
             title: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
         }
         Section {
+            id: searchSection
             objectName: "searchSection"
             selected: settingsMenu.search
             title: qtApp.i18n("searchPageTitle")
+            readonly property SearchEnginesApi api: SearchEnginesApi {}
+            sourceComponent: Component {
+                SearchEnginePage {
+                    width: sections.width
+                    stack: pageStack
+                    api: searchSection.api
+                }
+            }
         }
         Section {
+            id: vpnSection
             objectName: "vpnSection"
             selected: settingsMenu.vpn
             title: qtApp.i18n("label_reusable_VPN_settings_profile_addittional_settings_menu_name")
+            readonly property VpnApi api: VpnApi {}
+            readonly property CommonApi common: CommonApi {}
+            sourceComponent: Component {
+                VpnPage {
+                    width: sections.width
+                    stack: pageStack
+                    api: vpnSection.api
+                    common: vpnSection.common
+                }
+            }
         }
         Section {
+            id: downloadsSection
             objectName: "downloadsSection"
             selected: settingsMenu.downloads
             title: qtApp.i18n("downloadsPageTitle")
+            readonly property DownloadsApi api: DownloadsApi {}
+            sourceComponent: Component {
+                DownloadsPage {
+                    width: sections.width
+                    stack: pageStack
+                    api: downloadsSection.api
+                }
+            }
         }
         Section {
             objectName: "brandbookSection"
@@ -328,19 +373,46 @@ Window {
             title: "Brand Book"
         }
         Section {
+            id: languagesSection
             objectName: "languagesSection"
             selected: settingsMenu.languages
             title: qtApp.i18n("languagesPageTitle")
+            readonly property LanguagesApi api: LanguagesApi {}
+            readonly property CommonApi common: CommonApi {}
+            sourceComponent: Component {
+                LanguagesPage {
+                    width: sections.width
+                    stack: pageStack
+                    api: languagesSection.api
+                    common: languagesSection.common
+                }
+            }
         }
         Section {
+            id: systemSection
             objectName: "systemSection"
             selected: settingsMenu.system
             title: qtApp.i18n("systemPageTitle")
+            readonly property SystemApi api: SystemApi {}
+            readonly property CommonApi common: CommonApi {}
+            sourceComponent: Component {
+                SystemPage {
+                    width: sections.width
+                    stack: pageStack
+                    api: systemSection.api
+                    common: systemSection.common
+                }
+            }
         }
         Section {
             objectName: "aboutSection"
             selected: settingsMenu.about
             title: qtApp.i18n("aboutPageTitle")
+            sourceComponent: Component {
+                AboutKurnoPage {
+                    width: sections.width
+                }
+            }
         }
     }
 

@@ -1,0 +1,94 @@
+import QtQml
+
+// The host's search engines: the default choices, the active and the inactive site searches.
+QtObject {
+    id: engines
+
+    enum ChoiceMadeLocation {
+        SearchEnginesMainPage = 0,
+        SearchEnginesAdvancedSettingsPage = 1
+    }
+
+    property int defaultEngineIndex: -1
+    property var defaultSearchEnginesTitles: []
+    property var defaultSearchEngines: []
+    property var activesSearchEngines: []
+    property var inactivesSearchEngines: []
+    readonly property var keywordSpaceTriggering: ["Space or Tab", "Tab"]
+    readonly property BoolPref keywordSpaceTriggeringPref: BoolPref {
+        key: "omnibox.keyword_space_triggering_enabled"
+    }
+    // Searches inside the browser's own lists; they are not site searches the user manages.
+    readonly property var hiddenKeywords: ["@bookmarks", "@history", "@tabs"]
+
+    // All five lists have been replaced by the host's answer.
+    signal listsChanged()
+
+    readonly property Listener changes: Listener {
+        eventName: "search-engines-changed"
+        eventCallback: () => engines.getSearchEnginesList()
+    }
+
+    function listOf(value) {
+        return Array.isArray(value) ? value : []
+    }
+
+    function takeLists(lists) {
+        const all = lists && typeof lists === "object" ? lists : {}
+        const defaults = listOf(all.defaults)
+        defaultSearchEngines = defaults
+        defaultSearchEnginesTitles = defaults.map(engine => String(engine.name))
+        defaultEngineIndex = defaults.findIndex(engine => engine["default"] === true)
+        activesSearchEngines = listOf(all.actives).filter(engine => !hiddenKeywords.includes(engine.keyword))
+        inactivesSearchEngines = listOf(all.others)
+        listsChanged()
+    }
+
+    function getSearchEnginesList(onAccept) {
+        SettingsApi.send("getSearchEnginesList", [], lists => {
+            engines.takeLists(lists)
+            if (onAccept)
+                onAccept()
+        })
+    }
+
+    function setDefaultSearchEngine(index, location) {
+        SettingsApi.send("setDefaultSearchEngine", [index, location, true])
+    }
+
+    function activateSearchEngine(index) {
+        SettingsApi.send("setIsActiveSearchEngine", [index, true])
+    }
+
+    function deactivateSearchEngine(index) {
+        SettingsApi.send("setIsActiveSearchEngine", [index, false])
+    }
+
+    function searchEngineEditStarted(index) {
+        SettingsApi.send("searchEngineEditStarted", [index])
+    }
+
+    function searchEngineEditCancelled() {
+        SettingsApi.send("searchEngineEditCancelled")
+    }
+
+    function searchEngineEditCompleted(name, keyword, queryUrl) {
+        SettingsApi.send("searchEngineEditCompleted", [name, keyword, queryUrl])
+    }
+
+    function removeSearchEngine(index) {
+        SettingsApi.send("removeSearchEngine", [index])
+    }
+
+    // The engines of a list that the filter text finds, in their order: the text in the display
+    // name, keyword or query URL, regardless of case.
+    function filtered(list, filterText) {
+        const needle = String(filterText).toLowerCase()
+        if (needle === "")
+            return list
+        return list.filter(engine => [engine.displayName, engine.keyword, engine.url]
+                           .some(field => String(field === undefined ? "" : field).toLowerCase().includes(needle)))
+    }
+
+    Component.onCompleted: getSearchEnginesList()
+}

@@ -1,0 +1,31 @@
+import QtQml
+
+// The VPN settings: whether the host lets them change now, and the device-wide switch.
+QtObject {
+    id: vpn
+
+    property bool lockedVpnActions: false
+    readonly property BoolPref deviceWidePref: BoolPref {
+        key: "kurno.vpn.device_wide.enabled"
+    }
+    readonly property Listener lockChanges: Listener {
+        eventName: "vpn.onLockVpnActionsChanged"
+        eventCallback: locked => {
+            if (typeof locked === "boolean")
+                vpn.lockedVpnActions = locked
+        }
+    }
+
+    // onAccept gets the server names and the current server's name.
+    function getVpnServersList(onAccept) {
+        SettingsApi.send("getVpnServersList", [], answer => {
+            if (!Array.isArray(answer) || answer.length !== 2 || !Array.isArray(answer[0]))
+                return
+            onAccept(answer[0].map(name => String(name)), answer[1])
+        })
+    }
+
+    function selectServer(name) {
+        SettingsApi.send("onVPNServerSelected", [name])
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Atom 1.0
+import Controller 1.0
+import Molecule 1.0
+
+// One check box per regional filter list. A box flips at once; the host's answer brings the
+// whole list again.
+SettingsGroup {
+    id: page
+
+    property AdBlockApi api: null
+
+    objectName: "regionalFiltersPage"
+    title: qtApp.i18n("label_regional_filters_adblock_additional_settings")
+
+    Repeater {
+        model: page.api ? page.api.filtersList : []
+
+        Item {
+            id: line
+
+            required property var modelData
+            required property int index
+
+            width: parent ? parent.width : 0
+            height: 46
+
+            DSCheckBox {
+                objectName: "regionalFilter" + line.index
+                x: 23
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, line.width - 46)
+                // The filter's name is the host's text: shown as typed.
+                text: line.modelData.name
+                checked: line.modelData.checked
+                onClicked: page.api.setFilter(line.modelData.name, checked)
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Atom 1.0
+import Controller 1.0
+
+// What can be done with one engine, as far as its flags allow. Entries an engine does not offer
+// are left out rather than shown disabled, except "make default" and "edit".
+DSMenu {
+    id: menu
+
+    property SearchEnginesApi api: null
+    property var engine: ({})
+
+    signal editRequested(var engine)
+
+    objectName: "searchEngineMenu"
+
+    // The linter of Qt 6.4 cannot resolve an inline component of another module.
+    // qmllint disable
+    DSMenu.Item {
+        objectName: "makeDefaultAction"
+        readonly property bool present: true
+        text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_MAKE_DEFAULT")
+        enabled: menu.engine.canBeDefault === true
+        onTriggered: menu.api.setDefaultSearchEngine(menu.engine.modelIndex,
+                                                     SearchEnginesApi.SearchEnginesAdvancedSettingsPage)
+    }
+    DSMenu.Item {
+        objectName: "activateAction"
+        readonly property bool present: menu.engine.canBeActivated === true
+        text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_ACTIVATE")
+        onTriggered: menu.api.activateSearchEngine(menu.engine.modelIndex)
+    }
+    DSMenu.Item {
+        objectName: "deactivateAction"
+        readonly property bool present: menu.engine.canBeDeactivated === true
+        text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_DEACTIVATE")
+        onTriggered: menu.api.deactivateSearchEngine(menu.engine.modelIndex)
+    }
+    DSMenu.Item {
+        objectName: "editAction"
+        readonly property bool present: true
+        text: qtApp.i18n("edit")
+        enabled: menu.engine.canBeEdited === true
+        onTriggered: menu.editRequested(menu.engine)
+    }
+    DSMenu.Item {
+        objectName: "deleteAction"
+        readonly property bool present: menu.engine.canBeRemoved === true
+        text: qtApp.i18n("delete")
+        onTriggered: menu.api.removeSearchEngine(menu.engine.modelIndex)
+    }
+    // qmllint enable
+
+    // The engine is known once the menu is made; it never changes while the menu lives.
+    Component.onCompleted: {
+        for (let i = count - 1; i >= 0; --i) {
+            const entry = itemAt(i)
+            if (entry && !entry.present)
+                takeItem(i).destroy()
+        }
+    }
+}

@@ -1,0 +1,222 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Controller 1.0
+import Page.SearchEngine 1.0
+
+TestCase {
+    id: testCase
+    name: "GeneralSearchEngines"
+    when: windowShown
+    // A test case is hidden by default; its pages need a shown parent to take clicks.
+    visible: true
+    width: 680
+    height: 1200
+
+    function engine(name, displayName, keyword, modelIndex, extra) {
+        return Object.assign({ "name": name, "displayName": displayName, "keyword": keyword,
+                               "url": "https://" + keyword + ".example/?q=%s", "iconURL": "", "default": false,
+                               "modelIndex": modelIndex, "canBeDefault": true, "canBeActivated": false,
+                               "canBeDeactivated": true, "canBeEdited": true, "canBeRemoved": true }, extra || {})
+    }
+
+    readonly property var lists: ({
+        "defaults": [engine("A", "Alpha", "alpha", 0), engine("B", "Beta", "beta", 1, { "default": true })],
+        "actives": [engine("Tabs", "Tabs", "@tabs", 2), engine("Wiki", "Wikipedia", "wiki", 5)],
+        "others": [engine("Duck", "Duck", "duck", 7, { "canBeActivated": true, "canBeDeactivated": false })]
+    })
+
+    Component {
+        id: apiComponent
+        SearchEnginesApi {}
+    }
+    Component {
+        id: pageComponent
+        SearchEnginePage { width: 680 }
+    }
+    Component {
+        id: manageComponent
+        ManageSearchEnginePage { width: 680 }
+    }
+
+    function findByName(root, objectName) {
+        return findChild(root, objectName)
+    }
+
+    function webMessage(message, args) {
+        return JSON.stringify({ "data": { "args": args, "message": message, "type": "webMessageCall" }, "receiver": "settings" })
+    }
+
+    function sentMessages() {
+        const searchMessages = ["setDefaultSearchEngine", "setIsActiveSearchEngine", "searchEngineEditStarted",
+                                "searchEngineEditCancelled", "searchEngineEditCompleted", "removeSearchEngine"]
+        return hostFake.sent.filter(text => searchMessages.includes(JSON.parse(text).data.message))
+    }
+
+    function apiWithLists(lists) {
+        hostFake.clear()
+        hostFake.setReply("getSearchEnginesList", JSON.stringify([lists || testCase.lists]))
+        const api = createTemporaryObject(apiComponent, testCase)
+        tryCompare(api, "defaultEngineIndex", 1)
+        return api
+    }
+
+    function test_lists_show_the_default_and_leave_out_browser_keywords() {
+        const api = apiWithLists()
+        compare(api.defaultSearchEnginesTitles, ["A", "B"])
+        compare(api.activesSearchEngines.map(e => e.keyword), ["wiki"], "@tabs is not a site search")
+        compare(api.inactivesSearchEngines.map(e => e.keyword), ["duck"])
+        const page = createTemporaryObject(pageComponent, testCase, { "api": api })
+        const combo = findByName(page, "defaultSearchEngineCombo")
+        compare(combo.displayText, "B")
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        const active = findByName(manage, "activeEnginesTable")
+        tryCompare(active.view, "count", 1)
+        compare(active.shownEngines[0].displayName, "Wikipedia")
+    }
+
+    function test_one_filter_serves_all_three_tables_data() {
+        return [
+            { tag: "capital", filter: "W", shown: [[], ["Wikipedia"], []] },
+            { tag: "lower keyword", filter: "wiki", shown: [[], ["Wikipedia"], []] },
+            { tag: "capitals in every table", filter: "EXAMPLE", shown: [["Alpha", "Beta"], ["Wikipedia"], ["Duck"]] },
+            { tag: "one default", filter: "BET", shown: [["Beta"], [], []] },
+            { tag: "by url", filter: "DUCK.EXAMPLE", shown: [[], [], ["Duck"]] },
+            { tag: "cleared", filter: "", shown: [["Alpha", "Beta"], ["Wikipedia"], ["Duck"]] },
+        ]
+    }
+
+    function test_one_filter_serves_all_three_tables(data) {
+        const api = apiWithLists()
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        findByName(manage, "searchEnginesFilter").searchBar.text = "zzz"
+        findByName(manage, "searchEnginesFilter").searchBar.text = data.filter
+        const tables = ["defaultEnginesTable", "activeEnginesTable", "inactiveEnginesTable"].map(n => findByName(manage, n))
+        compare(tables.map(t => t.shownEngines.map(e => e.displayName)), data.shown)
+        tables.forEach(t => compare(findByName(t, "enginesPlaceholder").visible, !t.hasItems))
+    }
+
+    function test_menu_offers_what_the_engine_allows_data() {
+        return [
+            { tag: "all allowed", flags: { "canBeDefault": true, "canBeActivated": true, "canBeDeactivated": true, "canBeEdited": true, "canBeRemoved": true },
+              entries: ["makeDefaultAction", "activateAction", "deactivateAction", "editAction", "deleteAction"], enabled: [true, true, true, true, true] },
+            { tag: "nothing allowed", flags: { "canBeDefault": false, "canBeActivated": false, "canBeDeactivated": false, "canBeEdited": false, "canBeRemoved": false },
+              entries: ["makeDefaultAction", "editAction"], enabled: [false, false] },
+            { tag: "inactive engine", flags: { "canBeDefault": false, "canBeActivated": true, "canBeDeactivated": false, "canBeEdited": true, "canBeRemoved": false },
+              entries: ["makeDefaultAction", "activateAction", "editAction"], enabled: [false, true, true] },
+        ]
+    }
+
+    function test_menu_offers_what_the_engine_allows(data) {
+        const lists = JSON.parse(JSON.stringify(testCase.lists))
+        Object.assign(lists.actives[1], data.flags)
+        const api = apiWithLists(lists)
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        const table = findByName(manage, "activeEnginesTable")
+        tryCompare(table.view, "count", 1)
+        waitForRendering(manage)
+        const button = findByName(table.view, "engineMenuButton")
+        verify(button)
+        mouseClick(button)
+        const menu = table.openMenu
+        verify(menu, "the menu opens at its button")
+        tryVerify(() => menu.opened)
+        let names = []
+        let enabled = []
+        for (let i = 0; i < menu.count; ++i) {
+            names.push(menu.itemAt(i).objectName)
+            enabled.push(menu.itemAt(i).enabled)
+        }
+        compare(names, data.entries)
+        compare(enabled, data.enabled)
+        menu.close()
+    }
+
+    function test_make_default_sends_the_model_index_and_where_it_was_chosen() {
+        const api = apiWithLists()
+        const page = createTemporaryObject(pageComponent, testCase, { "api": api })
+        hostFake.clear()
+        const combo = findByName(page, "defaultSearchEngineCombo")
+        combo.currentIndex = 0
+        combo.activated(0)
+        compare(sentMessages(), [webMessage("setDefaultSearchEngine", [0, 0, true])])
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        const table = findByName(manage, "activeEnginesTable")
+        tryCompare(table.view, "count", 1)
+        waitForRendering(manage)
+        const button = findByName(table.view, "engineMenuButton")
+        mouseClick(button)
+        const menu = table.openMenu
+        verify(menu)
+        tryVerify(() => menu.opened)
+        menu.itemAt(0).triggered()
+        compare(sentMessages()[1], webMessage("setDefaultSearchEngine", [5, 1, true]))
+        menu.close()
+    }
+
+    function test_a_changed_event_fetches_the_lists_again() {
+        const api = apiWithLists()
+        hostFake.clear()
+        const changed = JSON.parse(JSON.stringify(testCase.lists))
+        changed.defaults[0]["default"] = true
+        changed.defaults[1]["default"] = false
+        hostFake.setReply("getSearchEnginesList", JSON.stringify([changed]))
+        hostFake.pushEvent("search-engines-changed", "[]")
+        tryCompare(api, "defaultEngineIndex", 0)
+    }
+
+    function openDialog(manage, engineOrNull) {
+        manage.openEngineDialog(engineOrNull)
+        const dialog = findByName(manage, "searchEngineDialog")
+        verify(dialog)
+        tryVerify(() => dialog.opened)
+        return dialog
+    }
+
+    function test_adding_an_engine_tells_the_host_start_and_completion() {
+        const api = apiWithLists()
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        hostFake.clear()
+        const dialog = openDialog(manage, null)
+        compare(dialog.title, "Add search engine")
+        const ok = findByName(dialog, "engineOkButton")
+        compare(ok.text, "add")
+        verify(!ok.enabled)
+        findByName(dialog, "engineNameField").text = "Mine"
+        findByName(dialog, "engineKeywordField").text = "m"
+        verify(!ok.enabled, "all three fields are needed")
+        findByName(dialog, "engineUrlField").text = "https://m.example/?q=%s"
+        verify(ok.enabled)
+        mouseClick(ok)
+        tryVerify(() => !dialog.visible)
+        compare(sentMessages(), [webMessage("searchEngineEditStarted", [-1]),
+                                 webMessage("searchEngineEditCompleted", ["Mine", "m", "https://m.example/?q=%s"])])
+    }
+
+    function test_cancelling_an_edit_tells_the_host_after_the_start() {
+        const api = apiWithLists()
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        hostFake.clear()
+        const dialog = openDialog(manage, api.activesSearchEngines[0])
+        compare(findByName(dialog, "engineNameField").text, "Wikipedia")
+        compare(findByName(dialog, "engineOkButton").text, "save")
+        mouseClick(findByName(dialog, "engineCancelButton"))
+        tryVerify(() => !dialog.visible)
+        compare(sentMessages(), [webMessage("searchEngineEditStarted", [5]), webMessage("searchEngineEditCancelled", [])])
+    }
+
+    function test_keyword_trigger_follows_the_preference_and_writes_nothing_before_it() {
+        hostFake.clear()
+        const api = createTemporaryObject(apiComponent, testCase)
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        const combo = findByName(manage, "keywordTriggerCombo")
+        compare(combo.currentIndex, -1)
+        verify(!hostFake.sent.some(text => JSON.parse(text).data.type === "setPreference"))
+        hostFake.exec(JSON.stringify({ "receiver": "prefs", "data": { "type": "preferenceResponse",
+            "callback_id": "omnibox.keyword_space_triggering_enabled", "args": [false] } }))
+        compare(combo.displayText, "Tab")
+        hostFake.clear()
+        combo.currentIndex = 0
+        compare(hostFake.sent, ['{"data":{"args":[true],"func_name":"omnibox.keyword_space_triggering_enabled","type":"setPreference"},"receiver":"prefs"}'])
+    }
+}
