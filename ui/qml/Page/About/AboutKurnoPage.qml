@@ -35,6 +35,7 @@ Column {
     spacing: 24
 
     SettingsGroup {
+        objectName: "aboutCard"
         width: page.width
         title: qtApp.i18n("aboutPageTitle")
 

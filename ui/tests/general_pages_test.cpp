@@ -1,0 +1,316 @@
+// The general settings pages inside a browser-like host under X: every section and sub-page, with
+// its dialogs, is opened by clicks and photographed in both themes, and outside names aimed at a
+// loopback listener stay text. These tests run in their own process (see CMakeLists.txt): the
+// shell's tests in test_host_test.cpp must see the window's very first show.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/tests/test_host.h"
+#include "ui/tests/ui_probe.h"
+#include "ui/tests/x11_window_probe.h"
+
+namespace kurno::qt::testing {
+namespace {
+
+using nlohmann::json;
+
+TestHost& host() {
+    return TestHost::instance();
+}
+
+void exec(const json& command) {
+    host().ui().ExecQtCommand(command.dump().c_str());
+}
+
+// Takes connections on 127.0.0.1 and never answers: any attempt to load from it is counted.
+class LoopbackListener {
+public:
+    LoopbackListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    int port() const { return port_; }
+    int takeConnections() {
+        int count = 0;
+        for (int client = ::accept(fd_, nullptr, nullptr); client >= 0; client = ::accept(fd_, nullptr, nullptr)) {
+            ::close(client);
+            ++count;
+        }
+        return count;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Where the run keeps its pictures for CI: KURNO_UI_ARTIFACTS, else the working directory.
+QString artifactPath(const std::string& name) {
+    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS") ? QDir::currentPath()
+                                                                           : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QString::fromStdString(name));
+}
+
+bool savePng(const Screenshot& shot, const QString& path) {
+    QImage image(shot.width, shot.height, QImage::Format_RGB32);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const Rgb p = shot.at(x, y);
+            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
+        }
+    return image.save(path, "PNG");
+}
+
+struct Palette {
+    const char* name;
+    Rgb page;  // base050
+    Rgb card;  // base000
+};
+
+constexpr Palette kLight{"light", {0xF8, 0xF8, 0xF9}, {0xFF, 0xFF, 0xFF}};
+constexpr Palette kDark{"dark", {0x37, 0x37, 0x40}, {0x43, 0x43, 0x4D}};
+
+// A point of the window inside the card: its bottom-left corner area, clear of rows and text.
+std::optional<QPoint> cardPoint(const QString& cardName) {
+    std::optional<QPoint> point;
+    UiProbe::onGui([&] {
+        auto* card = qobject_cast<QQuickItem*>(UiProbe::find(cardName));
+        if (card && card->isVisible() && card->height() > 20)
+            point = card->mapToScene(QPointF(16, card->height() - 4)).toPoint();
+    });
+    return point;
+}
+
+// A dialog stands in the middle of the window; its left padding is card.
+std::optional<QPoint> dialogPoint(const QString& dialogName) {
+    std::optional<QPoint> point;
+    UiProbe::onGui([&] {
+        QObject* dialog = UiProbe::find(dialogName);
+        QQuickWindow* window = UiProbe::settingsWindow();
+        if (dialog && window && dialog->property("opened").toBool())
+            point = QPoint(window->width() / 2 - dialog->property("width").toInt() / 2 + 10, window->height() / 2);
+    });
+    return point;
+}
+
+// Photographs the window once it shows the expected colours (rendering is asynchronous) and keeps
+// the picture for CI.
+bool windowShows(const std::function<std::optional<QPoint>()>& where, const Rgb& card, const Rgb* page,
+                 const std::string& screenshotName) {
+    constexpr int kPageX = 700;
+    constexpr int kPageY = 70;
+    X11WindowProbe probe;
+    std::optional<Screenshot> last;
+    bool matches = false;
+    for (int attempt = 0; attempt < 200 && !matches; ++attempt) {
+        const std::optional<QPoint> point = where();
+        std::optional<unsigned long> window = probe.findWindow("Kurno Settings");
+        if (point && window) last = probe.grab(*window);
+        matches = last && point && point->x() < last->width && point->y() < last->height &&
+                  last->at(point->x(), point->y()) == card && (!page || last->at(kPageX, kPageY) == *page);
+        if (!matches) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (last) {
+        EXPECT_TRUE(savePng(*last, artifactPath(screenshotName)));
+    }
+    return matches;
+}
+
+void showSettings() {
+    host().ui().ShowSettingsFor(0);
+    ASSERT_TRUE(UiProbe::waitUntil([] {
+        QQuickWindow* window = UiProbe::settingsWindow();
+        return window && window->isExposed();
+    }));
+}
+
+bool clickWhenShown(const char* name) {
+    return UiProbe::waitUntil([name] {
+        auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(name)));
+        return item && item->isVisible() && item->width() > 0;
+    }) && UiProbe::click(QString::fromLatin1(name));
+}
+
+QVariant readNested(const char* objectName, const char* child, const char* property) {
+    QVariant value;
+    UiProbe::onGui([&] {
+        QObject* object = UiProbe::find(QString::fromLatin1(objectName));
+        QObject* inner = object ? object->property(child).value<QObject*>() : nullptr;
+        if (inner) value = inner->property(property);
+    });
+    return value;
+}
+
+void closePopup(const char* name) {
+    UiProbe::onGui([name] {
+        if (QObject* popup = UiProbe::find(QString::fromLatin1(name))) QMetaObject::invokeMethod(popup, "close");
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([name] {
+        QObject* popup = UiProbe::find(QString::fromLatin1(name));
+        return !popup || !popup->property("visible").toBool();
+    }));
+}
+
+class GeneralPages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        listener_ = new LoopbackListener;
+        markup_ = "<b>bold</b><img src=\"http://127.0.0.1:" + std::to_string(listener_->port()) + "/probe.png\">";
+        const json engine = {{"name", markup_},          {"displayName", markup_},  {"keyword", "k"},
+                             {"url", "https://e.test/?q=%s"}, {"iconURL", ""},         {"default", true},
+                             {"modelIndex", 0},          {"canBeDefault", true},    {"canBeActivated", false},
+                             {"canBeDeactivated", true}, {"canBeEdited", true},     {"canBeRemoved", true}};
+        host().configure([engine](HostFixtures& fixtures) {
+            for (const char* name : {"getAdBlockEnabled", "getAdBlockIDontCareAboutCookiesEnabled",
+                                     "getFanboysNotificationBlockingListEnabled", "getFanboysSocialBlockingListEnabled",
+                                     "getEasyPrivacyListEnabled"})
+                fixtures.setReply(name, json::array({true}));
+            fixtures.setReply("getFiltersList", json::array({{{"Deutsch", true}, {markup_, false}}}));
+            fixtures.setReply("getSearchEnginesList",
+                              json::array({{{"defaults", {engine}}, {"actives", json::array()}, {"others", json::array()}}}));
+            fixtures.setReply("getVpnServersList", json::array({json::array({json::array({"Auto", markup_}), markup_})}));
+            fixtures.setReply("languageSettingsPrivate.getLanguageList",
+                              json::array({json::array({{{"code", "en"}, {"displayName", "English"}}})}));
+            fixtures.setReply("languageSettingsPrivate.getSpellcheckWords", json::array({json::array({"kurno", markup_})}));
+            fixtures.setPreference("download.default_directory", "/home/user/Downloads");
+            fixtures.setPreference("download.prompt_for_download", true);
+            fixtures.setPreference("browser.enable_spellchecking", true);
+            fixtures.setPreference("background_mode.enabled", false);
+            fixtures.setPreference("hardware_acceleration_mode.enabled", true);
+            fixtures.setPreference("kurno.vpn.remember_last_connection", true);
+            fixtures.setPreference("omnibox.keyword_space_triggering_enabled", true);
+        });
+        exec({{"receiver", "common"},
+              {"data",
+               {{"func_name", "setLocalizationStrings"},
+                {"args", {{{"menu_Additional_settings_settings", "Kurno Settings"}}}}}}});
+        exec({{"receiver", "common"}, {"data", {{"func_name", "setVersion"}, {"args", {"1.2.3"}}}}});
+    }
+    static void TearDownTestSuite() {
+        delete listener_;
+        listener_ = nullptr;
+    }
+
+    static inline LoopbackListener* listener_ = nullptr;
+    static inline std::string markup_;
+};
+
+// One picture: how to get there from the section menu, and where its card is.
+struct Scene {
+    const char* name;
+    std::vector<const char*> clicks;
+    const char* card;
+    bool dialog;
+};
+
+const Scene kScenes[] = {
+    {"adblock", {"adBlockEntry"}, "adBlockPage", false},
+    {"adblock-filter-lists", {"adBlockEntry", "adBlockFilterListsRow"}, "filterSettingsPage", false},
+    {"adblock-regional", {"adBlockEntry", "adBlockFilterListsRow", "regionalFiltersRow"}, "regionalFiltersPage", false},
+    {"adblock-additional", {"adBlockEntry", "adBlockFilterListsRow", "additionalFiltersRow"}, "additionalFiltersPage", false},
+    {"search", {"searchEntry"}, "searchEnginePage", false},
+    {"search-manage", {"searchEntry", "manageSearchEnginesRow"}, "defaultEnginesCard", false},
+    {"search-engine-menu", {"searchEntry", "manageSearchEnginesRow", "engineMenuButton"}, "defaultEnginesCard", false},
+    {"search-engine-dialog", {"searchEntry", "manageSearchEnginesRow", "addSearchEngineButton"}, "searchEngineDialog", true},
+    {"vpn", {"vpnEntry"}, "vpnPage", false},
+    {"downloads", {"downloadsEntry"}, "downloadsPage", false},
+    {"languages", {"languagesEntry"}, "languagesPage", false},
+    {"languages-dictionary", {"languagesEntry", "manageSpellCheckRow"}, "spellCheckPage", false},
+    {"languages-add-word", {"languagesEntry", "manageSpellCheckRow", "addWordButton"}, "addWordDialog", true},
+    {"system", {"systemEntry"}, "systemPage", false},
+    {"about", {"aboutEntry"}, "aboutCard", false},
+};
+
+TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {
+    showSettings();
+    for (const Palette& palette : {kLight, kDark}) {
+        exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {palette.name}}}}});
+        for (const Scene& scene : kScenes) {
+            for (const char* name : scene.clicks) ASSERT_TRUE(clickWhenShown(name)) << scene.name << ": " << name;
+            const QString card = QString::fromLatin1(scene.card);
+            const std::string file = std::string("general-") + scene.name + "-" + palette.name + ".png";
+            if (scene.dialog) {
+                EXPECT_TRUE(windowShows([card] { return dialogPoint(card); }, palette.card, nullptr, file)) << file;
+                closePopup(scene.card);
+            } else {
+                EXPECT_TRUE(windowShows([card] { return cardPoint(card); }, palette.card, &palette.page, file)) << file;
+            }
+            closePopup("searchEngineMenu");
+        }
+    }
+    exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"light"}}}}});
+}
+
+// Each outside name, with the page that shows it; the check runs while the page is current.
+TEST_F(GeneralPages, OutsideNamesShowAsTypedAndLoadNothing) {
+    showSettings();
+    listener_->takeConnections();
+    ASSERT_TRUE(clickWhenShown("adBlockEntry"));
+    ASSERT_TRUE(clickWhenShown("adBlockFilterListsRow"));
+    ASSERT_TRUE(clickWhenShown("regionalFiltersRow"));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("regionalFilter0")) != nullptr; }));
+    EXPECT_EQ(UiProbe::read(QStringLiteral("regionalFilter0"), "text").toString().toStdString(), markup_);
+    EXPECT_EQ(readNested("regionalFilter0", "contentItem", "textFormat").toInt(), Qt::PlainText);
+
+    ASSERT_TRUE(clickWhenShown("searchEntry"));
+    EXPECT_TRUE(UiProbe::waitUntil([] {
+        return UiProbe::read(QStringLiteral("defaultSearchEngineCombo"), "displayText").toString().toStdString() ==
+               markup_;
+    }));
+    EXPECT_EQ(readNested("defaultSearchEngineCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
+    ASSERT_TRUE(clickWhenShown("manageSearchEnginesRow"));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("engineName")) != nullptr; }));
+    EXPECT_EQ(UiProbe::read(QStringLiteral("engineName"), "text").toString().toStdString(), markup_);
+    EXPECT_EQ(UiProbe::read(QStringLiteral("engineName"), "textFormat").toInt(), Qt::PlainText);
+
+    ASSERT_TRUE(clickWhenShown("vpnEntry"));
+    EXPECT_TRUE(UiProbe::waitUntil([] {
+        return UiProbe::read(QStringLiteral("vpnServerCombo"), "displayText").toString().toStdString() == markup_;
+    }));
+    EXPECT_EQ(readNested("vpnServerCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
+
+    ASSERT_TRUE(clickWhenShown("languagesEntry"));
+    ASSERT_TRUE(clickWhenShown("manageSpellCheckRow"));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("spellcheckWord1")) != nullptr; }));
+    EXPECT_EQ(UiProbe::read(QStringLiteral("spellcheckWord1"), "text").toString().toStdString(), markup_);
+    EXPECT_EQ(UiProbe::read(QStringLiteral("spellcheckWord1"), "textFormat").toInt(), Qt::PlainText);
+
+    // Frames of every page above have been drawn; a rich text would have asked for its picture by now.
+    EXPECT_TRUE(windowShows([] { return cardPoint(QStringLiteral("spellCheckPage")); }, kLight.card, &kLight.page,
+                            "general-outside-names.png"));
+    EXPECT_EQ(listener_->takeConnections(), 0);
+}
+
+}  // namespace
+}  // namespace kurno::qt::testing
