@@ -48,8 +48,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         port_ = ntohs(address.sin_port);
     }
@@ -62,7 +62,8 @@ public:
     int port() const { return port_; }
     int takeConnections() {
         int count = 0;
-        for (int client = ::accept(fd_, nullptr, nullptr); client >= 0; client = ::accept(fd_, nullptr, nullptr)) {
+        for (int client = ::accept(fd_, nullptr, nullptr); client >= 0;
+             client = ::accept(fd_, nullptr, nullptr)) {
             ::close(client);
             ++count;
         }
@@ -76,8 +77,9 @@ private:
 
 // Where the run keeps its pictures for CI: KURNO_UI_ARTIFACTS, else the working directory.
 QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS") ? QDir::currentPath()
-                                                                           : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
+    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
+                            ? QDir::currentPath()
+                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
     QDir().mkpath(dir);
     return QDir(dir).filePath(QString::fromStdString(name));
 }
@@ -119,7 +121,8 @@ std::optional<QPoint> dialogPoint(const QString& dialogName) {
         QObject* dialog = UiProbe::find(dialogName);
         QQuickWindow* window = UiProbe::settingsWindow();
         if (dialog && window && dialog->property("opened").toBool())
-            point = QPoint(window->width() / 2 - dialog->property("width").toInt() / 2 + 10, window->height() / 2);
+            point = QPoint(window->width() / 2 - dialog->property("width").toInt() / 2 + 10,
+                           window->height() / 2);
     });
     return point;
 }
@@ -157,9 +160,10 @@ void showSettings() {
 
 bool clickWhenShown(const char* name) {
     return UiProbe::waitUntil([name] {
-        auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(name)));
-        return item && item->isVisible() && item->width() > 0;
-    }) && UiProbe::click(QString::fromLatin1(name));
+               auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(name)));
+               return item && item->isVisible() && item->width() > 0;
+           }) &&
+           UiProbe::click(QString::fromLatin1(name));
 }
 
 QVariant readNested(const char* objectName, const char* child, const char* property) {
@@ -174,7 +178,8 @@ QVariant readNested(const char* objectName, const char* child, const char* prope
 
 void closePopup(const char* name) {
     UiProbe::onGui([name] {
-        if (QObject* popup = UiProbe::find(QString::fromLatin1(name))) QMetaObject::invokeMethod(popup, "close");
+        if (QObject* popup = UiProbe::find(QString::fromLatin1(name)))
+            QMetaObject::invokeMethod(popup, "close");
     });
     ASSERT_TRUE(UiProbe::waitUntil([name] {
         QObject* popup = UiProbe::find(QString::fromLatin1(name));
@@ -186,23 +191,30 @@ class GeneralPages : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         listener_ = new LoopbackListener;
-        markup_ = "<b>bold</b><img src=\"http://127.0.0.1:" + std::to_string(listener_->port()) + "/probe.png\">";
-        const json engine = {{"name", markup_},          {"displayName", markup_},  {"keyword", "k"},
-                             {"url", "https://e.test/?q=%s"}, {"iconURL", ""},         {"default", true},
-                             {"modelIndex", 0},          {"canBeDefault", true},    {"canBeActivated", false},
-                             {"canBeDeactivated", true}, {"canBeEdited", true},     {"canBeRemoved", true}};
+        markup_ =
+            "<b>bold</b><img src=\"http://127.0.0.1:" + std::to_string(listener_->port()) + "/probe.png\">";
+        const json engine = {{"name", markup_},         {"displayName", markup_},
+                             {"keyword", "k"},          {"url", "https://e.test/?q=%s"},
+                             {"iconURL", ""},           {"default", true},
+                             {"modelIndex", 0},         {"canBeDefault", true},
+                             {"canBeActivated", false}, {"canBeDeactivated", true},
+                             {"canBeEdited", true},     {"canBeRemoved", true}};
         host().configure([engine](HostFixtures& fixtures) {
             for (const char* name : {"getAdBlockEnabled", "getAdBlockIDontCareAboutCookiesEnabled",
-                                     "getFanboysNotificationBlockingListEnabled", "getFanboysSocialBlockingListEnabled",
-                                     "getEasyPrivacyListEnabled"})
+                                     "getFanboysNotificationBlockingListEnabled",
+                                     "getFanboysSocialBlockingListEnabled", "getEasyPrivacyListEnabled"})
                 fixtures.setReply(name, json::array({true}));
             fixtures.setReply("getFiltersList", json::array({{{"Deutsch", true}, {markup_, false}}}));
-            fixtures.setReply("getSearchEnginesList",
-                              json::array({{{"defaults", {engine}}, {"actives", json::array()}, {"others", json::array()}}}));
-            fixtures.setReply("getVpnServersList", json::array({json::array({json::array({"Auto", markup_}), markup_})}));
+            fixtures.setReply(
+                "getSearchEnginesList",
+                json::array(
+                    {{{"defaults", {engine}}, {"actives", json::array()}, {"others", json::array()}}}));
+            fixtures.setReply("getVpnServersList",
+                              json::array({json::array({json::array({"Auto", markup_}), markup_})}));
             fixtures.setReply("languageSettingsPrivate.getLanguageList",
                               json::array({json::array({{{"code", "en"}, {"displayName", "English"}}})}));
-            fixtures.setReply("languageSettingsPrivate.getSpellcheckWords", json::array({json::array({"kurno", markup_})}));
+            fixtures.setReply("languageSettingsPrivate.getSpellcheckWords",
+                              json::array({json::array({"kurno", markup_})}));
             fixtures.setPreference("download.default_directory", "/home/user/Downloads");
             fixtures.setPreference("download.prompt_for_download", true);
             fixtures.setPreference("browser.enable_spellchecking", true);
@@ -237,12 +249,24 @@ struct Scene {
 const Scene kScenes[] = {
     {"adblock", {"adBlockEntry"}, "adBlockPage", false},
     {"adblock-filter-lists", {"adBlockEntry", "adBlockFilterListsRow"}, "filterSettingsPage", false},
-    {"adblock-regional", {"adBlockEntry", "adBlockFilterListsRow", "regionalFiltersRow"}, "regionalFiltersPage", false},
-    {"adblock-additional", {"adBlockEntry", "adBlockFilterListsRow", "additionalFiltersRow"}, "additionalFiltersPage", false},
+    {"adblock-regional",
+     {"adBlockEntry", "adBlockFilterListsRow", "regionalFiltersRow"},
+     "regionalFiltersPage",
+     false},
+    {"adblock-additional",
+     {"adBlockEntry", "adBlockFilterListsRow", "additionalFiltersRow"},
+     "additionalFiltersPage",
+     false},
     {"search", {"searchEntry"}, "searchEnginePage", false},
     {"search-manage", {"searchEntry", "manageSearchEnginesRow"}, "defaultEnginesCard", false},
-    {"search-engine-menu", {"searchEntry", "manageSearchEnginesRow", "engineMenuButton"}, "defaultEnginesCard", false},
-    {"search-engine-dialog", {"searchEntry", "manageSearchEnginesRow", "addSearchEngineButton"}, "searchEngineDialog", true},
+    {"search-engine-menu",
+     {"searchEntry", "manageSearchEnginesRow", "engineMenuButton"},
+     "defaultEnginesCard",
+     false},
+    {"search-engine-dialog",
+     {"searchEntry", "manageSearchEnginesRow", "addSearchEngineButton"},
+     "searchEngineDialog",
+     true},
     {"vpn", {"vpnEntry"}, "vpnPage", false},
     {"downloads", {"downloadsEntry"}, "downloadsPage", false},
     {"languages", {"languagesEntry"}, "languagesPage", false},
@@ -257,14 +281,18 @@ TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {
     for (const Palette& palette : {kLight, kDark}) {
         exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {palette.name}}}}});
         for (const Scene& scene : kScenes) {
-            for (const char* name : scene.clicks) ASSERT_TRUE(clickWhenShown(name)) << scene.name << ": " << name;
+            for (const char* name : scene.clicks)
+                ASSERT_TRUE(clickWhenShown(name)) << scene.name << ": " << name;
             const QString card = QString::fromLatin1(scene.card);
             const std::string file = std::string("general-") + scene.name + "-" + palette.name + ".png";
             if (scene.dialog) {
-                EXPECT_TRUE(windowShows([card] { return dialogPoint(card); }, palette.card, nullptr, file)) << file;
+                EXPECT_TRUE(windowShows([card] { return dialogPoint(card); }, palette.card, nullptr, file))
+                    << file;
                 closePopup(scene.card);
             } else {
-                EXPECT_TRUE(windowShows([card] { return cardPoint(card); }, palette.card, &palette.page, file)) << file;
+                EXPECT_TRUE(
+                    windowShows([card] { return cardPoint(card); }, palette.card, &palette.page, file))
+                    << file;
             }
             closePopup("searchEngineMenu");
         }
@@ -279,14 +307,16 @@ TEST_F(GeneralPages, OutsideNamesShowAsTypedAndLoadNothing) {
     ASSERT_TRUE(clickWhenShown("adBlockEntry"));
     ASSERT_TRUE(clickWhenShown("adBlockFilterListsRow"));
     ASSERT_TRUE(clickWhenShown("regionalFiltersRow"));
-    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("regionalFilter0")) != nullptr; }));
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("regionalFilter0")) != nullptr; }));
     EXPECT_EQ(UiProbe::read(QStringLiteral("regionalFilter0"), "text").toString().toStdString(), markup_);
     EXPECT_EQ(readNested("regionalFilter0", "contentItem", "textFormat").toInt(), Qt::PlainText);
 
     ASSERT_TRUE(clickWhenShown("searchEntry"));
     EXPECT_TRUE(UiProbe::waitUntil([] {
-        return UiProbe::read(QStringLiteral("defaultSearchEngineCombo"), "displayText").toString().toStdString() ==
-               markup_;
+        return UiProbe::read(QStringLiteral("defaultSearchEngineCombo"), "displayText")
+                   .toString()
+                   .toStdString() == markup_;
     }));
     EXPECT_EQ(readNested("defaultSearchEngineCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
     ASSERT_TRUE(clickWhenShown("manageSearchEnginesRow"));
@@ -296,19 +326,21 @@ TEST_F(GeneralPages, OutsideNamesShowAsTypedAndLoadNothing) {
 
     ASSERT_TRUE(clickWhenShown("vpnEntry"));
     EXPECT_TRUE(UiProbe::waitUntil([] {
-        return UiProbe::read(QStringLiteral("vpnServerCombo"), "displayText").toString().toStdString() == markup_;
+        return UiProbe::read(QStringLiteral("vpnServerCombo"), "displayText").toString().toStdString() ==
+               markup_;
     }));
     EXPECT_EQ(readNested("vpnServerCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
 
     ASSERT_TRUE(clickWhenShown("languagesEntry"));
     ASSERT_TRUE(clickWhenShown("manageSpellCheckRow"));
-    ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("spellcheckWord1")) != nullptr; }));
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("spellcheckWord1")) != nullptr; }));
     EXPECT_EQ(UiProbe::read(QStringLiteral("spellcheckWord1"), "text").toString().toStdString(), markup_);
     EXPECT_EQ(UiProbe::read(QStringLiteral("spellcheckWord1"), "textFormat").toInt(), Qt::PlainText);
 
     // Frames of every page above have been drawn; a rich text would have asked for its picture by now.
-    EXPECT_TRUE(windowShows([] { return cardPoint(QStringLiteral("spellCheckPage")); }, kLight.card, &kLight.page,
-                            "general-outside-names.png"));
+    EXPECT_TRUE(windowShows([] { return cardPoint(QStringLiteral("spellCheckPage")); }, kLight.card,
+                            &kLight.page, "general-outside-names.png"));
     EXPECT_EQ(listener_->takeConnections(), 0);
 }
 
