@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -237,6 +238,26 @@ protected:
     static inline LoopbackListener* listener_ = nullptr;
     static inline std::string markup_;
 };
+
+// The pages in the window's column ask the host when the window is made, before their section
+// is ever selected.
+TEST_F(GeneralPages, ColumnPagesAskTheHostWhenTheWindowIsMade) {
+    showSettings();
+    const std::vector<std::string> sent = host().history();
+    auto asked = [&sent](const std::string& name) {
+        return std::any_of(sent.begin(), sent.end(), [&name](const std::string& text) {
+            const json data = json::parse(text).value("data", json::object());
+            return data.value("func_name", "") == name || data.value("message", "") == name;
+        });
+    };
+    for (const char* name : {"getAdBlockEnabled", "getEasyPrivacyListEnabled", "getFiltersList",
+                             "getSearchEnginesList", "languageSettingsPrivate.getLanguageList",
+                             "browser.enable_spellchecking", "hardware_acceleration_mode.enabled",
+                             "download.default_directory", "kurno.vpn.device_wide.enabled"})
+        EXPECT_TRUE(asked(name)) << name;
+    EXPECT_FALSE(asked("getVpnServersList")) << "servers are asked when the VPN page shows";
+    EXPECT_FALSE(asked("intl.app_locale")) << "the interface language is Windows only";
+}
 
 // One picture: how to get there from the section menu, and where its card is.
 struct Scene {

@@ -226,4 +226,31 @@ TestCase {
         compare(sent[0].args, ["kurno"])
         tryVerify(() => findChild(page, "noCustomWords").visible)
     }
+
+    function test_add_word_dialog_adds_a_typed_word_and_the_list_is_fetched_again() {
+        hostFake.clear()
+        hostFake.setReply("languageSettingsPrivate.getSpellcheckWords", "[[]]")
+        hostFake.setReply("languageSettingsPrivate.addSpellcheckWord", "[]")
+        const api = createTemporaryObject(languagesApiComponent, testCase)
+        const page = createTemporaryObject(spellCheckComponent, testCase, { "api": api })
+        tryVerify(() => findChild(page, "noCustomWords").visible)
+        mouseClick(findChild(page, "addWordButton"))
+        const dialog = findChild(page, "addWordDialog")
+        verify(dialog)
+        tryVerify(() => dialog.opened)
+        const add = findChild(dialog, "addWordOkButton")
+        verify(!add.enabled, "nothing to add yet")
+        findChild(dialog, "newWordField").forceActiveFocus()
+        keyClick("z")
+        keyClick("u")
+        verify(add.enabled)
+        hostFake.setReply("languageSettingsPrivate.getSpellcheckWords", '[["zu"]]')
+        const before = hostFake.sent.length
+        mouseClick(add)
+        tryVerify(() => !dialog.visible)
+        const sent = sentSince(before).map(text => JSON.parse(text).data)
+        compare(sent[0].func_name, "languageSettingsPrivate.addSpellcheckWord")
+        compare(sent[0].args, ["zu"])
+        tryVerify(() => findChild(page, "spellcheckWord0") !== null && findChild(page, "spellcheckWord0").text === "zu")
+    }
 }

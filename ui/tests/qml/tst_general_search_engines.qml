@@ -173,36 +173,64 @@ TestCase {
         return dialog
     }
 
-    function test_adding_an_engine_tells_the_host_start_and_completion() {
-        const api = apiWithLists()
-        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
-        hostFake.clear()
-        const dialog = openDialog(manage, null)
-        compare(dialog.title, "Add search engine")
-        const ok = findByName(dialog, "engineOkButton")
-        compare(ok.text, "add")
-        verify(!ok.enabled)
-        findByName(dialog, "engineNameField").text = "Mine"
-        findByName(dialog, "engineKeywordField").text = "m"
-        verify(!ok.enabled, "all three fields are needed")
-        findByName(dialog, "engineUrlField").text = "https://m.example/?q=%s"
-        verify(ok.enabled)
-        mouseClick(ok)
-        tryVerify(() => !dialog.visible)
-        compare(sentMessages(), [webMessage("searchEngineEditStarted", [-1]),
-                                 webMessage("searchEngineEditCompleted", ["Mine", "m", "https://m.example/?q=%s"])])
+    function test_engine_dialog_tells_the_host_how_editing_went_data() {
+        return [
+            { tag: "add", engine: -1, fields: ["Mine", "m", "https://m.example/?q=%s"], title: "Add search engine", ok: "add", button: "engineOkButton",
+              messages: [["searchEngineEditStarted", [-1]], ["searchEngineEditCompleted", ["Mine", "m", "https://m.example/?q=%s"]]] },
+            { tag: "edit", engine: 0, fields: [null, "w", null], title: "IDS_SETTINGS_SEARCH_ENGINES_EDIT_SEARCH_ENGINE", ok: "save", button: "engineOkButton",
+              messages: [["searchEngineEditStarted", [5]], ["searchEngineEditCompleted", ["Wikipedia", "w", "https://wiki.example/?q=%s"]]] },
+            { tag: "cancel edit", engine: 0, fields: [null, "w", null], title: "IDS_SETTINGS_SEARCH_ENGINES_EDIT_SEARCH_ENGINE", ok: "save", button: "engineCancelButton",
+              messages: [["searchEngineEditStarted", [5]], ["searchEngineEditCancelled", []]] },
+        ]
     }
 
-    function test_cancelling_an_edit_tells_the_host_after_the_start() {
+    function test_engine_dialog_tells_the_host_how_editing_went(data) {
         const api = apiWithLists()
         const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
         hostFake.clear()
-        const dialog = openDialog(manage, api.activesSearchEngines[0])
-        compare(findByName(dialog, "engineNameField").text, "Wikipedia")
-        compare(findByName(dialog, "engineOkButton").text, "save")
-        mouseClick(findByName(dialog, "engineCancelButton"))
+        const dialog = openDialog(manage, data.engine < 0 ? null : api.activesSearchEngines[data.engine])
+        compare(dialog.title, data.title)
+        const ok = findByName(dialog, "engineOkButton")
+        compare(ok.text, data.ok)
+        const fields = ["engineNameField", "engineKeywordField", "engineUrlField"].map(name => findByName(dialog, name))
+        data.fields.forEach((text, i) => {
+            if (text === null)
+                return
+            fields[i].text = ""
+            verify(!ok.enabled, "OK waits for all three fields")
+            fields[i].text = text
+        })
+        verify(ok.enabled)
+        mouseClick(findByName(dialog, data.button))
         tryVerify(() => !dialog.visible)
-        compare(sentMessages(), [webMessage("searchEngineEditStarted", [5]), webMessage("searchEngineEditCancelled", [])])
+        compare(sentMessages(), data.messages.map(m => webMessage(m[0], m[1])))
+    }
+
+    function test_menu_actions_send_the_engine_model_index_data() {
+        return [
+            { tag: "make default", table: "activeEnginesTable", action: "makeDefaultAction", sent: ["setDefaultSearchEngine", [5, 1, true]] },
+            { tag: "deactivate", table: "activeEnginesTable", action: "deactivateAction", sent: ["setIsActiveSearchEngine", [5, false]] },
+            { tag: "delete", table: "activeEnginesTable", action: "deleteAction", sent: ["removeSearchEngine", [5]] },
+            { tag: "activate", table: "inactiveEnginesTable", action: "activateAction", sent: ["setIsActiveSearchEngine", [7, true]] },
+        ]
+    }
+
+    function test_menu_actions_send_the_engine_model_index(data) {
+        const api = apiWithLists()
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        const table = findByName(manage, data.table)
+        tryCompare(table.view, "count", 1)
+        waitForRendering(manage)
+        hostFake.clear()
+        mouseClick(findByName(table.view, "engineMenuButton"))
+        const menu = table.openMenu
+        verify(menu)
+        tryVerify(() => menu.opened)
+        const entry = findByName(menu.contentItem, data.action)
+        verify(entry)
+        mouseClick(entry)
+        tryVerify(() => !menu.visible)
+        compare(sentMessages(), [webMessage(data.sent[0], data.sent[1])])
     }
 
     function test_keyword_trigger_follows_the_preference_and_writes_nothing_before_it() {
