@@ -6,6 +6,8 @@ import Controller 1.0
 import CppComponents 1.0
 import DesignSystem 1.0
 import Molecule 1.0
+import Page.Autofill.KeyPhrase 1.0
+import Page.Profile 1.0
 import SettingsEntities 1.0
 
 // The settings window: header, section menu in a drawer, the page stack with the sections, the
@@ -104,7 +106,8 @@ Window {
     }
 
     EncryptionFlowController {
-        encryptionApi: Api.encryption
+        objectName: "encryptionFlow"
+        api: Api.encryption
     }
 
     MouseEventCatcher {
@@ -291,6 +294,21 @@ Window {
             objectName: "profileSection"
             selected: settingsMenu.profile
             title: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
+            sourceComponent: Component {
+                KurnoProfilePage {
+                    id: profilePage
+                    width: sections.width
+                    stack: pageStack
+                    encryptionApi: Api.encryption
+
+                    Connections {
+                        target: window
+                        function onVisibleChanged() {
+                            profilePage.verificationEmailSent = false
+                        }
+                    }
+                }
+            }
         }
         Section {
             objectName: "autofillSection"
