@@ -87,15 +87,16 @@ Item {
                 anchors.fill: parent
                 preventStealing: true
 
+                // Mapped before the chip moves: the pointer's position is relative to where it was.
                 function follow(mouse) {
                     const point = mapToItem(grid, mouse.x, mouse.y)
                     chip.dragX = point.x - chip.width / 2
                     chip.dragY = point.y - chip.height / 2
+                    chip.dragged = true
                     grid.moveChip(chip.index, grid.cellAt(point.x, point.y))
                 }
 
                 onPressed: mouse => {
-                    chip.dragged = true
                     follow(mouse)
                     grid.dragStarted()
                 }
