@@ -31,11 +31,16 @@ public:
 private:
     static QString levelName(QtMsgType type) {
         switch (type) {
-            case QtDebugMsg: return QStringLiteral("debug");
-            case QtInfoMsg: return QStringLiteral("info");
-            case QtWarningMsg: return QStringLiteral("warning");
-            case QtCriticalMsg: return QStringLiteral("critical");
-            case QtFatalMsg: return QStringLiteral("fatal");
+            case QtDebugMsg:
+                return QStringLiteral("debug");
+            case QtInfoMsg:
+                return QStringLiteral("info");
+            case QtWarningMsg:
+                return QStringLiteral("warning");
+            case QtCriticalMsg:
+                return QStringLiteral("critical");
+            case QtFatalMsg:
+                return QStringLiteral("fatal");
         }
         return QStringLiteral("unknown");
     }

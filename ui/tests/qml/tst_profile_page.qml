@@ -320,7 +320,10 @@ TestCase {
         hostFake.setReply("initializeImportDialog", sources)
         const dialog = openDialog("profileImportRow", "importDialog")
         const history = control(dialog, "importHistoryBox")
-        tryVerify(() => history.checked)
+        tryVerify(() => history.visible, 1000, "shown once the host lists a source that offers history")
+        verify(history.checked)
+        // The column places the box once it shows; a click before that lands elsewhere.
+        waitForItemPolished(history.parent)
         mouseClick(history)
         verify(!history.checked)
         const before = hostFake.sent.length

@@ -23,13 +23,6 @@ SettingsDialog {
 
     onAboutToShow: writtenDownBox.checked = false
 
-    // No clipboard type in QML: a hidden editor copies the text as a user's copy does.
-    TextEdit {
-        id: clipboardWriter
-        visible: false
-        textFormat: TextEdit.PlainText
-    }
-
     function copyKeyPhrase() {
         clipboardWriter.text = dialog.wordsString
         clipboardWriter.selectAll()
@@ -40,6 +33,14 @@ SettingsDialog {
     Column {
         width: parent ? parent.width : implicitWidth
         spacing: 12
+
+        // No clipboard type in QML: a hidden editor copies the text as a user's copy does. Inside
+        // the column, so the dialog still sizes itself to its one content item.
+        TextEdit {
+            id: clipboardWriter
+            visible: false
+            textFormat: TextEdit.PlainText
+        }
 
         DSText {
             id: copyText

@@ -19,9 +19,11 @@ Item {
     signal dragEnded()
     signal wordMoved()
 
+    // The order first: chips made for the words then start in their cells rather than sliding in.
     function fill(words) {
-        grid.chipWords = grid.shuffled(words)
-        grid.chipOrder = grid.chipWords.map((word, chip) => chip)
+        const shuffledWords = grid.shuffled(words)
+        grid.chipOrder = shuffledWords.map((word, chip) => chip)
+        grid.chipWords = shuffledWords
     }
 
     function clear() {
