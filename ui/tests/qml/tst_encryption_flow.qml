@@ -158,18 +158,18 @@ TestCase {
 
     function test_answers_data() {
         return [
-            { tag: "enable SUCCESS", to: toEnabling, reply: answer("SUCCESS"), shown: [], toast: "",
+            { tag: "enable SUCCESS", forgets: true, to: toEnabling, reply: answer("SUCCESS"), shown: [], toast: "",
               logs: [], datatypes: [passwordsOn], syncs: 1, waiting: false },
-            { tag: "enable ALREADY_ENABLED", to: toEnabling, reply: answer("ALREADY_ENABLED"), shown: [],
+            { tag: "enable ALREADY_ENABLED", forgets: true, to: toEnabling, reply: answer("ALREADY_ENABLED"), shown: [],
               toast: "Encryption was enabled on another device", logs: [], datatypes: [passwordsOn, passwordsOn],
               syncs: 1, waiting: false },
-            { tag: "enable ERROR", to: toEnabling, reply: answer("ERROR"), shown: ["confirmKeyPhraseDialog"],
+            { tag: "enable ERROR", forgets: false, to: toEnabling, reply: answer("ERROR"), shown: ["confirmKeyPhraseDialog"],
               toast: tryLater, logs: ["critical: Enable encryption finished with error!"], datatypes: [], syncs: 0,
               waiting: false },
-            { tag: "enable unexpected", to: toEnabling, reply: answer("MAYBE"), shown: ["confirmKeyPhraseDialog"],
+            { tag: "enable unexpected", forgets: false, to: toEnabling, reply: answer("MAYBE"), shown: ["confirmKeyPhraseDialog"],
               toast: "", logs: ["critical: Unknown key phrase check result: MAYBE"], datatypes: [], syncs: 0,
               waiting: true },
-            { tag: "enable failure reply", to: toEnabling, reply: failure, shown: ["confirmKeyPhraseDialog"],
+            { tag: "enable failure reply", forgets: false, to: toEnabling, reply: failure, shown: ["confirmKeyPhraseDialog"],
               toast: "", logs: [], datatypes: [], syncs: 0, waiting: true },
             { tag: "verify SUCCESS", to: toVerifying, reply: answer("SUCCESS"), shown: [], toast: "", logs: [],
               datatypes: [passwordsOn], syncs: 1, waiting: false },
@@ -229,6 +229,10 @@ TestCase {
         compare(named(before, "syncPasswords").length, data.syncs)
         if (data.shown.length > 0)
             compare(pressed.loading, data.waiting)
+        if (data.forgets !== undefined) {
+            compare(flow.backupDialog.words.length === 0, data.forgets, "the backup's words")
+            compare(flow.confirmDialog.words.length === 0, data.forgets, "the confirm dialog's words")
+        }
     }
 
     // The steps the user takes between host calls, and what each sends.
@@ -393,7 +397,11 @@ TestCase {
             return
         const before = hostFake.sent.length
         mouseClick(confirm)
+        verify(confirm.loading)
+        verify(confirm.enabled, "Confirm stays enabled while the host checks")
+        mouseClick(confirm)
         const sentWords = JSON.stringify(data.text.trim().split(/\s+/))
+        // One request however often the waiting button is pressed.
         compare(named(before, "verifyKeyPhrase"),
                 ['{"data":{"args":["verifyKeyPhrase_<n>",' + sentWords + '],"func_name":"verifyKeyPhrase","type":"functionCall"},"receiver":"settings"}'])
     }
