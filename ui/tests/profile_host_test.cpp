@@ -78,9 +78,8 @@ void invoke(const char* objectName, const char* function) {
 }
 
 void setText(const char* objectName, const QString& text) {
-    UiProbe::onGui([objectName, text] {
-        UiProbe::find(QString::fromLatin1(objectName))->setProperty("text", text);
-    });
+    UiProbe::onGui(
+        [objectName, text] { UiProbe::find(QString::fromLatin1(objectName))->setProperty("text", text); });
 }
 
 void signIn(const std::string& email, bool verified) {
@@ -111,8 +110,9 @@ void showProfile() {
 }
 
 void closeFlowDialogs() {
-    for (const char* dialog : {"backupKeyPhraseDialog", "confirmKeyPhraseDialog", "enterKeyPhraseDialog",
-                               "resetKeyPhraseDialog", "disablePasswordSyncDialog", "disableEncryptionDialog"})
+    for (const char* dialog :
+         {"backupKeyPhraseDialog", "confirmKeyPhraseDialog", "enterKeyPhraseDialog", "resetKeyPhraseDialog",
+          "disablePasswordSyncDialog", "disableEncryptionDialog"})
         invoke(dialog, "close");
     for (const char* dialog : {"backupKeyPhraseDialog", "confirmKeyPhraseDialog", "enterKeyPhraseDialog"})
         ASSERT_TRUE(waitVisible(dialog, false)) << dialog;
@@ -141,10 +141,15 @@ struct Palette {
     Rgb banner;  // the banner picture's paint
 };
 
-constexpr Palette kLight{"light", {0xF8, 0xF8, 0xF9}, {0x39, 0x82, 0xF7}, {0xFF, 0xFF, 0xFF}, {0xD9, 0xF4, 0xFE},
-                          {0x5B, 0x5B, 0x66}};
-constexpr Palette kDark{"dark", {0x37, 0x37, 0x40}, {0x72, 0xA8, 0xE9}, {0x43, 0x43, 0x4D}, {0x43, 0x4A, 0x67},
-                         {0xCD, 0xCD, 0xD2}};
+constexpr Palette kLight{
+    "light",           {0xF8, 0xF8, 0xF9}, {0x39, 0x82, 0xF7}, {0xFF, 0xFF, 0xFF}, {0xD9, 0xF4, 0xFE},
+    {0x5B, 0x5B, 0x66}};
+constexpr Palette kDark{"dark",
+                        {0x37, 0x37, 0x40},
+                        {0x72, 0xA8, 0xE9},
+                        {0x43, 0x43, 0x4D},
+                        {0x43, 0x4A, 0x67},
+                        {0xCD, 0xCD, 0xD2}};
 
 // Points that show the page background and the header whatever the page holds.
 constexpr int kPageX = 700;
@@ -162,8 +167,9 @@ Rgb dimmed(const Rgb& c) {
 }
 
 QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS") ? QDir::currentPath()
-                                                                           : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
+    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
+                            ? QDir::currentPath()
+                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
     QDir().mkpath(dir);
     return QDir(dir).filePath(QString::fromStdString(name));
 }
@@ -235,7 +241,8 @@ bool screenShows(const std::vector<Probe>& probes, const std::string& name) {
     auto matches = [&] {
         if (!last || !before || !samePixels(*last, *before)) return false;
         for (const Probe& p : probes) {
-            if (p.x >= last->width || p.y >= last->height || !near(last->at(p.x, p.y), p.colour)) return false;
+            if (p.x >= last->width || p.y >= last->height || !near(last->at(p.x, p.y), p.colour))
+                return false;
         }
         return true;
     };
@@ -259,17 +266,20 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
     for (const Palette& palette : {kLight, kDark}) {
         setTheme(palette.name);
         const std::string theme = palette.name;
-        const std::vector<Probe> plain = {{kPageX, kPageY, palette.page}, {kHeaderX, kHeaderY, palette.header}};
+        const std::vector<Probe> plain = {{kPageX, kPageY, palette.page},
+                                          {kHeaderX, kHeaderY, palette.header}};
         signOut();
         // The banner's picture (a left stroke of its bar) stands for the signed-out rows, the avatar's
         // disc for the account.
         std::optional<Probe> shown = itemFraction("profileBannerRow", 13.25 / 16, 0.5, palette.banner);
         ASSERT_TRUE(shown.has_value());
-        EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-out-" + theme + ".png")) << theme;
+        EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-out-" + theme + ".png"))
+            << theme;
         signIn("ann@example.org", false);
         shown = itemPoint("profileAvatar", 20, 5, palette.avatar);
         ASSERT_TRUE(shown.has_value());
-        EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-in-" + theme + ".png")) << theme;
+        EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-in-" + theme + ".png"))
+            << theme;
 
         host().configure([&](HostFixtures& fixtures) {
             fixtures.setReply("generateWordsForKeyPhrase", json::array({words}));
@@ -334,7 +344,8 @@ void collectTexts(QObject* object, const QString& marker, std::vector<ShownText>
     if (!object) return;
     const QVariant text = object->property("text");
     const QVariant format = object->property("textFormat");
-    if (format.isValid() && text.toString().contains(marker)) found.push_back({text.toString(), format.toInt()});
+    if (format.isValid() && text.toString().contains(marker))
+        found.push_back({text.toString(), format.toInt()});
     for (QObject* child : object->children())
         collectTexts(child, marker, found);
     if (auto* item = qobject_cast<QQuickItem*>(object)) {
@@ -388,12 +399,22 @@ TEST_F(ProfileHost, OutsideTextShowsAsTypedAndLoadsNothing) {
 
     host().configure([&](HostFixtures& fixtures) {
         fixtures.setReply("initializeImportDialog",
-                          json::array({json::array({{{"name", source}, {"profileName", image}, {"index", 0},
-                                                     {"history", true}, {"favorites", true}, {"passwords", false},
-                                                     {"search", false}, {"autofillFormData", false}},
-                                                    {{"name", "Bookmarks file"}, {"profileName", ""}, {"index", 1},
-                                                     {"history", false}, {"favorites", true}, {"passwords", false},
-                                                     {"search", false}, {"autofillFormData", false}}})}));
+                          json::array({json::array({{{"name", source},
+                                                     {"profileName", image},
+                                                     {"index", 0},
+                                                     {"history", true},
+                                                     {"favorites", true},
+                                                     {"passwords", false},
+                                                     {"search", false},
+                                                     {"autofillFormData", false}},
+                                                    {{"name", "Bookmarks file"},
+                                                     {"profileName", ""},
+                                                     {"index", 1},
+                                                     {"history", false},
+                                                     {"favorites", true},
+                                                     {"passwords", false},
+                                                     {"search", false},
+                                                     {"autofillFormData", false}}})}));
     });
     ASSERT_TRUE(UiProbe::click(QStringLiteral("profileImportRow")));
     ASSERT_TRUE(waitOpened("importDialog"));
@@ -461,11 +482,12 @@ void answerWith(const char* function, const char* result) {
 }
 
 bool waitLoadingEnds(const char* button) {
-    return UiProbe::waitUntil([button] { return !UiProbe::read(QString::fromLatin1(button), "loading").toBool(); });
+    return UiProbe::waitUntil(
+        [button] { return !UiProbe::read(QString::fromLatin1(button), "loading").toBool(); });
 }
 
 TEST_F(ProfileHost, KeyPhraseWordsReachNoLogAndNoOutput) {
-    const std::vector<std::string> words = {"quokkaone", "quokkatwo", "quokkathree", "quokkafour",
+    const std::vector<std::string> words = {"quokkaone",  "quokkatwo", "quokkathree", "quokkafour",
                                             "quokkafive", "quokkasix", "quokkaseven"};
     showProfile();
     signIn("ann@example.org", true);
