@@ -491,6 +491,8 @@ TEST_F(ProfileHost, KeyPhraseWordsReachNoLogAndNoOutput) {
                                             "quokkafive", "quokkasix", "quokkaseven"};
     showProfile();
     signIn("ann@example.org", true);
+    // Every category at every level, so a word logged at debug level would show too.
+    host().ui().SetLogCategories("*.debug=true");
     OutputCapture output;
 
     // Enabling: wrong order, an error, then success.
@@ -530,7 +532,23 @@ TEST_F(ProfileHost, KeyPhraseWordsReachNoLogAndNoOutput) {
     ASSERT_TRUE(UiProbe::click(QStringLiteral("keyPhraseConfirmButton")));
     ASSERT_TRUE(waitVisible("enterKeyPhraseDialog", false));
 
+    // Forgetting it: the reset's success is logged at debug level, which this run forwards.
+    navigate("enterKeyPhrase");
+    ASSERT_TRUE(waitOpened("enterKeyPhraseDialog"));
+    setText("keyPhraseField", QString::fromStdString(typed));
+    ASSERT_TRUE(UiProbe::click(QStringLiteral("forgotKeyPhraseButton")));
+    ASSERT_TRUE(waitOpened("resetKeyPhraseDialog"));
+    answerWith("resetEncryption", "SUCCESS");
+    ASSERT_TRUE(UiProbe::click(QStringLiteral("resetKeyPhraseButton")));
+    ASSERT_TRUE(waitVisible("resetKeyPhraseDialog", false));
+
     const std::string printed = output.take();
+    host().ui().SetLogCategories(nullptr);
+    bool debugForwarded = false;
+    for (const LogLine& line : host().logs())
+        debugForwarded =
+            debugForwarded || line.message.find("Key phrase reset successful") != std::string::npos;
+    EXPECT_TRUE(debugForwarded) << "debug-level lines reach the log in this run";
     bool sentWords = false;
     for (const std::string& command : host().commands())
         sentWords = sentWords || command.find(words[0]) != std::string::npos;
