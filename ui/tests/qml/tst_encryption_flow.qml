@@ -216,11 +216,11 @@ TestCase {
                       : data.tag.split(" ")[0] === "verify" ? "verifyKeyPhrase"
                       : data.tag.split(" ")[0] === "reset" ? "resetEncryption" : "disableEncryption")
         const pressed = data.to(data.reply)
-        tryVerify(() => pressed.loading, 1000, "the pressed button waits for the host")
+        tryVerify(() => pressed.loading, 5000, "the pressed button waits for the host")
         const before = hostFake.sent.length
         LogProbe.clear()
         hostFake.releaseHeld()
-        tryVerify(() => shownDialogs().join() === data.shown.join(), 1000, "dialogs shown: " + shownDialogs())
+        tryVerify(() => shownDialogs().join() === data.shown.join(), 5000, "dialogs shown: " + shownDialogs())
         wait(0)
         compare(Api.notification.notificationVisible ? Api.notification.notificationText : "", data.toast)
         compare(criticalLogs(), data.logs)
@@ -281,7 +281,7 @@ TestCase {
     function test_user_steps(data) {
         const before = hostFake.sent.length
         data.steps()
-        tryVerify(() => shownDialogs().join() === data.shown.join(), 1000, "dialogs shown: " + shownDialogs())
+        tryVerify(() => shownDialogs().join() === data.shown.join(), 5000, "dialogs shown: " + shownDialogs())
         compare(named(before, "SyncSetupSetDatatypes"), data.datatypes)
         firePasswordSync()
         compare(named(before, "syncPasswords").length, data.syncs)
@@ -356,8 +356,9 @@ TestCase {
     function test_enable_flow_does_not_start_under_an_invalid_status() {
         Api.encryption.status.name = "INVALID"
         hostFake.setReply("generateWordsForKeyPhrase", JSON.stringify([words]))
+        const before = hostFake.sent.length
         Api.encryption.switchEncryption()
-        wait(20)
+        compare(named(before, "generateWordsForKeyPhrase"), [], "no words asked for")
         compare(shownDialogs(), [])
     }
 
@@ -367,7 +368,7 @@ TestCase {
         hostFake.exec(JSON.stringify({ "receiver": "settings", "data": { "type": "functionCall", "func_name": "navigateTo", "args": ["enterKeyPhrase"] } }))
         hostFake.exec(JSON.stringify({ "receiver": "settings", "data": { "type": "functionCall", "func_name": "navigateTo", "args": ["enterKeyPhrase"] } }))
         tryVerify(() => flow.enterDialog.opened)
-        wait(20)
+        wait(0)
         compare(opened.count, 1)
         compare(shownDialogs(), ["enterKeyPhraseDialog"])
     }

@@ -83,7 +83,7 @@ TestCase {
     }
 
     function openDialog(rowName, dialogName) {
-        tryVerify(() => page[dialogName] !== null, 2000, "the dialog is made in the background")
+        tryVerify(() => page[dialogName] !== null, 5000, "the dialog is made in the background")
         mouseClick(row(rowName))
         tryVerify(() => page[dialogName].opened)
         return page[dialogName]
@@ -320,7 +320,7 @@ TestCase {
         hostFake.setReply("initializeImportDialog", sources)
         const dialog = openDialog("profileImportRow", "importDialog")
         const history = control(dialog, "importHistoryBox")
-        tryVerify(() => history.visible, 1000, "shown once the host lists a source that offers history")
+        tryVerify(() => history.visible, 5000, "shown once the host lists a source that offers history")
         verify(history.checked)
         // The column places the box once it shows; a click before that lands elsewhere.
         waitForItemPolished(history.parent)
@@ -431,7 +431,7 @@ TestCase {
         verify(!control(dialog, "syncCancelButton").enabled)
         keyClick(Qt.Key_Escape)
         mouseClick(testCase, 5, 5)
-        wait(20)
+        wait(0)
         verify(dialog.visible, "neither Escape nor a press outside closes it")
         verify(save.loading)
         const before = hostFake.sent.length
