@@ -360,7 +360,8 @@ TestCase {
 
     function test_sync_with_passwords_data() {
         return [
-            { tag: "ENABLED", status: "ENABLED", shown: "", extra: [{ "passwords": true }], syncs: 1, log: "" },
+            { tag: "ENABLED", status: "ENABLED", shown: "", extra: [{ "passwords": true }], syncs: 1, log: "",
+              note: "debug: Sync: password sync enabled with encryption. KeyPhrase already known" },
             { tag: "DISABLED", status: "DISABLED", shown: "passwordEncryptionDialog", extra: [], syncs: 0, log: "" },
             { tag: "INVALID", status: "INVALID", shown: "enterKeyPhraseDialog", extra: [], syncs: 0, log: "" },
             { tag: "unexpected", status: "BOGUS", shown: "", extra: [], syncs: 0,
@@ -391,6 +392,7 @@ TestCase {
                 ['{"data":{"args":["getEncryptionStatus_<n>"],"func_name":"getEncryptionStatus","type":"functionCall"},"receiver":"settings"}'])
         compare(named(before, "syncPasswords").length, data.syncs)
         compare(LogProbe.messages.filter(line => line.startsWith("critical: ")), data.log ? [data.log] : [])
+        compare(LogProbe.messages.some(line => line === data.note), data.note !== undefined)
     }
 
     readonly property string shownDialogName: shownDialog()
