@@ -18,10 +18,10 @@ QtObject {
         SettingsApi.send("SyncSetupGetSyncStatus", [], data => profile.signInData(data))
     }
 
+    // A missing status keeps the sign-in state; a signed-in profile still fetches its account.
     function signInData(data) {
-        if (!data)
-            return
-        profile.isLoggedIn = data.signedIn === true
+        if (data)
+            profile.isLoggedIn = data.signedIn === true
         if (profile.isLoggedIn)
             SettingsApi.send("SyncSetupGetStoredAccounts", [], accounts => profile.profileInfoData(accounts))
         else

@@ -8,8 +8,10 @@ import DesignSystem 1.0
 import Molecule 1.0
 import Page.About 1.0
 import Page.AdBlock 1.0
+import Page.Autofill.KeyPhrase 1.0
 import Page.Downloads 1.0
 import Page.Languages 1.0
+import Page.Profile 1.0
 import Page.SearchEngine 1.0
 import Page.System 1.0
 import Page.Vpn 1.0
@@ -111,7 +113,8 @@ Window {
     }
 
     EncryptionFlowController {
-        encryptionApi: Api.encryption
+        objectName: "encryptionFlow"
+        api: Api.encryption
     }
 
     MouseEventCatcher {
@@ -298,6 +301,21 @@ Window {
             objectName: "profileSection"
             selected: settingsMenu.profile
             title: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
+            sourceComponent: Component {
+                KurnoProfilePage {
+                    id: profilePage
+                    width: sections.width
+                    stack: pageStack
+                    encryptionApi: Api.encryption
+
+                    Connections {
+                        target: window
+                        function onVisibleChanged() {
+                            profilePage.verificationEmailSent = false
+                        }
+                    }
+                }
+            }
         }
         Section {
             objectName: "autofillSection"
