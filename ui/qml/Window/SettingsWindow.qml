@@ -164,12 +164,18 @@ Window {
                 color: Theme.color.base000
             }
 
-            // Kept for the layout the header will have; searching the settings is not offered yet.
-            SearchBar {
+            // Kept for the layout the header will have; searching the settings is not offered yet,
+            // so the bar is not built.
+            Loader {
                 visible: false
-                width: 680
-                height: 40
-                placeholder: "Search settings"
+                active: false
+                sourceComponent: Component {
+                    SearchBar {
+                        width: 680
+                        height: 40
+                        placeholder: "Search settings"
+                    }
+                }
             }
         }
     }
@@ -434,8 +440,11 @@ Window {
         }
     }
 
-    Notification {
-        objectName: "notice"
+    // The notice is made when the first one arrives, then kept: most sessions show none, and its
+    // shadow would otherwise be built before the window's first frame.
+    Loader {
+        id: noticeLoader
+        objectName: "noticeLoader"
         z: 1
         anchors {
             top: content.top
@@ -443,6 +452,25 @@ Window {
             right: parent.right
             rightMargin: contentScrollBar.visible && contentScrollBar.policy === ScrollBar.AlwaysOn ? 32 : 16
         }
+        active: false
+        sourceComponent: Component {
+            Notification {
+                objectName: "notice"
+            }
+        }
+
+        function activateOnNotice() {
+            if (Api.notification.notificationVisible)
+                active = true
+        }
+
+        Connections {
+            target: Api.notification
+            function onNotificationVisibleChanged() {
+                noticeLoader.activateOnNotice()
+            }
+        }
+        Component.onCompleted: activateOnNotice()
     }
 
     // Made when navigation first asks for it, then kept.
