@@ -6,6 +6,7 @@ import Controller 1.0
 import CppComponents 1.0
 import DesignSystem 1.0
 import Molecule 1.0
+import Page.Passcode 1.0
 import SettingsEntities 1.0
 
 // The settings window: header, section menu in a drawer, the page stack with the sections, the
@@ -303,9 +304,15 @@ Window {
             title: "AdBlock"
         }
         Section {
+            id: passcodeSection
             objectName: "passcodeSection"
             selected: settingsMenu.passcode
-            title: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
+            sourceComponent: Component {
+                PasscodeSettingsPage {
+                    width: sections.width
+                    stack: pageStack
+                }
+            }
         }
         Section {
             objectName: "searchSection"
@@ -356,7 +363,7 @@ Window {
     }
 
     // Made when navigation first asks for it, then kept.
-    property SettingsDialog passcodeResetDialog: null
+    property PasscodeSuccessResetDialog passcodeResetDialog: null
 
     function openPasscodeResetDialog() {
         if (!window.passcodeResetDialog)
@@ -367,34 +374,13 @@ Window {
     Component {
         id: passcodeResetDialogComponent
 
-        SettingsDialog {
-            id: resetDialog
-            objectName: "passcodeResetDialog"
-            title: "Passcode has been reset"
-
-            signal enablePasscodeRequested()
-
-            DSText {
-                width: parent ? parent.width : implicitWidth
-                text: "Protect your profile and set a new passcode."
-                textFormat: Text.PlainText
+        PasscodeSuccessResetDialog {
+            // Navigation selected the passcode section before opening this, so its page exists.
+            onAccepted: {
+                const page = passcodeSection.item as PasscodeSettingsPage
+                if (page)
+                    page.startEnablePasscodeFlow()
             }
-
-            footerItems: [
-                FillButton {
-                    objectName: "passcodeResetSetButton"
-                    text: qtApp.i18n("label_Set_passcode_addittional_settings_passcode")
-                    onClicked: {
-                        resetDialog.close()
-                        resetDialog.enablePasscodeRequested()
-                    }
-                },
-                OutlineButton {
-                    objectName: "passcodeResetCancelButton"
-                    text: qtApp.i18n("cancel")
-                    onClicked: resetDialog.close()
-                }
-            ]
         }
     }
 
@@ -418,12 +404,19 @@ Window {
         onVisibleChanged: {
             if (visible && Api.passcode.isAppAreaLocked)
                 Api.navigation.closeAllDialogs()
+            if (visible)
+                lockPage.lock()
+            else
+                lockPage.unlock()
         }
 
-        background: Rectangle {
+        background: null
+        contentItem: PasscodeLockerPage {
+            id: lockPage
             objectName: "lockPage"
-            color: Theme.color.base100
+            buttonsVisible: false
+            // The entry dialog stands above this layer, which is above every other pop-up.
+            popupZ: lockLayer.z + 1
         }
-        contentItem: Item {}
     }
 }
