@@ -409,6 +409,26 @@ Window {
             else
                 lockPage.unlock()
         }
+        // The layer takes focus as it opens: the code cells take it back.
+        onOpened: lockPage.takeFocus()
+
+        // A modal pop-up does not keep Tab to itself: focus that moves behind the layer comes back.
+        function isBehind(item) {
+            for (let it = item; it; it = it.parent) {
+                if (it === content || it === header || it === settingsMenu)
+                    return true
+            }
+            return false
+        }
+
+        Connections {
+            target: window
+            enabled: lockLayer.visible
+            function onActiveFocusItemChanged() {
+                if (lockLayer.isBehind(window.activeFocusItem))
+                    lockPage.takeFocus()
+            }
+        }
 
         background: null
         contentItem: PasscodeLockerPage {

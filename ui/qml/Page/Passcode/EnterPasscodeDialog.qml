@@ -62,7 +62,8 @@ DSDialog {
                 const code = codeInput.passcode
                 if (code === "")
                     return
-                codeInput.clear()
+                // The next try starts again at the first cell.
+                codeInput.reset()
                 dialog.passcodeEntered(code)
             }
         }
