@@ -51,7 +51,8 @@ bool spinUntil(const std::function<bool()>& done) {
 
 QQuickWindow* settingsWindow() {
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("settingsWindow")) return qobject_cast<QQuickWindow*>(window);
+        if (window->objectName() == QLatin1String("settingsWindow"))
+            return qobject_cast<QQuickWindow*>(window);
     return nullptr;
 }
 
@@ -99,10 +100,12 @@ int measure(int rounds) {
     if (!spinUntil([&] { return (window = settingsWindow()) && window->isExposed(); })) return 1;
     std::atomic<int> frames{0};
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&frames] { frames.fetch_add(1); }, Qt::DirectConnection);
+        window, &QQuickWindow::frameSwapped, window, [&frames] { frames.fetch_add(1); },
+        Qt::DirectConnection);
     window->update();
     if (!spinUntil([&] { return frames.load() > 0; })) return 1;
-    exec(R"({"receiver":"prefs","data":{"type":"preferenceResponse","callback_id":"kurno.passcode.app_lock_area","args":[true]}})");
+    exec(
+        R"({"receiver":"prefs","data":{"type":"preferenceResponse","callback_id":"kurno.passcode.app_lock_area","args":[true]}})");
     QObject* lockLayer = named(window, "lockLayer");
     QObject* notice = named(window, "notice");
     QObject* noticeClose = named(window, "notificationClose");
@@ -120,7 +123,8 @@ int measure(int rounds) {
             timeToFrame(
                 window, frames,
                 [] {
-                    exec(R"({"receiver":"settings","data":{"type":"notification","args":["duplicatePasswordsFound","example.org"]}})");
+                    exec(
+                        R"({"receiver":"settings","data":{"type":"notification","args":["duplicatePasswordsFound","example.org"]}})");
                 },
                 [&] { return notice->property("visible").toBool(); }, shownNotice) &&
             QMetaObject::invokeMethod(noticeClose, "clicked") &&
@@ -138,10 +142,11 @@ int measure(int rounds) {
     const double noticeMedian = median(noticeMs);
     const double extraFrames = median(lockFrames) - median(noticeFrames);
     std::printf(
-        "lock to first locked frame: median %.1f ms, %.0f frames; notification to first notice frame (floor): "
+        "lock to first locked frame: median %.1f ms, %.0f frames; notification to first notice frame "
+        "(floor): "
         "median %.1f ms, %.0f frames; ratio %.2f; extra frames %.0f (goal <= 2); %d rounds\n",
-        lockMedian, median(lockFrames), noticeMedian, median(noticeFrames), lockMedian / noticeMedian, extraFrames,
-        rounds);
+        lockMedian, median(lockFrames), noticeMedian, median(noticeFrames), lockMedian / noticeMedian,
+        extraFrames, rounds);
     std::fflush(stdout);
     return extraFrames <= 2 ? 0 : 3;
 }

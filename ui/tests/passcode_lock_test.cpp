@@ -51,7 +51,8 @@ void exec(const json& command) {
 }
 
 void hostCalls(const std::string& funcName, const json& args) {
-    exec({{"receiver", "passcode"}, {"data", {{"type", "functionCall"}, {"func_name", funcName}, {"args", args}}}});
+    exec({{"receiver", "passcode"},
+          {"data", {{"type", "functionCall"}, {"func_name", funcName}, {"args", args}}}});
 }
 
 void preference(const std::string& key, const json& value) {
@@ -64,12 +65,14 @@ void setTheme(const char* theme) {
 }
 
 // The "passcode" commands among those recorded, by function name (all for an empty name).
-std::vector<json> passcodeCommandsIn(const std::vector<std::string>& commands, const std::string& funcName = "") {
+std::vector<json> passcodeCommandsIn(const std::vector<std::string>& commands,
+                                     const std::string& funcName = "") {
     std::vector<json> found;
     for (const std::string& text : commands) {
         json command = json::parse(text, nullptr, false);
         if (!command.is_object() || command.value("receiver", "") != "passcode") continue;
-        if (funcName.empty() || command["data"].value("func_name", "") == funcName) found.push_back(command["data"]);
+        if (funcName.empty() || command["data"].value("func_name", "") == funcName)
+            found.push_back(command["data"]);
     }
     return found;
 }
@@ -153,8 +156,9 @@ bool becomes(const char* objectName, const char* property, bool value) {
 }
 
 QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS") ? QDir::currentPath()
-                                                                           : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
+    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
+                            ? QDir::currentPath()
+                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
     QDir().mkpath(dir);
     return QDir(dir).filePath(QString::fromStdString(name));
 }
@@ -239,22 +243,23 @@ TEST_F(PasscodeLock, SectionLockPageAndEntryDialogInBothThemes) {
         Rgb page;
         Rgb lockPage;
     };
-    for (const Theme& theme : {Theme{"light", kLightPage, kLightLockPage}, Theme{"dark", kDarkPage, kDarkLockPage}}) {
+    for (const Theme& theme :
+         {Theme{"light", kLightPage, kLightLockPage}, Theme{"dark", kDarkPage, kDarkLockPage}}) {
         setTheme(theme.name);
         const std::string suffix = std::string("-") + theme.name + ".png";
-        EXPECT_TRUE(windowShowsAt(kPageX, kPageY, [&](const Rgb& p) { return p == theme.page; },
-                                  "passcode-section" + suffix))
+        EXPECT_TRUE(windowShowsAt(
+            kPageX, kPageY, [&](const Rgb& p) { return p == theme.page; }, "passcode-section" + suffix))
             << theme.name;
 
         ASSERT_TRUE(clickThroughX("changePasscodeRow"));
         ASSERT_TRUE(entryOpened("passcodeEntryFlow"));
-        EXPECT_TRUE(windowShowsAt(kPageX, kPageY, [&](const Rgb& p) { return p != theme.page; },
-                                  "passcode-entry-dialog" + suffix))
+        EXPECT_TRUE(windowShowsAt(
+            kPageX, kPageY, [&](const Rgb& p) { return p != theme.page; }, "passcode-entry-dialog" + suffix))
             << theme.name << ": the dialog dims the page";
 
         lockAndWaitForEntry();
-        EXPECT_TRUE(windowShowsAt(kPageX, kPageY, [&](const Rgb& p) { return p == theme.lockPage; },
-                                  "passcode-lock-page" + suffix))
+        EXPECT_TRUE(windowShowsAt(
+            kPageX, kPageY, [&](const Rgb& p) { return p == theme.lockPage; }, "passcode-lock-page" + suffix))
             << theme.name;
         unlockAndWait();
     }
@@ -376,7 +381,8 @@ public:
             std::rewind(file_);
             char buffer[4096];
             size_t read = 0;
-            while ((read = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, read);
+            while ((read = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
+                text_.append(buffer, read);
             std::fclose(file_);
             file_ = nullptr;
         }
@@ -402,7 +408,10 @@ TEST_F(PasscodeLock, NoCodeReachesTheLogOrTheStandardStreams) {
         fixtures.setReply("SyncSetupGetStoredAccounts", json::array({json::array({account})}));
     });
     exec({{"receiver", "settings"},
-          {"data", {{"type", "event"}, {"callback_id", "sync-status-changed"}, {"args", json::array({json{{"signedIn", true}}})}}}});
+          {"data",
+           {{"type", "event"},
+            {"callback_id", "sync-status-changed"},
+            {"args", json::array({json{{"signedIn", true}}})}}}});
     ASSERT_TRUE(host().waitForCommands([](const std::vector<std::string>& sent) {
         return std::any_of(sent.begin(), sent.end(), [](const std::string& c) {
             return c.find("SyncSetupGetStoredAccounts") != std::string::npos;
@@ -460,8 +469,9 @@ TEST_F(PasscodeLock, NoCodeReachesTheLogOrTheStandardStreams) {
     const std::string streams = outText + errText;
     const std::vector<json> sent = passcodeCommands();
     for (const std::string& code : codes) {
-        const bool wasSent = std::any_of(sent.begin(), sent.end(),
-                                         [&](const json& data) { return data.dump().find(code) != std::string::npos; });
+        const bool wasSent = std::any_of(sent.begin(), sent.end(), [&](const json& data) {
+            return data.dump().find(code) != std::string::npos;
+        });
         EXPECT_TRUE(wasSent) << "the flow did not reach the host with its code";
         for (const LogLine& line : host().logs())
             EXPECT_EQ(line.message.find(code), std::string::npos) << "a code in the log: " << line.message;
