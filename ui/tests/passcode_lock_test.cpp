@@ -334,6 +334,49 @@ TEST_F(PasscodeLock, LockWithoutAppOrProfileAreaLeavesTheWindowUsable) {
     ASSERT_TRUE(becomes("settingsMenu", "passcode", true));
 }
 
+TEST_F(PasscodeLock, ResetPasscodeDialogStartsTheEnableFlow) {
+    showPasscodeSection();
+    exec(
+        {{"receiver", "settings"},
+         {"data", {{"type", "functionCall"}, {"func_name", "navigateTo"}, {"args", {"passcodeBeenReset"}}}}});
+    ASSERT_TRUE(becomes("passcodeResetDialog", "opened", true));
+    ASSERT_TRUE(clickThroughX("passcodeResetSetButton"));
+    ASSERT_TRUE(becomes("setPasscodeDialog", "opened", true));
+    EXPECT_TRUE(UiProbe::read("setPasscodeDialog", "isFirstSetTitle").toBool());
+    EXPECT_FALSE(UiProbe::read("setPasscodeDialog", "confirmStep").toBool());
+    ASSERT_TRUE(clickThroughX("setPasscodeCancelButton"));
+    ASSERT_TRUE(becomes("setPasscodeDialog", "visible", false));
+    for (const json& data : passcodeCommands())
+        EXPECT_EQ(data.value("func_name", ""), "notifyMouseMoved")
+            << "nothing is set until a code is confirmed";
+}
+
+// The host's functions are checked against what they take, logged when they do not fit, and
+// applied all the same; lock windows for browser windows are never made, so removing one is silent.
+TEST_F(PasscodeLock, HostFunctionMismatchesAreLoggedAndApplied) {
+    hostCalls("attemptsCount", json::array({2, "extra"}));
+    hostCalls("lockInput", json::array({"soon"}));
+    hostCalls("selfDestruct", json::array());
+    hostCalls("createLocker", json::array({"0x2a"}));
+    hostCalls("destroyLocker", json::array({"0x2a"}));
+    drainGuiThread("after-host-functions");
+    const std::vector<LogLine> logs = host().logs();
+    auto logged = [&](const std::string& start, LogLevel level) {
+        return std::any_of(logs.begin(), logs.end(), [&](const LogLine& l) {
+            return l.message.find(start) != std::string::npos && l.level == level;
+        });
+    };
+    EXPECT_TRUE(logged("Wrong number of arguments at attemptsCount", QT_LOG_CRITICAL));
+    EXPECT_TRUE(logged("Wrong argument type at lockInput", QT_LOG_CRITICAL));
+    EXPECT_TRUE(logged("Unknown function selfDestruct", QT_LOG_WARNING));
+    for (const LogLine& line : logs)
+        EXPECT_EQ(line.message.find("0x2a"), std::string::npos)
+            << "a lock window was looked for: " << line.message;
+    hostCalls("unlockInput", json::array());
+    hostCalls("attemptsCount", json::array({3}));
+    drainGuiThread("after-host-functions-reset");
+}
+
 // Pointer motion through the X server: at most one notice per 100 ms of motion, none at rest.
 TEST_F(PasscodeLock, PointerMotionSendsAtMostTenNoticesASecond) {
     showPasscodeSection();
