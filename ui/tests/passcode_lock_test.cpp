@@ -37,6 +37,9 @@ constexpr const char* kTitle = "Kurno Settings";
 const Rgb kLightPage{0xF8, 0xF8, 0xF9};
 const Rgb kDarkPage{0x37, 0x37, 0x40};
 const Rgb kLightLockPage{0xF1, 0xF1, 0xF3};
+// blue900, a switch that is on.
+const Rgb kLightSwitchOn{0x39, 0x82, 0xF7};
+const Rgb kDarkSwitchOn{0x72, 0xA8, 0xE9};
 const Rgb kDarkLockPage{0x2B, 0x2B, 0x32};
 // A point left of the menu entries, below the header, away from every dialog.
 constexpr int kPageX = 5;
@@ -133,6 +136,17 @@ std::optional<QPoint> screenCentre(const char* objectName) {
         auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(objectName)));
         if (item && item->isVisible())
             centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    });
+    return centre;
+}
+
+// An item's centre in the window's own coordinates, as a screenshot of the window has them.
+std::optional<QPoint> windowCentre(const char* objectName) {
+    std::optional<QPoint> centre;
+    UiProbe::onGui([&] {
+        auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(objectName)));
+        if (item && item->isVisible())
+            centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     });
     return centre;
 }
@@ -241,12 +255,20 @@ TEST_F(PasscodeLock, SectionLockPageAndEntryDialogInBothThemes) {
     struct Theme {
         const char* name;
         Rgb page;
+        Rgb switchOn;
         Rgb lockPage;
     };
-    for (const Theme& theme :
-         {Theme{"light", kLightPage, kLightLockPage}, Theme{"dark", kDarkPage, kDarkLockPage}}) {
+    for (const Theme& theme : {Theme{"light", kLightPage, kLightSwitchOn, kLightLockPage},
+                               Theme{"dark", kDarkPage, kDarkSwitchOn, kDarkLockPage}}) {
         setTheme(theme.name);
         const std::string suffix = std::string("-") + theme.name + ".png";
+        // The switch's rail, left of its pin, in blue900: the section shows the passcode as set.
+        const std::optional<QPoint> passcodeSwitch = windowCentre("enablePasscodeSwitch");
+        ASSERT_TRUE(passcodeSwitch.has_value());
+        EXPECT_TRUE(windowShowsAt(
+            passcodeSwitch->x() - 8, passcodeSwitch->y(), [&](const Rgb& p) { return p == theme.switchOn; },
+            "passcode-section" + suffix))
+            << theme.name;
         EXPECT_TRUE(windowShowsAt(
             kPageX, kPageY, [&](const Rgb& p) { return p == theme.page; }, "passcode-section" + suffix))
             << theme.name;
