@@ -1,38 +1,270 @@
 import QtQml
+import ChromeApi 1.0
 
-// The passcode controller as far as the settings window needs it: the host's lock state and the
-// lock areas it covers. Requests, input locking and the reset flow come with the passcode pages.
+// The passcode lock as the host runs it: the host keeps the hash, locks and unlocks, checks every
+// code and limits input after wrong ones; this controller mirrors that state and carries the
+// requests. Codes travel only inside requests: nothing here logs an argument it sends.
 QtObject {
     id: passcode
 
     property bool isLocked: false
-    readonly property bool isAppAreaLocked: appLockArea.currentValue && isLocked
-    readonly property bool isProfileAreaLocked: profileLockArea.currentValue && isLocked
+    readonly property bool isAppAreaLocked: prefs.appLockArea.currentValue && isLocked
+    readonly property bool isProfileAreaLocked: prefs.profileLockArea.currentValue && isLocked
+    readonly property bool isPrivateAreaLocked: prefs.privateLockArea.currentValue && isLocked
+    readonly property bool hasPasscode: prefs.hash.currentValue !== ""
 
-    readonly property BoolPref appLockArea: BoolPref {
-        key: "kurno.passcode.app_lock_area"
-        enabled: false
+    readonly property JsonKeys keys: JsonKeys {}
+
+    signal createLocker(string parentHwnd)
+    signal destroyLocker(string parentHwnd)
+    signal browserLock(string parentHwnd, bool parentVisible)
+    signal browserUnlock(string parentHwnd)
+    signal browserActivated(string parentHwnd)
+    signal minimizeLocker(string parentHwnd)
+    signal restoreLocker(string parentHwnd)
+    signal hasPasscodeButNoLockAreas()
+    signal newPasscodeBackgroundImage()
+
+    // Input stays locked until the host says "unlockInput"; the countdown is only what the user sees.
+    component InputState: QtObject {
+        id: state
+
+        property bool isLocked: false
+        property date lockedUntil: new Date(0)
+        property int lockSecondsLeft: 0
+        readonly property int defaultAttemptsCount: 3
+        property int attemptsCount: 3
+        readonly property bool showAttemptsLeft: attemptsCount !== defaultAttemptsCount
+        readonly property Timer ticker: Timer {
+            interval: 1000
+            repeat: true
+            running: state.isLocked
+            onTriggered: state.countDown()
+        }
+
+        // Taken from the end time rather than counted down, so a late tick or a late "unlockInput"
+        // never shows a wrong or negative number.
+        function secondsUntil(endTime) {
+            return Math.max(0, Math.ceil((endTime.getTime() - Date.now()) / 1000))
+        }
+
+        function countDown() {
+            lockSecondsLeft = Math.max(0, Math.min(lockSecondsLeft - 1, secondsUntil(lockedUntil)))
+        }
+
+        function lockUntil(msSinceEpoch) {
+            lockedUntil = new Date(msSinceEpoch)
+            if (msSinceEpoch !== 0)
+                lockSecondsLeft = secondsUntil(lockedUntil)
+            isLocked = true
+        }
+
+        function unlock() {
+            isLocked = false
+            lockedUntil = new Date(0)
+        }
     }
-    readonly property BoolPref profileLockArea: BoolPref {
-        key: "kurno.passcode.profile_lock_area"
-        enabled: false
+    readonly property InputState inputState: InputState {}
+
+    // Requests waiting for the host's "functionResponse", by callback id: the function name, "_"
+    // and this storage's own counter. Ids are never reused.
+    component CallbackStorage: QtObject {
+        property int uid: 0
+        property var callbackMap: ({})
+
+        function newUid() {
+            return uid++
+        }
+
+        function save(callbackName, onAccept, onReject) {
+            const next = newUid()
+            const callbackId = callbackName ? callbackName + "_" + next : String(next)
+            callbackMap[callbackId] = { "accept": onAccept, "reject": onReject }
+            return callbackId
+        }
+
+        function take(callbackId) {
+            const id = String(callbackId)
+            if (!callbackMap.hasOwnProperty(id)) {
+                console.warn("Skipping unknown callback_id " + id)
+                return null
+            }
+            const pair = callbackMap[id]
+            delete callbackMap[id]
+            return pair
+        }
+
+        function run(callbackPair, success, args) {
+            const callback = success ? callbackPair.accept : callbackPair.reject
+            if (typeof callback === "function")
+                callback.apply(null, args || [])
+        }
+
+        function resolve(callbackId, success, args) {
+            const pair = take(callbackId)
+            if (pair)
+                run(pair, success, args)
+        }
+    }
+    readonly property CallbackStorage callbackStorage: CallbackStorage {}
+
+    component Prefs: QtObject {
+        id: prefsSet
+
+        signal lockAreaChanged()
+
+        readonly property StringPref salt: StringPref {
+            key: "kurno.passcode.salt"
+            enabled: false
+        }
+        readonly property StringPref hash: StringPref {
+            key: "kurno.passcode.hash"
+            enabled: false
+        }
+        readonly property IntPref autoLockTime: IntPref {
+            key: "kurno.passcode.auto_lock_time"
+            enabled: false
+        }
+        readonly property BoolPref appLockArea: BoolPref {
+            key: "kurno.passcode.app_lock_area"
+            enabled: false
+            onCurrentValueChanged: prefsSet.lockAreaChanged()
+        }
+        readonly property BoolPref privateLockArea: BoolPref {
+            key: "kurno.passcode.private_lock_area"
+            enabled: false
+            onCurrentValueChanged: prefsSet.lockAreaChanged()
+        }
+        readonly property BoolPref profileLockArea: BoolPref {
+            key: "kurno.passcode.profile_lock_area"
+            enabled: false
+            onCurrentValueChanged: prefsSet.lockAreaChanged()
+        }
+    }
+    readonly property Prefs prefs: Prefs {
+        onLockAreaChanged: passcode.checkLockAreas()
     }
 
     // On the first turn of the event loop: the preferences ask the host for their values.
     function init() {
-        appLockArea.enabled = true
-        profileLockArea.enabled = true
+        prefs.salt.enabled = true
+        prefs.hash.enabled = true
+        prefs.autoLockTime.enabled = true
+        prefs.appLockArea.enabled = true
+        prefs.privateLockArea.enabled = true
+        prefs.profileLockArea.enabled = true
     }
 
+    function checkLockAreas() {
+        if (!hasPasscode)
+            return
+        const locks = pref => pref.enabled && pref.currentValue
+        if (!locks(prefs.appLockArea) && !locks(prefs.privateLockArea) && !locks(prefs.profileLockArea))
+            passcode.hasPasscodeButNoLockAreas()
+    }
+
+    function request(funcName, args, onAccept, onReject) {
+        let cmd = JsonCmd.commonFunction(funcName, args)
+        if (onAccept || onReject)
+            cmd[keys.key.callbackId] = callbackStorage.save(funcName, onAccept, onReject)
+        CmdRouter.passcode.sendToChrome(cmd)
+    }
+
+    readonly property var f: keys.passcode["function"]
+
+    function enablePasscode(newPasscode) {
+        request(f.enablePasscode, [newPasscode])
+    }
+    function updatePasscode(oldPasscode, newPasscode, onAccept) {
+        request(f.updatePasscode, [oldPasscode, newPasscode], onAccept)
+    }
+    function disablePasscode(currentPasscode, onAccept) {
+        request(f.disablePasscode, [currentPasscode], onAccept)
+    }
+    function maskEmail(email, onAccept) {
+        request(f.maskEmail, [email], onAccept)
+    }
+    function sendResetPasscodeEmail(email) {
+        request(f.sendResetPasscodeEmail, [email])
+    }
+    function tryResetPasscode(emailCode, onAccept, onReject) {
+        request(f.resetPasscode, [emailCode], onAccept, onReject)
+    }
+    function tryUnlock(code, onAccept, onReject) {
+        request(f.tryUnlock, [code], onAccept, onReject)
+    }
+    function tryCheckPasscode(code, onAccept, onReject) {
+        request(f.tryCheckPasscode, [code], onAccept, onReject)
+    }
+    function minimizeBrowser(browserHwnd) {
+        request(f.minimizeBrowser, [browserHwnd])
+    }
+    function closeBrowser(browserHwnd) {
+        request(f.closeBrowser, [browserHwnd])
+    }
     function notifyMouseMoved() {
+        request(f.notifyMouseMoved, [])
+    }
+    function setAutoLockTime(seconds) {
+        request(f.setAutoLockTime, [seconds])
+    }
+
+    // What each host function expects; "any" takes anything.
+    readonly property var hostFunctions: ({
+        "lock": { "types": [], "apply": () => passcode.isLocked = true },
+        "unlock": { "types": [], "apply": () => passcode.isLocked = false },
+        "createLocker": { "types": ["string"], "apply": args => passcode.createLocker(args[0]) },
+        "destroyLocker": { "types": ["string"], "apply": args => passcode.destroyLocker(args[0]) },
+        "browserLock": { "types": ["string", "boolean"], "apply": args => passcode.browserLock(args[0], args[1]) },
+        "browserUnlock": { "types": ["string"], "apply": args => passcode.browserUnlock(args[0]) },
+        "browserActivated": { "types": ["string"], "apply": args => passcode.browserActivated(args[0]) },
+        "minimizeLocker": { "types": ["string"], "apply": args => passcode.minimizeLocker(args[0]) },
+        "restoreLocker": { "types": ["string"], "apply": args => passcode.restoreLocker(args[0]) },
+        "lockInput": { "types": ["number"], "apply": args => passcode.inputState.lockUntil(Number(args[0]) || 0) },
+        "unlockInput": { "types": null, "apply": () => passcode.inputState.unlock() },
+        "attemptsCount": { "types": ["number"], "apply": args => passcode.inputState.attemptsCount = Number(args[0]) || 0 },
+        "setLockerBackground": { "types": ["string"], "apply": args => passcode.setLockerBackground(args[0]) }
+    })
+
+    function setLockerBackground(base64Image) {
+        qtApp.passcodeImageProvider.addImageFromBase64("background", String(base64Image ?? ""))
+        passcode.newPasscodeBackgroundImage()
+    }
+
+    // Arguments that do not fit are reported and the function is applied all the same, as the host
+    // expects. Host functions carry no codes, so their arguments may appear in the log.
+    function checkArguments(funcName, types, args) {
+        if (types === null)
+            return
+        if (args.length !== types.length) {
+            console.error("Wrong number of arguments at " + funcName + ": expected " + JSON.stringify(types)
+                          + ", got " + JSON.stringify(args))
+            return
+        }
+        for (let i = 0; i < types.length; ++i) {
+            if (typeof args[i] !== types[i])
+                console.error("Wrong argument type at " + funcName + ": argument " + i + " is "
+                              + JSON.stringify(args[i]) + ", expected " + types[i])
+        }
     }
 
     function onHostFunction(funcName, args) {
-        if (funcName === "lock")
-            passcode.isLocked = true
-        else if (funcName === "unlock")
-            passcode.isLocked = false
+        const hostFunction = hostFunctions.hasOwnProperty(funcName) ? hostFunctions[funcName] : null
+        if (!hostFunction) {
+            console.warn("Unknown function " + funcName)
+            return
+        }
+        const given = Array.isArray(args) ? args : []
+        checkArguments(funcName, hostFunction.types, given)
+        hostFunction.apply(given)
     }
 
-    Component.onCompleted: CmdRouter.passcode.callFunction.connect(passcode.onHostFunction)
+    function onHostResponse(callbackId, success, args) {
+        callbackStorage.resolve(callbackId, success, args)
+    }
+
+    Component.onCompleted: {
+        CmdRouter.passcode.callFunction.connect(passcode.onHostFunction)
+        CmdRouter.passcode.callFunctionResponse.connect(passcode.onHostResponse)
+    }
 }

@@ -11,6 +11,7 @@ import Page.AdBlock 1.0
 import Page.Autofill.KeyPhrase 1.0
 import Page.Downloads 1.0
 import Page.Languages 1.0
+import Page.Passcode 1.0
 import Page.Profile 1.0
 import Page.SearchEngine 1.0
 import Page.System 1.0
@@ -343,9 +344,15 @@ Window {
             }
         }
         Section {
+            id: passcodeSection
             objectName: "passcodeSection"
             selected: settingsMenu.passcode
-            title: qtApp.i18n("label_reusable_passcode_profile_addittional_settings_menu_name")
+            sourceComponent: Component {
+                PasscodeSettingsPage {
+                    width: sections.width
+                    stack: pageStack
+                }
+            }
         }
         Section {
             id: searchSection
@@ -474,7 +481,7 @@ Window {
     }
 
     // Made when navigation first asks for it, then kept.
-    property SettingsDialog passcodeResetDialog: null
+    property PasscodeSuccessResetDialog passcodeResetDialog: null
 
     function openPasscodeResetDialog() {
         if (!window.passcodeResetDialog)
@@ -485,34 +492,13 @@ Window {
     Component {
         id: passcodeResetDialogComponent
 
-        SettingsDialog {
-            id: resetDialog
-            objectName: "passcodeResetDialog"
-            title: "Passcode has been reset"
-
-            signal enablePasscodeRequested()
-
-            DSText {
-                width: parent ? parent.width : implicitWidth
-                text: "Protect your profile and set a new passcode."
-                textFormat: Text.PlainText
+        PasscodeSuccessResetDialog {
+            // Navigation selected the passcode section before opening this, so its page exists.
+            onAccepted: {
+                const page = passcodeSection.item as PasscodeSettingsPage
+                if (page)
+                    page.startEnablePasscodeFlow()
             }
-
-            footerItems: [
-                FillButton {
-                    objectName: "passcodeResetSetButton"
-                    text: qtApp.i18n("label_Set_passcode_addittional_settings_passcode")
-                    onClicked: {
-                        resetDialog.close()
-                        resetDialog.enablePasscodeRequested()
-                    }
-                },
-                OutlineButton {
-                    objectName: "passcodeResetCancelButton"
-                    text: qtApp.i18n("cancel")
-                    onClicked: resetDialog.close()
-                }
-            ]
         }
     }
 
@@ -536,12 +522,39 @@ Window {
         onVisibleChanged: {
             if (visible && Api.passcode.isAppAreaLocked)
                 Api.navigation.closeAllDialogs()
+            if (visible)
+                lockPage.lock()
+            else
+                lockPage.unlock()
+        }
+        // The layer takes focus as it opens: the code cells take it back.
+        onOpened: lockPage.takeFocus()
+
+        // A modal pop-up does not keep Tab to itself: focus that moves behind the layer comes back.
+        function isBehind(item) {
+            for (let it = item; it; it = it.parent) {
+                if (it === content || it === header || it === settingsMenu)
+                    return true
+            }
+            return false
         }
 
-        background: Rectangle {
-            objectName: "lockPage"
-            color: Theme.color.base100
+        Connections {
+            target: window
+            enabled: lockLayer.visible
+            function onActiveFocusItemChanged() {
+                if (lockLayer.isBehind(window.activeFocusItem))
+                    lockPage.takeFocus()
+            }
         }
-        contentItem: Item {}
+
+        background: null
+        contentItem: PasscodeLockerPage {
+            id: lockPage
+            objectName: "lockPage"
+            buttonsVisible: false
+            // The entry dialog stands above this layer, which is above every other pop-up.
+            popupZ: lockLayer.z + 1
+        }
     }
 }
