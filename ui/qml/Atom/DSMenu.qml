@@ -8,31 +8,8 @@ import DesignSystem 1.0
 T.Menu {
     id: menu
 
-    component Item: T.MenuItem {
-        id: entry
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        implicitHeight: 32
-        height: 32
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 0
-        bottomPadding: 0
-        hoverEnabled: true
-        font: Theme.font.bodyStrong
-
-        contentItem: DSText {
-            text: entry.text
-            font: entry.font
-            color: entry.enabled ? Theme.color.base900 : Theme.color.base300
-            textFormat: Text.PlainText
-            wrapMode: Text.NoWrap
-            verticalAlignment: Text.AlignVCenter
-        }
-
-        background: Rectangle {
-            color: entry.hovered && entry.enabled ? Theme.color.base300 : "transparent"
-        }
-    }
+    // Entries made as DSMenu.Item, for menus written before the entry had a file of its own.
+    component Item: DSMenuItem {}
 
     function widestItemWidth() {
         let widest = 0

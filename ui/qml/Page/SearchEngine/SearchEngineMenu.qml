@@ -14,9 +14,7 @@ DSMenu {
 
     objectName: "searchEngineMenu"
 
-    // The linter of Qt 6.4 cannot resolve an inline component of another module.
-    // qmllint disable
-    DSMenu.Item {
+    DSMenuItem {
         objectName: "makeDefaultAction"
         readonly property bool present: true
         text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_MAKE_DEFAULT")
@@ -24,32 +22,31 @@ DSMenu {
         onTriggered: menu.api.setDefaultSearchEngine(menu.engine.modelIndex,
                                                      SearchEnginesApi.SearchEnginesAdvancedSettingsPage)
     }
-    DSMenu.Item {
+    DSMenuItem {
         objectName: "activateAction"
         readonly property bool present: menu.engine.canBeActivated === true
         text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_ACTIVATE")
         onTriggered: menu.api.activateSearchEngine(menu.engine.modelIndex)
     }
-    DSMenu.Item {
+    DSMenuItem {
         objectName: "deactivateAction"
         readonly property bool present: menu.engine.canBeDeactivated === true
         text: qtApp.i18n("IDS_SETTINGS_SEARCH_ENGINES_DEACTIVATE")
         onTriggered: menu.api.deactivateSearchEngine(menu.engine.modelIndex)
     }
-    DSMenu.Item {
+    DSMenuItem {
         objectName: "editAction"
         readonly property bool present: true
         text: qtApp.i18n("edit")
         enabled: menu.engine.canBeEdited === true
         onTriggered: menu.editRequested(menu.engine)
     }
-    DSMenu.Item {
+    DSMenuItem {
         objectName: "deleteAction"
         readonly property bool present: menu.engine.canBeRemoved === true
         text: qtApp.i18n("delete")
         onTriggered: menu.api.removeSearchEngine(menu.engine.modelIndex)
     }
-    // qmllint enable
 
     // The engine is known once the menu is made; it never changes while the menu lives.
     Component.onCompleted: {
