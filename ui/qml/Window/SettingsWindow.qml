@@ -6,6 +6,7 @@ import Controller 1.0
 import CppComponents 1.0
 import DesignSystem 1.0
 import Molecule 1.0
+import Page.Autofill 1.0
 import SettingsEntities 1.0
 
 // The settings window: header, section menu in a drawer, the page stack with the sections, the
@@ -293,9 +294,37 @@ Window {
             title: qtApp.i18n("label_reusable_kurno_profile_addittional_settings_menu_name")
         }
         Section {
+            id: autofillSection
             objectName: "autofillSection"
             selected: settingsMenu.autofill
-            title: qtApp.i18n("autofillPageTitle")
+            sourceComponent: Component {
+                AutofillPage {
+                    width: sections.width
+                    stack: pageStack
+                }
+            }
+
+            function openPasswords() {
+                const page = autofillSection.item as AutofillPage
+                if (page)
+                    page.navigateTo("passwords")
+            }
+
+            // The host asks for the passwords: once the menu has brought this section to the top
+            // of the stack, its page opens the password page.
+            Connections {
+                target: Api.navigation
+                function onNavigateTo(path) {
+                    if (path === "passwords")
+                        passwordsOpener.start()
+                }
+            }
+
+            Timer {
+                id: passwordsOpener
+                interval: 0
+                onTriggered: autofillSection.openPasswords()
+            }
         }
         Section {
             objectName: "adBlockSection"
