@@ -47,6 +47,7 @@ Column {
     spacing: 20
 
     SettingsGroup {
+        objectName: "addressSettingsCard"
         width: parent.width
         stack: page.stack
         title: qtApp.i18n("addressesTitle")

@@ -49,6 +49,7 @@ Column {
     spacing: 20
 
     SettingsGroup {
+        objectName: "paymentSettingsCard"
         width: parent.width
         stack: page.stack
         title: qtApp.i18n("creditCards")
