@@ -111,10 +111,26 @@ std::optional<ScrollTimes> scrollThrough(QQuickItem* view, const FrameCounter& c
     return ScrollTimes{median(frames), *std::max_element(frames.begin(), frames.end())};
 }
 
+// The frame time of the window redrawn without any change: what every frame costs before the
+// table's own work.
+double idleFrameMs(QQuickWindow* window, const FrameCounter& counter) {
+    std::vector<double> frames;
+    for (int i = 0; i < 20; ++i) {
+        const int seen = counter.frames();
+        QElapsedTimer clock;
+        clock.start();
+        window->update();
+        if (!counter.waitForFrameAfter(seen)) return 0;
+        frames.push_back(elapsedMs(clock));
+    }
+    return median(frames);
+}
+
 struct PageResult {
     double openMs = 0;
     double keystrokeMs = 0;
     ScrollTimes scroll;
+    double idleMs = 0;
 };
 
 int gEntries = 0;
@@ -135,15 +151,17 @@ std::string passwordList(int entries) {
 void answerCommand(void*, const char* command) {
     const QJsonObject data = QJsonDocument::fromJson(QByteArray(command)).object().value("data").toObject();
     if (data.value("func_name").toString() != QLatin1String("passwordsPrivate.getSavedPasswordList")) return;
-    const std::string reply = R"({"receiver":"settings","data":{"type":"extFunctionResponse","callback_id":)" +
-                              std::to_string(data.value("callback_id").toInt()) +
-                              R"(,"success":true,"args":[)" + passwordList(gEntries) + "]}}";
+    const std::string reply =
+        R"({"receiver":"settings","data":{"type":"extFunctionResponse","callback_id":)" +
+        std::to_string(data.value("callback_id").toInt()) + R"(,"success":true,"args":[)" +
+        passwordList(gEntries) + "]}}";
     kurno::qt::ExecQtCommand(reply.c_str());
 }
 
 QQuickWindow* settingsWindow() {
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("settingsWindow")) return qobject_cast<QQuickWindow*>(window);
+        if (window->objectName() == QLatin1String("settingsWindow"))
+            return qobject_cast<QQuickWindow*>(window);
     return nullptr;
 }
 
@@ -177,7 +195,8 @@ void typeKey(QQuickWindow* window, Qt::Key key, const QString& text) {
 std::optional<PageResult> measurePage(int step) {
     kurno::qt::Settings::ShowSettingsFor(0);
     QQuickWindow* window = nullptr;
-    if (!waitUntil([&] { return (window = settingsWindow()) != nullptr && window->isExposed(); })) return std::nullopt;
+    if (!waitUntil([&] { return (window = settingsWindow()) != nullptr && window->isExposed(); }))
+        return std::nullopt;
     FrameCounter counter;
     counter.watch(window);
     QQuickItem* autofillEntry = findItem(window, "autofillEntry");
@@ -219,6 +238,7 @@ std::optional<PageResult> measurePage(int step) {
     const std::optional<ScrollTimes> scroll = scrollThrough(table, counter, step);
     if (!scroll) return std::nullopt;
     result.scroll = *scroll;
+    result.idleMs = idleFrameMs(window, counter);
     return result;
 }
 
@@ -233,8 +253,9 @@ int runPageChild(int argc, char** argv, int step) {
     int status = 1;
     QTimer::singleShot(0, [&] {
         if (const std::optional<PageResult> result = measurePage(step)) {
-            std::printf("open_ms=%.3f key_ms=%.3f scroll_median_ms=%.3f scroll_worst_ms=%.3f\n", result->openMs,
-                        result->keystrokeMs, result->scroll.medianMs, result->scroll.worstMs);
+            std::printf("open_ms=%.3f key_ms=%.3f scroll_median_ms=%.3f scroll_worst_ms=%.3f idle_ms=%.3f\n",
+                        result->openMs, result->keystrokeMs, result->scroll.medianMs, result->scroll.worstMs,
+                        result->idleMs);
             std::fflush(stdout);
             status = 0;
         } else {
@@ -276,16 +297,21 @@ int runListChild(int argc, char** argv, int step) {
     int status = 1;
     QTimer::singleShot(0, [&] {
         engine.loadData(QByteArray(kBareList).replace("rowCount", QByteArray::number(gEntries)));
-        auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = engine.rootObjects().isEmpty()
+                           ? nullptr
+                           : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         FrameCounter counter;
         std::optional<ScrollTimes> scroll;
+        double idleMs = 0;
         if (window) {
             counter.watch(window);
             QQuickItem* list = findItem(window, "bareList");
             if (list && counter.waitForFrameAfter(0)) scroll = scrollThrough(list, counter, step);
+            if (scroll) idleMs = idleFrameMs(window, counter);
         }
         if (scroll) {
-            std::printf("scroll_median_ms=%.3f scroll_worst_ms=%.3f\n", scroll->medianMs, scroll->worstMs);
+            std::printf("scroll_median_ms=%.3f scroll_worst_ms=%.3f idle_ms=%.3f\n", scroll->medianMs,
+                        scroll->worstMs, idleMs);
             std::fflush(stdout);
             status = 0;
         } else {
@@ -334,20 +360,24 @@ struct Series {
     std::vector<double> keystrokeMs;
     std::vector<double> scrollMedianMs;
     std::vector<double> scrollWorstMs;
+    std::vector<double> idleMs;
 };
 
 bool measurePages(const std::string& self, int entries, int runs, int step, Series& series) {
     for (int run = 0; run < runs; ++run) {
         const std::optional<std::string> line = runChild(self, "page", entries, step);
         PageResult result;
-        if (!line || std::sscanf(line->c_str() + line->rfind("open_ms="),
-                                 "open_ms=%lf key_ms=%lf scroll_median_ms=%lf scroll_worst_ms=%lf", &result.openMs,
-                                 &result.keystrokeMs, &result.scroll.medianMs, &result.scroll.worstMs) != 4)
+        if (!line ||
+            std::sscanf(line->c_str() + line->rfind("open_ms="),
+                        "open_ms=%lf key_ms=%lf scroll_median_ms=%lf scroll_worst_ms=%lf idle_ms=%lf",
+                        &result.openMs, &result.keystrokeMs, &result.scroll.medianMs, &result.scroll.worstMs,
+                        &result.idleMs) != 5)
             return false;
         series.openMs.push_back(result.openMs);
         series.keystrokeMs.push_back(result.keystrokeMs);
         series.scrollMedianMs.push_back(result.scroll.medianMs);
         series.scrollWorstMs.push_back(result.scroll.worstMs);
+        series.idleMs.push_back(result.idleMs);
     }
     return true;
 }
@@ -356,12 +386,14 @@ bool measureLists(const std::string& self, int entries, int runs, int step, Seri
     for (int run = 0; run < runs; ++run) {
         const std::optional<std::string> line = runChild(self, "list", entries, step);
         ScrollTimes scroll;
+        double idleMs = 0;
         if (!line || std::sscanf(line->c_str() + line->rfind("scroll_median_ms="),
-                                 "scroll_median_ms=%lf scroll_worst_ms=%lf", &scroll.medianMs,
-                                 &scroll.worstMs) != 2)
+                                 "scroll_median_ms=%lf scroll_worst_ms=%lf idle_ms=%lf", &scroll.medianMs,
+                                 &scroll.worstMs, &idleMs) != 3)
             return false;
         series.scrollMedianMs.push_back(scroll.medianMs);
         series.scrollWorstMs.push_back(scroll.worstMs);
+        series.idleMs.push_back(idleMs);
     }
     return true;
 }
@@ -404,9 +436,14 @@ int main(int argc, char** argv) {
         !measureLists(self, gEntries, runs, step, bare))
         return 1;
     std::printf("%d saved passwords, %d runs each, medians over runs:\n", gEntries, runs);
-    report("click on the passwords row to the page's first frame", median(large.openMs), median(small.openMs));
-    report("keystroke in the search to the filtered frame", median(large.keystrokeMs), median(small.keystrokeMs));
+    report("click on the passwords row to the page's first frame", median(large.openMs),
+           median(small.openMs));
+    report("keystroke in the search to the filtered frame", median(large.keystrokeMs),
+           median(small.keystrokeMs));
     report("scroll frame time, median", median(large.scrollMedianMs), median(bare.scrollMedianMs));
     report("scroll frame time, worst", median(large.scrollWorstMs), median(bare.scrollWorstMs));
+    // Not a goal: what a frame of each window costs with nothing changed, for reading the above.
+    std::printf("unchanged frame, median: settings window %.1f ms, bare list window %.1f ms\n",
+                median(large.idleMs), median(bare.idleMs));
     return 0;
 }

@@ -123,8 +123,9 @@ void navigateTo(const char* path) {
 
 bool openDialog(const char* opener, const char* item, const char* dialog) {
     if (!UiProbe::click(QString::fromLatin1(opener))) return false;
-    if (item && !(UiProbe::waitUntil([&] { return find(item) && find(item)->property("visible").toBool(); }) &&
-                  UiProbe::click(QString::fromLatin1(item))))
+    if (item &&
+        !(UiProbe::waitUntil([&] { return find(item) && find(item)->property("visible").toBool(); }) &&
+          UiProbe::click(QString::fromLatin1(item))))
         return false;
     return UiProbe::waitUntil([&] { return find(dialog) && find(dialog)->property("opened").toBool(); });
 }
@@ -150,11 +151,12 @@ const std::string kNewSecret = "N3w-pl41n-t3xt-4a7e";
 
 void answerWithOneOfEach(const ImageServer& server) {
     const std::string site = marked(server, "site");
-    setReply("passwordsPrivate.getSavedPasswordList",
-             json::array({json::array({{{"id", 1},
-                                        {"username", marked(server, "user")},
-                                        {"affiliatedDomains", json::array({{{"name", "https://" + site + "/"}}})},
-                                        {"storedIn", "DEVICE"}}})}));
+    setReply(
+        "passwordsPrivate.getSavedPasswordList",
+        json::array({json::array({{{"id", 1},
+                                   {"username", marked(server, "user")},
+                                   {"affiliatedDomains", json::array({{{"name", "https://" + site + "/"}}})},
+                                   {"storedIn", "DEVICE"}}})}));
     setReply("passwordsPrivate.getPasswordExceptionList",
              json::array({json::array({{{"id", 5}, {"urls", {{"shown", marked(server, "never")}}}}})}));
     setReply("autofillPrivate.getCreditCardList",
@@ -165,16 +167,17 @@ void answerWithOneOfEach(const ImageServer& server) {
                                         {"expirationYear", "2031"},
                                         {"metadata", {{"summaryLabel", marked(server, "card")}}}}})}));
     setReply("autofillPrivate.getAddressList",
-             json::array({json::array({{{"guid", "a1"},
-                                        {"fields", json::array({{{"type", "ADDRESS_HOME_COUNTRY"}, {"value", "DE"}}})},
-                                        {"metadata",
-                                         {{"summaryLabel", marked(server, "address")},
-                                          {"summarySublabel", ", Berlin"}}}}})}));
+             json::array({json::array(
+                 {{{"guid", "a1"},
+                   {"fields", json::array({{{"type", "ADDRESS_HOME_COUNTRY"}, {"value", "DE"}}})},
+                   {"metadata",
+                    {{"summaryLabel", marked(server, "address")}, {"summarySublabel", ", Berlin"}}}}})}));
     setReply("autofillPrivate.getCountryList",
              json::array({json::array({{{"name", "Germany"}, {"countryCode", "DE"}}})}));
-    setReply("autofillPrivate.getAddressComponents",
-             json::array({{{"components", json::array({{{"row", json::array({{{"field", "ADDRESS_HOME_CITY"},
-                                                                                  {"fieldName", "City"}}})}}})}}}));
+    setReply(
+        "autofillPrivate.getAddressComponents",
+        json::array({{{"components", json::array({{{"row", json::array({{{"field", "ADDRESS_HOME_CITY"},
+                                                                         {"fieldName", "City"}}})}}})}}}));
     setReply("autofillPrivate.saveAddress", json::array());
     host().configure([](HostFixtures& fixtures) {
         fixtures.setPreference("autofill.profile_enabled", true);
@@ -208,8 +211,9 @@ TEST_F(AutofillPages, HostNavigationOpensThePasswordPageWhichSyncsOnEntryAndExit
     ASSERT_TRUE(waitForPage("passwordPage"));
     auto syncs = [] {
         const std::vector<std::string> sent = host().commands();
-        return std::count(sent.begin(), sent.end(),
-                          R"({"data":{"args":[],"func_name":"syncPasswords","type":"functionCall"},"receiver":"settings"})");
+        return std::count(
+            sent.begin(), sent.end(),
+            R"({"data":{"args":[],"func_name":"syncPasswords","type":"functionCall"},"receiver":"settings"})");
     };
     EXPECT_TRUE(UiProbe::waitUntil([&] { return syncs() == 1; }));
     popToSection();
@@ -251,7 +255,8 @@ TEST_F(AutofillPages, OutsideTextsShowAsTypedAndLoadNothing) {
 // Everything the process writes to its standard output and error while it lives.
 class StandardStreams {
 public:
-    StandardStreams() : path_(QDir::temp().filePath(QStringLiteral("kurno-autofill-streams-XXXXXX")).toStdString()) {
+    StandardStreams()
+        : path_(QDir::temp().filePath(QStringLiteral("kurno-autofill-streams-XXXXXX")).toStdString()) {
         std::fflush(stdout);
         std::fflush(stderr);
         file_ = mkstemp(path_.data());
@@ -309,7 +314,8 @@ TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
         ASSERT_TRUE(waitForText("passwordText", kSecret));
         ASSERT_TRUE(openDialog("moreButton", "editPasswordItem", "editPasswordDialog"));
         EXPECT_EQ(UiProbe::read("editPasswordField", "text").toString().toStdString(), kSecret);
-        UiProbe::onGui([] { find("editPasswordField")->setProperty("text", QString::fromStdString(kNewSecret)); });
+        UiProbe::onGui(
+            [] { find("editPasswordField")->setProperty("text", QString::fromStdString(kNewSecret)); });
         ASSERT_TRUE(UiProbe::click("editSaveButton"));
         ASSERT_TRUE(host().waitForCommands([](const std::vector<std::string>& sent) {
             return std::any_of(sent.begin(), sent.end(), [](const std::string& command) {

@@ -103,6 +103,8 @@ DSTableView {
 
     objectName: "passwordTable"
     visible: hasItems
+    // Rows scrolled out are kept for the rows scrolling in.
+    reuseItems: true
     model: []
     onFilterTextChanged: rebuild()
     onContentYChanged: scrolled()
@@ -134,13 +136,10 @@ DSTableView {
             width: table.siteColumnWidth
             height: 40
 
-            TintImage {
+            SharedIcon {
                 id: globe
                 anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                source: Theme.icon.global
-                color: Theme.color.base500
+                source: globeIcon
             }
 
             TableText {
@@ -185,6 +184,8 @@ DSTableView {
                     icon.width: 16
                     icon.height: 16
                     icon.source: cells.shown ? Theme.icon.eyeClosed : Theme.icon.eyeOpen
+                    // The theme's own picture, untinted: no layer per row.
+                    icon.color: "transparent"
                     onClicked: {
                         if (cells.shown)
                             table.hide(cells.entry.id)
@@ -199,12 +200,66 @@ DSTableView {
                     padding: 4
                     icon.width: 16
                     icon.height: 16
-                    icon.source: Theme.icon.moreVertical
-                    icon.color: Theme.color.base500
+                    contentItem: SharedIcon {
+                        source: moreIcon
+                    }
                     onClicked: table.moreClicked(cells.entry, moreButton)
                 }
             }
         }
+    }
+
+    // The tinted icons every row shows, drawn once: a row shows their textures instead of tinting
+    // icons of its own, which would cost each row an offscreen layer.
+    component SharedIcon: ShaderEffect {
+        width: 16
+        height: 16
+        property var source
+    }
+
+    // Draws nothing itself: zero-sized, with a texture of the icon's size.
+    component IconTexture: ShaderEffectSource {
+        width: 0
+        height: 0
+        textureSize.width: 16
+        textureSize.height: 16
+        hideSource: true
+    }
+
+    // The tint is a layer effect drawn in the icon's place: the texture takes the box around it,
+    // so hiding the box hides the effect too.
+    Item {
+        id: globeTint
+        width: 16
+        height: 16
+
+        TintImage {
+            anchors.fill: parent
+            source: Theme.icon.global
+            color: Theme.color.base500
+        }
+    }
+
+    Item {
+        id: moreTint
+        width: 16
+        height: 16
+
+        TintImage {
+            anchors.fill: parent
+            source: Theme.icon.moreVertical
+            color: Theme.color.base500
+        }
+    }
+
+    IconTexture {
+        id: globeIcon
+        sourceItem: globeTint
+    }
+
+    IconTexture {
+        id: moreIcon
+        sourceItem: moreTint
     }
 
     Listener {
