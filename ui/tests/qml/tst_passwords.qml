@@ -284,4 +284,50 @@ TestCase {
         wait(20)
         compare(findChild(page, "editPasswordDialog"), null)
     }
+
+    // The encryption controller as the row reads it: sign-in, password sync and the last status.
+    Component {
+        id: encryptionComponent
+        QtObject {
+            property bool isLoggedIn: true
+            property bool passwordSyncState: true
+            property var status: ({ "name": "" })
+            property int checks: 0
+            property int switches: 0
+            function checkStatus() { ++checks }
+            function switchEncryption() { ++switches }
+        }
+    }
+
+    function test_encryption_row_follows_the_controller_data() {
+        return [
+            { tag: "signed out", loggedIn: false, sync: true, status: "ENABLED", visible: false },
+            { tag: "password sync off", loggedIn: true, sync: false, status: "ENABLED", visible: false },
+            { tag: "status unknown", loggedIn: true, sync: true, status: "", visible: true, throbber: true, enabled: true },
+            { tag: "enabled", loggedIn: true, sync: true, status: "ENABLED", visible: true, throbber: false, checked: true, enabled: true },
+            { tag: "disabled", loggedIn: true, sync: true, status: "DISABLED", visible: true, throbber: false, checked: false, enabled: true },
+            { tag: "invalid", loggedIn: true, sync: true, status: "INVALID", visible: true, throbber: false, checked: false, enabled: false },
+        ]
+    }
+
+    function test_encryption_row_follows_the_controller(data) {
+        hostFake.clear()
+        const encryption = createTemporaryObject(encryptionComponent, testCase,
+            { "isLoggedIn": data.loggedIn, "passwordSyncState": data.sync, "status": { "name": data.status } })
+        const page = createTemporaryObject(pageComponent, testCase, { "encryptionApi": encryption })
+        const row = findChild(page, "encryptionRow")
+        compare(encryption.checks, 1, "the row asks for the status when it is made")
+        compare(row.visible, data.visible)
+        if (!data.visible)
+            return
+        compare(row.enabled, data.enabled)
+        compare(findChild(row, "encryptionThrobber").visible, data.throbber)
+        compare(findChild(row, "encryptionSwitch").visible, !data.throbber)
+        if (!data.throbber)
+            compare(findChild(row, "encryptionSwitch").checked, data.checked)
+        mouseClick(findChild(row, "encryptionSwitch").visible ? findChild(row, "encryptionSwitch") : row)
+        compare(encryption.switches, data.enabled ? 1 : 0, "a click starts the flow; the switch waits for the status")
+        if (!data.throbber)
+            compare(findChild(row, "encryptionSwitch").checked, data.checked)
+    }
 }

@@ -53,6 +53,16 @@ SettingsDelegate {
         }
     }
 
-    onApiReadyChanged: if (apiReady) encryptionApi.checkStatus()
-    Component.onCompleted: if (apiReady) encryptionApi.checkStatus()
+    // Once per row, as soon as it has a controller.
+    property bool statusAsked: false
+
+    function askStatus() {
+        if (!apiReady || statusAsked)
+            return
+        statusAsked = true
+        encryptionApi.checkStatus()
+    }
+
+    onApiReadyChanged: askStatus()
+    Component.onCompleted: askStatus()
 }
