@@ -147,6 +147,9 @@ std::string passwordList(int entries) {
     return QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// Made before the measurements: a browser has its list at hand, and making it is not the page's work.
+std::string gPasswordList;
+
 // The browser's side: answers the saved-password list, ignores every other request.
 void answerCommand(void*, const char* command) {
     const QJsonObject data = QJsonDocument::fromJson(QByteArray(command)).object().value("data").toObject();
@@ -243,6 +246,7 @@ std::optional<PageResult> measurePage(int step) {
 }
 
 int runPageChild(int argc, char** argv, int step) {
+    gPasswordList = passwordList(gEntries);
     initResources();
     kurno::qt::SetArgcArgv(argc, argv);
     // The library drops commands sent to a null handler.
