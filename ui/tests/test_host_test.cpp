@@ -426,17 +426,20 @@ TEST_F(UiHost, NavigateToSelectsTheSectionOfItsTarget) {
     struct Case {
         const char* path;
         const char* flag;     // the menu entry selected afterwards
-        const char* section;  // the section shown
+        const char* section;  // the section shown, or the page the section opens
     };
     const Case cases[] = {
-        {"passwords", "autofill", "autofillSection"},         {"home", "profile", "profileSection"},
-        {"passcodeBeenReset", "passcode", "passcodeSection"}, {"nowhere", "passcode", "passcodeSection"},
+        {"passwords", "autofill", "passwordPage"},
+        {"home", "profile", "profileSection"},
+        {"passcodeBeenReset", "passcode", "passcodeSection"},
+        {"nowhere", "passcode", "passcodeSection"},
         {"enterKeyPhrase", "passcode", "passcodeSection"},
     };
     for (const Case& c : cases) {
         navigate(c.path);
         EXPECT_TRUE(menuSelects(c.flag)) << c.path;
-        EXPECT_TRUE(UiProbe::read(c.section, "visible").toBool()) << c.path;
+        EXPECT_TRUE(UiProbe::waitUntil([&] { return UiProbe::read(c.section, "visible").toBool(); }))
+            << c.path;
     }
     EXPECT_TRUE(UiProbe::read("passcodeResetDialog", "opened").toBool());
 }

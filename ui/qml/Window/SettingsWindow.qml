@@ -8,6 +8,7 @@ import DesignSystem 1.0
 import Molecule 1.0
 import Page.About 1.0
 import Page.AdBlock 1.0
+import Page.Autofill 1.0
 import Page.Autofill.KeyPhrase 1.0
 import Page.Downloads 1.0
 import Page.Languages 1.0
@@ -325,9 +326,37 @@ Window {
             }
         }
         Section {
+            id: autofillSection
             objectName: "autofillSection"
             selected: settingsMenu.autofill
-            title: qtApp.i18n("autofillPageTitle")
+            sourceComponent: Component {
+                AutofillPage {
+                    width: sections.width
+                    stack: pageStack
+                }
+            }
+
+            function openPasswords() {
+                const page = autofillSection.item as AutofillPage
+                if (page)
+                    page.navigateTo("passwords")
+            }
+
+            // The host asks for the passwords: once the menu has brought this section to the top
+            // of the stack, its page opens the password page.
+            Connections {
+                target: Api.navigation
+                function onNavigateTo(path) {
+                    if (path === "passwords")
+                        passwordsOpener.start()
+                }
+            }
+
+            Timer {
+                id: passwordsOpener
+                interval: 0
+                onTriggered: autofillSection.openPasswords()
+            }
         }
         Section {
             id: adBlockSection

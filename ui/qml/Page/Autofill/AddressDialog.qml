@@ -1,0 +1,270 @@
+import QtQuick
+import QtQuick.Templates as T
+import Atom 1.0
+import Controller 1.0
+import DesignSystem 1.0
+import SettingsEntities 1.0
+
+// Adds or edits an address. The fields come from the host's address format of the chosen country;
+// when an address is edited they take its values once the format has arrived.
+SettingsDialog {
+    id: dialog
+
+    property AutofillApi api: null
+    // The address being edited, or null for a new one.
+    property var address: null
+    // The countries as the combo box lists them; a separator shows as a line of dashes.
+    property var countries: []
+    // The rows of the country's format: each a list of {field, fieldName}.
+    property var fieldRows: []
+    // The chosen country's place in the list; the combo box follows it, and a new country list
+    // (which the box answers by choosing its first entry) does not change it.
+    property int selectedIndex: -1
+    readonly property string countryCode: selectedIndex >= 0 && selectedIndex < countries.length
+                                          ? countries[selectedIndex].countryCode : ""
+    readonly property alias countryCombo: countryCombo
+    readonly property alias phoneField: phoneField
+    readonly property alias emailField: emailField
+    // The country an edit asked for before the country list arrived.
+    property string pendingCountryCode
+
+    readonly property string countryType: "ADDRESS_HOME_COUNTRY"
+    readonly property string phoneType: "PHONE_HOME_WHOLE_NUMBER"
+    readonly property string emailType: "EMAIL_ADDRESS"
+
+    function setCountries(list) {
+        countries = (Array.isArray(list) ? list : []).map(country => country && country.name
+            ? { "name": String(country.name), "countryCode": String(country.countryCode), "separator": false }
+            : { "name": "------", "countryCode": "", "separator": true })
+        countryCombo.currentIndex = selectedIndex
+        if (pendingCountryCode !== "")
+            selectCountry(pendingCountryCode)
+    }
+
+    function indexOfCountry(code) {
+        return countries.findIndex(country => !country.separator && country.countryCode === code)
+    }
+
+    // Clearing first makes a change even for the same country, so its fields are built again.
+    function selectCountry(code) {
+        selectedIndex = -1
+        const index = indexOfCountry(code)
+        pendingCountryCode = index < 0 && countries.length === 0 ? code : ""
+        selectedIndex = index
+    }
+
+    function fieldValue(type) {
+        if (!address || !api)
+            return ""
+        const value = api.address.findFieldValue(address.fields, type)
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    function openForNew() {
+        address = null
+        pendingCountryCode = ""
+        selectedIndex = -1
+        generatedFields().forEach(field => field.text = "")
+        phoneField.text = ""
+        emailField.text = ""
+        open()
+    }
+
+    function openForEdit(edited) {
+        address = edited
+        const code = api ? api.address.findFieldValue(edited.fields, countryType) : undefined
+        console.assert(code !== undefined, "The address has no country")
+        if (code === undefined) {
+            pendingCountryCode = ""
+            selectedIndex = -1
+        } else {
+            selectCountry(String(code))
+        }
+        open()
+    }
+
+    function requestComponents() {
+        if (countryCode === "" || !api)
+            return
+        const asked = countryCode
+        api.address.getAddressComponents(asked, components => {
+            if (dialog && dialog.countryCode === asked)
+                dialog.takeComponents(components)
+        })
+    }
+
+    function takeComponents(components) {
+        const rows = components && Array.isArray(components.components) ? components.components : []
+        fieldRows = rows.map(entry => (entry && Array.isArray(entry.row) ? entry.row : []).map(field => ({
+            "field": String(field.field),
+            "fieldName": field.fieldName === undefined ? "" : String(field.fieldName)
+        })))
+        if (!address)
+            return
+        generatedFields().forEach(field => field.text = fieldValue(field.fieldType))
+        phoneField.text = fieldValue(phoneType)
+        emailField.text = fieldValue(emailType)
+    }
+
+    // Row by row, left to right.
+    function generatedFields() {
+        let fields = []
+        for (let r = 0; r < rowsRepeater.count; ++r) {
+            const row = rowsRepeater.itemAt(r) as AddressFieldRow
+            if (!row)
+                continue
+            for (let f = 0; f < row.fieldCount; ++f) {
+                const field = row.fieldAt(f)
+                if (field)
+                    fields.push(field)
+            }
+        }
+        return fields
+    }
+
+    function addressToSave() {
+        let fields = generatedFields().map(field => ({ "type": field.fieldType, "value": field.text }))
+        fields.push({ "type": phoneType, "value": phoneField.text })
+        fields.push({ "type": emailType, "value": emailField.text })
+        let saved = { "fields": fields }
+        if (address)
+            saved.guid = address.guid
+        fields.push({ "type": countryType, "value": countryCode })
+        return saved
+    }
+
+    function save() {
+        if (api)
+            api.address.save(addressToSave())
+        close()
+    }
+
+    objectName: "addressDialog"
+    title: qtApp.i18n(address ? "editAddressTitle" : "addAddressTitle")
+    leftPadding: 0
+    rightPadding: 0
+    bottomPadding: 20
+    onCountryCodeChanged: requestComponents()
+    onSelectedIndexChanged: countryCombo.currentIndex = selectedIndex
+
+    Item {
+        width: parent ? parent.width : implicitWidth
+        implicitHeight: 400 + 2
+
+        Rectangle {
+            objectName: "topLine"
+            width: parent.width
+            height: 1
+            color: scroller.contentY > 0 ? Theme.color.base300 : "transparent"
+        }
+
+        FlickableColumn {
+            id: scroller
+            objectName: "addressScroller"
+            y: 1
+            width: parent.width
+            height: 400
+            clip: true
+            scrollBarPolicy: T.ScrollBar.AlwaysOn
+
+            Column {
+                width: scroller.width
+                leftPadding: 24
+                rightPadding: 24
+                spacing: 20
+
+                Column {
+                    spacing: 8
+
+                    DSText {
+                        text: qtApp.i18n("addressCountry")
+                        font: Qt.font({ "family": Theme.font.caption.family,
+                                        "pixelSize": Theme.font.caption.pixelSize, "weight": 60 })
+                        color: Theme.color.base700
+                    }
+
+                    DSComboBox {
+                        id: countryCombo
+                        objectName: "countryCombo"
+                        width: 264
+                        scrollBarPolicy: T.ScrollBar.AlwaysOn
+                        model: dialog.countries
+                        textRole: "name"
+                        valueRole: "countryCode"
+                        currentIndex: -1
+                        onActivated: index => dialog.selectedIndex = index
+                        delegate: CountryEntry {
+                            required property var modelData
+                            required property int index
+                            text: modelData.name
+                            separator: modelData.separator
+                            highlighted: countryCombo.highlightedIndex === index
+                        }
+                    }
+                }
+
+                Column {
+                    width: parent.width - 48
+                    spacing: 20
+
+                    Repeater {
+                        id: rowsRepeater
+                        model: dialog.fieldRows
+                        delegate: AddressFieldRow {
+                            required property var modelData
+                            fields: modelData
+                        }
+                    }
+                }
+
+                Row {
+                    width: parent.width - 48
+                    spacing: 16
+
+                    DSTextInput {
+                        id: phoneField
+                        objectName: "phoneField"
+                        width: 120
+                        title: qtApp.i18n("addressPhone")
+                    }
+                    DSTextInput {
+                        id: emailField
+                        objectName: "emailField"
+                        width: parent.width - 120 - 16
+                        title: qtApp.i18n("addressEmail")
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "bottomLine"
+            y: 401
+            width: parent.width
+            height: 1
+            color: scroller.contentY + scroller.height < scroller.contentHeight ? Theme.color.base300 : "transparent"
+        }
+    }
+
+    footerItems: [
+        FillButton {
+            objectName: "addressSaveButton"
+            text: qtApp.i18n(dialog.address ? "save" : "add")
+            enabled: dialog.countryCode !== ""
+            onClicked: dialog.save()
+        },
+        OutlineButton {
+            objectName: "addressCancelButton"
+            text: qtApp.i18n("cancel")
+            onClicked: dialog.close()
+        }
+    ]
+
+    Component.onCompleted: {
+        if (api)
+            api.address.getCountryList(list => {
+                if (dialog)
+                    dialog.setCountries(list)
+            })
+    }
+}

@@ -1,0 +1,282 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Controller 1.0
+import Page.Autofill 1.0
+
+TestCase {
+    id: testCase
+    name: "AutofillPages"
+    when: windowShown
+    // A test case is hidden by default; the pages need a shown parent to take input.
+    visible: true
+    width: 800
+    height: 1200
+
+    AutofillApi {
+        id: autofillApi
+    }
+
+    Component {
+        id: paymentComponent
+        PaymentPage {
+            width: 680
+            api: autofillApi
+        }
+    }
+
+    Component {
+        id: addressComponent
+        AddressPage {
+            width: 680
+            api: autofillApi
+        }
+    }
+
+    Component {
+        id: autofillComponent
+        AutofillPage {
+            width: 680
+        }
+    }
+
+    Component {
+        id: stackComponent
+        StackView {
+            width: 680
+            height: 1000
+        }
+    }
+
+    function lastData() {
+        return JSON.parse(hostFake.sent[hostFake.sent.length - 1]).data
+    }
+
+    function sentNamed(name) {
+        return hostFake.sent.filter(text => JSON.parse(text).data.func_name === name)
+    }
+
+    function extCall(name, argsText, callbackId) {
+        return '{"data":{"args":' + argsText + ',"callback_id":' + callbackId + ',"func_name":"' + name
+                + '","type":"extFunctionCall"},"receiver":"settings"}'
+    }
+
+    function pushPref(key, value) {
+        hostFake.exec(JSON.stringify({ "receiver": "prefs", "data": { "type": "preferenceResponse", "callback_id": key, "args": [value] } }))
+    }
+
+    readonly property string card: '{"guid":"c1","name":"Ann","cardNumber":"4111","expirationMonth":"04","expirationYear":"2027","metadata":{"summaryLabel":"Visa 1111"}}'
+
+    function paymentPage(cardsJson) {
+        hostFake.clear()
+        hostFake.setReply("autofillPrivate.getCreditCardList", "[" + cardsJson + "]")
+        const page = createTemporaryObject(paymentComponent, testCase)
+        tryVerify(() => page.cards.length === JSON.parse(cardsJson).length)
+        return page
+    }
+
+    function openCardDialog(page, button) {
+        mouseClick(button)
+        const dialog = () => findChild(page, "cardDialog")
+        tryVerify(() => dialog() !== null && dialog().opened)
+        return dialog()
+    }
+
+    function cardLines(page) {
+        return Array.prototype.filter.call(findChild(page, "cardList").children, child => child.objectName === "cardLine")
+    }
+
+    function test_card_list_shows_label_and_expiry() {
+        const page = paymentPage("[" + card + ',{"guid":"c2","expirationMonth":"05","metadata":{"summaryLabel":"<b>MC</b>"}}]')
+        const lines = cardLines(page)
+        compare(lines.map(line => findChild(line, "cardLabel").text + "|" + findChild(line, "cardExpiry").text),
+                ["Visa 1111|04/2027", "<b>MC</b>|"])
+        verify(!findChild(page, "noCardsRow").visible)
+    }
+
+    function test_add_buttons_follow_their_save_switches_data() {
+        return [
+            { tag: "cards", component: paymentComponent, pref: "autofill.credit_card_enabled", button: "addCardButton" },
+            { tag: "addresses", component: addressComponent, pref: "autofill.profile_enabled", button: "addAddressButton" },
+        ]
+    }
+
+    function test_add_buttons_follow_their_save_switches(data) {
+        hostFake.clear()
+        const page = createTemporaryObject(data.component, testCase)
+        const button = findChild(page, data.button)
+        pushPref(data.pref, false)
+        verify(!button.visible)
+        pushPref(data.pref, true)
+        verify(button.visible)
+    }
+
+    function test_new_card_sends_an_empty_guid_and_the_first_month_of_this_year() {
+        const page = paymentPage("[]")
+        verify(findChild(page, "noCardsRow").visible)
+        pushPref("autofill.credit_card_enabled", true)
+        const dialog = openCardDialog(page, findChild(page, "addCardButton"))
+        const year = new Date().getFullYear()
+        compare(dialog.yearCombo.count, 20)
+        compare([dialog.yearCombo.textAt(0), dialog.yearCombo.textAt(19)], [String(year), String(year + 19)])
+        compare(dialog.monthCombo.count, 12)
+        verify(!findChild(dialog, "cardSaveButton").enabled, "no card without a number")
+        dialog.numberField.text = "5500"
+        dialog.nameField.text = "Bo"
+        mouseClick(findChild(dialog, "cardSaveButton"))
+        compare(hostFake.sent[hostFake.sent.length - 1], extCall("autofillPrivate.saveCreditCard",
+            '[{"cardNumber":"5500","expirationMonth":"01","expirationYear":"' + year + '","guid":"","name":"Bo","nickname":""}]',
+            lastData().callback_id))
+    }
+
+    function test_edited_card_keeps_its_guid_and_sends_an_unmatched_expiry_empty() {
+        const page = paymentPage('[{"guid":"c9","name":"Ann","cardNumber":"4111","expirationMonth":"13","expirationYear":"1999","metadata":{"summaryLabel":"Visa"}}]')
+        const line = cardLines(page)[0]
+        mouseClick(findChild(line, "cardMoreButton"))
+        const menu = findChild(page, "cardMenu")
+        tryVerify(() => menu.opened)
+        const dialogItem = findChild(menu, "editItem")
+        mouseClick(dialogItem)
+        const dialog = () => findChild(page, "cardDialog")
+        tryVerify(() => dialog() !== null && dialog().opened)
+        compare([dialog().monthCombo.currentIndex, dialog().yearCombo.currentIndex], [-1, -1])
+        compare(dialog().nicknameField.text, "", "a missing nickname is empty")
+        mouseClick(findChild(dialog(), "cardSaveButton"))
+        compare(hostFake.sent[hostFake.sent.length - 1], extCall("autofillPrivate.saveCreditCard",
+            '[{"cardNumber":"4111","expirationMonth":"","expirationYear":"","guid":"c9","name":"Ann","nickname":""}]',
+            lastData().callback_id))
+        tryVerify(() => menu.entry === null, 1000, "the closed menu forgot its card")
+    }
+
+    function test_nickname_refuses_a_26th_character() {
+        const page = paymentPage("[]")
+        pushPref("autofill.credit_card_enabled", true)
+        const dialog = openCardDialog(page, findChild(page, "addCardButton"))
+        const field = dialog.nicknameField
+        field.forceActiveFocus()
+        for (let i = 0; i < 26; ++i)
+            keyClick(Qt.Key_A)
+        compare(field.text.length, 25)
+        verify(field.maxLenWidth > 0)
+        dialog.close()
+    }
+
+    function test_card_remove_sends_the_guid_and_the_event_reloads() {
+        const page = paymentPage("[" + card + "]")
+        const line = cardLines(page)[0]
+        mouseClick(findChild(line, "cardMoreButton"))
+        const menu = findChild(page, "cardMenu")
+        tryVerify(() => menu.opened)
+        mouseClick(findChild(menu, "removeItem"))
+        compare(hostFake.sent[hostFake.sent.length - 1], extCall("autofillPrivate.removePaymentsEntity", '["c1"]', lastData().callback_id))
+        hostFake.setReply("autofillPrivate.getCreditCardList", "[[]]")
+        hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
+        tryVerify(() => page.cards.length === 0)
+        verify(findChild(page, "noCardsRow").visible)
+    }
+
+    readonly property string deAddress: '{"guid":"a1","fields":[{"type":"NAME_FULL","value":"Max"},{"type":"ADDRESS_HOME_STREET_ADDRESS","value":"Hauptstr. 1"},'
+        + '{"type":"ADDRESS_HOME_CITY","value":"Berlin"},{"type":"ADDRESS_HOME_ZIP","value":"10115"},{"type":"PHONE_HOME_WHOLE_NUMBER","value":"+49 30"},'
+        + '{"type":"EMAIL_ADDRESS","value":"max@example.de"},{"type":"ADDRESS_HOME_COUNTRY","value":"DE"}],'
+        + '"metadata":{"summaryLabel":"Max","summarySublabel":", Hauptstr. 1"}}'
+    readonly property string deComponents: '[{"components":[{"row":[{"field":"NAME_FULL","fieldName":"Name"}]},'
+        + '{"row":[{"field":"ADDRESS_HOME_STREET_ADDRESS","fieldName":"Street"}]},'
+        + '{"row":[{"field":"ADDRESS_HOME_ZIP","fieldName":"ZIP"},{"field":"ADDRESS_HOME_CITY","fieldName":"City"}]}]}]'
+
+    function addressPage() {
+        hostFake.clear()
+        hostFake.setReply("autofillPrivate.getAddressList", "[[" + deAddress + "]]")
+        hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"},{},{"name":"France","countryCode":"FR"}]]')
+        hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
+        const page = createTemporaryObject(addressComponent, testCase)
+        tryVerify(() => page.addresses.length === 1)
+        return page
+    }
+
+    function test_edited_address_fills_its_country_rows_and_saves_country_last() {
+        const page = addressPage()
+        const line = findChild(findChild(page, "addressList"), "addressLine")
+        compare(findChild(line, "addressLabel").text + findChild(line, "addressSublabel").text, "Max, Hauptstr. 1")
+        mouseClick(findChild(line, "addressMoreButton"))
+        const menu = findChild(page, "addressMenu")
+        tryVerify(() => menu.opened)
+        mouseClick(findChild(menu, "editItem"))
+        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened)
+        const dialog = page.addressDialog
+        tryVerify(() => dialog.generatedFields().length === 4)
+        compare(dialog.countryCombo.currentText, "Germany")
+        compare(sentNamed("autofillPrivate.getAddressComponents").map(text => JSON.parse(text).data.args), [["DE"]])
+        compare(dialog.fieldRows.length, 3)
+        compare(dialog.generatedFields().map(field => field.title + "=" + field.text),
+                ["Name=Max", "Street=Hauptstr. 1", "ZIP=10115", "City=Berlin"])
+        compare([dialog.phoneField.text, dialog.emailField.text], ["+49 30", "max@example.de"])
+        mouseClick(findChild(dialog, "addressSaveButton"))
+        const saved = lastData()
+        compare(saved.func_name, "autofillPrivate.saveAddress")
+        compare(JSON.stringify(saved.args[0]), '{"fields":[{"type":"NAME_FULL","value":"Max"},{"type":"ADDRESS_HOME_STREET_ADDRESS","value":"Hauptstr. 1"},'
+            + '{"type":"ADDRESS_HOME_ZIP","value":"10115"},{"type":"ADDRESS_HOME_CITY","value":"Berlin"},'
+            + '{"type":"PHONE_HOME_WHOLE_NUMBER","value":"+49 30"},{"type":"EMAIL_ADDRESS","value":"max@example.de"},'
+            + '{"type":"ADDRESS_HOME_COUNTRY","value":"DE"}],"guid":"a1"}')
+    }
+
+    function test_new_address_starts_empty_without_a_country() {
+        const page = addressPage()
+        pushPref("autofill.profile_enabled", true)
+        mouseClick(findChild(page, "addAddressButton"))
+        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened)
+        const dialog = page.addressDialog
+        tryVerify(() => dialog.countries.length === 3)
+        compare(dialog.countries[1].name, "------", "a nameless country is a separator")
+        compare(dialog.countryCombo.currentIndex, -1)
+        verify(!findChild(dialog, "addressSaveButton").enabled)
+        dialog.countryCombo.currentIndex = 2
+        dialog.countryCombo.activated(2)
+        tryVerify(() => dialog.generatedFields().length === 4)
+        verify(dialog.generatedFields().every(field => field.text === ""))
+        dialog.emailField.text = "a@b.fr"
+        mouseClick(findChild(dialog, "addressSaveButton"))
+        const fields = lastData().args[0].fields
+        compare(lastData().args[0].guid, undefined)
+        compare(fields.length, 7)
+        compare(fields[5], { "type": "EMAIL_ADDRESS", "value": "a@b.fr" })
+        compare(fields[6], { "type": "ADDRESS_HOME_COUNTRY", "value": "FR" })
+    }
+
+    function test_address_remove_reloads_on_the_answer() {
+        const page = addressPage()
+        hostFake.setReply("autofillPrivate.removeAddress", "[]")
+        hostFake.setReply("autofillPrivate.getAddressList", "[[]]")
+        mouseClick(findChild(findChild(findChild(page, "addressList"), "addressLine"), "addressMoreButton"))
+        const menu = findChild(page, "addressMenu")
+        tryVerify(() => menu.opened)
+        mouseClick(findChild(menu, "removeItem"))
+        compare(JSON.parse(sentNamed("autofillPrivate.removeAddress")[0]).data.args, ["a1"])
+        tryVerify(() => page.addresses.length === 0)
+        verify(findChild(page, "noAddressesRow").visible)
+    }
+
+    function test_autofill_rows_push_their_pages() {
+        hostFake.clear()
+        const stack = createTemporaryObject(stackComponent, testCase)
+        stack.push(autofillComponent, { "stack": stack })
+        const autofill = stack.currentItem
+        tryVerify(() => !stack.busy)
+        const rows = [["passwordsRow", "passwordPage"], ["paymentsRow", "paymentPage"], ["addressesRow", "addressPage"]]
+        for (const [row, pageName] of rows) {
+            mouseClick(findChild(autofill, row))
+            tryVerify(() => stack.depth === 2 && stack.currentItem.objectName === pageName)
+            stack.pop()
+            tryVerify(() => stack.depth === 1 && !stack.busy)
+        }
+        autofill.navigateTo("passwords")
+        tryVerify(() => stack.depth === 2 && stack.currentItem.objectName === "passwordPage")
+        autofill.navigateTo("home")
+        compare(stack.depth, 2, "other paths push nothing")
+    }
+
+    function test_payment_help_sends_its_button_click() {
+        const page = paymentPage("[]")
+        mouseClick(findChild(page, "paymentsHelpButton"))
+        compare(hostFake.sent[hostFake.sent.length - 1], '{"data":{"func_name":"helpPayments","type":"buttonClick"},"receiver":"settings"}')
+    }
+}
