@@ -565,11 +565,11 @@ TEST_F(ProfileHost, EnterKeyPhraseRouteTwiceOpensOneDialogAndKeepsTheSection) {
     showProfile();
     signIn("ann@example.org", true);
     navigate("passwords");
-    ASSERT_TRUE(waitVisible("autofillSection"));
+    ASSERT_TRUE(waitVisible("passwordPage"));
     navigate("enterKeyPhrase");
     navigate("enterKeyPhrase");
     ASSERT_TRUE(waitOpened("enterKeyPhraseDialog"));
-    EXPECT_TRUE(visible("autofillSection"));
+    EXPECT_TRUE(visible("passwordPage"));
     EXPECT_TRUE(UiProbe::read("settingsMenu", "autofill").toBool());
     invoke("enterKeyPhraseDialog", "close");
     ASSERT_TRUE(waitVisible("enterKeyPhraseDialog", false));
