@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config python3 clang-format clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config python3 clang-format clang libclang-rt-14-dev lld
   libsqlcipher-dev libcurl4-openssl-dev nlohmann-json3-dev
   libcpp-httplib-dev libsodium-dev libssl-dev openssl ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
