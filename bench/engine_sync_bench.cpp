@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -321,7 +322,16 @@ bool allSucceeded(const sync::data::synchronization::SyncResult& result) {
     return !result.scopeResults().empty();
 }
 
-SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
+// The monotonic clock's reading, in seconds, as a profiler that records on that clock stamps its
+// samples (perf record -k CLOCK_MONOTONIC): a profile can then be cut to one sync.
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine, const char* name) {
+    const double startedAt = monotonicSeconds();
     SyncFigures figures;
     for (const SyncScope scope : kAllScopes) {
         const int64_t atRest = liveHeapBytes.load();
@@ -340,6 +350,8 @@ SyncFigures syncEveryScope(kurno::demo::DemoEngine& engine) {
                       static_cast<double>(peak) / kMiB, allSucceeded(result) ? "" : "  FAILED");
         figures.lines += line;
     }
+    std::fprintf(stderr, "%s sync ran on the monotonic clock from %.6f to %.6f\n", name, startedAt,
+                 monotonicSeconds());
     return figures;
 }
 
@@ -392,13 +404,13 @@ ProfileFigures measureProfile(double scale, const std::filesystem::path& directo
     host->startEngine(directory / "client", server, logger);
     logger->clear();
 
-    figures.first = syncEveryScope(*host->engine);
+    figures.first = syncEveryScope(*host->engine, "first");
     logger->clear();
 
     const auto notices =
         kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
     notices.reportTo(host->engine->receiver());
-    figures.incremental = syncEveryScope(*host->engine);
+    figures.incremental = syncEveryScope(*host->engine, "incremental");
     logger->clear();
 
     const auto uploads = uploadedItems(server);

@@ -171,6 +171,13 @@ public:
 protected:
     virtual merge::MergeResult<T> mergeItems(const std::vector<SyncItem>& serverItems,
                                              const std::vector<SyncItem>& clientItems) = 0;
+    // The merge, handed the client's items to keep: a synchronizer that pushes them as they are
+    // moves them into its result rather than copy a large outbox. The clean-up and the state
+    // update then see what it left in clientItems.
+    virtual merge::MergeResult<T> mergeTakingClientItems(const std::vector<SyncItem>& serverItems,
+                                                         std::vector<SyncItem>& clientItems) {
+        return mergeItems(serverItems, clientItems);
+    }
     // Hands the actions to the client; false means they were not applied.
     virtual bool performSyncActions(const std::vector<T>& actions) = 0;
     // Stores the state after a completed push, in the transaction that also holds the clean-up
@@ -191,9 +198,9 @@ bool EntitySynchronizer<T>::performSync() {
     if (!pulled) return false;
 
     client::logInfo("Getting data from a client...");
-    const std::vector<SyncItem> clientItems = getClientItemsToPush();
+    std::vector<SyncItem> clientItems = getClientItemsToPush();
     client::logInfo("Merging...");
-    const merge::MergeResult<T> mergeResult = mergeItems(pulled->items, clientItems);
+    const merge::MergeResult<T> mergeResult = mergeTakingClientItems(pulled->items, clientItems);
 
     client::logInfo("Applying changes on a client...");
     if (!performSyncActions(mergeResult.itemsToSaveLocally())) {

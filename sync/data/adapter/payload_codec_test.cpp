@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -140,6 +141,43 @@ TEST(PayloadCodecTest, EntitiesBecomeSyncItems) {
     EXPECT_EQ(toSyncItem(kBookmark), SyncItem("b1", "bookmark", toJsonString(kBookmark), false));
     EXPECT_EQ(toSyncItem(kPassword, true), SyncItem("p1", "password", toJsonString(kPassword), false));
     EXPECT_EQ(toSyncItem(kSetting), SyncItem("AD_BLOCK_ENABLED", "setting", toJsonString(kSetting), false));
+}
+
+// A reading kept on the item must be what its payload reads as: the merge takes one for the other.
+constexpr char kEscapedText[] = "quote\" \\ tab\t nul\0 end";
+
+TEST(PayloadCodecTest, ABookmarkKeptAsItsItemsReadingIsWhatThePayloadReadsAs) {
+    const struct {
+        const char* name;
+        entity::Bookmark bookmark;
+        bool kept;
+    } cases[] = {
+        {"plain", kBookmark, true},
+        {"no parent, icon, extreme times",
+         entity::Bookmark("b2", "", "", "https://i.example/x.ico", INT64_MIN, INT64_MAX, true, std::nullopt,
+                          INT32_MIN),
+         true},
+        {"escapes and wide characters",
+         entity::Bookmark("b3",
+                          std::string(kEscapedText, sizeof kEscapedText - 1) + "\u2028 \xF0\x9F\x93\x9A",
+                          "u\n", std::nullopt, 0, 0, false, "p", 0),
+         true},
+        {"malformed title", entity::Bookmark("b4", "bad \xC3", "u", std::nullopt, 0, 0, false, "p", 0),
+         false},
+        {"malformed icon", entity::Bookmark("b5", "t", "u", "\xFF", 0, 0, false, "p", 0), false},
+        {"malformed parent", entity::Bookmark("b6", "t", "u", std::nullopt, 0, 0, false, "\xED\xA0\x80", 0),
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const SyncItem item = toSyncItemKeepingReading(each.bookmark);
+        EXPECT_EQ(item, toSyncItem(each.bookmark));
+        const auto* kept = item.payloadReadAs<entity::Bookmark>();
+        ASSERT_EQ(kept != nullptr, each.kept);
+        if (kept) {
+            EXPECT_EQ(*kept, toBookmark(item.payload()));
+        }
+    }
 }
 
 TEST(PayloadCodecTest, ASyncItemBecomesAJsonObjectForThePush) {

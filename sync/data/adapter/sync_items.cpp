@@ -3,6 +3,7 @@
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/json/json.h"
+#include "sync/data/model/text.h"
 
 namespace com::kurno::sync::data::adapter {
 
@@ -10,6 +11,18 @@ using synchronization::SyncItem;
 
 SyncItem toSyncItem(const entity::Bookmark& bookmark) {
     return SyncItem(bookmark.uuid(), EntityTypeName::BOOKMARK, toJsonString(bookmark), false);
+}
+
+SyncItem toSyncItemKeepingReading(const entity::Bookmark& bookmark) {
+    SyncItem item = toSyncItem(bookmark);
+    const auto wellFormed = [](const std::optional<std::string>& text) {
+        return !text || util::isValidUtf8(*text);
+    };
+    if (!util::isValidUtf8(bookmark.uuid()) || !util::isValidUtf8(bookmark.title()) ||
+        !util::isValidUtf8(bookmark.url()) || !wellFormed(bookmark.iconUrl()) ||
+        !wellFormed(bookmark.parentFolderUuid()))
+        return item;
+    return std::move(item).withPayloadReading(bookmark);
 }
 
 SyncItem toSyncItem(const entity::Password& password, bool /*isDeleted*/) {

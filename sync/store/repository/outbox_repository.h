@@ -39,6 +39,15 @@ public:
                 queries_.removeIfUnchanged(row);
         });
     }
+    // The same for rows held elsewhere (the rows a run read), so that a large clean-up does not
+    // copy them.
+    void removeUnchangedOf(const std::vector<const Row*>& rows) const {
+        if (rows.empty()) return;
+        queries_.transaction([&] {
+            for (const Row* row : rows)
+                queries_.removeIfUnchanged(*row);
+        });
+    }
     void removeAll() const { queries_.removeAll(); }
     // Writes rows read earlier back as they were, all in one transaction.
     void putBack(const std::vector<Row>& rows) const {

@@ -38,7 +38,7 @@ public:
 
 protected:
     void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override {
-        websitesRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
+        websitesRepository_->removeUnchangedOf(rowsRead_.rowsReadOf(clientItems));
     }
 
     std::vector<SyncItem> getClientItemsToPush() override {

@@ -165,7 +165,7 @@ std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     queuedBeforeTreeRead_ = {queued.begin(), queued.end()};
     std::vector<SyncItem> items;
     for (const Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
-        if (fitsTheSync(bookmark)) items.push_back(sync::data::adapter::toSyncItem(bookmark));
+        if (fitsTheSync(bookmark)) items.push_back(sync::data::adapter::toSyncItemKeepingReading(bookmark));
     }
     return items;
 }

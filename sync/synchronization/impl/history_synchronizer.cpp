@@ -51,8 +51,10 @@ void HistorySynchronizer::setCurrentOffset(const std::optional<std::string>& off
     offsetRepository_->setHistoryOffset(offset);
 }
 
-void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    historyRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
+// The run's items are one for each row read, and the merge took them (mergeTakingClientItems):
+// the rows read are theirs.
+void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
+    historyRepository_->removeUnchangedOf(rowsRead_.allRowsRead());
 }
 
 // A deleted entry still carries its payload: the server keeps what was deleted.
@@ -66,10 +68,17 @@ std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsTo
 // keeps its own version of that entry, which is what the server ends up with.
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
-    return {actionsOfPulledItems<HistorySyncAction>(
-                itemsWithoutLocalChange(serverItems, clientItems), EntityTypeName::HISTORY,
-                [](std::string_view text) { return sync::data::adapter::toHistory(text); }),
-            clientItems};
+    std::vector<SyncItem> pushed = clientItems;
+    return mergeTakingClientItems(serverItems, pushed);
+}
+
+// The outbox goes to the push as it is: moved, since a large one would otherwise be held twice.
+merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
+    const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) {
+    auto actions = actionsOfPulledItems<HistorySyncAction>(
+        itemsWithoutLocalChange(serverItems, clientItems), EntityTypeName::HISTORY,
+        [](std::string_view text) { return sync::data::adapter::toHistory(text); });
+    return {std::move(actions), std::move(clientItems)};
 }
 
 // Only entries the run read no change of get pulled versions (mergeItems), so the way made for

@@ -32,6 +32,8 @@ protected:
     std::vector<SyncItem> getClientItemsToPush() override;
     merge::MergeResult<sync::data::synchronization::HistorySyncAction> mergeItems(
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
+    merge::MergeResult<sync::data::synchronization::HistorySyncAction> mergeTakingClientItems(
+        const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) override;
     bool performSyncActions(
         const std::vector<sync::data::synchronization::HistorySyncAction>& actions) override;
     void updateSynchronizedState(

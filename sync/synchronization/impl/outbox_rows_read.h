@@ -32,11 +32,13 @@ public:
         std::vector<SyncItem> items;
         items.reserve(rows.size());
         rowsByUuid_.clear();
+        readOrder_.clear();
         itemsMadeWayFor_.clear();
         for (auto& row : rows) {
             items.push_back(toItem(row));
             std::string uuid = row.uuid();
-            rowsByUuid_.insert_or_assign(std::move(uuid), std::move(row));
+            const auto [kept, isNew] = rowsByUuid_.insert_or_assign(std::move(uuid), std::move(row));
+            if (isNew) readOrder_.push_back(&kept->second);
         }
         return items;
     }
@@ -84,6 +86,31 @@ public:
         return applied;
     }
 
+    // The same rows, held here rather than copied; valid until the next remember.
+    std::vector<const Row*> rowsReadOf(const std::vector<SyncItem>& items) const {
+        std::vector<const Row*> rows;
+        rows.reserve(items.size());
+        for (const auto& item : items) {
+            if (itemsMadeWayFor_.contains(item.uuid())) continue;
+            if (const auto found = rowsByUuid_.find(item.uuid()); found != rowsByUuid_.end())
+                rows.push_back(&found->second);
+        }
+        return rows;
+    }
+
+    // Every row read but those that went before the apply of their pulled versions, in the order
+    // read (a large clean-up then walks the table in its own order), held here; valid until the
+    // next remember. For a run whose items are one for each row read, these are the rows of its
+    // items.
+    std::vector<const Row*> allRowsRead() const {
+        std::vector<const Row*> rows;
+        rows.reserve(readOrder_.size());
+        for (const Row* row : readOrder_) {
+            if (!itemsMadeWayFor_.contains(row->uuid())) rows.push_back(row);
+        }
+        return rows;
+    }
+
     // The row read under uuid, if any.
     std::optional<Row> rowRead(const std::string& uuid) const {
         const auto found = rowsByUuid_.find(uuid);
@@ -103,6 +130,8 @@ private:
     }
 
     std::unordered_map<std::string, Row> rowsByUuid_;
+    // The rows of rowsByUuid_ in the order first read (its nodes stay where they are).
+    std::vector<const Row*> readOrder_;
     // The items whose rows went before the apply of their pulled versions.
     std::unordered_set<std::string> itemsMadeWayFor_;
 };

@@ -35,7 +35,7 @@ void TabsSynchronizer::setCurrentOffset(const std::optional<std::string>& offset
 }
 
 void TabsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
-    localTabsRepository_->removeUnchanged(rowsRead_.rowsOf(clientItems));
+    localTabsRepository_->removeUnchangedOf(rowsRead_.rowsReadOf(clientItems));
 }
 
 // A closed tab travels without its payload.
