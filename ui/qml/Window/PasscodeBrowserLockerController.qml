@@ -3,10 +3,10 @@ import QtQuick.Window
 import Controller 1.0
 import Page.Passcode 1.0
 
-// Lock windows over the browser's own windows, one per window id the host names. The host drives
-// them with its window functions; only "destroyLocker" is acted on, so no lock window is made and
-// browser windows themselves are never covered. The window and the functions that manage it stay
-// ready for a host that asks for them.
+// Lock windows over the browser's own windows, one per window id the host names. Of the host's
+// window functions only "destroyLocker" is acted on, so no lock window is ever made and browser
+// windows themselves are never covered: the passcode lock shows in the settings window alone. The
+// lock window and the functions that would manage it are kept here, called by nothing.
 Item {
     id: controller
 

@@ -39,7 +39,8 @@ TestCase {
         LogProbe.clear()
     }
 
-    // Every id the container cannot reach for these windows is an expected warning, not a fault.
+    // No browser window has these ids here, so the container's warnings about parenting the lock
+    // window are expected; each test reads only the log that follows.
     function createLocker(id) {
         LogProbe.clear()
         const locker = controller.createLockerWindow(id)
