@@ -35,41 +35,43 @@ TestCase {
         }
     }
 
-    function test_widgets_show_their_states_data() {
-        return [
-            { tag: "fill enabled", name: "fillEnabled", text: "Enabled", enabled: true, loading: false },
-            { tag: "fill loading", name: "fillLoading", text: "Text", enabled: false, loading: true },
-            { tag: "fill disabled", name: "fillDisabled", text: "Disabled", enabled: false, loading: false },
-            { tag: "outline enabled", name: "outlineEnabled", text: "Enabled", enabled: true, loading: false },
-            { tag: "outline loading", name: "outlineLoading", text: "Text", enabled: false, loading: true },
-            { tag: "outline disabled", name: "outlineDisabled", text: "Disabled", enabled: false, loading: false },
-            { tag: "text enabled", name: "textEnabled", text: "Enabled", enabled: true, loading: false },
-            { tag: "text loading", name: "textLoading", text: "Text", enabled: false, loading: true },
-            { tag: "text disabled", name: "textDisabled", text: "Disabled", enabled: false, loading: false },
-            { tag: "round enabled", name: "roundEnabled", enabled: true },
-            { tag: "round disabled", name: "roundDisabled", enabled: false },
-            { tag: "empty bar", name: "emptyBar", placeholder: "Empty and enabled", text: "", enabled: true, hasError: false },
-            { tag: "disabled bar", name: "disabledBar", placeholder: "Empty and disabled", text: "", enabled: false, hasError: false },
-            { tag: "text bar", name: "textBar", placeholder: "Search", text: "The regular text", enabled: true, hasError: false },
-            { tag: "error bar", name: "errorBar", placeholder: "Search", text: "Text with an error", enabled: true, hasError: true },
-            { tag: "checked box", name: "checkedBox", text: "Checked and enabled", checked: true, enabled: true },
-            { tag: "disabled box", name: "disabledBox", text: "Unchecked and disabled", checked: false, enabled: false },
-            { tag: "numbers combo", name: "numbersCombo", displayText: "One", count: 3, enabled: true },
-            { tag: "disabled combo", name: "disabledCombo", displayText: "Disabled", count: 2, enabled: false },
-            { tag: "empty combo", name: "emptyCombo", displayText: "", count: 0, enabled: true },
-            { tag: "checked switch", name: "checkedSwitch", checked: true, enabled: true },
-            { tag: "disabled switch", name: "disabledSwitch", checked: false, enabled: false },
-            { tag: "checked disabled switch", name: "checkedDisabledSwitch", checked: true, enabled: false }
-        ]
-    }
+    // One page for the whole table: a page per row costs seconds under the sanitizers.
+    readonly property var widgetStates: [
+        { tag: "fill enabled", name: "fillEnabled", text: "Enabled", enabled: true, loading: false },
+        { tag: "fill loading", name: "fillLoading", text: "Text", enabled: false, loading: true },
+        { tag: "fill disabled", name: "fillDisabled", text: "Disabled", enabled: false, loading: false },
+        { tag: "outline enabled", name: "outlineEnabled", text: "Enabled", enabled: true, loading: false },
+        { tag: "outline loading", name: "outlineLoading", text: "Text", enabled: false, loading: true },
+        { tag: "outline disabled", name: "outlineDisabled", text: "Disabled", enabled: false, loading: false },
+        { tag: "text enabled", name: "textEnabled", text: "Enabled", enabled: true, loading: false },
+        { tag: "text loading", name: "textLoading", text: "Text", enabled: false, loading: true },
+        { tag: "text disabled", name: "textDisabled", text: "Disabled", enabled: false, loading: false },
+        { tag: "round enabled", name: "roundEnabled", enabled: true },
+        { tag: "round disabled", name: "roundDisabled", enabled: false },
+        { tag: "empty bar", name: "emptyBar", placeholder: "Empty and enabled", text: "", enabled: true, hasError: false },
+        { tag: "disabled bar", name: "disabledBar", placeholder: "Empty and disabled", text: "", enabled: false, hasError: false },
+        { tag: "text bar", name: "textBar", placeholder: "Search", text: "The regular text", enabled: true, hasError: false },
+        { tag: "error bar", name: "errorBar", placeholder: "Search", text: "Text with an error", enabled: true, hasError: true },
+        { tag: "checked box", name: "checkedBox", text: "Checked and enabled", checked: true, enabled: true },
+        { tag: "disabled box", name: "disabledBox", text: "Unchecked and disabled", checked: false, enabled: false },
+        { tag: "numbers combo", name: "numbersCombo", displayText: "One", count: 3, enabled: true },
+        { tag: "disabled combo", name: "disabledCombo", displayText: "Disabled", count: 2, enabled: false },
+        { tag: "empty combo", name: "emptyCombo", displayText: "", count: 0, enabled: true },
+        { tag: "checked switch", name: "checkedSwitch", checked: true, enabled: true },
+        { tag: "disabled switch", name: "disabledSwitch", checked: false, enabled: false },
+        { tag: "checked disabled switch", name: "checkedDisabledSwitch", checked: true, enabled: false }
+    ]
 
-    function test_widgets_show_their_states(data) {
-        const widget = findChild(makePage(), data.name)
-        verify(widget, data.name)
-        verify(widget.visible)
-        for (const property of Object.keys(data)) {
-            if (property !== "tag" && property !== "name")
-                compare(widget[property], data[property], property)
+    function test_widgets_show_their_states() {
+        const page = makePage()
+        for (const row of testCase.widgetStates) {
+            const widget = findChild(page, row.name)
+            verify(widget, row.tag)
+            verify(widget.visible, row.tag)
+            for (const property of Object.keys(row)) {
+                if (property !== "tag" && property !== "name")
+                    compare(widget[property], row[property], row.tag + ": " + property)
+            }
         }
     }
 

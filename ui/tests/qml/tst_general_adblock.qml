@@ -111,7 +111,7 @@ TestCase {
         const api = createTemporaryObject(apiComponent, testCase)
         tryVerify(() => api.filtersList.length === 2)
         const page = createTemporaryObject(regionalComponent, testCase, { "api": api })
-        // The host's object comes in member-name order.
+        // The fake host writes its object in member-name order.
         compare(api.filtersList, [{ "name": markup, "checked": true }, { "name": "Nederlands", "checked": false }])
         const box = findByName(page, "regionalFilter1")
         compare(box.text, "Nederlands")
