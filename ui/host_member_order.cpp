@@ -16,7 +16,8 @@ bool holdsAnObject(const QJsonArray& args) {
 
 QStringList memberNames(const nlohmann::ordered_json& object) {
     QStringList names;
-    for (const auto& member : object.items()) names.append(QString::fromStdString(member.key()));
+    for (const auto& member : object.items())
+        names.append(QString::fromStdString(member.key()));
     return names;
 }
 
@@ -36,7 +37,8 @@ std::optional<QJsonArray> hostMemberOrder(const QJsonObject& data, const QByteAr
     const auto hostData = command.find(Key::kData);
     if (hostData == command.end() || !hostData->is_object()) return std::nullopt;
     const auto hostArgs = hostData->find(Key::kArgs);
-    if (hostArgs == hostData->end() || !hostArgs->is_array() || hostArgs->size() != static_cast<size_t>(args.size()))
+    if (hostArgs == hostData->end() || !hostArgs->is_array() ||
+        hostArgs->size() != static_cast<size_t>(args.size()))
         return std::nullopt;
 
     QJsonArray orders;

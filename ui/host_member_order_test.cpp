@@ -36,8 +36,10 @@ TEST(HostMemberOrder, ListsTheHostsOrderOnlyForAnswerObjectsOutOfNameOrder) {
          nullptr},
         {R"({"receiver":"settings","data":{"type":"webMessageResponse","callback_id":1,"success":true,"args":[{"b":1,"a":2}]}})",
          nullptr},
-        {R"({"receiver":"settings","data":{"type":"event","callback_id":"e","args":[{"b":1,"a":2}]}})", nullptr},
-        {R"({"receiver":"settings","data":{"type":"functionResponse","callback_id":1,"success":true}})", nullptr},
+        {R"({"receiver":"settings","data":{"type":"event","callback_id":"e","args":[{"b":1,"a":2}]}})",
+         nullptr},
+        {R"({"receiver":"settings","data":{"type":"functionResponse","callback_id":1,"success":true}})",
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<QJsonArray> order = orderOf(c.command);
