@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "ui/host_member_order.h"
 #include "ui/json_keys.h"
 #include "ui/tools/chrome_window_tools.h"
 #include "ui/tools/qt_app_config.h"
@@ -135,7 +136,16 @@ void QtAppContainer::postToGuiThread(std::function<void(QtAppContainer&)> work) 
 }
 
 void QtAppContainer::execQtCommandText(const QString& text) {
-    execQtCommand(QJsonDocument::fromJson(text.toUtf8()).object());
+    const QByteArray utf8 = text.toUtf8();
+    QJsonObject command = QJsonDocument::fromJson(utf8).object();
+    if (command.value(key(Key::kReceiver)).toString() == key(Receiver::kSettings)) {
+        QJsonObject data = command.value(key(Key::kData)).toObject();
+        if (std::optional<QJsonArray> order = hostMemberOrder(data, utf8)) {
+            data.insert(key(Key::kArgsMemberOrder), *order);
+            command.insert(key(Key::kData), data);
+        }
+    }
+    execQtCommand(command);
 }
 
 void QtAppContainer::execQtCommand(const QJsonObject& command) {

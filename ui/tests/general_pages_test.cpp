@@ -300,6 +300,7 @@ const Scene kScenes[] = {
     {"languages-add-word", {"languagesEntry", "manageSpellCheckRow", "addWordButton"}, "addWordDialog", true},
     {"system", {"systemEntry"}, "systemPage", false},
     {"about", {"aboutEntry"}, "aboutCard", false},
+    {"brandbook", {"brandbookEntry"}, "buttonsCard", false},
 };
 
 TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {

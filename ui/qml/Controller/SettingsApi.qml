@@ -178,6 +178,24 @@ QtObject {
         Api.navigation.tryToNavigate(args[0])
     }
 
+    // The container lists, beside an answer's arguments, the host's order of the members of its
+    // objects (its own JSON objects sort them by name); the answer's handler sees the host's order.
+    function inHostMemberOrder(args, orders) {
+        if (!Array.isArray(orders))
+            return args
+        return args.map((arg, index) => {
+            const names = orders[index]
+            if (!Array.isArray(names) || !arg || typeof arg !== "object")
+                return arg
+            let ordered = {}
+            for (const name of names.concat(Object.keys(arg))) {
+                if (name in arg && !(name in ordered))
+                    ordered[name] = arg[name]
+            }
+            return ordered
+        })
+    }
+
     function execQtCommand(cmd) {
         const k = keys.key
         const t = keys.cmdType
@@ -195,7 +213,7 @@ QtObject {
             triggerEvent(cmd[k.callbackId], args)
             break
         case t.functionResponse:
-            callbackStorage.commonFunction.resolve(cmd[k.callbackId], success, args)
+            callbackStorage.commonFunction.resolve(cmd[k.callbackId], success, inHostMemberOrder(args, cmd[k.argsMemberOrder]))
             break
         case t.extFunctionResponse:
             callbackStorage.extFunction.resolve(String(cmd[k.callbackId]), success, args)

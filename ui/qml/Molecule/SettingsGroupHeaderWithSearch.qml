@@ -16,6 +16,7 @@ Row {
     spacing: 4
 
     DSRoundButton {
+        objectName: "helpButton"
         anchors.verticalCenter: parent.verticalCenter
         visible: headerTools.helpButtonVisible
         icon.source: Theme.icon.question
@@ -25,6 +26,7 @@ Row {
 
     SearchBar {
         id: searchBar
+        objectName: "headerSearchBar"
         anchors.verticalCenter: parent.verticalCenter
         width: 220
         placeholder: headerTools.searchBarPlaceholder

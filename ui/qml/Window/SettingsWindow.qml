@@ -10,6 +10,7 @@ import Page.About 1.0
 import Page.AdBlock 1.0
 import Page.Autofill 1.0
 import Page.Autofill.KeyPhrase 1.0
+import Page.BrandBook 1.0
 import Page.Downloads 1.0
 import Page.Languages 1.0
 import Page.Passcode 1.0
@@ -431,6 +432,11 @@ Window {
             objectName: "brandbookSection"
             selected: qtApp.developerBuild && settingsMenu.brandbook
             title: "Brand Book"
+            sourceComponent: Component {
+                BrandBookPage {
+                    width: sections.width
+                }
+            }
         }
         Section {
             id: languagesSection

@@ -111,7 +111,7 @@ TestCase {
         const api = createTemporaryObject(apiComponent, testCase)
         tryVerify(() => api.filtersList.length === 2)
         const page = createTemporaryObject(regionalComponent, testCase, { "api": api })
-        // The host's object comes in member-name order.
+        // The fake host writes its object in member-name order.
         compare(api.filtersList, [{ "name": markup, "checked": true }, { "name": "Nederlands", "checked": false }])
         const box = findByName(page, "regionalFilter1")
         compare(box.text, "Nederlands")
@@ -129,6 +129,30 @@ TestCase {
         hostFake.releaseHeld()
         tryVerify(() => sentNamed("getFiltersList").length === 1)
         tryVerify(() => api.filtersList.length === 1)
+    }
+
+    // Qt's own JSON objects sort their members; the page must still list the filters as the host does.
+    function test_regional_filters_keep_the_host_order_data() {
+        return [
+            { tag: "out of name order", filters: { "Nederlands": false, "Deutsch": true, "Français": false } },
+            { tag: "reverse order", filters: { "b": true, "a": false } },
+            { tag: "already in name order", filters: { "Deutsch": true, "Nederlands": false } },
+            { tag: "one filter", filters: { "Polski": true } }
+        ]
+    }
+
+    function test_regional_filters_keep_the_host_order(data) {
+        hostFake.clear()
+        const api = createTemporaryObject(apiComponent, testCase)
+        const ask = sentNamed("getFiltersList")
+        compare(ask.length, 1)
+        // Answered by hand, with an object whose member order the test chooses.
+        answer(JSON.parse(ask[0]).data.args[0], true, [data.filters])
+        const expected = Object.keys(data.filters).map(name => ({ "name": name, "checked": data.filters[name] }))
+        tryCompare(api, "filtersList", expected)
+        const page = createTemporaryObject(regionalComponent, testCase, { "api": api })
+        for (let i = 0; i < expected.length; ++i)
+            compare(findByName(page, "regionalFilter" + i).text, expected[i].name)
     }
 
     function test_filter_answers_other_than_an_object_give_no_filters_data() {

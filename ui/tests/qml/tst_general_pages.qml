@@ -219,6 +219,10 @@ TestCase {
         compare(word.textFormat, Text.PlainText)
         verify(!findChild(page, "noCustomWords").visible)
         hostFake.setReply("languageSettingsPrivate.getSpellcheckWords", "[[]]")
+        // The lines stand on one another until the column lays them out; a click before that
+        // lands on the last one.
+        const lineY = index => findChild(page, "removeWordButton" + index).mapToItem(page, 0, 0).y
+        tryVerify(() => lineY(1) > lineY(0))
         const before = hostFake.sent.length
         mouseClick(findChild(page, "removeWordButton0"))
         const sent = sentSince(before).map(text => JSON.parse(text).data)

@@ -206,6 +206,15 @@ TestCase {
         compare(lastSent(), extCall("passwordsPrivate.exportPasswords", [], sentData(hostFake.sent.length - 1).callback_id))
     }
 
+    function test_help_button_asks_for_the_passwords_help() {
+        const page = makePage("[" + bob + "]")
+        const help = findChild(findChild(page, "passwordSearch"), "helpButton")
+        verify(help && help.visible)
+        hostFake.clear()
+        mouseClick(help)
+        compare(hostFake.sent, ['{"data":{"func_name":"helpPasswords","type":"buttonClick"},"receiver":"settings"}'])
+    }
+
     function test_never_save_list_removes_by_id_and_reloads_on_its_event() {
         const page = makePage("[" + bob + "]", '[{"id":7,"urls":{"shown":"a.org"}},{"id":9,"urls":{"shown":"b.org"}}]')
         const list = findChild(page, "neverSaveList")
