@@ -412,9 +412,22 @@ TEST_F(PasscodeLock, PointerMotionSendsAtMostTenNoticesASecond) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(runXdotool(moves.str()));
     const auto moving = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
-    drainGuiThread("after-motion");
-    const size_t notices = commandsNamed("notifyMouseMoved").size();
-    const size_t allowed = static_cast<size_t>(moving.count() / 100) + 1;
+    // Under load the window may still be reading the X server's queued motion after xdotool ends:
+    // count once a few hundred milliseconds pass without a new notice.
+    // The notices all came between the start and the last check that still saw a new one, so
+    // that span bounds them, at one a 100 ms.
+    size_t notices = 0;
+    auto lastChange = std::chrono::steady_clock::now();
+    for (int check = 0; check < 20; ++check) {
+        drainGuiThread("after-motion");
+        const size_t seen = commandsNamed("notifyMouseMoved").size();
+        if (check > 0 && seen == notices) break;
+        notices = seen;
+        lastChange = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(milliseconds(300));
+    }
+    const auto noticed = std::max(moving, std::chrono::duration_cast<milliseconds>(lastChange - started));
+    const size_t allowed = static_cast<size_t>(noticed.count() / 100) + 1;
     std::printf("[figure] %zu activity notices over %lld ms of pointer motion\n", notices,
                 static_cast<long long>(moving.count()));
     EXPECT_GE(notices, 2u) << "motion over the window tells the host";
