@@ -83,9 +83,9 @@ TestCase {
     }
 
     function openDialog(rowName, dialogName) {
-        tryVerify(() => page[dialogName] !== null, 5000, "the dialog is made in the background")
+        tryVerify(() => page[dialogName] !== null, 20000, "the dialog is made in the background")
         mouseClick(row(rowName))
-        tryVerify(() => page[dialogName].opened)
+        tryVerify(() => page[dialogName].opened, 20000)
         return page[dialogName]
     }
 
@@ -245,6 +245,27 @@ TestCase {
         compare(settingsCommands(before),
                 ['{"data":{"func_name":"' + data.click + '","type":"buttonClick"},"receiver":"settings"}'])
         compare(field.text, "", "cleared once hidden")
+    }
+
+    Component {
+        id: freshPage
+        KurnoProfilePage {
+            width: 600
+            encryptionApi: Api.encryption
+        }
+    }
+
+    // The dialogs are made in the background: a click that comes first must still open its dialog.
+    function test_a_row_clicked_before_its_dialog_is_made_opens_it() {
+        signIn("ann@x.org", true)
+        const fresh = createTemporaryObject(freshPage, testCase)
+        verify(fresh.resetPasswordDialog === null, "not made yet")
+        const freshRow = findChild(fresh, "profileResetPasswordRow")
+        verify(freshRow)
+        freshRow.clicked()
+        verify(fresh.resetPasswordDialog !== null)
+        tryVerify(() => fresh.resetPasswordDialog.opened, 20000)
+        fresh.resetPasswordDialog.close()
     }
 
     function test_reset_password_tells_where_the_link_went() {

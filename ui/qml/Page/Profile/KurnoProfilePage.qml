@@ -27,6 +27,9 @@ SettingsGroup {
 
     // A click before its dialog exists does nothing.
     function openDialog(loader) {
+        // A click that comes before the background has made the dialog finishes making it now.
+        if (!loader.item)
+            loader.asynchronous = false
         if (loader.item)
             loader.item.open()
     }
