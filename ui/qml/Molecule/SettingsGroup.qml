@@ -88,7 +88,9 @@ T.Page {
             anchors.fill: card
             source: card
             horizontalOffset: 0
-            verticalOffset: 1.6
+            // Whole pixels: the shadow is blurred at a rounded offset, and its cached texture
+            // would otherwise be drawn a fraction of a pixel off it, softening its edge.
+            verticalOffset: 2
             radius: 5.6
             samples: 17
             color: "#18000000"
