@@ -34,8 +34,8 @@ using ::testing::HasSubstr;
 
 namespace encryption = com::kurno::sync::encryption;
 
-const std::string kPull = "/profile_sync_get";
-const std::string kPush = "/profile_sync_post";
+const std::string kPullRoute = "/profile_sync_get";
+const std::string kPushRoute = "/profile_sync_post";
 const std::vector<std::string> kWords = {"abandon", "ability", "able", "about", "above", "absent", "absorb"};
 
 // The state error's message, or "no failure".
@@ -67,10 +67,10 @@ protected:
         for (const auto& entry : server.journal().entries()) {
             const std::string path = entry.path.substr(entry.path.rfind('/'));
             const auto body = nlohmann::json::parse(entry.body, nullptr, false);
-            if (path == kPull || path == kPush) {
+            if (path == kPullRoute || path == kPushRoute) {
                 const std::string entity =
                     body.is_object() && body.contains("entity") ? body["entity"].get<std::string>() : "?";
-                done.push_back((path == kPull ? "pull " : "push ") + entity);
+                done.push_back((path == kPullRoute ? "pull " : "push ") + entity);
             } else {
                 done.push_back(path.substr(std::string("/profile_").size()));
             }
@@ -150,17 +150,17 @@ TEST_F(SyncManagerTest, RunOutcomesBecomeResults) {
         {"completed", SyncScope::TABS, [](EngineDevice&, FaultScript&) {},
          SyncScopeResult(SyncScope::TABS, true, false, std::nullopt), ""},
         {"pull refused the key", SyncScope::HISTORY,
-         [](EngineDevice&, FaultScript& faults) { faults.add(kPull, 1, Fault::errorCode(403)); },
+         [](EngineDevice&, FaultScript& faults) { faults.add(kPullRoute, 1, Fault::errorCode(403)); },
          SyncScopeResult(SyncScope::HISTORY, false, false, EncryptionError::VALID_ENCRYPTION_KEY_NOT_FOUND),
          ""},
         {"push refused the key", SyncScope::HISTORY,
-         [](EngineDevice&, FaultScript& faults) { faults.add(kPush, 1, Fault::errorCode(403)); },
+         [](EngineDevice&, FaultScript& faults) { faults.add(kPushRoute, 1, Fault::errorCode(403)); },
          SyncScopeResult(SyncScope::HISTORY, false, false, EncryptionError::VALID_ENCRYPTION_KEY_NOT_FOUND),
          ""},
         {"encryption switched off remotely", SyncScope::PASSWORDS,
          [](EngineDevice& host, FaultScript& faults) {
              host.sdkSettings().setKeys("public-key", "private-key");
-             faults.add(kPull, 1, Fault::errorCode(404));
+             faults.add(kPullRoute, 1, Fault::errorCode(404));
          },
          SyncScopeResult(SyncScope::PASSWORDS, false, false, EncryptionError::ENCRYPTION_KEY_DISABLED), ""},
         {"host refuses the actions", SyncScope::HISTORY,
@@ -259,7 +259,7 @@ TEST_F(SyncManagerTest, RefusedOffsetResetsTheScopeAndSyncsTheWholeListAgain) {
     ASSERT_TRUE(manager->sync({SyncScope::HISTORY}).scopeResults().front().isSuccessful());
     server.journal().clear();
     // The second pull of the request (history's) finds its offset refused.
-    server.faults().add(kPull, 3, Fault::errorCode(409));
+    server.faults().add(kPullRoute, 3, Fault::errorCode(409));
 
     const SyncResult result = manager->sync({SyncScope::BOOKMARKS, SyncScope::HISTORY});
 
@@ -270,7 +270,7 @@ TEST_F(SyncManagerTest, RefusedOffsetResetsTheScopeAndSyncsTheWholeListAgain) {
     // pulls history from the start and pushes the entry once more.
     EXPECT_THAT(exchanges(), ElementsAre("pull bookmark", "pull history", "pull bookmark", "pull history",
                                          "push history"));
-    EXPECT_EQ(nlohmann::json::parse(server.journal().bodies(kPull)[3])["offset"], "");
+    EXPECT_EQ(nlohmann::json::parse(server.journal().bodies(kPullRoute)[3])["offset"], "");
 }
 
 // The server refuses the passwords offset as stale while a password deleted on the host waits to
@@ -283,7 +283,7 @@ TEST_F(SyncManagerTest, ARefusedPasswordsOffsetKeepsTheHostsDeletionsAndChanges)
     ASSERT_TRUE(manager->sync({SyncScope::PASSWORDS}).scopeResults().front().isSuccessful());
     device.data->passwords = {Password("changed", "mail.example", "bob", "pw-Secret-3", 2'000)};
     manager->onPasswordDeleted("gone");
-    server.faults().add(kPull, server.faults().calls(kPull) + 1, Fault::errorCode(409));
+    server.faults().add(kPullRoute, server.faults().calls(kPullRoute) + 1, Fault::errorCode(409));
 
     const SyncResult result = manager->sync({SyncScope::PASSWORDS});
 
@@ -366,7 +366,7 @@ TEST_F(SyncManagerTest, ARefusedOffsetKeepsTheDeletionsTheHostQueued) {
         const auto caseManager = host.createManager();
         ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
         test.removeOnHost(host, *caseManager);
-        caseServer.faults().add(kPull, caseServer.faults().calls(kPull) + 1, Fault::errorCode(409));
+        caseServer.faults().add(kPullRoute, caseServer.faults().calls(kPullRoute) + 1, Fault::errorCode(409));
 
         ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
         ASSERT_TRUE(succeeds(caseManager->sync({test.scope})));
@@ -381,13 +381,13 @@ TEST_F(SyncManagerTest, ARefusedOffsetKeepsTheDeletionsTheHostQueued) {
 }
 
 TEST_F(SyncManagerTest, ServerThatAlwaysRefusesTheOffsetGetsABoundedNumberOfPasses) {
-    server.faults().add(kPull, FaultScript::kEveryCall, Fault::errorCode(409));
+    server.faults().add(kPullRoute, FaultScript::kEveryCall, Fault::errorCode(409));
 
     const SyncResult result = manager->sync({SyncScope::HISTORY});
 
     EXPECT_THAT(result.scopeResults(),
                 ElementsAre(SyncScopeResult(SyncScope::HISTORY, false, true, std::nullopt)));
-    EXPECT_EQ(server.faults().calls(kPull), SyncManager::kMaxSyncPasses);
+    EXPECT_EQ(server.faults().calls(kPullRoute), SyncManager::kMaxSyncPasses);
     EXPECT_TRUE(device.logger->saw(
         LogLevel::ERROR,
         "Complete resync gave up after 3 passes: the server still refuses the offset for [HISTORY]."));

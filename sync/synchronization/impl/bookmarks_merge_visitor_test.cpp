@@ -11,6 +11,7 @@
 #include "sync/data/folder_ids.h"
 #include "sync/merge/null_value_exception.h"
 #include "sync/platform/time.h"
+#include "sync/synchronization/impl/bookmark_tree_test_support.h"
 #include "testing/host/scoped_logger.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -22,19 +23,20 @@ using data::synchronization::ActionType;
 using data::synchronization::BookmarkSyncAction;
 using merge::MergedNode;
 using State = MergedNode::MergeState;
+using testing::kRoot;
+using testing::mapOf;
 
 constexpr int64_t kNow = 90'000;
-const std::string kRoot = data::ROOT_FOLDER_UUID;
 
-Bookmark bookmark(const std::string& uuid, const std::string& title, int64_t updatedAtMs, int32_t order,
-                  std::optional<std::string> parent = kRoot, std::string url = "https://a.example/",
-                  std::optional<std::string> icon = "https://a.example/icon") {
+Bookmark titledBookmark(const std::string& uuid, const std::string& title, int64_t updatedAtMs, int32_t order,
+                        std::optional<std::string> parent = kRoot, std::string url = "https://a.example/",
+                        std::optional<std::string> icon = "https://a.example/icon") {
     return Bookmark(uuid, title, std::move(url), std::move(icon), 7, updatedAtMs, false, std::move(parent),
                     order);
 }
 
-Bookmark folder(const std::string& uuid, const std::string& title, int64_t updatedAtMs,
-                std::optional<std::string> parent = kRoot) {
+Bookmark titledFolder(const std::string& uuid, const std::string& title, int64_t updatedAtMs,
+                      std::optional<std::string> parent = kRoot) {
     return Bookmark(uuid, title, "", std::nullopt, 7, updatedAtMs, true, std::move(parent), 0);
 }
 
@@ -45,13 +47,6 @@ std::shared_ptr<MergedNode> node(const std::string& guid, State state, std::opti
     return std::make_shared<MergedNode>(std::vector<std::shared_ptr<MergedNode>>{}, guid, 0,
                                         static_cast<int32_t>(state), std::move(oldLocalGuid),
                                         std::move(oldRemoteGuid), std::move(title), std::move(url));
-}
-
-BookmarksByUuid mapOf(const std::vector<Bookmark>& bookmarks) {
-    BookmarksByUuid map;
-    for (const Bookmark& each : bookmarks)
-        map.put(each.uuid(), each);
-    return map;
 }
 
 class BookmarksMergeVisitorTest : public ::testing::Test {
@@ -92,14 +87,14 @@ TEST_F(BookmarksMergeVisitorTest, TheMergeStateDecidesPushAndReplace) {
         {State::Unchanged, false, false}, {State::UnchangedWithNewLocalStructure, false, true},
     };
     for (const auto& each : cases) {
-        auto& result = visit({bookmark("b", "Server", 10, 1)}, {bookmark("b", "Client", 10, 1)},
+        auto& result = visit({titledBookmark("b", "Server", 10, 1)}, {titledBookmark("b", "Client", 10, 1)},
                              *node("b", each.state, "Merged", "https://a.example/"));
         const std::string name(mergeStateText(each.state));
         EXPECT_EQ(result.itemsToPush().size(), each.pushed ? 1u : 0u) << name;
         EXPECT_EQ(result.actions().size(), each.replaced ? 1u : 0u) << name;
         ASSERT_EQ(result.newSnapshot().size(), 1u) << name;
         const Bookmark merged = data::adapter::toBookmark(result.newSnapshot()[0].payload());
-        EXPECT_EQ(merged, bookmark("b", "Merged", 10, 1)) << name;
+        EXPECT_EQ(merged, titledBookmark("b", "Merged", 10, 1)) << name;
         if (each.replaced) {
             EXPECT_EQ(result.actions()[0], BookmarkSyncAction(ActionType::REPLACE, "b", merged)) << name;
         }
@@ -118,11 +113,11 @@ TEST_F(BookmarksMergeVisitorTest, TheNewerSideGivesTheTimeAndOnlyAStrictlyNewerS
         int64_t time;
         int32_t order;
     } cases[] = {
-        {"server newer", {bookmark("b", "T", 20, 1)}, {bookmark("b", "T", 10, 2)}, 20, 1},
-        {"equal times", {bookmark("b", "T", 10, 1)}, {bookmark("b", "T", 10, 2)}, 10, 2},
-        {"client newer", {bookmark("b", "T", 10, 1)}, {bookmark("b", "T", 30, 2)}, 30, 2},
-        {"server only", {bookmark("b", "T", 10, 1)}, {}, 10, 1},
-        {"client only", {}, {bookmark("b", "T", 10, 2)}, 10, 2},
+        {"server newer", {titledBookmark("b", "T", 20, 1)}, {titledBookmark("b", "T", 10, 2)}, 20, 1},
+        {"equal times", {titledBookmark("b", "T", 10, 1)}, {titledBookmark("b", "T", 10, 2)}, 10, 2},
+        {"client newer", {titledBookmark("b", "T", 10, 1)}, {titledBookmark("b", "T", 30, 2)}, 30, 2},
+        {"server only", {titledBookmark("b", "T", 10, 1)}, {}, 10, 1},
+        {"client only", {}, {titledBookmark("b", "T", 10, 2)}, 10, 2},
     };
     for (const auto& each : cases) {
         auto& result = visit(each.server, each.client, *node("b", State::Local, "T", "https://a.example/"));
@@ -148,7 +143,7 @@ TEST_F(BookmarksMergeVisitorTest, TheIconStaysOnlyWithItsUrl) {
         {"no url on the node", std::nullopt, std::nullopt, "Base", "https://a.example/", std::nullopt},
     };
     for (const auto& each : cases) {
-        auto& result = visit({bookmark("b", "Base", 10, 1)}, {},
+        auto& result = visit({titledBookmark("b", "Base", 10, 1)}, {},
                              *node("b", State::Remote, each.nodeTitle, each.nodeUrl));
         const Bookmark merged = data::adapter::toBookmark(result.newSnapshot().at(0).payload());
         EXPECT_EQ(merged.title(), each.title) << each.name;
@@ -164,19 +159,20 @@ TEST_F(BookmarksMergeVisitorTest, FixedFoldersIgnoreTitlesInBothComparisons) {
     for (const std::string& uuid : {kRoot, base}) {
         const std::optional<std::string> parent =
             uuid == kRoot ? std::nullopt : std::optional<std::string>(kRoot);
-        auto& same = visit({folder(uuid, "Server name", 10, parent)}, {folder(uuid, "Host name", 10, parent)},
+        auto& same = visit({titledFolder(uuid, "Server name", 10, parent)},
+                           {titledFolder(uuid, "Host name", 10, parent)},
                            *node(uuid, State::LocalWithNewLocalStructure, "Merged name"), parent);
         EXPECT_TRUE(same.itemsToPush().empty()) << uuid;
         EXPECT_TRUE(same.actions().empty()) << uuid;
     }
-    auto& other = visit({folder("f", "Server name", 10)}, {folder("f", "Host name", 10)},
+    auto& other = visit({titledFolder("f", "Server name", 10)}, {titledFolder("f", "Host name", 10)},
                         *node("f", State::LocalWithNewLocalStructure, "Merged name"));
     EXPECT_EQ(other.itemsToPush().size(), 1u);
     EXPECT_EQ(other.actions().size(), 1u);
 }
 
 TEST_F(BookmarksMergeVisitorTest, ANewIdIsGivenToTheHostBeforeTheReplacement) {
-    auto& result = visit({bookmark("new", "T", 10, 1)}, {bookmark("old", "T", 10, 1)},
+    auto& result = visit({titledBookmark("new", "T", 10, 1)}, {titledBookmark("old", "T", 10, 1)},
                          *node("new", State::RemoteWithNewRemoteStructure, "T", "https://a.example/", "old"));
     const Bookmark merged = data::adapter::toBookmark(result.newSnapshot().at(0).payload());
     EXPECT_EQ(merged.uuid(), "new");
@@ -185,7 +181,7 @@ TEST_F(BookmarksMergeVisitorTest, ANewIdIsGivenToTheHostBeforeTheReplacement) {
 }
 
 TEST_F(BookmarksMergeVisitorTest, AnOldRemoteGuidIsReportedAndNothingElse) {
-    auto& result = visit({}, {bookmark("b", "T", 10, 1)},
+    auto& result = visit({}, {titledBookmark("b", "T", 10, 1)},
                          *node("b", State::LocalOnly, "T", "https://a.example/", std::nullopt, "was-b"));
     EXPECT_TRUE(logger.recorder().saw(LogLevel::ERROR,
                                       "BookmarksSynchronizer found unexpected argument: Should upload remote "
@@ -196,7 +192,7 @@ TEST_F(BookmarksMergeVisitorTest, AnOldRemoteGuidIsReportedAndNothingElse) {
 }
 
 TEST_F(BookmarksMergeVisitorTest, AGuidNeitherSideHoldsFailsTheMerge) {
-    EXPECT_THROW(visit({bookmark("b", "T", 10, 1)}, {}, *node("elsewhere", State::Remote, "T")),
+    EXPECT_THROW(visit({titledBookmark("b", "T", 10, 1)}, {}, *node("elsewhere", State::Remote, "T")),
                  merge::NullValueException);
 }
 
@@ -207,7 +203,7 @@ TEST_F(BookmarksMergeVisitorTest, TheDesktopBarIsTakenBackUnderTheRoot) {
     for (const std::optional<std::string>& parent :
          {std::optional<std::string>("f"), std::optional<std::string>()}) {
         logger.recorder().clear();
-        auto& result = visit({folder(bar, "Bar", 10, "f")}, {folder(bar, "Bar", 10, "f")},
+        auto& result = visit({titledFolder(bar, "Bar", 10, "f")}, {titledFolder(bar, "Bar", 10, "f")},
                              *node(bar, State::Unchanged, "Bar"), parent);
         const Bookmark back(bar, "Bar", "", std::nullopt, 7, kNow, true, kRoot, 0);
         EXPECT_EQ(result.actions(), (std::vector<BookmarkSyncAction>{{ActionType::REPLACE, bar, back}}));
@@ -220,8 +216,8 @@ TEST_F(BookmarksMergeVisitorTest, TheDesktopBarIsTakenBackUnderTheRoot) {
     }
     // Where it belongs, it is a node like any other.
     logger.recorder().clear();
-    auto& home =
-        visit({folder(bar, "Bar", 10)}, {folder(bar, "Bar", 10)}, *node(bar, State::Unchanged, "Bar"));
+    auto& home = visit({titledFolder(bar, "Bar", 10)}, {titledFolder(bar, "Bar", 10)},
+                       *node(bar, State::Unchanged, "Bar"));
     EXPECT_TRUE(home.actions().empty());
     EXPECT_TRUE(home.itemsToPush().empty());
     EXPECT_TRUE(logger.recorder().events().empty());

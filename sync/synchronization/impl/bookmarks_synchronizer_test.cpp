@@ -13,6 +13,7 @@
 #include "sync/data/folder_ids.h"
 #include "sync/merge/null_value_exception.h"
 #include "sync/platform/time.h"
+#include "sync/synchronization/impl/bookmark_tree_test_support.h"
 #include "sync/synchronization/impl/bookmarks_test_support.h"
 #include "testing/host/recording_logger.h"
 
@@ -24,13 +25,13 @@ using data::entity::Bookmark;
 using ::kurno::testing::server::WireItem;
 using testing::BookmarksTestDevice;
 using ::testing::ElementsAre;
+using testing::kBar;
+using testing::kRoot;
 using testing::LocalSyncServer;
 using ::testing::UnorderedElementsAre;
 
-const std::string kRoot = data::ROOT_FOLDER_UUID;
-const std::string kBar = data::DESKTOP_BOOKMARKS_BAR_UUID;
-const std::string kPull = "/profile_sync_get";
-const std::string kPush = "/profile_sync_post";
+const std::string kPullRoute = "/profile_sync_get";
+const std::string kPushRoute = "/profile_sync_post";
 
 Bookmark folder(const std::string& uuid, std::optional<std::string> parent, int32_t order = 0,
                 int64_t updatedAtMs = 100) {
@@ -160,7 +161,7 @@ TEST_F(BookmarksSynchronizerTest, ARunThatChangesNothingLeavesTheSnapshotAloneAn
     ASSERT_TRUE(device.sync());
 
     EXPECT_TRUE(statements.empty()) << statements.front();
-    EXPECT_EQ(server.journal().bodies(kPush).size(), 1u);
+    EXPECT_EQ(server.journal().bodies(kPushRoute).size(), 1u);
     EXPECT_EQ(device.snapshotUuids().size(), 4u);
     EXPECT_EQ(device.sdkSettings().latestBookmarksSyncTimeMs(), 5'000);
 }
@@ -172,12 +173,12 @@ TEST_F(BookmarksSynchronizerTest, APullThatChangesNothingStillWritesTheSnapshot)
     onServerFromElsewhere(device.host().bookmarks);
 
     ASSERT_TRUE(device.sync());
-    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    EXPECT_TRUE(server.journal().bodies(kPushRoute).empty());
     EXPECT_THAT(device.snapshotUuids(), UnorderedElementsAre(kRoot, kBar, "b1", "b2"));
 
     now = 5'000;
     ASSERT_TRUE(device.sync());
-    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    EXPECT_TRUE(server.journal().bodies(kPushRoute).empty());
     EXPECT_EQ(onServer().size(), 4u);
 }
 
@@ -215,7 +216,7 @@ TEST_F(BookmarksSynchronizerTest, AnInvalidHostTreeFailsTheRunBeforeAnythingIsTo
         expectNothingStored({"queued"});
         EXPECT_EQ(device.performer().appliedCalls, 0) << each.name;
     }
-    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    EXPECT_TRUE(server.journal().bodies(kPushRoute).empty());
     // An empty host list is a valid tree.
     device.host().bookmarks.clear();
     EXPECT_TRUE(device.sync());
@@ -246,7 +247,7 @@ TEST_F(BookmarksSynchronizerTest, AnInvalidServerTreeResetsTheSnapshotAndTheOffs
 
     server.journal().clear();
     EXPECT_THROW(device.sync(), BookmarksSynchronizer::InvalidTreeException);
-    const auto pulls = server.journal().bodies(kPull);
+    const auto pulls = server.journal().bodies(kPullRoute);
     ASSERT_EQ(pulls.size(), 1u);
     EXPECT_NE(pulls[0].find("\"offset\":\"\""), std::string::npos) << pulls[0];
 }
@@ -262,7 +263,7 @@ TEST_F(BookmarksSynchronizerTest, AHostThatRefusesTheActionsGetsNothingPushedOrS
 
     EXPECT_EQ(logger->messages().back(), "Changes are not applied for " + run->toString() +
                                              ". Client returned [false] for performSyncActions() call.");
-    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    EXPECT_TRUE(server.journal().bodies(kPushRoute).empty());
     expectNothingStored({"gone"});
     EXPECT_EQ(device.onHost("s1"), nullptr);
 }
@@ -277,7 +278,7 @@ TEST_F(BookmarksSynchronizerTest, AMergeThatFailsInsideTheLibraryFailsTheRunWith
     EXPECT_THROW(device.synchronizer(alteredMerger())->performSync(), merge::NullValueException);
 
     EXPECT_EQ(device.performer().appliedCalls, 0);
-    EXPECT_TRUE(server.journal().bodies(kPush).empty());
+    EXPECT_TRUE(server.journal().bodies(kPushRoute).empty());
     expectNothingStored({"gone"});
 
     // The next merge is whole again.

@@ -6,25 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "sync/synchronization/impl/bookmark_tree_test_support.h"
+
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
 using data::entity::Bookmark;
+using testing::mapOf;
 
-Bookmark folder(const std::string& uuid, std::optional<std::string> parent) {
+Bookmark treeFolder(const std::string& uuid, std::optional<std::string> parent) {
     return Bookmark(uuid, "Folder " + uuid, "", std::nullopt, 1, 2, true, std::move(parent), 0);
 }
 
-Bookmark bookmark(const std::string& uuid, std::optional<std::string> parent) {
+Bookmark treeBookmark(const std::string& uuid, std::optional<std::string> parent) {
     return Bookmark(uuid, "Title-Secret " + uuid, "https://secret.example/" + uuid, std::nullopt, 1, 2, false,
                     std::move(parent), 0);
-}
-
-BookmarksByUuid mapOf(const std::vector<Bookmark>& bookmarks) {
-    BookmarksByUuid map;
-    for (const Bookmark& each : bookmarks)
-        map.put(each.uuid(), each);
-    return map;
 }
 
 std::string uuidsOf(const std::vector<Bookmark>& bookmarks) {
@@ -44,15 +40,15 @@ TEST(BookmarksTreeOrder, FoldersComeParentsFirstWithSiblingsByUuidThenTheRestInM
     } cases[] = {
         {"empty", {}, ""},
         {"siblings by uuid, children after their parent",
-         {bookmark("x", "c"), folder("c2", "c"), folder("b", "r"), bookmark("a", "r"), folder("c", "r"),
-          folder("r", std::nullopt), folder("c1", "c")},
+         {treeBookmark("x", "c"), treeFolder("c2", "c"), treeFolder("b", "r"), treeBookmark("a", "r"),
+          treeFolder("c", "r"), treeFolder("r", std::nullopt), treeFolder("c1", "c")},
          "r b c c1 c2 x a"},
         {"a second top-level folder is kept",
-         {folder("z", std::nullopt), folder("r", std::nullopt), bookmark("y", "z")},
+         {treeFolder("z", std::nullopt), treeFolder("r", std::nullopt), treeBookmark("y", "z")},
          "r z y"},
         {"folders below a missing parent or on a cycle are dropped",
-         {folder("r", std::nullopt), folder("lost", "nowhere"), folder("p", "q"), folder("q", "p"),
-          bookmark("y", "r")},
+         {treeFolder("r", std::nullopt), treeFolder("lost", "nowhere"), treeFolder("p", "q"),
+          treeFolder("q", "p"), treeBookmark("y", "r")},
          "r y"},
     };
     for (const auto& each : cases)
@@ -67,19 +63,19 @@ TEST(BookmarksTreeOrder, TreesTheMergeCannotTakeFailWithTheirStateError) {
         const char* message;
     } cases[] = {
         {"no folder at all",
-         {bookmark("a", "r")},
+         {treeBookmark("a", "r")},
          "Collection contains no folders, totalItemsCount=[1], foldersCount=[null]"},
         {"only folders on a cycle",
-         {folder("p", "q"), folder("q", "p"), bookmark("a", "p")},
+         {treeFolder("p", "q"), treeFolder("q", "p"), treeBookmark("a", "p")},
          "Collection contains no folders, totalItemsCount=[3], foldersCount=[2]"},
         {"parent missing",
-         {folder("r", std::nullopt), bookmark("a", "gone")},
+         {treeFolder("r", std::nullopt), treeBookmark("a", "gone")},
          "Bookmark is not in a folder, bookmark=[<masked>]"},
         {"no parent",
-         {folder("r", std::nullopt), bookmark("a", std::nullopt)},
+         {treeFolder("r", std::nullopt), treeBookmark("a", std::nullopt)},
          "Bookmark is not in a folder, bookmark=[<masked>]"},
         {"parent dropped as an orphan",
-         {folder("r", std::nullopt), folder("f", "gone"), bookmark("a", "f")},
+         {treeFolder("r", std::nullopt), treeFolder("f", "gone"), treeBookmark("a", "f")},
          "Bookmark is not in a folder, bookmark=[<masked>]"},
     };
     for (const auto& each : cases) {
@@ -104,8 +100,8 @@ TEST(BookmarksTreeOrder, UuidsCompareAsUtf16CodeUnits) {
     EXPECT_FALSE(utf16Less("abc", "abc"));
     EXPECT_TRUE(utf16Less("\xED\x9F\xBF", emoji));  // U+D7FF
 
-    const auto sorted = getSortedValues(
-        mapOf({folder("r", std::nullopt), folder(fullwidthA, "r"), folder(emoji, "r"), folder("z", "r")}));
+    const auto sorted = getSortedValues(mapOf({treeFolder("r", std::nullopt), treeFolder(fullwidthA, "r"),
+                                               treeFolder(emoji, "r"), treeFolder("z", "r")}));
     EXPECT_EQ(uuidsOf(sorted), "r z " + emoji + " " + fullwidthA);
 }
 

@@ -13,6 +13,7 @@
 #include "sync/client/log.h"
 #include "sync/data/folder_ids.h"
 #include "sync/platform/time.h"
+#include "sync/synchronization/impl/bookmark_tree_test_support.h"
 #include "sync/synchronization/impl/bookmarks_test_support.h"
 #include "sync/synchronization/impl/data/bookmarks_data_manager.h"
 #include "testing/host/recording_logger.h"
@@ -24,10 +25,9 @@ namespace {
 
 using sync::data::entity::Bookmark;
 using testing::BookmarksTestDevice;
+using testing::kBar;
+using testing::kRoot;
 using testing::LocalSyncServer;
-
-const std::string kRoot = sync::data::ROOT_FOLDER_UUID;
-const std::string kBar = sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
 
 class BookmarksTwoDevicesTest : public ::testing::Test {
 protected:

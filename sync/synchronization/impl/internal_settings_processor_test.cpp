@@ -13,9 +13,9 @@ using store::tabs::LocalTab;
 using sync::data::entity::History;
 using sync::data::entity::Tab;
 using sync::data::settings::SettingKey;
-using testing::textOfUtf16Length;
+using synchronization::testing::textOfUtf16Length;
 
-class InternalSettingsProcessorTest : public testing::OutboxTest {
+class InternalSettingsProcessorTest : public synchronization::testing::OutboxTest {
 protected:
     InternalSettingsProcessor processor{provider, settings, db};
 };

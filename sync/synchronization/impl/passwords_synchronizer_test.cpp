@@ -38,10 +38,10 @@ using ::testing::UnorderedElementsAre;
 constexpr int64_t kClock = 1'700'000'000'000;
 
 // One browser profile on one device: its sync database, its host's passwords and its clock.
-class Device {
+class PasswordsDevice {
 public:
-    Device(LocalSyncServer& server, const std::string& deviceId,
-           std::shared_ptr<encryption::SyncItemEncrypter> encrypter = nullptr)
+    PasswordsDevice(LocalSyncServer& server, const std::string& deviceId,
+                    std::shared_ptr<encryption::SyncItemEncrypter> encrypter = nullptr)
         : server_(server),
           encrypter_(std::move(encrypter)),
           db_(database_.open(store::testing::kDatabaseName, directory_.path())),
@@ -128,7 +128,7 @@ TEST_F(PasswordsSynchronizerTest, AFirstSyncMergesBothSidesAndStoresTheRunsState
                              "bank-secret", 10);
     const Password onServer("s1", "mail.example", "me", "server-secret", 20);
     seedServer({onServer});
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     device.hostData->passwords = {onHost, urlOnHost};
 
     ASSERT_TRUE(device.sync());
@@ -149,7 +149,7 @@ TEST_F(PasswordsSynchronizerTest, AFirstSyncMergesBothSidesAndStoresTheRunsState
 }
 
 TEST_F(PasswordsSynchronizerTest, ARunWithNothingNewOnlyStoresItsTime) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
     ASSERT_TRUE(device.sync());
     device.statements.clear();
@@ -166,7 +166,7 @@ TEST_F(PasswordsSynchronizerTest, ARunWithNothingNewOnlyStoresItsTime) {
 // nothing pushed; it must still enter the snapshot, or deleting it later on the host would find
 // no server copy to delete and the deletion would be lost.
 TEST_F(PasswordsSynchronizerTest, APulledPasswordTheHostAlreadyHasEntersTheSnapshot) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     ASSERT_TRUE(device.sync());
     const Password shared("p1", "shop.example", "me", "pw", 10);
     seedServer({shared});
@@ -192,7 +192,7 @@ TEST_F(PasswordsSynchronizerTest, APulledPasswordTheHostAlreadyHasEntersTheSnaps
 TEST_F(PasswordsSynchronizerTest, APasswordDeletedAndPushedAgainInOnePullStaysOnTheHost) {
     const Password shared("p1", "shop.example", "me", "pw", 10);
     seedServer({shared});
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     device.hostData->passwords = {shared};
     ASSERT_TRUE(device.sync());
     const Password changed("p1", "shop.example", "me", "changed", kClock + 100);
@@ -210,7 +210,7 @@ TEST_F(PasswordsSynchronizerTest, APasswordDeletedAndPushedAgainInOnePullStaysOn
 }
 
 TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHundred) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     std::vector<Password> known;
     for (int i = 0; i < 1201; ++i)
         known.emplace_back("p" + std::to_string(i), "site" + std::to_string(i) + ".example", "me", "pw", 10);
@@ -232,7 +232,7 @@ TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHund
 }
 
 TEST_F(PasswordsSynchronizerTest, OnlyPasswordsWithFieldsOf8192CodeUnitsOrLessAreSynced) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     // "é" is one UTF-16 code unit in two bytes: the limit counts code units, not bytes.
     std::string longest;
     for (int i = 0; i < 8192; ++i)
@@ -250,7 +250,7 @@ TEST_F(PasswordsSynchronizerTest, OnlyPasswordsWithFieldsOf8192CodeUnitsOrLessAr
 }
 
 TEST_F(PasswordsSynchronizerTest, AFailedMergeLeavesTheRunAndStoresNothing) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
     ASSERT_TRUE(device.sync());
     const auto offset = device.offsets->passwordsOffset();
@@ -268,7 +268,7 @@ TEST_F(PasswordsSynchronizerTest, AFailedMergeLeavesTheRunAndStoresNothing) {
 }
 
 TEST_F(PasswordsSynchronizerTest, AHostThatRefusesKeepsTheQueueTheSnapshotAndTheServerAsTheyWere) {
-    Device device(server, "device-A");
+    PasswordsDevice device(server, "device-A");
     device.hostData->passwords = {Password("h1", "shop.example", "me", "pw", 10)};
     ASSERT_TRUE(device.sync());
     seedServer({Password("s1", "mail.example", "me", "pw", 20)});
@@ -302,14 +302,14 @@ protected:
     }
 
     // A second later the host deletes the password, and the device syncs.
-    static void deleteLaterAndSync(Device& device, const std::string& uuid) {
+    static void deleteLaterAndSync(PasswordsDevice& device, const std::string& uuid) {
         device.now += 1'000;
         std::erase_if(device.hostData->passwords, [&](const Password& held) { return held.uuid() == uuid; });
         device.passwords->insertDeleted(uuid);
         ASSERT_TRUE(device.sync());
     }
 
-    static std::set<std::string> onHost(const Device& device) {
+    static std::set<std::string> onHost(const PasswordsDevice& device) {
         std::set<std::string> uuids;
         for (const Password& password : device.hostData->passwords)
             uuids.insert(password.uuid());
@@ -318,8 +318,8 @@ protected:
 };
 
 TEST_F(CutPasswordsRunTest, APasswordDeletedElsewhereStaysDeletedOnTheDeviceThatReceivedIt) {
-    Device a(server, "device-A");
-    Device b(server, "device-B");
+    PasswordsDevice a(server, "device-A");
+    PasswordsDevice b(server, "device-B");
     a.hostData->passwords = {Password("p", "bank.example", "me", "pw", kClock - 10)};
     ASSERT_TRUE(a.sync());
     // B receives p, but the push of its own new password fails.
@@ -341,7 +341,7 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedElsewhereStaysDeletedOnTheDeviceThat
 }
 
 TEST_F(CutPasswordsRunTest, APasswordDeletedAfterItsPushLostTheReplyStaysDeleted) {
-    Device a(server, "device-A");
+    PasswordsDevice a(server, "device-A");
     a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
     failNextPush(::kurno::testing::server::Fault::truncatedReply(5));
     ASSERT_FALSE(a.sync());
@@ -358,7 +358,7 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterItsPushLostTheReplyStaysDeleted
 // versions its host has applied: a password deleted after the reset, before any run gets through
 // again, stays deleted.
 TEST_F(CutPasswordsRunTest, APasswordDeletedAfterAScopeResetStaysDeleted) {
-    Device a(server, "device-A");
+    PasswordsDevice a(server, "device-A");
     a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
     ASSERT_TRUE(a.sync());
 
@@ -377,8 +377,8 @@ protected:
         server.state().setEncryptionKey(LocalSyncServer::kProfileId, publicKey);
     }
 
-    std::unique_ptr<Device> deviceWithKeys(const std::string& deviceId) {
-        auto device = std::make_unique<Device>(server, deviceId, encrypter);
+    std::unique_ptr<PasswordsDevice> deviceWithKeys(const std::string& deviceId) {
+        auto device = std::make_unique<PasswordsDevice>(server, deviceId, encrypter);
         device->settings->setKeys(publicKey, privateKey);
         return device;
     }
