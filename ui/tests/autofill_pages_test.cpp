@@ -28,6 +28,7 @@
 
 #include "ui/tests/artifacts.h"
 #include "ui/tests/loopback_listener.h"
+#include "ui/tests/output_capture.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
@@ -36,14 +37,6 @@ namespace kurno::qt::testing {
 namespace {
 
 using nlohmann::json;
-
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
 
 std::string marked(const LoopbackListener& server, const std::string& text) {
     return "<img src=\"http://127.0.0.1:" + std::to_string(server.port()) + "/x.png\"><b>" + text + "</b>";
@@ -225,53 +218,6 @@ TEST_F(AutofillPages, OutsideTextsShowAsTypedAndLoadNothing) {
         << "an image tag in host text was loaded";
 }
 
-// Everything the process writes to its standard output and error while it lives.
-class StandardStreams {
-public:
-    StandardStreams()
-        : path_(QDir::temp().filePath(QStringLiteral("kurno-autofill-streams-XXXXXX")).toStdString()) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        file_ = mkstemp(path_.data());
-        savedOut_ = dup(STDOUT_FILENO);
-        savedErr_ = dup(STDERR_FILENO);
-        dup2(file_, STDOUT_FILENO);
-        dup2(file_, STDERR_FILENO);
-    }
-    ~StandardStreams() {
-        restore();
-        unlink(path_.c_str());
-    }
-    StandardStreams(const StandardStreams&) = delete;
-    StandardStreams& operator=(const StandardStreams&) = delete;
-
-    std::string text() {
-        restore();
-        std::ifstream in(path_);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-private:
-    void restore() {
-        if (savedOut_ < 0) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOut_, STDOUT_FILENO);
-        dup2(savedErr_, STDERR_FILENO);
-        close(savedOut_);
-        close(savedErr_);
-        close(file_);
-        savedOut_ = -1;
-    }
-
-    std::string path_;
-    int file_ = -1;
-    int savedOut_ = -1;
-    int savedErr_ = -1;
-};
-
 TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
     answerWithOneOfEach(server_);
     setReply("passwordsPrivate.requestPlaintextPassword", json::array({kSecret}));
@@ -280,7 +226,7 @@ TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
     host().ui().SetLogCategories("*.debug=true");
     std::string streams;
     {
-        StandardStreams captured;
+        OutputCapture captured;
         navigateTo("passwords");
         ASSERT_TRUE(waitForPage("passwordPage"));
         ASSERT_TRUE(UiProbe::click("eyeButton"));
@@ -301,7 +247,7 @@ TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
                        return command.find("getSavedPasswordList") != std::string::npos;
                    }) >= 2;
         }));
-        streams = captured.text();
+        streams = captured.take();
     }
     host().ui().SetLogCategories("");
     EXPECT_EQ(streams.find(kSecret), std::string::npos) << streams;

@@ -67,14 +67,6 @@ constexpr Rgb kLightHeader{0x39, 0x82, 0xF7};
 // Long enough for a loop that reacts at once, far shorter than the next command a host would send.
 constexpr milliseconds kWithinAFewFrames{1500};
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
 bool loopStarted() {
     const std::vector<std::string> all = host().history();
     return std::any_of(all.begin(), all.end(), [](const std::string& c) {

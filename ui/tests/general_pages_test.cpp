@@ -34,14 +34,6 @@ namespace {
 
 using nlohmann::json;
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
 struct Palette {
     const char* name;
     Rgb page;  // base050

@@ -14,8 +14,8 @@ LoopbackListener::LoopbackListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     port_ = ntohs(address.sin_port);
 }
@@ -31,7 +31,8 @@ bool LoopbackListener::connectionWithin(std::chrono::milliseconds limit) const {
 
 int LoopbackListener::takeConnections() {
     int count = 0;
-    for (int client = ::accept(fd_, nullptr, nullptr); client >= 0; client = ::accept(fd_, nullptr, nullptr)) {
+    for (int client = ::accept(fd_, nullptr, nullptr); client >= 0;
+         client = ::accept(fd_, nullptr, nullptr)) {
         ::close(client);
         ++count;
     }

@@ -48,14 +48,6 @@ const Rgb kDarkLockPage{0x2B, 0x2B, 0x32};
 constexpr int kPageX = 5;
 constexpr int kPageY = 400;
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
 void hostCalls(const std::string& funcName, const json& args) {
     exec({{"receiver", "passcode"},
           {"data", {{"type", "functionCall"}, {"func_name", funcName}, {"args", args}}}});

@@ -27,6 +27,7 @@
 
 #include "ui/tests/artifacts.h"
 #include "ui/tests/loopback_listener.h"
+#include "ui/tests/output_capture.h"
 #include "ui/tests/shown_texts.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
@@ -39,14 +40,6 @@ using nlohmann::json;
 using std::chrono::milliseconds;
 
 constexpr const char* kTitle = "Kurno Settings";
-
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
 
 void navigate(const char* path) {
     exec({{"receiver", "settings"},
@@ -373,47 +366,6 @@ TEST_F(ProfileHost, OutsideTextShowsAsTypedAndLoadsNothing) {
 }
 
 // ---- Key-phrase words in the logs ---------------------------------------------------------------
-
-// Sends this process's standard output and error to a file while it lives.
-class OutputCapture {
-public:
-    OutputCapture() {
-        file_.open();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        savedOut_ = dup(STDOUT_FILENO);
-        savedErr_ = dup(STDERR_FILENO);
-        dup2(file_.handle(), STDOUT_FILENO);
-        dup2(file_.handle(), STDERR_FILENO);
-    }
-    ~OutputCapture() { restore(); }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-
-    std::string take() {
-        restore();
-        std::ifstream in(file_.fileName().toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    void restore() {
-        if (savedOut_ < 0) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOut_, STDOUT_FILENO);
-        dup2(savedErr_, STDERR_FILENO);
-        close(savedOut_);
-        close(savedErr_);
-        savedOut_ = savedErr_ = -1;
-    }
-
-    QTemporaryFile file_;
-    int savedOut_ = -1;
-    int savedErr_ = -1;
-};
 
 void answerWith(const char* function, const char* result) {
     host().configure([&](HostFixtures& fixtures) { fixtures.setReply(function, json::array({result})); });

@@ -72,10 +72,6 @@ private:
     bool hooked_ = false;
 };
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
 bool hasMessage(const std::vector<LogLine>& logs, const std::string& message) {
     return std::any_of(logs.begin(), logs.end(), [&](const LogLine& l) { return l.message == message; });
 }
@@ -85,10 +81,6 @@ std::optional<LogLine> findMessage(const std::vector<LogLine>& logs, const std::
         std::find_if(logs.begin(), logs.end(), [&](const LogLine& l) { return l.message == message; });
     if (found == logs.end()) return std::nullopt;
     return *found;
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
 }
 
 json prefsCommandOfType(const std::string& type) {
