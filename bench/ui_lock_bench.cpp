@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/arguments.h"
+#include "bench/median.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
@@ -80,18 +82,6 @@ bool timeToFrame(QQuickWindow* window, std::atomic<int>& frames, const std::func
     reading.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     reading.frames = frames.load() - before;
     return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-int intArgument(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
 }
 
 int measure(int rounds) {

@@ -34,44 +34,22 @@
 #include <string>
 #include <vector>
 
+#include "bench/arguments.h"
+#include "bench/child_process.h"
+#include "bench/frame_counter.h"
+#include "bench/median.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
 
-constexpr int kFrameWaitMs = 20000;
 constexpr int kRowHeight = 40;
-
-// Counts the frames a window puts on screen; frameSwapped may come from the render thread.
-class FrameCounter {
-public:
-    void watch(QQuickWindow* window) {
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [this] { frames_.fetch_add(1); },
-            Qt::DirectConnection);
-    }
-    int frames() const { return frames_.load(); }
-
-    // Runs the event loop until a frame after `seen` reaches the screen; false on time-out.
-    bool waitForFrameAfter(int seen) const {
-        QElapsedTimer waited;
-        waited.start();
-        while (frames_.load() <= seen) {
-            if (waited.elapsed() > kFrameWaitMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-
-private:
-    std::atomic<int> frames_{0};
-};
 
 // Runs the event loop until the condition holds; false on time-out.
 bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > kFrameWaitMs) return false;
+        if (waited.elapsed() > FrameCounter::kFrameWaitMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -79,13 +57,6 @@ bool waitUntil(const std::function<bool()>& done) {
 
 double elapsedMs(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct ScrollTimes {
@@ -329,34 +300,14 @@ int runListChild(int argc, char** argv, int step) {
 
 // Runs this program as a measured child and returns the line it printed; nothing on failure.
 std::optional<std::string> runChild(const std::string& self, const char* kind, int entries, int step) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        const std::string entriesText = std::to_string(entries);
-        const std::string stepText = std::to_string(step);
-        execl(self.c_str(), self.c_str(), "--child", kind, "--entries", entriesText.c_str(), "--step",
-              stepText.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s child with %d entries failed: %s\n", kind, entries, output.c_str());
+    const std::optional<ChildOutput> child = runChildProcess(
+        {self, "--child", kind, "--entries", std::to_string(entries), "--step", std::to_string(step)});
+    if (!child) return std::nullopt;
+    if (!child->succeeded) {
+        std::fprintf(stderr, "%s child with %d entries failed: %s\n", kind, entries, child->text.c_str());
         return std::nullopt;
     }
-    return output;
+    return child->text;
 }
 
 struct Series {
@@ -405,18 +356,6 @@ bool measureLists(const std::string& self, int entries, int runs, int step, Seri
 void report(const char* what, double measured, double floor) {
     std::printf("%s: %.1f ms, floor %.1f ms, ratio %.2f (goal <= 1.50)\n", what, measured, floor,
                 floor > 0 ? measured / floor : 0.0);
-}
-
-int intArgument(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-const char* textArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return nullptr;
 }
 
 }  // namespace

@@ -35,13 +35,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/arguments.h"
+#include "bench/child_process.h"
+#include "bench/frame_counter.h"
+#include "bench/median.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 600;
-constexpr int kFrameWaitMs = 20000;
 
 long residentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -50,34 +53,6 @@ long residentKb() {
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-// Counts the frames a window puts on screen; frameSwapped may come from the render thread.
-class FrameCounter {
-public:
-    void watch(QQuickWindow* window) {
-        if (watched_ == window) return;
-        watched_ = window;
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [this] { frames_.fetch_add(1); },
-            Qt::DirectConnection);
-    }
-    int frames() const { return frames_.load(); }
-
-    // Runs the event loop until a frame after `seen` reaches the screen; false on time-out.
-    bool waitForFrameAfter(int seen) const {
-        QElapsedTimer waited;
-        waited.start();
-        while (frames_.load() <= seen) {
-            if (waited.elapsed() > kFrameWaitMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-
-private:
-    QQuickWindow* watched_ = nullptr;
-    std::atomic<int> frames_{0};
-};
 
 // Catches the settings window when it is first shown, before its first frame is rendered.
 class SettingsWindowCatcher : public QObject {
@@ -193,36 +168,19 @@ int runBareChild(int argc, char** argv, int cycles) {
 // Runs this program as a measured child with its caches in cacheDir; nothing on failure.
 std::optional<ChildResult> runChild(const std::string& self, const std::string& kind, int cycles,
                                     const std::filesystem::path& cacheDir) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        // Every cache the processes use lives here: the library keeps its QML disk cache under
-        // it (a value of QML_DISK_CACHE_PATH from outside would not reach the library), as does
-        // Qt by default for the bare window.
-        setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);
-        unsetenv("QML_DISK_CACHE_PATH");
-        const std::string cyclesText = std::to_string(cycles);
-        execl(self.c_str(), self.c_str(), "--child", kind.c_str(), "--cycles", cyclesText.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::optional<ChildOutput> child =
+        runChildProcess({self, "--child", kind, "--cycles", std::to_string(cycles)}, [&cacheDir] {
+            // Every cache the processes use lives here: the library keeps its QML disk cache under
+            // it (a value of QML_DISK_CACHE_PATH from outside would not reach the library), as does
+            // Qt by default for the bare window.
+            setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);
+            unsetenv("QML_DISK_CACHE_PATH");
+        });
+    if (!child) return std::nullopt;
+    const std::string& output = child->text;
     ChildResult result;
     const size_t line = output.rfind("first_frame_ms=");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
+    if (!child->succeeded || line == std::string::npos ||
         std::sscanf(output.c_str() + line, "first_frame_ms=%lf rss_first_kb=%ld rss_cycles_kb=%ld",
                     &result.firstFrameMs, &result.residentAfterFirstShowKb,
                     &result.residentAfterCyclesKb) != 3) {
@@ -230,12 +188,6 @@ std::optional<ChildResult> runChild(const std::string& self, const std::string& 
         return std::nullopt;
     }
     return result;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Series {
@@ -333,18 +285,6 @@ void report(CacheState cacheState, const Series& settings, const Series& bare, i
         "close/reopen cycles; bare %.1f MiB, %.1f MiB\n",
         state, median(settings.residentFirstKb) / 1024, median(settings.residentCyclesKb) / 1024, cycles,
         median(bare.residentFirstKb) / 1024, median(bare.residentCyclesKb) / 1024);
-}
-
-int intArgument(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-const char* textArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return nullptr;
 }
 
 }  // namespace

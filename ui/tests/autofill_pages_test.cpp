@@ -26,6 +26,9 @@
 #include <string>
 #include <thread>
 
+#include "ui/tests/artifacts.h"
+#include "ui/tests/loopback_listener.h"
+#include "ui/tests/output_capture.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
@@ -35,45 +38,7 @@ namespace {
 
 using nlohmann::json;
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
-// A loopback port that counts nothing but whether anyone connected to it.
-class ImageServer {
-public:
-    ImageServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~ImageServer() {
-        if (fd_ >= 0) close(fd_);
-    }
-    ImageServer(const ImageServer&) = delete;
-    ImageServer& operator=(const ImageServer&) = delete;
-
-    int port() const { return port_; }
-    bool connected() const {
-        pollfd entry{fd_, POLLIN, 0};
-        return poll(&entry, 1, 0) > 0;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-std::string marked(const ImageServer& server, const std::string& text) {
+std::string marked(const LoopbackListener& server, const std::string& text) {
     return "<img src=\"http://127.0.0.1:" + std::to_string(server.port()) + "/x.png\"><b>" + text + "</b>";
 }
 
@@ -149,7 +114,7 @@ int countPasswordRequests(const char* mode) {
 const std::string kSecret = "Pl41n-t3xt-s3cret-9d1c";
 const std::string kNewSecret = "N3w-pl41n-t3xt-4a7e";
 
-void answerWithOneOfEach(const ImageServer& server) {
+void answerWithOneOfEach(const LoopbackListener& server) {
     const std::string site = marked(server, "site");
     setReply(
         "passwordsPrivate.getSavedPasswordList",
@@ -202,7 +167,7 @@ protected:
     void SetUp() override { host().clearRecords(); }
     void TearDown() override { popToSection(); }
 
-    ImageServer server_;
+    LoopbackListener server_;
 };
 
 TEST_F(AutofillPages, HostNavigationOpensThePasswordPageWhichSyncsOnEntryAndExit) {
@@ -249,55 +214,9 @@ TEST_F(AutofillPages, OutsideTextsShowAsTypedAndLoadNothing) {
     EXPECT_TRUE(showsPlainText("addressLabel", marked(server_, "address")));
     // Frames with all of these texts have been drawn by now.
     UiProbe::onGui([] { UiProbe::settingsWindow()->grabWindow(); });
-    EXPECT_FALSE(server_.connected()) << "an image tag in host text was loaded";
+    EXPECT_FALSE(server_.connectionWithin(std::chrono::milliseconds(0)))
+        << "an image tag in host text was loaded";
 }
-
-// Everything the process writes to its standard output and error while it lives.
-class StandardStreams {
-public:
-    StandardStreams()
-        : path_(QDir::temp().filePath(QStringLiteral("kurno-autofill-streams-XXXXXX")).toStdString()) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        file_ = mkstemp(path_.data());
-        savedOut_ = dup(STDOUT_FILENO);
-        savedErr_ = dup(STDERR_FILENO);
-        dup2(file_, STDOUT_FILENO);
-        dup2(file_, STDERR_FILENO);
-    }
-    ~StandardStreams() {
-        restore();
-        unlink(path_.c_str());
-    }
-    StandardStreams(const StandardStreams&) = delete;
-    StandardStreams& operator=(const StandardStreams&) = delete;
-
-    std::string text() {
-        restore();
-        std::ifstream in(path_);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-private:
-    void restore() {
-        if (savedOut_ < 0) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOut_, STDOUT_FILENO);
-        dup2(savedErr_, STDERR_FILENO);
-        close(savedOut_);
-        close(savedErr_);
-        close(file_);
-        savedOut_ = -1;
-    }
-
-    std::string path_;
-    int file_ = -1;
-    int savedOut_ = -1;
-    int savedErr_ = -1;
-};
 
 TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
     answerWithOneOfEach(server_);
@@ -307,7 +226,7 @@ TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
     host().ui().SetLogCategories("*.debug=true");
     std::string streams;
     {
-        StandardStreams captured;
+        OutputCapture captured;
         navigateTo("passwords");
         ASSERT_TRUE(waitForPage("passwordPage"));
         ASSERT_TRUE(UiProbe::click("eyeButton"));
@@ -328,7 +247,7 @@ TEST_F(AutofillPages, PlaintextPasswordsReachNoLogLineAndNoStandardStream) {
                        return command.find("getSavedPasswordList") != std::string::npos;
                    }) >= 2;
         }));
-        streams = captured.text();
+        streams = captured.take();
     }
     host().ui().SetLogCategories("");
     EXPECT_EQ(streams.find(kSecret), std::string::npos) << streams;
@@ -362,24 +281,6 @@ struct Palette {
     Rgb page;
     Rgb card;
 };
-
-QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
-                            ? QDir::currentPath()
-                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromStdString(name));
-}
-
-void savePng(const Screenshot& shot, const std::string& name) {
-    QImage image(shot.width, shot.height, QImage::Format_RGB32);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb p = shot.at(x, y);
-            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
-        }
-    EXPECT_TRUE(image.save(artifactPath(name), "PNG")) << name;
-}
 
 // A point inside the item's card or dialog background, near its lower left edge, in window
 // coordinates; for a pop-up, its background.
@@ -435,7 +336,7 @@ void expectPicture(const std::string& name, const char* card, const Palette& pal
         if (!matches()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ASSERT_TRUE(last.has_value()) << name;
-    savePng(*last, name);
+    EXPECT_TRUE(savePng(*last, artifactPath(name))) << name;
     EXPECT_TRUE(matches()) << name << ": card " << hex(last->at(cardAt->x(), cardAt->y())) << " page "
                            << hex(last->at(pageAt.x(), pageAt.y()));
 }

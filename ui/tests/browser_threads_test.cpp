@@ -29,9 +29,13 @@
 #include <string>
 #include <thread>
 
+#include "ui/tests/holds_within.h"
+#include "ui/tests/loopback_listener.h"
+#include "ui/tests/shown_texts.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
+#include "ui/tests/xdotool.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -63,14 +67,6 @@ constexpr Rgb kLightHeader{0x39, 0x82, 0xF7};
 // Long enough for a loop that reacts at once, far shorter than the next command a host would send.
 constexpr milliseconds kWithinAFewFrames{1500};
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
 bool loopStarted() {
     const std::vector<std::string> all = host().history();
     return std::any_of(all.begin(), all.end(), [](const std::string& c) {
@@ -98,17 +94,6 @@ long memoryInUseKiB() {
 #endif
 }
 
-// Polls the condition on this thread only; never touches the user-interface thread.
-template <typename Condition>
-bool holdsWithin(std::chrono::steady_clock::duration limit, Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
-
 // The settings window as the X server shows it, once it is viewable and painted.
 std::optional<unsigned long> paintedWindow(X11WindowProbe& x11, milliseconds limit) {
     std::optional<unsigned long> window;
@@ -117,21 +102,6 @@ std::optional<unsigned long> paintedWindow(X11WindowProbe& x11, milliseconds lim
         return window && x11.pixel(*window, kHeaderX, kHeaderY) == kLightHeader;
     });
     return painted ? window : std::nullopt;
-}
-
-// An item's centre in screen coordinates.
-std::optional<QPoint> screenCentre(const char* objectName) {
-    std::optional<QPoint> centre;
-    UiProbe::onGui([&] {
-        auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(objectName)));
-        if (item && item->isVisible())
-            centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    });
-    return centre;
-}
-
-bool runXdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments).c_str()) == 0;
 }
 
 // True when any pixel of the region differs between the two pictures.
@@ -143,62 +113,11 @@ bool regionDiffers(const Screenshot& a, const Screenshot& b, int left, int top, 
 }
 
 // Every text item under the root whose text holds the marker, with its text format.
-struct ShownText {
-    QString text;
-    int format = -1;
-};
-
-void collectTexts(QObject* object, const QString& marker, std::vector<ShownText>& found) {
-    if (!object) return;
-    const QVariant text = object->property("text");
-    const QVariant format = object->property("textFormat");
-    if (format.isValid() && text.toString().contains(marker))
-        found.push_back({text.toString(), format.toInt()});
-    for (QObject* child : object->children())
-        collectTexts(child, marker, found);
-    if (auto* item = qobject_cast<QQuickItem*>(object)) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->parent() != object) collectTexts(child, marker, found);
-        }
-    }
-}
-
 std::vector<ShownText> textsHolding(const char* rootName, const QString& marker) {
     std::vector<ShownText> found;
     UiProbe::onGui([&] { collectTexts(UiProbe::find(QString::fromLatin1(rootName)), marker, found); });
     return found;
 }
-
-// A loopback port that counts the connections made to it.
-class LoopbackListener {
-public:
-    LoopbackListener() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackListener() {
-        if (fd_ >= 0) close(fd_);
-    }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-
-    int port() const { return port_; }
-    // True when a connection arrived, waiting at most the given time for one.
-    bool connectionWithin(milliseconds limit) const {
-        pollfd entry{fd_, POLLIN, 0};
-        return poll(&entry, 1, static_cast<int>(limit.count())) > 0;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 // Where an image named in a host text would be fetched from; nothing may ever connect.
 const LoopbackListener& imageServer() {

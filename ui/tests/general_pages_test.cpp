@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "ui/tests/artifacts.h"
+#include "ui/tests/loopback_listener.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
@@ -31,74 +33,6 @@ namespace kurno::qt::testing {
 namespace {
 
 using nlohmann::json;
-
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
-
-// Takes connections on 127.0.0.1 and never answers: any attempt to load from it is counted.
-class LoopbackListener {
-public:
-    LoopbackListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackListener() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-
-    int port() const { return port_; }
-    int takeConnections() {
-        int count = 0;
-        for (int client = ::accept(fd_, nullptr, nullptr); client >= 0;
-             client = ::accept(fd_, nullptr, nullptr)) {
-            ::close(client);
-            ++count;
-        }
-        return count;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// Where the run keeps its pictures for CI: KURNO_UI_ARTIFACTS, else the working directory.
-QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
-                            ? QDir::currentPath()
-                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromStdString(name));
-}
-
-bool savePng(const Screenshot& shot, const QString& path) {
-    // Row by row into the image's own memory: a pixel-by-pixel fill costs seconds under the sanitizers.
-    QImage image(shot.width, shot.height, QImage::Format_RGB888);
-    for (int y = 0; y < shot.height; ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb& p = shot.pixels[static_cast<size_t>(y * shot.width + x)];
-            line[3 * x] = static_cast<uchar>(p.r);
-            line[3 * x + 1] = static_cast<uchar>(p.g);
-            line[3 * x + 2] = static_cast<uchar>(p.b);
-        }
-    }
-    return image.save(path, "PNG");
-}
 
 struct Palette {
     const char* name;

@@ -22,9 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "ui/tests/artifacts.h"
+#include "ui/tests/holds_within.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
+#include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
 namespace {
@@ -44,14 +47,6 @@ const Rgb kDarkLockPage{0x2B, 0x2B, 0x32};
 // A point left of the menu entries, below the header, away from every dialog.
 constexpr int kPageX = 5;
 constexpr int kPageY = 400;
-
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
 
 void hostCalls(const std::string& funcName, const json& args) {
     exec({{"receiver", "passcode"},
@@ -116,30 +111,6 @@ void drainGuiThread(const std::string& marker) {
     }));
 }
 
-bool runXdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments).c_str()) == 0;
-}
-
-template <typename Condition>
-bool holdsWithin(std::chrono::steady_clock::duration limit, Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
-
-std::optional<QPoint> screenCentre(const char* objectName) {
-    std::optional<QPoint> centre;
-    UiProbe::onGui([&] {
-        auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(objectName)));
-        if (item && item->isVisible())
-            centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    });
-    return centre;
-}
-
 // An item's centre in the window's own coordinates, as a screenshot of the window has them.
 std::optional<QPoint> windowCentre(const char* objectName) {
     std::optional<QPoint> centre;
@@ -169,24 +140,6 @@ bool becomes(const char* objectName, const char* property, bool value) {
         [&] { return UiProbe::read(QString::fromLatin1(objectName), property).toBool() == value; });
 }
 
-QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
-                            ? QDir::currentPath()
-                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromStdString(name));
-}
-
-bool savePng(const Screenshot& shot, const std::string& name) {
-    QImage image(shot.width, shot.height, QImage::Format_RGB32);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb p = shot.at(x, y);
-            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
-        }
-    return image.save(artifactPath(name), "PNG");
-}
-
 // Waits until the window's pixel satisfies the check (rendering is asynchronous), keeps the picture.
 template <typename Check>
 bool windowShowsAt(int x, int y, Check check, const std::string& screenshotName) {
@@ -199,7 +152,7 @@ bool windowShowsAt(int x, int y, Check check, const std::string& screenshotName)
         return last && last->width > x && last->height > y && check(last->at(x, y));
     });
     if (last) {
-        EXPECT_TRUE(savePng(*last, screenshotName));
+        EXPECT_TRUE(savePng(*last, artifactPath(screenshotName)));
     }
     return shown;
 }

@@ -25,6 +25,10 @@
 #include <string>
 #include <thread>
 
+#include "ui/tests/artifacts.h"
+#include "ui/tests/loopback_listener.h"
+#include "ui/tests/output_capture.h"
+#include "ui/tests/shown_texts.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
@@ -36,14 +40,6 @@ using nlohmann::json;
 using std::chrono::milliseconds;
 
 constexpr const char* kTitle = "Kurno Settings";
-
-TestHost& host() {
-    return TestHost::instance();
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
-}
 
 void navigate(const char* path) {
     exec({{"receiver", "settings"},
@@ -166,24 +162,6 @@ Rgb dimmed(const Rgb& c) {
     return {c.r * 2 / 5, c.g * 2 / 5, c.b * 2 / 5};
 }
 
-QString artifactPath(const std::string& name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
-                            ? QDir::currentPath()
-                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromStdString(name));
-}
-
-void savePng(const Screenshot& shot, const std::string& name) {
-    QImage image(shot.width, shot.height, QImage::Format_RGB32);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb p = shot.at(x, y);
-            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
-        }
-    EXPECT_TRUE(image.save(artifactPath(name), "PNG")) << name;
-}
-
 struct Probe {
     int x;
     int y;
@@ -251,7 +229,9 @@ bool screenShows(const std::vector<Probe>& probes, const std::string& name) {
         if (std::optional<unsigned long> window = x11.findWindow(kTitle)) last = x11.grab(*window);
         if (!matches()) std::this_thread::sleep_for(milliseconds(50));
     }
-    if (last) savePng(*last, name);
+    if (last) {
+        EXPECT_TRUE(savePng(*last, artifactPath(name))) << name;
+    }
     return matches();
 }
 
@@ -304,55 +284,6 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
 }
 
 // ---- Outside text -------------------------------------------------------------------------------
-
-// A loopback port that notices any connection made to it.
-class LoopbackListener {
-public:
-    LoopbackListener() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackListener() {
-        if (fd_ >= 0) close(fd_);
-    }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-
-    int port() const { return port_; }
-    bool connectionWithin(milliseconds limit) const {
-        pollfd entry{fd_, POLLIN, 0};
-        return poll(&entry, 1, static_cast<int>(limit.count())) > 0;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-struct ShownText {
-    QString text;
-    int format = -1;
-};
-
-void collectTexts(QObject* object, const QString& marker, std::vector<ShownText>& found) {
-    if (!object) return;
-    const QVariant text = object->property("text");
-    const QVariant format = object->property("textFormat");
-    if (format.isValid() && text.toString().contains(marker))
-        found.push_back({text.toString(), format.toInt()});
-    for (QObject* child : object->children())
-        collectTexts(child, marker, found);
-    if (auto* item = qobject_cast<QQuickItem*>(object)) {
-        for (QQuickItem* child : item->childItems())
-            if (child->parent() != object) collectTexts(child, marker, found);
-    }
-}
 
 // Every shown text under the named object that holds the marker, each exactly the outside text and
 // plain: the markup shows as typed.
@@ -435,47 +366,6 @@ TEST_F(ProfileHost, OutsideTextShowsAsTypedAndLoadsNothing) {
 }
 
 // ---- Key-phrase words in the logs ---------------------------------------------------------------
-
-// Sends this process's standard output and error to a file while it lives.
-class OutputCapture {
-public:
-    OutputCapture() {
-        file_.open();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        savedOut_ = dup(STDOUT_FILENO);
-        savedErr_ = dup(STDERR_FILENO);
-        dup2(file_.handle(), STDOUT_FILENO);
-        dup2(file_.handle(), STDERR_FILENO);
-    }
-    ~OutputCapture() { restore(); }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-
-    std::string take() {
-        restore();
-        std::ifstream in(file_.fileName().toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    void restore() {
-        if (savedOut_ < 0) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOut_, STDOUT_FILENO);
-        dup2(savedErr_, STDERR_FILENO);
-        close(savedOut_);
-        close(savedErr_);
-        savedOut_ = savedErr_ = -1;
-    }
-
-    QTemporaryFile file_;
-    int savedOut_ = -1;
-    int savedErr_ = -1;
-};
 
 void answerWith(const char* function, const char* result) {
     host().configure([&](HostFixtures& fixtures) { fixtures.setReply(function, json::array({result})); });

@@ -60,6 +60,14 @@ void TestHost::exec(const std::string& command) {
     ui_.ExecQtCommand(command.c_str());
 }
 
+TestHost& host() {
+    return TestHost::instance();
+}
+
+void exec(const nlohmann::json& command) {
+    host().exec(command.dump());
+}
+
 void TestHost::pushEvent(const std::string& name, const nlohmann::json& args) {
     exec(settingsEvent(name, args));
 }

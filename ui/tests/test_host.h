@@ -95,4 +95,8 @@ private:
     char* argv_[2] = {programName_, nullptr};
 };
 
+// The one host of the test program, and a command sent to the user interface as a browser sends it.
+TestHost& host();
+void exec(const nlohmann::json& command);
+
 }  // namespace kurno::qt::testing

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ui/tests/artifacts.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
@@ -71,10 +72,6 @@ private:
     bool hooked_ = false;
 };
 
-TestHost& host() {
-    return TestHost::instance();
-}
-
 bool hasMessage(const std::vector<LogLine>& logs, const std::string& message) {
     return std::any_of(logs.begin(), logs.end(), [&](const LogLine& l) { return l.message == message; });
 }
@@ -84,10 +81,6 @@ std::optional<LogLine> findMessage(const std::vector<LogLine>& logs, const std::
         std::find_if(logs.begin(), logs.end(), [&](const LogLine& l) { return l.message == message; });
     if (found == logs.end()) return std::nullopt;
     return *found;
-}
-
-void exec(const json& command) {
-    host().ui().ExecQtCommand(command.dump().c_str());
 }
 
 json prefsCommandOfType(const std::string& type) {
@@ -262,25 +255,6 @@ constexpr int kPageX = 700;
 constexpr int kPageY = 70;
 constexpr int kHeaderX = 600;
 constexpr int kHeaderY = 28;
-
-// Where the run keeps its pictures for CI: KURNO_UI_ARTIFACTS, else the working directory.
-QString artifactPath(const char* name) {
-    const QString dir = qEnvironmentVariableIsEmpty("KURNO_UI_ARTIFACTS")
-                            ? QDir::currentPath()
-                            : qEnvironmentVariable("KURNO_UI_ARTIFACTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromLatin1(name));
-}
-
-bool savePng(const Screenshot& shot, const QString& path) {
-    QImage image(shot.width, shot.height, QImage::Format_RGB32);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb p = shot.at(x, y);
-            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
-        }
-    return image.save(path, "PNG");
-}
 
 // Waits until the window shows both colours (rendering is asynchronous), then keeps the picture
 // as an artifact of the run.
