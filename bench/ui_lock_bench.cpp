@@ -97,9 +97,20 @@ int measure(int rounds) {
     exec(
         R"({"receiver":"prefs","data":{"type":"preferenceResponse","callback_id":"kurno.passcode.app_lock_area","args":[true]}})");
     QObject* lockLayer = named(window, "lockLayer");
-    QObject* notice = named(window, "notice");
-    QObject* noticeClose = named(window, "notificationClose");
-    if (!lockLayer || !notice || !noticeClose) return 1;
+    // The notice is made when the first one arrives: one unmeasured notice makes it, so that every
+    // measured round finds it made, as the lock layer is.
+    exec(
+        R"({"receiver":"settings","data":{"type":"notification","args":["duplicatePasswordsFound","example.org"]}})");
+    QObject* notice = nullptr;
+    QObject* noticeClose = nullptr;
+    if (!spinUntil([&] {
+            notice = named(window, "notice");
+            noticeClose = named(window, "notificationClose");
+            return notice && noticeClose && notice->property("visible").toBool();
+        }))
+        return 1;
+    QMetaObject::invokeMethod(noticeClose, "clicked");
+    if (!lockLayer || !spinUntil([&] { return !notice->property("visible").toBool(); })) return 1;
 
     std::vector<double> lockMs, noticeMs, lockFrames, noticeFrames;
     for (int round = 0; round < rounds; ++round) {

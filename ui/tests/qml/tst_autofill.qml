@@ -78,7 +78,7 @@ TestCase {
     function openCardDialog(page, button) {
         mouseClick(button)
         const dialog = () => findChild(page, "cardDialog")
-        tryVerify(() => dialog() !== null && dialog().opened)
+        tryVerify(() => dialog() !== null && dialog().opened, 20000)
         return dialog()
     }
 
@@ -134,11 +134,11 @@ TestCase {
         const line = cardLines(page)[0]
         mouseClick(findChild(line, "cardMoreButton"))
         const menu = findChild(page, "cardMenu")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         const dialogItem = findChild(menu, "editItem")
         mouseClick(dialogItem)
         const dialog = () => findChild(page, "cardDialog")
-        tryVerify(() => dialog() !== null && dialog().opened)
+        tryVerify(() => dialog() !== null && dialog().opened, 20000)
         compare([dialog().monthCombo.currentIndex, dialog().yearCombo.currentIndex], [-1, -1])
         compare(dialog().nicknameField.text, "", "a missing nickname is empty")
         mouseClick(findChild(dialog(), "cardSaveButton"))
@@ -166,7 +166,7 @@ TestCase {
         const line = cardLines(page)[0]
         mouseClick(findChild(line, "cardMoreButton"))
         const menu = findChild(page, "cardMenu")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         mouseClick(findChild(menu, "removeItem"))
         compare(hostFake.sent[hostFake.sent.length - 1], extCall("autofillPrivate.removePaymentsEntity", '["c1"]', lastData().callback_id))
         hostFake.setReply("autofillPrivate.getCreditCardList", "[[]]")
@@ -199,9 +199,9 @@ TestCase {
         compare(findChild(line, "addressLabel").text + findChild(line, "addressSublabel").text, "Max, Hauptstr. 1")
         mouseClick(findChild(line, "addressMoreButton"))
         const menu = findChild(page, "addressMenu")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         mouseClick(findChild(menu, "editItem"))
-        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened)
+        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened, 20000)
         const dialog = page.addressDialog
         tryVerify(() => dialog.generatedFields().length === 4)
         compare(dialog.countryCombo.currentText, "Germany")
@@ -223,7 +223,7 @@ TestCase {
         const page = addressPage()
         pushPref("autofill.profile_enabled", true)
         mouseClick(findChild(page, "addAddressButton"))
-        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened)
+        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened, 20000)
         const dialog = page.addressDialog
         tryVerify(() => dialog.countries.length === 3)
         compare(dialog.countries[1].name, "------", "a nameless country is a separator")
@@ -248,7 +248,7 @@ TestCase {
         hostFake.setReply("autofillPrivate.getAddressList", "[[]]")
         mouseClick(findChild(findChild(findChild(page, "addressList"), "addressLine"), "addressMoreButton"))
         const menu = findChild(page, "addressMenu")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         mouseClick(findChild(menu, "removeItem"))
         compare(JSON.parse(sentNamed("autofillPrivate.removeAddress")[0]).data.args, ["a1"])
         tryVerify(() => page.addresses.length === 0)

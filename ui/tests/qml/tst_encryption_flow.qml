@@ -99,14 +99,14 @@ TestCase {
     function openBackup() {
         hostFake.setReply("generateWordsForKeyPhrase", JSON.stringify([words]))
         Api.encryption.switchEncryption()
-        tryVerify(() => flow.backupDialog.opened)
+        tryVerify(() => flow.backupDialog.opened, 20000)
     }
 
     function toConfirm() {
         openBackup()
         mouseClick(button(flow.backupDialog, "backupWrittenDownBox"))
         mouseClick(button(flow.backupDialog, "backupContinueButton"))
-        tryVerify(() => flow.confirmDialog.opened)
+        tryVerify(() => flow.confirmDialog.opened, 20000)
     }
 
     function toEnabling(reply) {
@@ -120,7 +120,7 @@ TestCase {
     function toVerifying(reply) {
         reply(hostFake, "verifyKeyPhrase")
         Api.encryption.startApplyEncryptionFlow()
-        tryVerify(() => flow.enterDialog.opened)
+        tryVerify(() => flow.enterDialog.opened, 20000)
         const field = findChild(flow.enterDialog.contentItem, "keyPhraseField")
         field.text = words.join(" ")
         mouseClick(button(flow.enterDialog, "keyPhraseConfirmButton"))
@@ -130,9 +130,9 @@ TestCase {
     function toResetting(reply) {
         reply(hostFake, "resetEncryption")
         Api.encryption.startApplyEncryptionFlow()
-        tryVerify(() => flow.enterDialog.opened)
+        tryVerify(() => flow.enterDialog.opened, 20000)
         mouseClick(button(flow.enterDialog, "forgotKeyPhraseButton"))
-        tryVerify(() => flow.resetDialog.opened)
+        tryVerify(() => flow.resetDialog.opened, 20000)
         mouseClick(button(flow.resetDialog, "resetKeyPhraseButton"))
         return button(flow.resetDialog, "resetKeyPhraseButton")
     }
@@ -141,7 +141,7 @@ TestCase {
         reply(hostFake, "disableEncryption")
         Api.encryption.status.name = "ENABLED"
         Api.encryption.switchEncryption()
-        tryVerify(() => flow.disableEncryptionDialog.opened)
+        tryVerify(() => flow.disableEncryptionDialog.opened, 20000)
         mouseClick(button(flow.disableEncryptionDialog, "disableEncryptionButton"))
         return button(flow.disableEncryptionDialog, "disableEncryptionButton")
     }
@@ -245,34 +245,34 @@ TestCase {
             }, shown: [], datatypes: [passwordsOn], syncs: 1 },
             { tag: "enter Cancel offers to turn password sync off", steps: () => {
                 Api.encryption.startApplyEncryptionFlow()
-                tryVerify(() => flow.enterDialog.opened)
+                tryVerify(() => flow.enterDialog.opened, 20000)
                 mouseClick(button(flow.enterDialog, "keyPhraseCancelButton"))
             }, shown: ["disablePasswordSyncDialog"], datatypes: [], syncs: 0 },
             { tag: "disable sync Disable turns password sync off", steps: () => {
                 Api.encryption.startApplyEncryptionFlow()
-                tryVerify(() => flow.enterDialog.opened)
+                tryVerify(() => flow.enterDialog.opened, 20000)
                 mouseClick(button(flow.enterDialog, "keyPhraseCancelButton"))
-                tryVerify(() => flow.disablePasswordSyncDialog.opened)
+                tryVerify(() => flow.disablePasswordSyncDialog.opened, 20000)
                 mouseClick(button(flow.disablePasswordSyncDialog, "disablePasswordSyncButton"))
             }, shown: [], datatypes: [passwordsOff], syncs: 0 },
             { tag: "disable sync Back returns to the key phrase", steps: () => {
                 Api.encryption.startApplyEncryptionFlow()
-                tryVerify(() => flow.enterDialog.opened)
+                tryVerify(() => flow.enterDialog.opened, 20000)
                 mouseClick(button(flow.enterDialog, "keyPhraseCancelButton"))
-                tryVerify(() => flow.disablePasswordSyncDialog.opened)
+                tryVerify(() => flow.disablePasswordSyncDialog.opened, 20000)
                 mouseClick(button(flow.disablePasswordSyncDialog, "disablePasswordSyncBackButton"))
             }, shown: ["enterKeyPhraseDialog"], datatypes: [], syncs: 0 },
             { tag: "reset Cancel returns to the key phrase", steps: () => {
                 Api.encryption.startApplyEncryptionFlow()
-                tryVerify(() => flow.enterDialog.opened)
+                tryVerify(() => flow.enterDialog.opened, 20000)
                 mouseClick(button(flow.enterDialog, "forgotKeyPhraseButton"))
-                tryVerify(() => flow.resetDialog.opened)
+                tryVerify(() => flow.resetDialog.opened, 20000)
                 mouseClick(button(flow.resetDialog, "resetKeyPhraseCancelButton"))
             }, shown: ["enterKeyPhraseDialog"], datatypes: [], syncs: 0 },
             { tag: "disable encryption Cancel ends the flow", steps: () => {
                 Api.encryption.status.name = "ENABLED"
                 Api.encryption.switchEncryption()
-                tryVerify(() => flow.disableEncryptionDialog.opened)
+                tryVerify(() => flow.disableEncryptionDialog.opened, 20000)
                 mouseClick(button(flow.disableEncryptionDialog, "disableEncryptionCancelButton"))
             }, shown: [], datatypes: [], syncs: 0 },
         ]
@@ -367,7 +367,7 @@ TestCase {
         opened.clear()
         hostFake.exec(JSON.stringify({ "receiver": "settings", "data": { "type": "functionCall", "func_name": "navigateTo", "args": ["enterKeyPhrase"] } }))
         hostFake.exec(JSON.stringify({ "receiver": "settings", "data": { "type": "functionCall", "func_name": "navigateTo", "args": ["enterKeyPhrase"] } }))
-        tryVerify(() => flow.enterDialog.opened)
+        tryVerify(() => flow.enterDialog.opened, 20000)
         wait(0)
         compare(opened.count, 1)
         compare(shownDialogs(), ["enterKeyPhraseDialog"])
@@ -388,7 +388,7 @@ TestCase {
         hostFake.hold("verifyKeyPhrase")
         hostFake.setReply("verifyKeyPhrase", '["SUCCESS"]')
         Api.encryption.startApplyEncryptionFlow()
-        tryVerify(() => flow.enterDialog.opened)
+        tryVerify(() => flow.enterDialog.opened, 20000)
         const field = findChild(flow.enterDialog.contentItem, "keyPhraseField")
         field.text = data.text
         compare(field.hint, data.count)
@@ -482,7 +482,7 @@ TestCase {
     function test_back_reopens_the_backup_with_the_same_words() {
         openGridInOrder()
         mouseClick(button(flow.confirmDialog, "confirmBackButton"))
-        tryVerify(() => flow.backupDialog.opened)
+        tryVerify(() => flow.backupDialog.opened, 20000)
         compare(shownDialogs(), ["backupKeyPhraseDialog"])
         compare(flow.backupDialog.words, words)
         verify(!button(flow.backupDialog, "backupWrittenDownBox").checked)

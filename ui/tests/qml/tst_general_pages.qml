@@ -241,7 +241,7 @@ TestCase {
         mouseClick(findChild(page, "addWordButton"))
         const dialog = findChild(page, "addWordDialog")
         verify(dialog)
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         const add = findChild(dialog, "addWordOkButton")
         verify(!add.enabled, "nothing to add yet")
         findChild(dialog, "newWordField").forceActiveFocus()

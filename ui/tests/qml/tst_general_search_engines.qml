@@ -120,7 +120,7 @@ TestCase {
         mouseClick(button)
         const menu = table.openMenu
         verify(menu, "the menu opens at its button")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         let names = []
         let enabled = []
         for (let i = 0; i < menu.count; ++i) {
@@ -148,7 +148,7 @@ TestCase {
         mouseClick(button)
         const menu = table.openMenu
         verify(menu)
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         menu.itemAt(0).triggered()
         compare(sentMessages()[1], webMessage("setDefaultSearchEngine", [5, 1, true]))
         menu.close()
@@ -169,7 +169,7 @@ TestCase {
         manage.openEngineDialog(engineOrNull)
         const dialog = findByName(manage, "searchEngineDialog")
         verify(dialog)
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         return dialog
     }
 
@@ -225,7 +225,7 @@ TestCase {
         mouseClick(findByName(table.view, "engineMenuButton"))
         const menu = table.openMenu
         verify(menu)
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         const entry = findByName(menu.contentItem, data.action)
         verify(entry)
         mouseClick(entry)

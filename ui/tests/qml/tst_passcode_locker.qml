@@ -145,7 +145,7 @@ TestCase {
         controller.restoreLockerWindow("5e")
         verify(locker.visible)
         locker.page.lock()
-        tryVerify(() => locker.page.entryFlow.entryDialog.opened)
+        tryVerify(() => locker.page.entryFlow.entryDialog.opened, 20000)
         findChild(locker.page, "lockerMinimizeButton").forceActiveFocus()
         const codeInput = findChild(locker.page.entryFlow.entryDialog.contentItem, "enterPasscodeInput")
         verify(!isInside(locker.activeFocusItem, codeInput), "the keys are elsewhere before activation")

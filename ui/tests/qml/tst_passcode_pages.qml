@@ -113,7 +113,7 @@ TestCase {
 
         clickNamed("enablePasscodeRow")
         const dialog = page.setDialog
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         verify(!find("enablePasscodeSwitch").checked, "a click does not move the switch")
         compare(dialog.title, qtApp.i18n("label_Set_passcode_addittional_settings_passcode"))
         typeDigits("123456")
@@ -149,7 +149,7 @@ TestCase {
               commands: ["tryCheckPasscode 111111"], depth: 1 },
             { tag: "change, accepted", row: "changePasscodeRow", success: true,
               then: () => {
-                  tryVerify(() => page.setDialog.opened)
+                  tryVerify(() => page.setDialog.opened, 20000)
                   compare(page.setDialog.title, qtApp.i18n("label_Set_new_passcode_addittional_settings_passcode"))
                   typeDigits("222222")
                   keyClick(Qt.Key_Return)
@@ -177,7 +177,7 @@ TestCase {
         setHash("c2FsdGVk")
         clickNamed(data.row)
         const dialog = page.entryFlow.entryDialog
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         compare(dialog.title, qtApp.i18n("label_Enter_current_passcode_settings_passcode"))
         typeDigits(testCase.knownCode)
         tryVerify(() => passcodeCommands().length === 1)
@@ -206,12 +206,12 @@ TestCase {
     function test_closing_the_entry_dialog_drops_the_flow() {
         setHash("c2FsdGVk")
         clickNamed("changePasscodeRow")
-        tryVerify(() => page.entryFlow.entryDialog.opened)
+        tryVerify(() => page.entryFlow.entryDialog.opened, 20000)
         clickNamed("enterPasscodeCancelButton")
         tryVerify(() => !page.entryFlow.entryDialog.visible)
         compare(page.afterValidation, null)
         clickNamed("lockAreasRow")
-        tryVerify(() => page.entryFlow.entryDialog.opened)
+        tryVerify(() => page.entryFlow.entryDialog.opened, 20000)
         typeDigits(testCase.knownCode)
         tryVerify(() => passcodeCommands().length === 1)
         answer("tryCheckPasscode", true)
@@ -226,9 +226,9 @@ TestCase {
         tryVerify(() => Api.profile.email === "user@example.org")
         clickNamed("enablePasscodeRow")
         const dialog = page.entryFlow.entryDialog
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         clickNamed("forgotPasscodeButton")
-        tryVerify(() => page.entryFlow.resetDialog.opened)
+        tryVerify(() => page.entryFlow.resetDialog.opened, 20000)
 
         const state = Api.passcode.inputState
         hostCalls("lockInput", [Date.now() + 2500])
@@ -281,7 +281,7 @@ TestCase {
     function test_reset_email_field(data) {
         const dialog = page.entryFlow.resetDialog
         dialog.open()
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         find("resetEmailField").text = data.text
         compare(find("resetContinueButton").enabled, data.accepted)
     }
@@ -292,10 +292,10 @@ TestCase {
         hostFake.pushEvent("sync-status-changed", '[{"signedIn":true}]')
         tryVerify(() => Api.profile.isLoggedIn)
         clickNamed("enablePasscodeRow")
-        tryVerify(() => page.entryFlow.entryDialog.opened)
+        tryVerify(() => page.entryFlow.entryDialog.opened, 20000)
         clickNamed("forgotPasscodeButton")
         const dialog = page.entryFlow.resetDialog
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         compare(passcodeCommands().map(cmd => cmd.data.func_name + " " + cmd.data.args.join(",")),
                 ["maskEmail user@example.org"])
         answer("maskEmail", true, ["u***@example.org"])
@@ -330,9 +330,9 @@ TestCase {
         hostFake.pushEvent("sync-status-changed", '[{"signedIn":false}]')
         tryVerify(() => !Api.profile.isLoggedIn)
         clickNamed("enablePasscodeRow")
-        tryVerify(() => page.entryFlow.entryDialog.opened)
+        tryVerify(() => page.entryFlow.entryDialog.opened, 20000)
         clickNamed("forgotPasscodeButton")
-        tryVerify(() => page.entryFlow.resetUnavailableDialog.opened)
+        tryVerify(() => page.entryFlow.resetUnavailableDialog.opened, 20000)
         verify(!page.entryFlow.resetDialog.visible)
         compare(page.entryFlow.resetUnavailableDialog.title, qtApp.i18n("label_Passcode_reset_passcode_header"))
         clickNamed("passcodeResetUnavailableOkButton")

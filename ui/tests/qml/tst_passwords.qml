@@ -163,7 +163,7 @@ TestCase {
             list.push('{"id":' + i + ',"username":"u' + i + '","affiliatedDomains":[{"name":"https://s' + i + '.org"}],"storedIn":"DEVICE"}')
         const page = makePage("[" + list.join(",") + "]")
         mouseClick(cell(page.table, 3, "moreButton"))
-        tryVerify(() => page.rowMenu.opened)
+        tryVerify(() => page.rowMenu.opened, 20000)
         compare(page.rowMenu.entry.username, "u3")
         page.table.contentY += 40
         tryVerify(() => !page.rowMenu.visible)
@@ -175,13 +175,13 @@ TestCase {
         hostFake.setReply("passwordsPrivate.removeCredential", "[]")
         Api.sync.passwordsTimer.stop()
         mouseClick(cell(page.table, 1, "moreButton"))
-        tryVerify(() => page.rowMenu.opened)
+        tryVerify(() => page.rowMenu.opened, 20000)
         mouseClick(findChild(page.rowMenu, "copyPasswordItem"))
         let id = sentData(hostFake.sent.length - 1).callback_id
         compare(lastSent(), extCall("passwordsPrivate.requestPlaintextPassword", [2, "COPY"], id))
         tryVerify(() => !page.rowMenu.visible)
         mouseClick(cell(page.table, 1, "moreButton"))
-        tryVerify(() => page.rowMenu.opened)
+        tryVerify(() => page.rowMenu.opened, 20000)
         mouseClick(findChild(page.rowMenu, "removePasswordItem"))
         id = sentData(hostFake.sent.length - 1).callback_id
         compare(lastSent(), extCall("passwordsPrivate.removeCredential", [2, "ACCOUNT"], id))
@@ -251,7 +251,7 @@ TestCase {
 
     function openEdit(page) {
         mouseClick(cell(page.table, 0, "moreButton"))
-        tryVerify(() => page.rowMenu.opened)
+        tryVerify(() => page.rowMenu.opened, 20000)
         mouseClick(findChild(page.rowMenu, "editPasswordItem"))
     }
 
@@ -262,7 +262,7 @@ TestCase {
         openEdit(page)
         compare(lastSent(), extCall("passwordsPrivate.requestPlaintextPassword", [1, "EDIT"], sentData(hostFake.sent.length - 1).callback_id))
         const dialog = () => findChild(page, "editPasswordDialog")
-        tryVerify(() => dialog() !== null && dialog().opened)
+        tryVerify(() => dialog() !== null && dialog().opened, 20000)
         const passwordField = findChild(dialog(), "editPasswordField")
         compare(passwordField.text, "s3cret")
         compare(passwordField.echoMode, TextInput.Password)

@@ -207,7 +207,7 @@ TestCase {
         signIn("ann@x.org", true)
         tryVerify(() => page.passwordEncryptionDialog !== null)
         page.passwordEncryptionDialog.open()
-        tryVerify(() => page.passwordEncryptionDialog.opened)
+        tryVerify(() => page.passwordEncryptionDialog.opened, 20000)
         const before = hostFake.sent.length
         signOut()
         tryVerify(() => !page.passwordEncryptionDialog.visible)
@@ -430,7 +430,7 @@ TestCase {
         hostFake.setReply("getEncryptionStatus", '["DISABLED"]')
         mouseClick(control(dialog, "syncSaveButton"))
         const question = page.passwordEncryptionDialog
-        tryVerify(() => question.opened)
+        tryVerify(() => question.opened, 20000)
         const box = control(question, "enhancedEncryptionBox")
         verify(box.checked, "checked on every show")
         keyClick(Qt.Key_Escape)

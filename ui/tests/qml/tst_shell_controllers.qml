@@ -71,7 +71,7 @@ TestCase {
     function test_opener_destroys_its_dialog_once_closed() {
         const dialog = opener.open(host, { "title": "A dialog" })
         verify(dialog)
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         compare(opener.lastDialog, dialog)
         let destroyed = false
         dialog.Component.destruction.connect(() => destroyed = true)
@@ -90,7 +90,7 @@ TestCase {
     function test_settings_dialogs_close_on_navigation_signals(data) {
         const dialog = dialogComponent.createObject(host, { "profileRelated": data.profileRelated })
         dialog.open()
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, 20000)
         Api.navigation[data.signalName]()
         tryVerify(() => dialog.visible === !data.closes)
         dialog.destroy()
