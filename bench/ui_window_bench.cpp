@@ -88,6 +88,33 @@ void printChildResult(const ChildResult& result) {
     std::fflush(stdout);
 }
 
+// The first show to its first frame, resident memory then, close/reopen cycles each waiting for a
+// frame, resident memory after them; prints the result and answers the child's exit status.
+int measureWindow(FrameCounter& counter, int cycles, const std::function<void()>& show,
+                  const std::function<bool()>& close, const char* what) {
+    QElapsedTimer clock;
+    clock.start();
+    show();
+    bool ok = counter.waitForFrameAfter(0);
+    ChildResult result;
+    result.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    result.residentAfterFirstShowKb = residentKb();
+    for (int cycle = 0; ok && cycle < cycles; ++cycle) {
+        ok = close();
+        QCoreApplication::processEvents();
+        const int seen = counter.frames();
+        show();
+        ok = ok && counter.waitForFrameAfter(seen);
+    }
+    result.residentAfterCyclesKb = residentKb();
+    if (!ok) {
+        std::fprintf(stderr, "%s put no frame on screen\n", what);
+        return 1;
+    }
+    printChildResult(result);
+    return 0;
+}
+
 void ignoreCommand(void*, const char*) {}
 
 // The library as a browser drives it: set-up, application, engine; the measurement runs in its loop.
@@ -102,28 +129,14 @@ int runSettingsChild(int argc, char** argv, int cycles) {
     qApp->installEventFilter(&catcher);
     int status = 1;
     QTimer::singleShot(0, [&] {
-        QElapsedTimer clock;
-        clock.start();
-        kurno::qt::Settings::ShowSettingsFor(0);
-        const bool shown = counter.waitForFrameAfter(0);
-        ChildResult result;
-        result.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        result.residentAfterFirstShowKb = residentKb();
-        bool ok = shown && catcher.window();
-        for (int cycle = 0; ok && cycle < cycles; ++cycle) {
-            catcher.window()->close();
-            QCoreApplication::processEvents();
-            const int seen = counter.frames();
-            kurno::qt::Settings::ShowSettingsFor(0);
-            ok = counter.waitForFrameAfter(seen);
-        }
-        result.residentAfterCyclesKb = residentKb();
-        if (ok) {
-            printChildResult(result);
-            status = 0;
-        } else {
-            std::fprintf(stderr, "the settings window put no frame on screen\n");
-        }
+        status = measureWindow(
+            counter, cycles, [] { kurno::qt::Settings::ShowSettingsFor(0); },
+            [&] {
+                if (!catcher.window()) return false;
+                catcher.window()->close();
+                return true;
+            },
+            "the settings window");
         kurno::qt::DestructQtLib();
     });
     kurno::qt::RunQtEventLoop();
@@ -135,30 +148,22 @@ int runBareChild(int argc, char** argv, int cycles) {
     FrameCounter counter;
     int status = 1;
     QTimer::singleShot(0, [&] {
-        QElapsedTimer clock;
-        clock.start();
-        auto* window = new QQuickWindow;
-        window->resize(kWidth, kHeight);
-        counter.watch(window);
-        window->show();
-        bool ok = counter.waitForFrameAfter(0);
-        ChildResult result;
-        result.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        result.residentAfterFirstShowKb = residentKb();
-        for (int cycle = 0; ok && cycle < cycles; ++cycle) {
-            window->close();
-            QCoreApplication::processEvents();
-            const int seen = counter.frames();
-            window->show();
-            ok = counter.waitForFrameAfter(seen);
-        }
-        result.residentAfterCyclesKb = residentKb();
-        if (ok) {
-            printChildResult(result);
-            status = 0;
-        } else {
-            std::fprintf(stderr, "the bare window put no frame on screen\n");
-        }
+        QQuickWindow* window = nullptr;
+        status = measureWindow(
+            counter, cycles,
+            [&] {
+                if (!window) {
+                    window = new QQuickWindow;
+                    window->resize(kWidth, kHeight);
+                    counter.watch(window);
+                }
+                window->show();
+            },
+            [&] {
+                window->close();
+                return true;
+            },
+            "the bare window");
         QCoreApplication::exit(0);
     });
     QGuiApplication::exec();
