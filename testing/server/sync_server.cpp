@@ -74,6 +74,9 @@ SyncServer::SyncServer(const SyncServerOptions& options) : options_(options), st
     if (!server_->is_valid()) throw std::runtime_error("the sync server cannot use its certificate or key");
     // A client keeps one connection for all the requests of a sync run, however many pages it pulls.
     server_->set_keep_alive_max_count(kKeepAliveRequests);
+    // A reply goes out in several writes (headers, then body); with Nagle's algorithm on, the last
+    // one waits for the client's delayed acknowledgement, about 40 ms a request.
+    server_->set_tcp_nodelay(true);
     for (const auto path : kPaths) {
         const std::string route = std::string(kPrefix) + std::string(path);
         server_->Post(route, [this, route](const httplib::Request& request, httplib::Response& response) {
