@@ -115,9 +115,10 @@ inline std::vector<const BareRow*> inUuidOrder(const std::vector<BareRow>& rows)
 
 // Writes each list of rows (uuids unique within a list) as a table of a new database at file,
 // one transaction for every rowsPerTransaction rows of a list, by the cheapest bare loop there
-// is on the store's settings: one prepared plain INSERT (an INSERT OR REPLACE makes SQLite copy
-// every page it touches again into a statement journal, each copy enciphered anew), rows in uuid
-// order. Closing the database is not timed: the store stays open.
+// is on the store's settings: one prepared plain INSERT, rows in uuid order. (An INSERT OR REPLACE
+// may change more than one row, so inside a transaction SQLite first copies each page it changes
+// into a statement journal, and SQLCipher enciphers every copy.) Closing the database is not
+// timed: the store stays open.
 inline BareWriteFigures writeRowsBare(const std::filesystem::path& file,
                                       const std::vector<const std::vector<BareRow>*>& tables,
                                       size_t rowsPerTransaction) {
