@@ -1,16 +1,24 @@
 // The whole engine's first sync of a large profile and an incremental sync of 10 changes, against
 // the reference server run as its own process, so that this process holds the client alone.
 // Reported:
+//   start_s                  the engine's start on the new profile: opening the store and the
+//                            import of the host's data, history into the outbox among it (the
+//                            first sync pushes what the import wrote);
 //   first_s, incremental_s   the time of each sync (all five scopes, one after another, as the
 //                            engine runs them; each scope's time and peak are printed too);
-//   floor_s, ratio_to_floor  the first sync against a floor measured in the same run: every item
-//                            the first sync uploaded (read back from the server) written as one
-//                            row (uuid, payload) to a new
-//                            SQLCipher database with the store's cipher settings by a bare
-//                            prepared-statement loop (one transaction a push window), plus
-//                            request bodies of the same items, windows and entities POSTed back
-//                            to back by a bare libcurl loop over one kept-alive connection to the
-//                            same server (built before the clock starts);
+//   floor_s, ratio_to_floor  start and first sync together against a floor measured in the same
+//                            run, the least that a bare loop needs for the same work:
+//                              floor_db_s: every item the first sync uploaded (read back from
+//                              the server before the incremental sync) written once as a row
+//                              (uuid, payload) of its entity's table in a new SQLCipher database
+//                              keyed and set up as the store's (same key form and pragmas, key
+//                              derivation included), by one prepared plain INSERT a table, rows
+//                              in uuid order, one transaction a push window;
+//                              floor_transport_s: the request bodies of the same items, windows
+//                              and entities (one pull and the push windows of each entity)
+//                              POSTed back to back by a bare libcurl loop over one kept-alive
+//                              connection to the same server (built before the clock starts);
+//                            the floor's parts are printed too;
 //   incremental_pct          the incremental sync as a share of the first;
 //   host_data_MiB            the heap that the host's data takes;
 //   client_peak_MiB          the heap high-water mark of each sync above what was live before
@@ -22,7 +30,6 @@
 // --profile_scale=10), scaling_worst_ratio <= 1.2.
 // --profile_scale=F shrinks the profile (ctest runs it small to keep it working).
 #include <malloc.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +45,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/bare_post.h"
+#include "bench/bare_rows.h"
 #include "examples/demo/demo_engine.h"
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
@@ -154,52 +162,17 @@ double secondsSince(Clock::time_point start) {
 // What the first sync uploads, entity by entity: uuid and payload of every item.
 struct EntityUpload {
     std::string entity;
-    std::vector<std::pair<std::string, std::string>> items;
+    std::vector<kurno::bench::BareRow> items;
 };
 
-// The floor's database part: every uploaded item as one row of a new SQLCipher database keyed and
-// pinned like the store's, one transaction a push window, one prepared statement.
-double databaseFloorSeconds(const std::filesystem::path& file, const std::vector<EntityUpload>& uploads) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
-        throw std::runtime_error("floor: cannot open the database");
-    const auto execute = [&](const char* sql) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db));
-    };
-    const auto start = Clock::now();
-    execute("PRAGMA key = \"x'00112233445566778899aabbccddeeff'\";");
-    execute(
-        "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000; PRAGMA cipher_use_hmac = ON;"
-        "PRAGMA cipher_hmac_algorithm = HMAC_SHA1; PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1;");
-    execute("PRAGMA journal_mode = WAL;");
-    execute(
-        "CREATE TABLE item (uuid TEXT NOT NULL PRIMARY KEY, entity TEXT NOT NULL, payload TEXT NOT NULL)");
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO item (uuid, entity, payload) VALUES (?, ?, ?)", -1,
-                           &insert, nullptr) != SQLITE_OK)
-        throw std::runtime_error("floor: cannot prepare");
-    size_t inTransaction = 0;
-    execute("BEGIN");
-    for (const auto& upload : uploads) {
-        for (const auto& [uuid, payload] : upload.items) {
-            sqlite3_bind_text(insert, 1, uuid.c_str(), static_cast<int>(uuid.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, upload.entity.c_str(), static_cast<int>(upload.entity.size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, payload.c_str(), static_cast<int>(payload.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error("floor: insert failed");
-            sqlite3_reset(insert);
-            if (++inTransaction == kPushWindow) {
-                execute("COMMIT");
-                execute("BEGIN");
-                inTransaction = 0;
-            }
-        }
-    }
-    execute("COMMIT");
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return secondsSince(start);
+// The floor's database part: every uploaded item as one row of its entity's table, one
+// transaction a push window.
+kurno::bench::BareWriteFigures databaseFloor(const std::filesystem::path& file,
+                                             const std::vector<EntityUpload>& uploads) {
+    std::vector<const std::vector<kurno::bench::BareRow>*> tables;
+    for (const auto& upload : uploads)
+        tables.push_back(&upload.items);
+    return kurno::bench::writeRowsBare(file, tables, kPushWindow);
 }
 
 std::string profileMembers(int64_t profileId, const std::string& token) {
@@ -247,8 +220,8 @@ std::string post(const std::string& url, const std::filesystem::path& caFile, co
     return kurno::bench::barePost(url, caFile.string(), body);
 }
 
-// What the client's first sync uploaded, as the server holds it: the floor writes and sends
-// exactly these items (the engine imports at most 10,000 history entries and 100 tabs).
+// What the client has uploaded, as the server holds it; read right after the first sync, these
+// are the items that the floor writes and sends.
 std::vector<EntityUpload> uploadedItems(const kurno::testing::server::SyncServerProcess& server) {
     const std::string members = profileMembers(kProfileId, kToken);
     std::vector<EntityUpload> uploads;
@@ -377,12 +350,15 @@ std::vector<size_t> itemsPerScope(const kurno::testing::ProfileSizes& sizes) {
 // Everything measured on one profile size.
 struct ProfileFigures {
     kurno::testing::ProfileSizes sizes;
+    double startSeconds = 0;
     SyncFigures first;
     SyncFigures incremental;
-    double floorDatabaseSeconds = 0;
+    kurno::bench::BareWriteFigures floorDatabase;
     double floorTransportSeconds = 0;
+    size_t floorRequestCount = 0;
     int64_t hostBytes = 0;
-    double floorSeconds() const { return floorDatabaseSeconds + floorTransportSeconds; }
+    double floorSeconds() const { return floorDatabase.seconds() + floorTransportSeconds; }
+    double ratioToFloor() const { return (startSeconds + first.seconds) / floorSeconds(); }
 };
 
 ProfileFigures measureProfile(double scale, const std::filesystem::path& directory,
@@ -401,11 +377,14 @@ ProfileFigures measureProfile(double scale, const std::filesystem::path& directo
     kurno::testing::installProfile(kurno::testing::seedProfile(figures.sizes, 1, device, wallClockMs()),
                                    *host->data, *host->settings);
     figures.hostBytes = liveHeapBytes.load() - beforeHost;
+    const auto start = Clock::now();
     host->startEngine(directory / "client", server, logger);
+    figures.startSeconds = secondsSince(start);
     logger->clear();
 
     figures.first = syncEveryScope(*host->engine, "first");
     logger->clear();
+    const auto uploads = uploadedItems(server);
 
     const auto notices =
         kurno::testing::editProfile(*host->data, *host->settings, 10, 2, device, wallClockMs());
@@ -413,9 +392,9 @@ ProfileFigures measureProfile(double scale, const std::filesystem::path& directo
     figures.incremental = syncEveryScope(*host->engine, "incremental");
     logger->clear();
 
-    const auto uploads = uploadedItems(server);
     const auto requests = floorRequests(uploads);
-    figures.floorDatabaseSeconds = databaseFloorSeconds(directory / "floor.db", uploads);
+    figures.floorRequestCount = requests.size();
+    figures.floorDatabase = databaseFloor(directory / "floor.db", uploads);
     figures.floorTransportSeconds =
         transportFloorSeconds(server.baseUrl(), server.certificateFile(), requests);
     host.reset();
@@ -448,6 +427,18 @@ double printScaling(const ProfileFigures& tenth, const ProfileFigures& full) {
     return worst;
 }
 
+// What the ratio to the floor compares, part by part.
+void printFloor(const ProfileFigures& figures, const char* name) {
+    std::printf(
+        "floor of %s: %.3f s = database %.3f s (set-up and key derivation %.3f s, %zu rows %.3f s)"
+        " + transport %.3f s (%zu requests); engine: start %.3f s + first sync %.3f s = x%.2f"
+        " (the first sync alone x%.2f)\n",
+        name, figures.floorSeconds(), figures.floorDatabase.seconds(), figures.floorDatabase.setUpSeconds,
+        figures.floorDatabase.rows, figures.floorDatabase.writeSeconds, figures.floorTransportSeconds,
+        figures.floorRequestCount, figures.startSeconds, figures.first.seconds, figures.ratioToFloor(),
+        figures.first.seconds / figures.floorSeconds());
+}
+
 void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
     const auto directory =
         std::filesystem::temp_directory_path() / ("kurno-engine-bench-" + std::to_string(::getpid()));
@@ -465,14 +456,17 @@ void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
             "incremental sync of 10 changes, per scope:\n%s",
             full.first.lines.c_str(), full.incremental.lines.c_str());
         const double worstRatio = printScaling(tenth, full);
+        printFloor(tenth, "a tenth of the profile");
+        printFloor(full, "the whole profile");
 
         state.SetIterationTime(full.first.seconds);
         state.counters["first_s"] = full.first.seconds;
         state.counters["incremental_s"] = full.incremental.seconds;
+        state.counters["start_s"] = full.startSeconds;
         state.counters["floor_s"] = full.floorSeconds();
-        state.counters["floor_db_s"] = full.floorDatabaseSeconds;
+        state.counters["floor_db_s"] = full.floorDatabase.seconds();
         state.counters["floor_transport_s"] = full.floorTransportSeconds;
-        state.counters["ratio_to_floor"] = full.first.seconds / full.floorSeconds();
+        state.counters["ratio_to_floor"] = full.ratioToFloor();
         state.counters["incremental_pct"] = 100.0 * full.incremental.seconds / full.first.seconds;
         state.counters["host_data_MiB"] = static_cast<double>(full.hostBytes) / kMiB;
         state.counters["client_peak_MiB"] = static_cast<double>(full.first.peakBytes) / kMiB;
