@@ -37,6 +37,23 @@ TEST_F(StoreQueriesTest, InsertReplacesTheRowWithTheSameUuid) {
     EXPECT_EQ(history.getAll().toString(), "History:getAll");
 }
 
+// Outbox rows are pushed in table order: a rewritten entry goes after every other pending one,
+// and a rewrite inside a longer transaction leaves the same.
+TEST_F(StoreQueriesTest, ARewrittenHistoryRowMovesToTheEndOfTheTable) {
+    using Row = history::PendingHistoryChangeEntity;
+    auto& history = db.historyQueries();
+    history.transaction([&] {
+        history.insert("u1", "first", 1, false);
+        history.insert("u2", "other", 2, false);
+        history.insert("u1", "second", 3, false);
+    });
+    EXPECT_EQ(history.getAll().executeAsList(),
+              (std::vector<Row>{{"u2", 2, "other", false}, {"u1", 3, "second", false}}));
+    history.insert("u2", "rewritten", 4, true);
+    EXPECT_EQ(history.getAll().executeAsList(),
+              (std::vector<Row>{{"u1", 3, "second", false}, {"u2", 4, "rewritten", true}}));
+}
+
 TEST_F(StoreQueriesTest, RemoveByUuidsRemovesTheListedRowsOnly) {
     auto& tabs = db.localTabQueries();
     for (const char* uuid : {"a", "b", "c"})

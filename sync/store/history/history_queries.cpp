@@ -10,17 +10,26 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
     });
 }
 
+// A row of the same uuid goes first, then the new row takes the next place at the table's end,
+// as a REPLACE would leave them. Two plain statements rather than one REPLACE: inside a longer
+// transaction a REPLACE makes SQLite copy every page it touches into a statement journal first,
+// each copy enciphered again, which doubles the cost of a large import.
 void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                             bool isDeleted) const {
-    driver_->execute(kInsertId,
-                     "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
-                     "isDeleted)\nVALUES (?, ?, ?, ?)",
-                     4, [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(uuid));
-                         statement.bindText(2, std::string_view(payload));
-                         statement.bindLong(3, createdAtMs);
-                         statement.bindBoolean(4, isDeleted);
-                     });
+    transaction([&] {
+        driver_->execute(
+            kRemoveByUuidId, "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
+            [&](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(uuid)); });
+        driver_->execute(kInsertId,
+                         "INSERT INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
+                         "isDeleted)\nVALUES (?, ?, ?, ?)",
+                         4, [&](sql::SqlStatement& statement) {
+                             statement.bindText(1, std::string_view(uuid));
+                             statement.bindText(2, std::string_view(payload));
+                             statement.bindLong(3, createdAtMs);
+                             statement.bindBoolean(4, isDeleted);
+                         });
+    });
 }
 
 void HistoryQueries::removeAll() const {

@@ -21,6 +21,8 @@ public:
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::PendingHistoryChangeRemoveAll);
     static constexpr sql::StatementId kRemoveUnchangedId =
         statementId(Statement::PendingHistoryChangeRemoveUnchanged);
+    static constexpr sql::StatementId kRemoveByUuidId =
+        statementId(Statement::PendingHistoryChangeRemoveByUuid);
 
     explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
