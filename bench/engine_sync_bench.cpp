@@ -21,6 +21,8 @@
 //                            the floor's parts are printed too;
 //   incremental_pct          the incremental sync as a share of the first;
 //   host_data_MiB            the heap that the host's data takes;
+//   client_at_rest_MiB       the heap the engine keeps between syncs, after the first one (what
+//                            is live then beyond the host's data);
 //   client_peak_MiB          the heap high-water mark of each sync above what was live before
 //                            it (the host's data and the engine at rest);
 //   scaling_worst_ratio      the whole profile is also measured at a tenth of its size first:
@@ -357,6 +359,7 @@ struct ProfileFigures {
     double floorTransportSeconds = 0;
     size_t floorRequestCount = 0;
     int64_t hostBytes = 0;
+    int64_t atRestBytes = 0;
     double floorSeconds() const { return floorDatabase.seconds() + floorTransportSeconds; }
     double ratioToFloor() const { return (startSeconds + first.seconds) / floorSeconds(); }
 };
@@ -383,6 +386,7 @@ ProfileFigures measureProfile(double scale, const std::filesystem::path& directo
     logger->clear();
 
     figures.first = syncEveryScope(*host->engine, "first");
+    figures.atRestBytes = liveHeapBytes.load() - beforeHost - figures.hostBytes;
     logger->clear();
     const auto uploads = uploadedItems(server);
 
@@ -469,6 +473,7 @@ void BM_EngineFirstAndIncrementalSync(benchmark::State& state) {
         state.counters["ratio_to_floor"] = full.ratioToFloor();
         state.counters["incremental_pct"] = 100.0 * full.incremental.seconds / full.first.seconds;
         state.counters["host_data_MiB"] = static_cast<double>(full.hostBytes) / kMiB;
+        state.counters["client_at_rest_MiB"] = static_cast<double>(full.atRestBytes) / kMiB;
         state.counters["client_peak_MiB"] = static_cast<double>(full.first.peakBytes) / kMiB;
         state.counters["incremental_peak_MiB"] = static_cast<double>(full.incremental.peakBytes) / kMiB;
         state.counters["scaling_worst_ratio"] = worstRatio;
