@@ -23,6 +23,18 @@ void HistoryQueries::insert(const std::string& uuid, const std::string& payload,
                      });
 }
 
+void HistoryQueries::insert(const StoredHistoryRow& row) const {
+    driver_->execute(kInsertId,
+                     "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
+                     "isDeleted)\nVALUES (?, ?, ?, ?)",
+                     4, [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(row.uuid));
+                         statement.bindText(2, std::string_view(row.payload));
+                         statement.bindLong(3, row.createdAtMs);
+                         statement.bindLong(4, row.isDeleted);
+                     });
+}
+
 void HistoryQueries::removeAll() const {
     driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr);
 }
@@ -32,14 +44,19 @@ void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const 
 }
 
 void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) const {
+    removeIfUnchanged(row.uuid(), row.payload(), row.isDeleted());
+}
+
+void HistoryQueries::removeIfUnchanged(std::string_view uuid, std::string_view payload,
+                                       bool isDeleted) const {
     // The flag is compared as it reads (true only for 1), so a row always matches itself.
     driver_->execute(kRemoveUnchangedId,
                      "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
                      "(isDeleted = 1) = ?",
                      3, [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(row.uuid()));
-                         statement.bindText(2, std::string_view(row.payload()));
-                         statement.bindBoolean(3, row.isDeleted());
+                         statement.bindText(1, uuid);
+                         statement.bindText(2, payload);
+                         statement.bindBoolean(3, isDeleted);
                      });
 }
 
