@@ -14,6 +14,7 @@ enum class Statement : int32_t {
     PendingHistoryChangeInsert,
     PendingHistoryChangeRemoveAll,
     PendingHistoryChangeRemoveUnchanged,
+    PendingHistoryChangeCount,
     DeletedBookmarkGetAll,
     DeletedBookmarkInsert,
     DeletedBookmarkRemoveAll,

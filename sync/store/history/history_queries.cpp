@@ -10,6 +10,15 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
     });
 }
 
+size_t HistoryQueries::count() const {
+    size_t rows = 0;
+    driver_->executeQuery(kCountId, "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,
+                          [&](sql::SqlCursor& cursor) {
+                              if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
+                          });
+    return rows;
+}
+
 void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                             bool isDeleted) const {
     driver_->execute(kInsertId,

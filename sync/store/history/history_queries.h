@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ public:
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::PendingHistoryChangeRemoveAll);
     static constexpr sql::StatementId kRemoveUnchangedId =
         statementId(Statement::PendingHistoryChangeRemoveUnchanged);
+    static constexpr sql::StatementId kCountId = statementId(Statement::PendingHistoryChangeCount);
 
     static constexpr std::string_view kGetAllSql = "SELECT * FROM PendingHistoryChangeEntity";
 
@@ -54,6 +56,9 @@ public:
                                        cursor.requireLong(3)});
         });
     }
+
+    // The number of rows.
+    size_t count() const;
 
     void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                 bool isDeleted) const;

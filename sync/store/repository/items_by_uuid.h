@@ -15,7 +15,8 @@ namespace com::kurno::sync::data::repository {
 template <class Item>
 class ItemsByUuid {
 public:
-    explicit ItemsByUuid(std::span<const Item> items) : items_(items), slots_(slotCountFor(items.size()), kEmpty) {
+    explicit ItemsByUuid(std::span<const Item> items)
+        : items_(items), slots_(slotCountFor(items.size()), kEmpty) {
         for (size_t position = 0; position < items_.size(); ++position) {
             size_t slot = firstSlot(items_[position].uuid());
             while (slots_[slot] != kEmpty)
@@ -44,7 +45,7 @@ private:
             slots *= 2;
         return slots;
     }
-    size_t firstSlot(std::string_view uuid) const { return std::hash<std::string_view>{}(uuid) & mask(); }
+    size_t firstSlot(std::string_view uuid) const { return std::hash<std::string_view>{}(uuid)&mask(); }
     size_t nextSlot(size_t slot) const { return (slot + 1) & mask(); }
     size_t mask() const { return slots_.size() - 1; }
 

@@ -29,10 +29,18 @@ public:
     void insert(const std::vector<entity::History>& histories, bool isDeleted) const;
 
     // Every row in table order through toItem(uuid, createdAtMs, payload, isDeleted), each made
-    // straight from the row read, so that a large outbox is not held as rows and items at once.
+    // straight from the row read, so that a large outbox is not held as rows and items at once; the
+    // list is sized for the rows counted first rather than grown (a growing list holds its old and
+    // new storage at once). Rows the host adds in between still come, only past that size.
     template <class ToItem>
     auto getAll(ToItem toItem) const {
-        return queries_.getAll(std::move(toItem)).executeAsList();
+        std::vector<std::invoke_result_t<ToItem, std::string, int64_t, std::string, bool>> items;
+        items.reserve(queries_.count());
+        queries_.forEachStoredRow([&](store::history::StoredHistoryRow&& row) {
+            items.push_back(
+                toItem(std::move(row.uuid), row.createdAtMs, std::move(row.payload), row.isDeleted == 1));
+        });
+        return items;
     }
     using OutboxRepository::getAll;
 
