@@ -10,6 +10,20 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
     });
 }
 
+void HistoryQueries::forEachUuidWithRowOf(const std::vector<std::string>& uuids,
+                                          const sql::CursorReader& reader) const {
+    const std::string sql =
+        "SELECT uuid FROM PendingHistoryChangeEntity\nWHERE uuid IN " + sql::placeholderList(uuids.size());
+    driver_->executeQuery(
+        std::nullopt, sql, static_cast<int>(uuids.size()),
+        [&uuids](sql::SqlStatement& statement) {
+            int position = 1;
+            for (const auto& uuid : uuids)
+                statement.bindText(position++, std::string_view(uuid));
+        },
+        reader);
+}
+
 size_t HistoryQueries::count() const {
     size_t rows = 0;
     driver_->executeQuery(kCountId, "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,

@@ -57,6 +57,16 @@ public:
         });
     }
 
+    // Each of uuids that has a row, through visit(uuid). One statement for the whole list:
+    // callers keep lists within SQLite's parameter limit.
+    template <class Visit>
+    void forEachUuidWithRow(const std::vector<std::string>& uuids, Visit visit) const {
+        forEachUuidWithRowOf(uuids, [&](sql::SqlCursor& cursor) {
+            while (cursor.next())
+                visit(cursor.requireText(0));
+        });
+    }
+
     // The number of rows.
     size_t count() const;
 
@@ -72,6 +82,9 @@ public:
     void removeIfUnchanged(const PendingHistoryChangeEntity& row) const;
     // The same for a row held as its three compared values.
     void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
+
+private:
+    void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
 };
 
 }  // namespace com::kurno::sync::store::history

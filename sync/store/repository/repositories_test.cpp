@@ -236,6 +236,27 @@ TEST_F(RepositoriesTest, HistoryCleanUpAfterAPushLeavesExactlyTheRowsWrittenSinc
     EXPECT_TRUE(statements.empty());
 }
 
+// Making way for pulled history entries the run read no row of: an entry with a row (the host's
+// change reported during the run) is left out, every other one is answered, also past the number
+// of uuids one statement binds; no row goes.
+TEST_F(RepositoriesTest, HistoryMakesWayOnlyForEntriesWithoutARow) {
+    const history::HistoryRepository repository(db->historyQueries());
+    const auto pulled = uuids(1200);
+    db->historyQueries().insert("uuid-3", "{}", 1, false);
+    db->historyQueries().insert("uuid-1100", "{}", 2, true);
+
+    const auto madeWayFor = repository.makeWayForItemsNotRead(pulled);
+
+    EXPECT_EQ(madeWayFor.size(), pulled.size() - 2);
+    EXPECT_FALSE(madeWayFor.contains("uuid-3"));
+    EXPECT_FALSE(madeWayFor.contains("uuid-1100"));
+    EXPECT_TRUE(madeWayFor.contains("uuid-1199"));
+    EXPECT_EQ(repository.getAll().size(), 2u);
+    statements.clear();
+    EXPECT_TRUE(repository.makeWayForItemsNotRead({}).empty());
+    EXPECT_TRUE(statements.empty());
+}
+
 TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {
     const history::HistoryRepository repository(db->historyQueries());
     const entity::History entry("h1", "Title", "https://a.example", 77);

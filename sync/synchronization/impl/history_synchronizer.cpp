@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "sync/data/adapter/entity_payloads.h"
@@ -99,12 +98,11 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItem
 // them removes no row, and a failed apply has none to put back; it still leaves out an entry the
 // host changed during the run.
 bool HistorySynchronizer::performSyncActions(const std::vector<HistorySyncAction>& actions) {
-    static const std::unordered_map<std::string, store::history::PendingHistoryChangeEntity> kNoRowRead;
     std::vector<std::string> uuids;
     uuids.reserve(actions.size());
     for (const auto& action : actions)
         uuids.push_back(action.uuid());
-    const auto madeWayFor = historyRepository_->makeWayFor(uuids, kNoRowRead);
+    const auto madeWayFor = historyRepository_->makeWayForItemsNotRead(uuids);
     std::vector<HistorySyncAction> kept;
     kept.reserve(actions.size());
     for (const auto& action : actions) {

@@ -21,6 +21,22 @@ void HistoryRepository::insert(const std::vector<entity::History>& histories, bo
     });
 }
 
+std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
+    const std::vector<std::string>& uuids) const {
+    if (uuids.empty()) return {};
+    return queries_.transactionWithResult([&] {
+        std::unordered_set<std::string> withRow;
+        forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
+            queries_.forEachUuidWithRow(chunk, [&](std::string uuid) { withRow.insert(std::move(uuid)); });
+        });
+        std::unordered_set<std::string> madeWayFor;
+        for (const auto& uuid : uuids) {
+            if (!withRow.contains(uuid)) madeWayFor.insert(uuid);
+        }
+        return madeWayFor;
+    });
+}
+
 void HistoryRepository::removePushed(const std::vector<SyncItem>& items) const {
     if (items.empty()) return;
     queries_.transaction([&] {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/data/entity/history.h"
@@ -43,6 +44,11 @@ public:
         return items;
     }
     using OutboxRepository::getAll;
+
+    // OutboxRepository::makeWayFor for items the run read no row of: it removes nothing and
+    // answers the items that have no row now (a row is a change the host reported during the run),
+    // looking up only those items' rows rather than reading the whole table. One transaction.
+    std::unordered_set<std::string> makeWayForItemsNotRead(const std::vector<std::string>& uuids) const;
 
     // The clean-up after a push of items read from the table: removes each row that still holds
     // what its item carries (the same uuid, payload and deleted flag: removeIfUnchanged), all in one
