@@ -15,6 +15,7 @@ enum class Statement : int32_t {
     PendingHistoryChangeRemoveAll,
     PendingHistoryChangeRemoveUnchanged,
     PendingHistoryChangeRemoveByUuid,
+    PendingHistoryChangeCount,
     DeletedBookmarkGetAll,
     DeletedBookmarkInsert,
     DeletedBookmarkRemoveAll,

@@ -180,6 +180,13 @@ protected:
     }
     // Hands the actions to the client; false means they were not applied.
     virtual bool performSyncActions(const std::vector<T>& actions) = 0;
+    // The clean-up after a completed push, in the transaction that also holds the state update
+    // and the new offset: cleanUpPushedItems(clientItems) unless a synchronizer cleans up after
+    // what it pushed (mergeResult.itemsToSaveRemotely()) instead.
+    virtual void cleanUpAfterPush(const merge::MergeResult<T>& /*mergeResult*/,
+                                  const std::vector<SyncItem>& clientItems) {
+        cleanUpPushedItems(clientItems);
+    }
     // Stores the state after a completed push, in the transaction that also holds the clean-up
     // and the new offset.
     virtual void updateSynchronizedState(const merge::MergeResult<T>& mergeResult,
@@ -218,7 +225,7 @@ bool EntitySynchronizer<T>::performSync() {
     // leave a new offset beside an old snapshot (whose missing items the next run never pulls
     // again) or an old offset beside a new snapshot.
     inOneTransaction([&] {
-        cleanUpPushedItems(clientItems);
+        cleanUpAfterPush(mergeResult, clientItems);
         updateSynchronizedState(mergeResult, pulled->items, clientItems);
         setCurrentOffset(*newOffset);
     });

@@ -10,6 +10,29 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
     });
 }
 
+void HistoryQueries::forEachUuidWithRowOf(const std::vector<std::string>& uuids,
+                                          const sql::CursorReader& reader) const {
+    const std::string sql =
+        "SELECT uuid FROM PendingHistoryChangeEntity\nWHERE uuid IN " + sql::placeholderList(uuids.size());
+    driver_->executeQuery(
+        std::nullopt, sql, static_cast<int>(uuids.size()),
+        [&uuids](sql::SqlStatement& statement) {
+            int position = 1;
+            for (const auto& uuid : uuids)
+                statement.bindText(position++, std::string_view(uuid));
+        },
+        reader);
+}
+
+size_t HistoryQueries::count() const {
+    size_t rows = 0;
+    driver_->executeQuery(kCountId, "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,
+                          [&](sql::SqlCursor& cursor) {
+                              if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
+                          });
+    return rows;
+}
+
 // A row of the same uuid goes first, then the new row takes the next place at the table's end,
 // as a REPLACE would leave them. Two plain statements rather than one REPLACE: inside a longer
 // transaction a REPLACE makes SQLite copy every page it touches into a statement journal first,
@@ -32,6 +55,18 @@ void HistoryQueries::insert(const std::string& uuid, const std::string& payload,
     });
 }
 
+void HistoryQueries::insert(const StoredHistoryRow& row) const {
+    driver_->execute(kInsertId,
+                     "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
+                     "isDeleted)\nVALUES (?, ?, ?, ?)",
+                     4, [&](sql::SqlStatement& statement) {
+                         statement.bindText(1, std::string_view(row.uuid));
+                         statement.bindText(2, std::string_view(row.payload));
+                         statement.bindLong(3, row.createdAtMs);
+                         statement.bindLong(4, row.isDeleted);
+                     });
+}
+
 void HistoryQueries::removeAll() const {
     driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr);
 }
@@ -41,14 +76,19 @@ void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const 
 }
 
 void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) const {
+    removeIfUnchanged(row.uuid(), row.payload(), row.isDeleted());
+}
+
+void HistoryQueries::removeIfUnchanged(std::string_view uuid, std::string_view payload,
+                                       bool isDeleted) const {
     // The flag is compared as it reads (true only for 1), so a row always matches itself.
     driver_->execute(kRemoveUnchangedId,
                      "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
                      "(isDeleted = 1) = ?",
                      3, [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(row.uuid()));
-                         statement.bindText(2, std::string_view(row.payload()));
-                         statement.bindBoolean(3, row.isDeleted());
+                         statement.bindText(1, uuid);
+                         statement.bindText(2, payload);
+                         statement.bindBoolean(3, isDeleted);
                      });
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "sync/store/history/pending_history_change_entity.h"
+#include "sync/store/history/stored_history_row.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
@@ -23,6 +26,9 @@ public:
         statementId(Statement::PendingHistoryChangeRemoveUnchanged);
     static constexpr sql::StatementId kRemoveByUuidId =
         statementId(Statement::PendingHistoryChangeRemoveByUuid);
+    static constexpr sql::StatementId kCountId = statementId(Statement::PendingHistoryChangeCount);
+
+    static constexpr std::string_view kGetAllSql = "SELECT * FROM PendingHistoryChangeEntity";
 
     explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
 
@@ -34,7 +40,7 @@ public:
         -> sql::Query<std::invoke_result_t<RowFunction, std::string, int64_t, std::string, bool>> {
         using Result = std::invoke_result_t<RowFunction, std::string, int64_t, std::string, bool>;
         return sql::Query<Result>(
-            driver_, kGetAllId, "SELECT * FROM PendingHistoryChangeEntity", 0, nullptr,
+            driver_, kGetAllId, std::string(kGetAllSql), 0, nullptr,
             [rowFunction](sql::SqlCursor& cursor) {
                 return rowFunction(cursor.requireText(0), cursor.requireLong(1), cursor.requireText(2),
                                    cursor.requireFlag(3));
@@ -42,14 +48,45 @@ public:
             "History", "getAll");
     }
 
+    // Every row in table order, each as stored (the deleted flag's integer as it is), through
+    // visit(StoredHistoryRow&&), without holding the table.
+    template <class Visit>
+    void forEachStoredRow(Visit visit) const {
+        driver_->executeQuery(kGetAllId, kGetAllSql, 0, nullptr, [&](sql::SqlCursor& cursor) {
+            while (cursor.next())
+                visit(StoredHistoryRow{cursor.requireText(0), cursor.requireLong(1), cursor.requireText(2),
+                                       cursor.requireLong(3)});
+        });
+    }
+
+    // Each of uuids that has a row, through visit(uuid). One statement for the whole list:
+    // callers keep lists within SQLite's parameter limit.
+    template <class Visit>
+    void forEachUuidWithRow(const std::vector<std::string>& uuids, Visit visit) const {
+        forEachUuidWithRowOf(uuids, [&](sql::SqlCursor& cursor) {
+            while (cursor.next())
+                visit(cursor.requireText(0));
+        });
+    }
+
+    // The number of rows.
+    size_t count() const;
+
     void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                 bool isDeleted) const;
+    // Writes a row read by forEachStoredRow back as it was.
+    void insert(const StoredHistoryRow& row) const;
     void removeAll() const;
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeByUuids(const std::vector<std::string>& uuids) const;
     // Removes the row of the same uuid while its payload and deleted flag are still the given
     // row's (the time is not pushed, so it is not compared): a change reported since stays.
     void removeIfUnchanged(const PendingHistoryChangeEntity& row) const;
+    // The same for a row held as its three compared values.
+    void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
+
+private:
+    void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
 };
 
 }  // namespace com::kurno::sync::store::history

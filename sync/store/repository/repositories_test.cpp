@@ -168,6 +168,95 @@ TEST_F(RepositoriesTest, OutboxRowsAreRemovedOnlyWhileTheyStillHoldWhatWasRead) 
     EXPECT_TRUE(statements.empty());
 }
 
+// The clean-up after a history push, below and from the size where it rewrites the table: every
+// row read and still as read goes; each row the host wrote since (a new payload, only a new
+// deleted flag, a row not read, a flag stored as another integer than 0 or 1) stays exactly as
+// written, in the order written, and so does the whole table when the host rewrote most of it.
+// One transaction either way.
+TEST_F(RepositoriesTest, HistoryCleanUpAfterAPushLeavesExactlyTheRowsWrittenSinceInTheirOrder) {
+    using store::history::StoredHistoryRow;
+    struct Case {
+        size_t rowsRead;
+        size_t rewrittenEvery;  // every so many rows read are rewritten; 0 for the few below
+    };
+    constexpr size_t kLarge = history::HistoryRepository::kWholeTableCleanUpFrom;
+    for (const Case& each : {Case{10, 0}, Case{kLarge, 0}, Case{kLarge, 1}}) {
+        SCOPED_TRACE(testing::Message() << each.rowsRead << " rows read, every " << each.rewrittenEvery);
+        const auto& queries = db->historyQueries();
+        const history::HistoryRepository repository(queries);
+        repository.removeAll();
+        queries.transaction([&] {
+            for (size_t i = 0; i < each.rowsRead; ++i)
+                queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i),
+                               i % 2 == 1);
+        });
+        const auto read =
+            repository.getAll([](std::string uuid, int64_t, std::string payload, bool isDeleted) {
+                return synchronization::SyncItem(std::move(uuid), "history", std::move(payload), isDeleted);
+            });
+        ASSERT_EQ(read.size(), each.rowsRead);
+
+        std::vector<StoredHistoryRow> written;
+        const auto write = [&](StoredHistoryRow row) {
+            queries.insert(row);
+            std::erase_if(written, [&](const StoredHistoryRow& earlier) { return earlier.uuid == row.uuid; });
+            written.push_back(std::move(row));
+        };
+        write({"h3", 30, "p3 edited", 1});
+        write({"new", 40, "p-new", 0});
+        write({"h4", 41, "p4", 1});         // only the flag
+        write({"h6", 42, "p6 edited", 2});  // a flag stored as 2
+        write({"h2", 43, "p2", 0});         // rewritten as it was: goes with the push
+        write({"h5", 44, "p5", 1});         // the same
+        queries.transaction([&] {
+            for (size_t i = 7; each.rewrittenEvery != 0 && i < each.rowsRead; i += each.rewrittenEvery)
+                write({"h" + std::to_string(i), 50, "p" + std::to_string(i) + " edited", 0});
+        });
+        std::erase_if(written,
+                      [](const StoredHistoryRow& row) { return row.uuid == "h2" || row.uuid == "h5"; });
+
+        statements.clear();
+        repository.removePushed(read);
+
+        EXPECT_EQ(countStatements("BEGIN"), 1);
+        EXPECT_EQ(countStatements("COMMIT;"), 1);
+        std::vector<StoredHistoryRow> remaining;
+        queries.forEachStoredRow([&](StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
+        ASSERT_EQ(remaining.size(), written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(
+                std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload,
+                         remaining[i].isDeleted),
+                std::tie(written[i].uuid, written[i].createdAtMs, written[i].payload, written[i].isDeleted))
+                << i;
+        }
+    }
+    statements.clear();
+    history::HistoryRepository(db->historyQueries()).removePushed({});
+    EXPECT_TRUE(statements.empty());
+}
+
+// Making way for pulled history entries the run read no row of: an entry with a row (the host's
+// change reported during the run) is left out, every other one is answered, also past the number
+// of uuids one statement binds; no row goes.
+TEST_F(RepositoriesTest, HistoryMakesWayOnlyForEntriesWithoutARow) {
+    const history::HistoryRepository repository(db->historyQueries());
+    const auto pulled = uuids(1200);
+    db->historyQueries().insert("uuid-3", "{}", 1, false);
+    db->historyQueries().insert("uuid-1100", "{}", 2, true);
+
+    const auto madeWayFor = repository.makeWayForItemsNotRead(pulled);
+
+    EXPECT_EQ(madeWayFor.size(), pulled.size() - 2);
+    EXPECT_FALSE(madeWayFor.contains("uuid-3"));
+    EXPECT_FALSE(madeWayFor.contains("uuid-1100"));
+    EXPECT_TRUE(madeWayFor.contains("uuid-1199"));
+    EXPECT_EQ(repository.getAll().size(), 2u);
+    statements.clear();
+    EXPECT_TRUE(repository.makeWayForItemsNotRead({}).empty());
+    EXPECT_TRUE(statements.empty());
+}
+
 TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {
     const history::HistoryRepository repository(db->historyQueries());
     const entity::History entry("h1", "Title", "https://a.example", 77);

@@ -1,6 +1,8 @@
 #include "sync/synchronization/impl/history_synchronizer.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "sync/data/adapter/entity_payloads.h"
@@ -21,7 +23,10 @@ namespace {
 // deletion would drop an entry the device then pushes live, and never pulls back).
 std::vector<SyncItem> itemsWithoutLocalChange(const std::vector<SyncItem>& serverItems,
                                               const std::vector<SyncItem>& clientItems) {
-    std::unordered_set<std::string> changedLocally;
+    if (serverItems.empty()) return {};
+    // Views of the client items' uuids: a large outbox is not copied to be looked up.
+    std::unordered_set<std::string_view> changedLocally;
+    changedLocally.reserve(clientItems.size());
     for (const auto& item : clientItems)
         changedLocally.insert(item.uuid());
     std::vector<SyncItem> items;
@@ -51,16 +56,24 @@ void HistorySynchronizer::setCurrentOffset(const std::optional<std::string>& off
     offsetRepository_->setHistoryOffset(offset);
 }
 
-// The run's items are one for each row read, and the merge took them (mergeTakingClientItems):
-// the rows read are theirs.
-void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
-    historyRepository_->removeUnchangedOf(rowsRead_.allRowsRead());
+// The items are the rows read, as read.
+void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
+    historyRepository_->removePushed(clientItems);
 }
 
-// A deleted entry still carries its payload: the server keeps what was deleted.
+// The merge moved the run's items, one for each row read, into its result and they were pushed as
+// they are (mergeTakingClientItems): the clean-up compares the rows against them, so the rows
+// read are not kept beside them.
+void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncAction>& mergeResult,
+                                           const std::vector<SyncItem>& /*clientItems*/) {
+    historyRepository_->removePushed(mergeResult.itemsToSaveRemotely());
+}
+
+// A deleted entry still carries its payload: the server keeps what was deleted. Each item is made
+// straight from its row: the item carries all the clean-up compares (uuid, payload, deleted flag).
 std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsToPush() {
-    return rowsRead_.remember(historyRepository_->getAll(), [](const auto& row) {
-        return SyncItem(row.uuid(), EntityTypeName::HISTORY, row.payload(), row.isDeleted());
+    return historyRepository_->getAll([](std::string uuid, int64_t, std::string payload, bool isDeleted) {
+        return SyncItem(std::move(uuid), EntityTypeName::HISTORY, std::move(payload), isDeleted);
     });
 }
 
@@ -82,11 +95,20 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItem
 }
 
 // Only entries the run read no change of get pulled versions (mergeItems), so the way made for
-// them removes nothing; it still leaves out an entry the host changed during the run.
+// them removes no row, and a failed apply has none to put back; it still leaves out an entry the
+// host changed during the run.
 bool HistorySynchronizer::performSyncActions(const std::vector<HistorySyncAction>& actions) {
-    return rowsRead_.applyMakingWay(actions, *historyRepository_, [&](std::vector<HistorySyncAction> kept) {
-        return syncActionsPerformer_->applyHistoryActions(std::move(kept));
-    });
+    std::vector<std::string> uuids;
+    uuids.reserve(actions.size());
+    for (const auto& action : actions)
+        uuids.push_back(action.uuid());
+    const auto madeWayFor = historyRepository_->makeWayForItemsNotRead(uuids);
+    std::vector<HistorySyncAction> kept;
+    kept.reserve(actions.size());
+    for (const auto& action : actions) {
+        if (madeWayFor.contains(action.uuid())) kept.push_back(action);
+    }
+    return syncActionsPerformer_->applyHistoryActions(std::move(kept));
 }
 
 void HistorySynchronizer::updateSynchronizedState(const merge::MergeResult<HistorySyncAction>&,

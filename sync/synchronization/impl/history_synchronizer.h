@@ -10,7 +10,6 @@
 #include "sync/store/repository/history/history_repository.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
-#include "sync/synchronization/impl/outbox_rows_read.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -29,6 +28,9 @@ protected:
     std::optional<std::string> currentOffset() override;
     void setCurrentOffset(const std::optional<std::string>& offset) override;
     void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) override;
+    void cleanUpAfterPush(
+        const merge::MergeResult<sync::data::synchronization::HistorySyncAction>& mergeResult,
+        const std::vector<SyncItem>& clientItems) override;
     std::vector<SyncItem> getClientItemsToPush() override;
     merge::MergeResult<sync::data::synchronization::HistorySyncAction> mergeItems(
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
@@ -44,7 +46,6 @@ private:
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;
-    OutboxRowsRead<sync::store::history::PendingHistoryChangeEntity> rowsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

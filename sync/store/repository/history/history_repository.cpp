@@ -1,9 +1,15 @@
 #include "sync/store/repository/history/history_repository.h"
 
+#include <span>
+
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/store/repository/chunks.h"
+#include "sync/store/repository/items_by_uuid.h"
 
 namespace com::kurno::sync::data::repository::history {
+
+using store::history::StoredHistoryRow;
+using synchronization::SyncItem;
 
 void HistoryRepository::insert(const std::vector<entity::History>& histories, bool isDeleted) const {
     forEachChunk(histories, [&](std::span<const entity::History> chunk) {
@@ -13,6 +19,67 @@ void HistoryRepository::insert(const std::vector<entity::History>& histories, bo
             }
         });
     });
+}
+
+std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
+    const std::vector<std::string>& uuids) const {
+    if (uuids.empty()) return {};
+    return queries_.transactionWithResult([&] {
+        std::unordered_set<std::string> withRow;
+        forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
+            queries_.forEachUuidWithRow(chunk, [&](std::string uuid) { withRow.insert(std::move(uuid)); });
+        });
+        std::unordered_set<std::string> madeWayFor;
+        for (const auto& uuid : uuids) {
+            if (!withRow.contains(uuid)) madeWayFor.insert(uuid);
+        }
+        return madeWayFor;
+    });
+}
+
+void HistoryRepository::removePushed(const std::vector<SyncItem>& items) const {
+    if (items.empty()) return;
+    queries_.transaction([&] {
+        if (items.size() < kWholeTableCleanUpFrom) {
+            removeRowByRow(items);
+        } else {
+            removeByRewritingTable(items);
+        }
+    });
+}
+
+void HistoryRepository::removeRowByRow(const std::vector<SyncItem>& items) const {
+    for (const auto& item : items)
+        queries_.removeIfUnchanged(item.uuid(), item.payload(), item.isDeleted());
+}
+
+// Clearing the whole table costs SQLite next to nothing (it drops the pages without visiting the
+// rows), so rewriting the rows kept is far cheaper than one indexed delete per pushed row when most
+// rows go. The rows kept are written back in the order read, which is the order every later read
+// of the table sees: each new row lands after all of them, as it would have. A table that keeps
+// more than it loses (the host rewrote much of it during the run) is cleaned row by row instead.
+void HistoryRepository::removeByRewritingTable(const std::vector<SyncItem>& items) const {
+    const ItemsByUuid<SyncItem> pushed{std::span<const SyncItem>(items)};
+    std::vector<StoredHistoryRow> kept;
+    size_t removed = 0;
+    queries_.forEachStoredRow([&](StoredHistoryRow&& row) {
+        const bool unchanged = pushed.any(row.uuid, [&](const SyncItem& item) {
+            return item.payload() == row.payload && item.isDeleted() == (row.isDeleted == 1);
+        });
+        if (unchanged) {
+            ++removed;
+        } else {
+            kept.push_back(std::move(row));
+        }
+    });
+    if (removed == 0) return;
+    if (kept.size() > removed) {
+        removeRowByRow(items);
+        return;
+    }
+    queries_.removeAll();
+    for (const auto& row : kept)
+        queries_.insert(row);
 }
 
 }  // namespace com::kurno::sync::data::repository::history

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/data/entity/history.h"
+#include "sync/data/synchronization/sync_item.h"
 #include "sync/store/history/history_queries.h"
 #include "sync/store/repository/outbox_repository.h"
 
@@ -13,11 +18,48 @@ namespace com::kurno::sync::data::repository::history {
 class HistoryRepository
     : public OutboxRepository<store::history::HistoryQueries, store::history::PendingHistoryChangeEntity> {
 public:
+    // From this many pushed items on, the clean-up after a push reads the table once and rewrites
+    // it (removePushed) rather than remove row by row. Fewer rows cost a few tens of milliseconds
+    // row by row at most, without reading the rows that stay (an incremental run's few).
+    static constexpr size_t kWholeTableCleanUpFrom = 2000;
+
     explicit HistoryRepository(store::history::HistoryQueries queries)
         : OutboxRepository(std::move(queries)) {}
 
     // In chunks of 500, one transaction each; every entry keeps its payload, deleted or not.
     void insert(const std::vector<entity::History>& histories, bool isDeleted) const;
+
+    // Every row in table order through toItem(uuid, createdAtMs, payload, isDeleted), each made
+    // straight from the row read, so that a large outbox is not held as rows and items at once; the
+    // list is sized for the rows counted first rather than grown (a growing list holds its old and
+    // new storage at once). Rows the host adds in between still come, only past that size.
+    template <class ToItem>
+    auto getAll(ToItem toItem) const {
+        std::vector<std::invoke_result_t<ToItem, std::string, int64_t, std::string, bool>> items;
+        items.reserve(queries_.count());
+        queries_.forEachStoredRow([&](store::history::StoredHistoryRow&& row) {
+            items.push_back(
+                toItem(std::move(row.uuid), row.createdAtMs, std::move(row.payload), row.isDeleted == 1));
+        });
+        return items;
+    }
+    using OutboxRepository::getAll;
+
+    // OutboxRepository::makeWayFor for items the run read no row of: it removes nothing and
+    // answers the items that have no row now (a row is a change the host reported during the run),
+    // looking up only those items' rows rather than reading the whole table. One transaction.
+    std::unordered_set<std::string> makeWayForItemsNotRead(const std::vector<std::string>& uuids) const;
+
+    // The clean-up after a push of items read from the table: removes each row that still holds
+    // what its item carries (the same uuid, payload and deleted flag: removeIfUnchanged), all in one
+    // transaction, and leaves every other row as it is, where it is in the table's order. A large
+    // clean-up reads the table once, clears it and writes back the few rows it keeps, rather than
+    // look each row up to remove it.
+    void removePushed(const std::vector<synchronization::SyncItem>& items) const;
+
+private:
+    void removeRowByRow(const std::vector<synchronization::SyncItem>& items) const;
+    void removeByRewritingTable(const std::vector<synchronization::SyncItem>& items) const;
 };
 
 }  // namespace com::kurno::sync::data::repository::history
