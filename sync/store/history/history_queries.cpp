@@ -37,34 +37,33 @@ size_t HistoryQueries::count() const {
 // as a REPLACE would leave them. Two plain statements rather than one REPLACE: inside a longer
 // transaction a REPLACE makes SQLite copy every page it touches into a statement journal first,
 // each copy enciphered again, which doubles the cost of a large import.
-void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
-                            bool isDeleted) const {
+void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
+                                const std::function<void(sql::SqlStatement&)>& bindFlag) const {
     transaction([&] {
-        driver_->execute(
-            kRemoveByUuidId, "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
-            [&](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(uuid)); });
+        driver_->execute(kRemoveByUuidId, "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
+                         [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); });
         driver_->execute(kInsertId,
                          "INSERT INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
                          "isDeleted)\nVALUES (?, ?, ?, ?)",
                          4, [&](sql::SqlStatement& statement) {
-                             statement.bindText(1, std::string_view(uuid));
-                             statement.bindText(2, std::string_view(payload));
+                             statement.bindText(1, uuid);
+                             statement.bindText(2, payload);
                              statement.bindLong(3, createdAtMs);
-                             statement.bindBoolean(4, isDeleted);
+                             bindFlag(statement);
                          });
     });
 }
 
+void HistoryQueries::insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
+                            bool isDeleted) const {
+    replaceRow(uuid, payload, createdAtMs,
+               [&](sql::SqlStatement& statement) { statement.bindBoolean(4, isDeleted); });
+}
+
+// The flag goes back exactly as it was stored.
 void HistoryQueries::insert(const StoredHistoryRow& row) const {
-    driver_->execute(kInsertId,
-                     "REPLACE INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
-                     "isDeleted)\nVALUES (?, ?, ?, ?)",
-                     4, [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(row.uuid));
-                         statement.bindText(2, std::string_view(row.payload));
-                         statement.bindLong(3, row.createdAtMs);
-                         statement.bindLong(4, row.isDeleted);
-                     });
+    replaceRow(row.uuid, row.payload, row.createdAtMs,
+               [&](sql::SqlStatement& statement) { statement.bindLong(4, row.isDeleted); });
 }
 
 void HistoryQueries::removeAll() const {

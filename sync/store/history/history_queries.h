@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
     void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
 
 private:
+    void replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
+                    const std::function<void(sql::SqlStatement&)>& bindFlag) const;
     void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
 };
 
