@@ -137,7 +137,12 @@ bool Connection::inTransaction() const {
 
 sqlite3_stmt* Connection::prepare(StatementId id, std::string_view sql) {
     if (id) {
-        if (auto found = cache_.find(*id); found != cache_.end()) return found->second;
+        if (auto found = cache_.find(*id); found != cache_.end()) {
+            // An id given to two texts would run the first one's statement for the second.
+            if (std::string_view(sqlite3_sql(found->second)) != sql)
+                throw SqlException("One statement id names two statements: " + std::string(sql));
+            return found->second;
+        }
     }
     sqlite3_stmt* statement = nullptr;
     const int resultCode =

@@ -69,6 +69,17 @@ TEST_F(SqlDriverTest, ATransactionThatThrowsLeavesNothing) {
     EXPECT_EQ(count("ROLLBACK;"), 1);
 }
 
+// A statement id keys the connection's prepared statements: a second text under the same id
+// would otherwise run the first text's statement with the second's values.
+TEST_F(SqlDriverTest, AStatementIdGivenToAnotherTextIsRefused) {
+    insert("a");
+    EXPECT_THROW(
+        driver->execute(1, "DELETE FROM item WHERE uuid = ?", 1,
+                        [](SqlStatement& statement) { statement.bindText(1, std::string_view("c")); }),
+        SqlException);
+    EXPECT_EQ(uuids(), std::vector<std::string>{"a"});
+}
+
 TEST_F(SqlDriverTest, NestedTransactionsJoinTheOutermostAndCommitOnce) {
     driver->transaction([&] {
         insert("a");
