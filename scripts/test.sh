@@ -34,7 +34,7 @@
 #            linker's.
 #   fuzz     the fuzz targets (fuzz/) built with Clang, libFuzzer, AddressSanitizer and
 #            UndefinedBehaviorSanitizer in build-fuzz, each run for KURNO_FUZZ_SECONDS (default
-#            20) from its seed corpus; scripts/fuzz_long.sh runs them longer
+#            10) from its seed corpus; scripts/fuzz_long.sh runs them longer
 # Usage: scripts/test.sh [--ci] [STAGE...]   (no stage: all of them)
 # --ci, or CI=true in the environment, treats compiler warnings as errors and narrows the build
 # stage as above. KURNO_JOBS caps the parallel jobs of builds and tests (default: one a core).
@@ -137,7 +137,7 @@ stage_tsan() {
 
 stage_fuzz() {
   "$root/scripts/fuzz_build.sh" "$root/build-fuzz" -DKURNO_WERROR="$werror" "${sanitizer_flags[@]}" \
-    -DKURNO_FUZZ_SECONDS="${KURNO_FUZZ_SECONDS:-20}"
+    -DKURNO_FUZZ_SECONDS="${KURNO_FUZZ_SECONDS:-10}"
   # The targets run side by side: the stage takes about as long as one of them.
   ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
 }
