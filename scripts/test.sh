@@ -127,10 +127,16 @@ stage_minimal() {
 
 # Only tests labelled "threads" run here, and all of them are GoogleTest tests: the programs
 # without one stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
+# CI's thread-sanitizer tree has no line tables (reports name functions, not lines): it saves a
+# minute of CI's budget; a local run keeps them.
+tsan_ci_flags=()
+if [ "$ci" = true ]; then
+  tsan_ci_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG")
+fi
 stage_tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF \
-    -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" >/dev/null
+    -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" "${tsan_ci_flags[@]}" >/dev/null
   cmake --build "$root/build-tsan" -j "$jobs" --target kurno_thread_test_programs
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
 }
