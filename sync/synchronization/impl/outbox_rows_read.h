@@ -32,13 +32,11 @@ public:
         std::vector<SyncItem> items;
         items.reserve(rows.size());
         rowsByUuid_.clear();
-        readOrder_.clear();
         itemsMadeWayFor_.clear();
         for (auto& row : rows) {
             items.push_back(toItem(row));
             std::string uuid = row.uuid();
-            const auto [kept, isNew] = rowsByUuid_.insert_or_assign(std::move(uuid), std::move(row));
-            if (isNew) readOrder_.push_back(&kept->second);
+            rowsByUuid_.insert_or_assign(std::move(uuid), std::move(row));
         }
         return items;
     }
@@ -98,19 +96,6 @@ public:
         return rows;
     }
 
-    // Every row read but those that went before the apply of their pulled versions, in the order
-    // read (a large clean-up then walks the table in its own order), held here; valid until the
-    // next remember. For a run whose items are one for each row read, these are the rows of its
-    // items.
-    std::vector<const Row*> allRowsRead() const {
-        std::vector<const Row*> rows;
-        rows.reserve(readOrder_.size());
-        for (const Row* row : readOrder_) {
-            if (!itemsMadeWayFor_.contains(row->uuid())) rows.push_back(row);
-        }
-        return rows;
-    }
-
     // The row read under uuid, if any.
     std::optional<Row> rowRead(const std::string& uuid) const {
         const auto found = rowsByUuid_.find(uuid);
@@ -130,8 +115,6 @@ private:
     }
 
     std::unordered_map<std::string, Row> rowsByUuid_;
-    // The rows of rowsByUuid_ in the order first read (its nodes stay where they are).
-    std::vector<const Row*> readOrder_;
     // The items whose rows went before the apply of their pulled versions.
     std::unordered_set<std::string> itemsMadeWayFor_;
 };
