@@ -21,9 +21,9 @@
 #            "threads" (target kurno_thread_test_programs; see cmake/KurnoHelpers.cmake for how a
 #            test joins them), and those tests. No user interface (Qt is not instrumented, so its
 #            threads would only give false reports), no examples, benchmarks or other programs
-#            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1):
-#            enough for the sanitizers' reports, and far cheaper to compile than -O2 with full
-#            debug information. They and CI's build stage compile each target's sources in batches
+#            Both sanitizer builds and the fuzz build compile at -O1 with line tables only (-g1),
+#            and under CI with no debug information at all (-g0): enough for the sanitizers'
+#            reports, and far cheaper to compile than -O2 with full debug information. They and CI's build stage compile each target's sources in batches
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
 #            Both sanitizer builds run each GoogleTest program as shards of about 20 tests a
 #            process (KURNO_TESTS_PER_PROCESS), not a process a test: every test still runs, and
@@ -64,8 +64,12 @@ jobs="${KURNO_JOBS:-$(nproc)}"
 
 # LLVM's linker (package lld) links every build here (see the head of this file).
 linker=(-DKURNO_LINKER=lld)
-sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKURNO_UNITY_BUILD=ON
+# CI's sanitizer and fuzz trees have no line tables (reports name functions, not lines): that saves
+# a few CPU-minutes of CI's budget; a local run keeps them.
+sanitizer_debug=-g1
+if [ "$ci" = true ]; then sanitizer_debug=-g0; fi
+sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $sanitizer_debug -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $sanitizer_debug -DNDEBUG" -DKURNO_UNITY_BUILD=ON
   -DKURNO_TESTS_PER_PROCESS=20 "${linker[@]}")
 
 build_and_test() {
@@ -127,16 +131,10 @@ stage_minimal() {
 
 # Only tests labelled "threads" run here, and all of them are GoogleTest tests: the programs
 # without one stay unbuilt (ctest lists them as *_NOT_BUILT, outside the label).
-# CI's thread-sanitizer tree has no line tables (reports name functions, not lines): it saves a
-# minute of CI's budget; a local run keeps them.
-tsan_ci_flags=()
-if [ "$ci" = true ]; then
-  tsan_ci_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG")
-fi
 stage_tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURNO_WERROR="$werror" -DKURNO_TSAN=ON -DKURNO_BUILD_UI=OFF -DKURNO_BUILD_BENCH=OFF \
-    -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" "${tsan_ci_flags[@]}" >/dev/null
+    -DKURNO_BUILD_EXAMPLES=OFF "${sanitizer_flags[@]}" >/dev/null
   cmake --build "$root/build-tsan" -j "$jobs" --target kurno_thread_test_programs
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads
 }
