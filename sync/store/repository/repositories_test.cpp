@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -255,6 +256,27 @@ TEST_F(RepositoriesTest, HistoryMakesWayOnlyForEntriesWithoutARow) {
     statements.clear();
     EXPECT_TRUE(repository.makeWayForItemsNotRead({}).empty());
     EXPECT_TRUE(statements.empty());
+}
+
+// A history import of several chunks: one transaction a chunk, the rows in the host's order (an
+// entry given twice keeps only its later row, at its later place), and afterwards every page is
+// in the database file, with no write-ahead log left to replay.
+TEST_F(RepositoriesTest, AHistoryImportOfSeveralChunksStoresTheRowsInOrderAndEmptiesTheLog) {
+    std::vector<entity::History> histories;
+    for (const auto& uuid : uuids(1001))
+        histories.emplace_back(uuid, "title", "https://example.com/" + uuid, 1);
+    histories[1000] = entity::History("uuid-0", "again", "https://example.com/again", 2);
+    const history::HistoryRepository repository(db->historyQueries());
+    repository.insert(histories, false);
+    EXPECT_EQ(countStatements("BEGIN;"), 3);
+    EXPECT_EQ(countStatements("COMMIT;"), 3);
+
+    std::vector<store::history::PendingHistoryChangeEntity> expected;
+    for (size_t i = 1; i < histories.size(); ++i)
+        expected.emplace_back(histories[i].uuid(), histories[i].createdAtMs(),
+                              adapter::toJsonString(histories[i]), false);
+    EXPECT_EQ(repository.getAll(), expected);
+    EXPECT_EQ(std::filesystem::file_size(database.driver()->databasePath() + "-wal"), 0u);
 }
 
 TEST_F(RepositoriesTest, HistoryRowsKeepTheirPayloadAndTimeAlsoWhenDeleted) {

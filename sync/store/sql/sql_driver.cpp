@@ -155,6 +155,60 @@ void SqlDriver::runOnWriter(std::string_view sql) {
     writerLocked().execute(sql);
 }
 
+namespace {
+// About 8 MiB of pages: most of the uuid index of a large outbox, whose pages every transaction
+// of an import touches at random, stays in memory rather than being read and deciphered again.
+constexpr const char* kBulkWriteCacheSize = "PRAGMA cache_size = -8192";
+// A checkpoint copies each page changed since the last one into the database file once, however
+// often it changed, so the fewer checkpoints the fewer copies. The bound keeps the log's file
+// (a page and its header a frame) near 32 MiB for however many rows come.
+constexpr const char* kBulkWriteAutoCheckpoint = "PRAGMA wal_autocheckpoint = 32768";
+}  // namespace
+
+void SqlDriver::bulkWrite(const std::function<void()>& body) {
+    if (!beginBulkWrite()) {
+        body();
+        return;
+    }
+    try {
+        body();
+    } catch (...) {
+        try {
+            endBulkWrite();
+        } catch (const std::exception&) {
+            // body's failure is the one the caller needs to see
+        }
+        throw;
+    }
+    endBulkWrite();
+}
+
+bool SqlDriver::beginBulkWrite() {
+    const std::lock_guard lock(writerMutex_);
+    if (inBulkWrite_ || transactionDepth_ > 0) return false;
+    cacheSizeBeforeBulkWrite_ = readOnWriter("PRAGMA cache_size");
+    autoCheckpointBeforeBulkWrite_ = readOnWriter("PRAGMA wal_autocheckpoint");
+    runOnWriter(kBulkWriteCacheSize);
+    runOnWriter(kBulkWriteAutoCheckpoint);
+    inBulkWrite_ = true;
+    return true;
+}
+
+void SqlDriver::endBulkWrite() {
+    const std::lock_guard lock(writerMutex_);
+    inBulkWrite_ = false;
+    runOnWriter("PRAGMA cache_size = " + cacheSizeBeforeBulkWrite_);
+    runOnWriter("PRAGMA wal_autocheckpoint = " + autoCheckpointBeforeBulkWrite_);
+    runOnWriter("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+std::string SqlDriver::readOnWriter(std::string_view sql) {
+    observe(sql);
+    auto text = writerLocked().readText(sql);
+    if (!text) throw SqlException("No answer to " + std::string(sql));
+    return std::move(*text);
+}
+
 void SqlDriver::rollbackQuietly() {
     try {
         if (writer_ && writer_->inTransaction()) runOnWriter("ROLLBACK;");

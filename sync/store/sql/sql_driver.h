@@ -44,6 +44,16 @@ public:
         return std::move(*result);
     }
 
+    // Runs body, a long series of writes that commits transaction after transaction, with the
+    // writer set up for it: a larger page cache, and automatic checkpoints far apart rather than
+    // at every thousand pages of log, each of which would copy the pages just written into the
+    // database file and sync both files while the same index pages keep changing. Afterwards the
+    // writer's own settings come back and one checkpoint moves every page into the database file
+    // and empties the write-ahead log. Each transaction of body commits as it would without this;
+    // a failure of body still restores the settings. Inside a transaction, or inside another
+    // bulkWrite, body runs as it is.
+    void bulkWrite(const std::function<void()>& body);
+
     // Brings up the write connection now, so that key, schema and migration failures show here.
     void open();
     // Closes both connections; every later statement fails.
@@ -64,6 +74,9 @@ private:
     void applySchema(Connection& connection);
     void useWriteAheadLog(Connection& connection);
     void runOnWriter(std::string_view sql);
+    std::string readOnWriter(std::string_view sql);
+    bool beginBulkWrite();
+    void endBulkWrite();
     void rollbackQuietly();
     bool inOwnTransaction() const { return transactionOwner_.load() == std::this_thread::get_id(); }
     void observe(std::string_view sql) const {
@@ -82,6 +95,9 @@ private:
 
     std::atomic<std::thread::id> transactionOwner_{};
     int transactionDepth_ = 0;
+    bool inBulkWrite_ = false;
+    std::string cacheSizeBeforeBulkWrite_;
+    std::string autoCheckpointBeforeBulkWrite_;
     bool rollbackOnly_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,7 +21,6 @@ using testing::TemporaryDirectory;
 class SqlDriverTest : public ::testing::Test {
 protected:
     SqlDriverTest() {
-        DriverConfiguration configuration;
         configuration.name = "test.db";
         configuration.basePath = directory.path();
         configuration.version = 1;
@@ -54,6 +54,7 @@ protected:
     }
 
     TemporaryDirectory directory;
+    DriverConfiguration configuration;
     std::shared_ptr<SqlDriver> driver;
     std::vector<std::string> statements;
 };
@@ -149,6 +150,69 @@ TEST_F(SqlDriverTest, AClosedDriverRefusesStatements) {
     driver->close();
     EXPECT_THROW(insert("b"), SqlException);
     EXPECT_THROW(uuids(), SqlException);
+}
+
+// The writer's own value of a setting (a read inside a transaction runs on the writer).
+int64_t writerSetting(SqlDriver& driver, const std::string& pragma) {
+    int64_t value = 0;
+    driver.transaction([&] {
+        driver.executeQuery(std::nullopt, pragma, 0, nullptr, [&](SqlCursor& cursor) {
+            if (cursor.next()) value = cursor.requireLong(0);
+        });
+    });
+    return value;
+}
+
+// A bulk write commits each of its transactions as it goes, so a failure keeps what committed
+// before it; either way it leaves the writer's settings as they were and every page in the
+// database file. The parameter: whether the bulk write's second transaction fails.
+class SqlDriverBulkWriteTest : public SqlDriverTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SqlDriverBulkWriteTest, KeepsEachCommitAndLeavesSettingsAndFilesAsBefore) {
+    const bool fails = GetParam();
+    insert("first");  // some frames in the log before the bulk write
+    const int64_t cacheSize = writerSetting(*driver, "PRAGMA cache_size");
+    const int64_t autoCheckpoint = writerSetting(*driver, "PRAGMA wal_autocheckpoint");
+    const auto body = [&] {
+        driver->transaction([&] {
+            insert("a");
+            insert("b");
+        });
+        driver->transaction([&] {
+            insert("c");
+            if (fails) throw std::runtime_error("stop");
+        });
+    };
+    if (fails) {
+        EXPECT_THROW(driver->bulkWrite(body), std::runtime_error);
+    } else {
+        driver->bulkWrite(body);
+    }
+    const auto expected = fails ? std::vector<std::string>{"a", "b", "first"}
+                                : std::vector<std::string>{"a", "b", "c", "first"};
+    EXPECT_EQ(uuids(), expected);
+    EXPECT_EQ(writerSetting(*driver, "PRAGMA cache_size"), cacheSize);
+    EXPECT_EQ(writerSetting(*driver, "PRAGMA wal_autocheckpoint"), autoCheckpoint);
+    EXPECT_EQ(std::filesystem::file_size(driver->databasePath() + "-wal"), 0U);
+    driver->close();
+    driver = std::make_shared<SqlDriver>(configuration);
+    EXPECT_EQ(uuids(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyEnds, SqlDriverBulkWriteTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Failing" : "Completing";
+                         });
+
+TEST_F(SqlDriverTest, ABulkWriteInsideATransactionIsPartOfIt) {
+    EXPECT_THROW(driver->transaction([&] {
+        driver->bulkWrite([&] { insert("a"); });
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(uuids().empty());
+    for (const auto& each : statements)
+        EXPECT_FALSE(each.starts_with("PRAGMA")) << each;
 }
 
 TEST(SqlDriverConfigurationTest, NamesWithAPathSeparatorAndEmptyKeysAreRefused) {

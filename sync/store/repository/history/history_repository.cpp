@@ -12,13 +12,23 @@ using store::history::StoredHistoryRow;
 using synchronization::SyncItem;
 
 void HistoryRepository::insert(const std::vector<entity::History>& histories, bool isDeleted) const {
-    forEachChunk(histories, [&](std::span<const entity::History> chunk) {
-        queries_.transaction([&] {
-            for (const auto& entry : chunk) {
-                queries_.insert(entry.uuid(), adapter::toJsonString(entry), entry.createdAtMs(), isDeleted);
-            }
+    const auto writeChunks = [&] {
+        forEachChunk(histories, [&](std::span<const entity::History> chunk) {
+            queries_.transaction([&] {
+                for (const auto& entry : chunk) {
+                    queries_.insert(entry.uuid(), adapter::toJsonString(entry), entry.createdAtMs(),
+                                    isDeleted);
+                }
+            });
         });
-    });
+    };
+    // An import of the host's history commits many chunks, each of which touches pages all over
+    // the uuid index; a single chunk gains nothing from the bulk set-up.
+    if (histories.size() > kChunkSize) {
+        queries_.driver()->bulkWrite(writeChunks);
+    } else {
+        writeChunks();
+    }
 }
 
 std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
