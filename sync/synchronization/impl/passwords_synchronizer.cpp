@@ -1,9 +1,9 @@
 #include "sync/synchronization/impl/passwords_synchronizer.h"
 
-#include "sync/data/adapter/sync_items.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
+#include "sync/merge/passwords/password_items.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -54,7 +54,7 @@ void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*cl
 std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
     for (const sync::data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
-        if (fitsForSync(password)) items.push_back(sync::data::adapter::toSyncItem(password));
+        if (fitsForSync(password)) items.push_back(merge::passwords::toPasswordItem(password));
     }
     return items;
 }
