@@ -35,19 +35,21 @@ TEST_P(PasswordItemTest, KeepsOnlyAReadingThePayloadGivesBack) {
     }
 }
 
-const std::string kNotUtf8 = "se\xC3\x28" "cret";
+const std::string kNotUtf8 =
+    "se\xC3\x28"
+    "cret";
 
 INSTANTIATE_TEST_SUITE_P(
     Passwords, PasswordItemTest,
     ::testing::Values(
-        ItemCase{"plain", Password("u1", "accounts.example", "me@example.org", "s3cret", 1700000000000), true},
+        ItemCase{"plain", Password("u1", "accounts.example", "me@example.org", "s3cret", 1700000000000),
+                 true},
         ItemCase{"escapedText",
                  Password("u2", "https://a.example/p?q=\"x\"\\", std::string("line\nbreak\ttab\0nul", 18),
                           "\x01\x1f\x7f", 0),
                  true},
         ItemCase{"multibyte", Password("u3", "bücher.example", "ユーザー", "пароль 🔑", -1), true},
-        ItemCase{"extremeTimes",
-                 Password("u4", "", "", "", std::numeric_limits<int64_t>::max()), true},
+        ItemCase{"extremeTimes", Password("u4", "", "", "", std::numeric_limits<int64_t>::max()), true},
         ItemCase{"malformedSecret", Password("u5", "site.example", "me", kNotUtf8, 5), false},
         ItemCase{"malformedHost", Password("u6", "\xFF.example", "me", "secret", 5), false}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
