@@ -368,14 +368,20 @@ std::vector<std::string> duplicateUuids(const std::vector<SyncItem>& merged) {
         std::string uuid;
         int64_t updatedAtMs;
     };
-    util::OrderedMap<std::string, std::vector<Member>> groups;
+    // Groups in the order their credentials first appear.
+    std::vector<std::vector<Member>> groups;
+    std::unordered_map<std::string, size_t> groupOf;
+    groupOf.reserve(merged.size());
     for (const SyncItem& item : merged) {
         std::optional<Password> read;
-        if (const Password* password = passwordIn(item, read))
-            groups[credentialsKey(*password)].push_back({password->uuid(), password->updatedAtMs()});
+        const Password* password = passwordIn(item, read);
+        if (!password) continue;
+        const auto [group, added] = groupOf.try_emplace(credentialsKey(*password), groups.size());
+        if (added) groups.emplace_back();
+        groups[group->second].push_back({password->uuid(), password->updatedAtMs()});
     }
     std::vector<std::string> duplicates;
-    for (const auto& [key, members] : groups) {
+    for (const std::vector<Member>& members : groups) {
         if (members.size() < 2) continue;
         const auto keeper =
             std::max_element(members.begin(), members.end(),
