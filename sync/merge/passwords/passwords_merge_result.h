@@ -40,6 +40,11 @@ public:
     const std::vector<SyncItem>& changesToPush() const { return changesToPush_; }
     bool hasMutualDeletions() const { return hasMutualDeletions_; }
 
+    // The lists moved out, by a caller done with the rest of the result.
+    std::vector<SyncItem> takeMergedPasswordsList() { return std::move(mergedPasswordsList_); }
+    std::vector<PasswordSyncAction> takeClientSyncActions() { return std::move(clientSyncActions_); }
+    std::vector<SyncItem> takeChangesToPush() { return std::move(changesToPush_); }
+
 private:
     std::vector<SyncItem> mergedPasswordsList_;
     std::vector<PasswordSyncAction> clientSyncActions_;

@@ -9,6 +9,7 @@
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/merge/passwords/password_host.h"
+#include "sync/merge/passwords/password_items.h"
 
 namespace com::kurno::sync::merge::passwords {
 namespace {
@@ -17,7 +18,8 @@ using data::entity::Password;
 using data::synchronization::ActionType;
 using data::synchronization::PasswordSyncAction;
 using data::synchronization::SyncItem;
-using ItemsByUuid = util::OrderedMap<std::string, SyncItem>;
+// Points into the lists the merge was given, which outlive it.
+using ItemsByUuid = util::OrderedMap<std::string, const SyncItem*>;
 using UuidSet = util::OrderedSet<std::string>;
 
 constexpr std::string_view kKeySeparator = ":MERGER-SEPARATOR:";
@@ -102,42 +104,77 @@ std::string mergerExceptionMessage(const std::string& uuid, bool deletedLocally,
     return withCommonIndentRemoved(text);
 }
 
-// Every item's payload read strictly: an unreadable one fails the merge.
+// Every item's payload read strictly: an unreadable one fails the merge. A reading the item keeps
+// is what its payload reads as.
 std::vector<Password> readAll(const std::vector<SyncItem>& items) {
     std::vector<Password> passwords;
     passwords.reserve(items.size());
-    for (const SyncItem& item : items)
-        passwords.push_back(data::adapter::toPassword(item.payload()));
+    for (const SyncItem& item : items) {
+        if (const Password* kept = item.payloadReadAs<Password>()) {
+            passwords.push_back(*kept);
+        } else {
+            passwords.push_back(data::adapter::toPassword(item.payload()));
+        }
+    }
     return passwords;
 }
 
-bool sameCredentials(const Password& left, const Password& right) {
-    return left.host() == right.host() && left.login() == right.login() &&
-           left.password() == right.password();
+// The password a password item carries, as data::adapter::toPassword(item) answers it, without
+// copying a reading the item keeps; `read` holds a payload read here.
+const Password* passwordIn(const SyncItem& item, std::optional<Password>& read) {
+    if (item.entity() == data::EntityTypeName::PASSWORD) {
+        if (const Password* kept = item.payloadReadAs<Password>()) return kept;
+    }
+    read = data::adapter::toPassword(item);
+    return read ? &*read : nullptr;
 }
+
+// The uuids of the passwords with one host, login and password, told apart exactly: each text is
+// preceded by its length, so no text can pass for a part of another.
+class UuidsByCredentials {
+public:
+    explicit UuidsByCredentials(const std::vector<Password>& passwords) {
+        for (const Password& password : passwords)
+            uuids_[exactKey(password)].push_back(password.uuid());
+    }
+
+    // Whether a password with the credentials of `password` is held under another uuid.
+    bool holdsUnderAnotherUuid(const Password& password) const {
+        const auto found = uuids_.find(exactKey(password));
+        if (found == uuids_.end()) return false;
+        return std::any_of(found->second.begin(), found->second.end(),
+                           [&](const std::string& uuid) { return uuid != password.uuid(); });
+    }
+
+private:
+    static std::string exactKey(const Password& password) {
+        std::string key;
+        for (const std::string* text : {&password.host(), &password.login(), &password.password()}) {
+            key += std::to_string(text->size());
+            key += ':';
+            key += *text;
+        }
+        return key;
+    }
+
+    std::unordered_map<std::string, std::vector<std::string>> uuids_;
+};
 
 // Stage 1: a local password saved again on the server under another uuid (the host saved the
 // same credentials before this profile ever synced) is deleted on the host. One uuid on both
-// sides is one password and is left to the per-uuid stage, which keeps it.
+// sides is one password and is left to the per-uuid stage, which keeps it. The host's passwords
+// are taken host by host, in the order their hosts first appear.
 UuidSet firstSyncDuplicates(const std::vector<SyncItem>& localItems, const std::vector<SyncItem>& remoteItems,
                             Lists& lists) {
     util::OrderedMap<std::string, std::vector<Password>> localByHost;
     for (Password& password : readAll(localItems))
         localByHost[password.host()].push_back(std::move(password));
-    std::unordered_map<std::string, std::vector<Password>> remoteByHost;
-    for (Password& password : readAll(remoteItems))
-        remoteByHost[password.host()].push_back(std::move(password));
+    const UuidsByCredentials remote(readAll(remoteItems));
 
     UuidSet duplicates;
     for (const auto& [host, localPasswords] : localByHost) {
-        const auto remote = remoteByHost.find(host);
-        if (remote == remoteByHost.end()) continue;
         for (const Password& local : localPasswords) {
-            const bool saved =
-                std::any_of(remote->second.begin(), remote->second.end(), [&](const Password& other) {
-                    return other.uuid() != local.uuid() && sameCredentials(local, other);
-                });
-            if (!saved) continue;
+            if (!remote.holdsUnderAnotherUuid(local)) continue;
             lists.actions.emplace_back(ActionType::DELETE, local.uuid(), std::nullopt);
             duplicates.add(local.uuid());
         }
@@ -148,9 +185,14 @@ UuidSet firstSyncDuplicates(const std::vector<SyncItem>& localItems, const std::
 ItemsByUuid indexByUuid(const std::vector<SyncItem>& items, const UuidSet& skipped) {
     ItemsByUuid byUuid;
     for (const SyncItem& item : items) {
-        if (!skipped.contains(item.uuid())) byUuid.put(item.uuid(), item);
+        if (!skipped.contains(item.uuid())) byUuid.put(item.uuid(), &item);
     }
     return byUuid;
+}
+
+const SyncItem* itemOf(const ItemsByUuid& items, const std::string& uuid) {
+    const SyncItem* const* found = items.find(uuid);
+    return found ? *found : nullptr;
 }
 
 std::optional<Password> passwordOf(const SyncItem* item) {
@@ -172,8 +214,18 @@ void keepRemote(const std::string& uuid, const SyncItem& remoteItem, const Passw
 }
 
 bool isAsAgreed(const Sides& sides, const std::string& uuid, const Password& version) {
-    const std::optional<Password> agreed = passwordOf(sides.agreed.find(uuid));
+    const std::optional<Password> agreed = passwordOf(itemOf(sides.agreed, uuid));
     return agreed && *agreed == version;
+}
+
+// A password both sides hold as the same item, with a reading kept, needs no rule: the server's
+// copy reads as the same password, so it is merged as it is and nothing acts on it. Most of a
+// profile's passwords are so; telling them by their payloads spares reading the server's copy.
+bool isUnchangedOnBothSides(const SyncItem* localItem, const SyncItem* remoteItem, bool deletedLocally,
+                            bool deletedRemotely) {
+    return !deletedLocally && !deletedRemotely && localItem && remoteItem &&
+           localItem->entity() == data::EntityTypeName::PASSWORD && localItem->payloadReadAs<Password>() &&
+           *localItem == *remoteItem;
 }
 
 // Stage 2 for one uuid: the first rule that matches decides. Equal times let the server win;
@@ -181,12 +233,16 @@ bool isAsAgreed(const Sides& sides, const std::string& uuid, const Password& ver
 // already seen that version.
 void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTimeMs, Lists& lists,
                bool& hasMutualDeletions) {
-    const SyncItem* localItem = sides.local.find(uuid);
-    const SyncItem* remoteItem = sides.remote.find(uuid);
-    const std::optional<Password> local = passwordOf(localItem);
-    const std::optional<Password> remote = passwordOf(remoteItem);
+    const SyncItem* localItem = itemOf(sides.local, uuid);
+    const SyncItem* remoteItem = itemOf(sides.remote, uuid);
     const bool deletedLocally = sides.deletedLocally.count(uuid) != 0;
     const bool deletedRemotely = sides.deletedRemotely.count(uuid) != 0;
+    if (isUnchangedOnBothSides(localItem, remoteItem, deletedLocally, deletedRemotely)) {
+        lists.merged.push_back(*localItem);
+        return;
+    }
+    const std::optional<Password> local = passwordOf(localItem);
+    const std::optional<Password> remote = passwordOf(remoteItem);
 
     if (deletedLocally && deletedRemotely) {
         hasMutualDeletions = true;
@@ -237,21 +293,28 @@ std::vector<std::string> uuidsToVisit(const Sides& sides, const std::vector<std:
     return {uuids.begin(), uuids.end()};
 }
 
+// A password with its host normalised, and its item, written once for every list that carries it.
+struct NormalizedCopy {
+    Password password;
+    SyncItem item;
+};
+using CopiesByUuid = util::OrderedMap<std::string, NormalizedCopy>;
+
 // Stage 3 step 2: items and actions that carry a password with a normalised copy carry the copy.
-void replaceByCopies(std::vector<SyncItem>& items, const util::OrderedMap<std::string, Password>& copies) {
+void replaceByCopies(std::vector<SyncItem>& items, const CopiesByUuid& copies) {
     for (SyncItem& item : items) {
-        const std::optional<Password> password = data::adapter::toPassword(item);
+        std::optional<Password> read;
+        const Password* password = passwordIn(item, read);
         if (!password) continue;
-        if (const Password* copy = copies.find(password->uuid())) item = data::adapter::toSyncItem(*copy);
+        if (const NormalizedCopy* copy = copies.find(password->uuid())) item = copy->item;
     }
 }
 
-void replaceByCopies(std::vector<PasswordSyncAction>& actions,
-                     const util::OrderedMap<std::string, Password>& copies) {
+void replaceByCopies(std::vector<PasswordSyncAction>& actions, const CopiesByUuid& copies) {
     for (PasswordSyncAction& action : actions) {
         if (!action.item()) continue;
-        if (const Password* copy = copies.find(action.item()->uuid()))
-            action = PasswordSyncAction(action.actionType(), action.uuid(), *copy);
+        if (const NormalizedCopy* copy = copies.find(action.item()->uuid()))
+            action = PasswordSyncAction(action.actionType(), action.uuid(), copy->password);
     }
 }
 
@@ -265,13 +328,15 @@ std::unordered_set<std::string> uuidsOf(const std::vector<T>& elements) {
 
 // Stage 3: hosts saved as URLs become site names, on the host and on the server.
 void normalizeHosts(Lists& lists) {
-    util::OrderedMap<std::string, Password> copies;
+    CopiesByUuid copies;
     for (const SyncItem& item : lists.merged) {
-        const std::optional<Password> password = data::adapter::toPassword(item);
+        std::optional<Password> read;
+        const Password* password = passwordIn(item, read);
         if (!password || !isUrlLikeHost(password->host())) continue;
-        copies.put(password->uuid(),
-                   Password(password->uuid(), normalizedHost(password->host()), password->login(),
-                            password->password(), password->updatedAtMs()));
+        Password copy(password->uuid(), normalizedHost(password->host()), password->login(),
+                      password->password(), password->updatedAtMs());
+        SyncItem copyItem = toPasswordItem(copy);
+        copies.put(password->uuid(), NormalizedCopy{std::move(copy), std::move(copyItem)});
     }
     if (copies.empty()) return;
 
@@ -281,8 +346,9 @@ void normalizeHosts(Lists& lists) {
     const std::unordered_set<std::string> actionUuids = uuidsOf(lists.actions);
     const std::unordered_set<std::string> pushUuids = uuidsOf(lists.pushes);
     for (const auto& [uuid, copy] : copies) {
-        if (actionUuids.count(uuid) == 0) lists.actions.emplace_back(ActionType::REPLACE, uuid, copy);
-        if (pushUuids.count(uuid) == 0) lists.pushes.push_back(data::adapter::toSyncItem(copy));
+        if (actionUuids.count(uuid) == 0)
+            lists.actions.emplace_back(ActionType::REPLACE, uuid, copy.password);
+        if (pushUuids.count(uuid) == 0) lists.pushes.push_back(copy.item);
     }
 }
 
@@ -298,32 +364,91 @@ std::string credentialsKey(const Password& password) {
 // The uuids of every merged password but the first one changed last among those with equal
 // credentials, group by group.
 std::vector<std::string> duplicateUuids(const std::vector<SyncItem>& merged) {
-    util::OrderedMap<std::string, std::vector<Password>> groups;
+    struct Member {
+        std::string uuid;
+        int64_t updatedAtMs;
+    };
+    // Groups in the order their credentials first appear.
+    std::vector<std::vector<Member>> groups;
+    std::unordered_map<std::string, size_t> groupOf;
+    groupOf.reserve(merged.size());
     for (const SyncItem& item : merged) {
-        if (std::optional<Password> password = data::adapter::toPassword(item))
-            groups[credentialsKey(*password)].push_back(std::move(*password));
+        std::optional<Password> read;
+        const Password* password = passwordIn(item, read);
+        if (!password) continue;
+        const auto [group, added] = groupOf.try_emplace(credentialsKey(*password), groups.size());
+        if (added) groups.emplace_back();
+        groups[group->second].push_back({password->uuid(), password->updatedAtMs()});
     }
     std::vector<std::string> duplicates;
-    for (const auto& [key, passwords] : groups) {
-        if (passwords.size() < 2) continue;
+    for (const std::vector<Member>& members : groups) {
+        if (members.size() < 2) continue;
         const auto keeper =
-            std::max_element(passwords.begin(), passwords.end(),
-                             [](const auto& a, const auto& b) { return a.updatedAtMs() < b.updatedAtMs(); });
-        for (auto each = passwords.begin(); each != passwords.end(); ++each) {
-            if (each != keeper) duplicates.push_back(each->uuid());
+            std::max_element(members.begin(), members.end(),
+                             [](const Member& a, const Member& b) { return a.updatedAtMs < b.updatedAtMs; });
+        for (auto each = members.begin(); each != members.end(); ++each) {
+            if (each != keeper) duplicates.push_back(each->uuid);
         }
     }
     return duplicates;
 }
 
-template <class T>
-bool hasUuid(const std::vector<T>& elements, const std::string& uuid) {
-    return std::any_of(elements.begin(), elements.end(), [&](const T& each) { return each.uuid() == uuid; });
+// Of the duplicates, those whose deletion goes to a side: each that `held` says the side holds,
+// once, at its last place (where deleting it again after the later ones leaves it).
+template <class Held>
+std::vector<std::string> deletedOnOneSide(const std::vector<std::string>& duplicates, Held held) {
+    std::vector<std::string> deleted;
+    std::unordered_set<std::string> seen;
+    for (auto uuid = duplicates.rbegin(); uuid != duplicates.rend(); ++uuid) {
+        if (held(*uuid) && seen.insert(*uuid).second) deleted.push_back(*uuid);
+    }
+    std::reverse(deleted.begin(), deleted.end());
+    return deleted;
 }
 
-template <class T>
-void removeUuid(std::vector<T>& elements, const std::string& uuid) {
-    std::erase_if(elements, [&](const T& each) { return each.uuid() == uuid; });
+// The elements without those of the deleted uuids, then a deletion of each of these, in order.
+template <class T, class MakeDeletion>
+void replaceByDeletions(std::vector<T>& elements, const std::vector<std::string>& deleted,
+                        MakeDeletion makeDeletion) {
+    if (deleted.empty()) return;
+    const std::unordered_set<std::string> deletedSet(deleted.begin(), deleted.end());
+    std::erase_if(elements, [&](const T& each) { return deletedSet.count(each.uuid()) != 0; });
+    for (const std::string& uuid : deleted)
+        elements.push_back(makeDeletion(uuid));
+}
+
+// The merge's lists with the duplicates deleted from them, on each side that holds one.
+PasswordsMergeResult withDuplicatesDeleted(std::vector<SyncItem> merged,
+                                           std::vector<PasswordSyncAction> actions,
+                                           std::vector<SyncItem> pushes, bool hasMutualDeletions,
+                                           const std::vector<std::string>& duplicates,
+                                           const std::unordered_set<std::string>& localUuids,
+                                           const std::unordered_set<std::string>& remoteUuids) {
+    const std::unordered_set<std::string> duplicateSet(duplicates.begin(), duplicates.end());
+    std::erase_if(merged, [&](const SyncItem& item) { return duplicateSet.count(item.uuid()) != 0; });
+    const std::unordered_set<std::string> actionUuids = uuidsOf(actions);
+    const std::unordered_set<std::string> pushUuids = uuidsOf(pushes);
+    const auto deletedOnHost = deletedOnOneSide(duplicates, [&](const std::string& uuid) {
+        return actionUuids.count(uuid) != 0 || localUuids.count(uuid) != 0;
+    });
+    const auto deletedOnServer = deletedOnOneSide(duplicates, [&](const std::string& uuid) {
+        return pushUuids.count(uuid) != 0 || remoteUuids.count(uuid) != 0;
+    });
+    replaceByDeletions(actions, deletedOnHost, [](const std::string& uuid) {
+        return PasswordSyncAction(ActionType::DELETE, uuid, std::nullopt);
+    });
+    replaceByDeletions(pushes, deletedOnServer, [](const std::string& uuid) {
+        return deletionOf(uuid, data::EntityTypeName::PASSWORD);
+    });
+    return PasswordsMergeResult(std::move(merged), std::move(actions), std::move(pushes), hasMutualDeletions);
+}
+
+template <class Items>
+std::unordered_set<std::string> keysOf(const Items& byUuid) {
+    std::unordered_set<std::string> uuids;
+    for (const auto& [uuid, item] : byUuid)
+        uuids.insert(uuid);
+    return uuids;
 }
 
 }  // namespace
@@ -366,15 +491,13 @@ PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localIt
 
     normalizeHosts(lists);
 
-    const PasswordsMergeResult result(std::move(lists.merged), std::move(lists.actions),
-                                      std::move(lists.pushes), hasMutualDeletions);
-    std::unordered_set<std::string> localUuids;
-    for (const auto& [uuid, item] : sides.local)
-        localUuids.insert(uuid);
-    std::unordered_set<std::string> remoteUuids;
-    for (const auto& [uuid, item] : sides.remote)
-        remoteUuids.insert(uuid);
-    return withDuplicatesRemoved(result, localUuids, remoteUuids);
+    const std::vector<std::string> duplicateCredentials = duplicateUuids(lists.merged);
+    if (duplicateCredentials.empty())
+        return PasswordsMergeResult(std::move(lists.merged), std::move(lists.actions),
+                                    std::move(lists.pushes), hasMutualDeletions);
+    return withDuplicatesDeleted(std::move(lists.merged), std::move(lists.actions), std::move(lists.pushes),
+                                 hasMutualDeletions, duplicateCredentials, keysOf(sides.local),
+                                 keysOf(sides.remote));
 }
 
 PasswordsMergeResult PasswordsMerger::withDuplicatesRemoved(
@@ -382,24 +505,9 @@ PasswordsMergeResult PasswordsMerger::withDuplicatesRemoved(
     const std::unordered_set<std::string>& remoteUuids) const {
     const std::vector<std::string> duplicates = duplicateUuids(result.mergedPasswordsList());
     if (duplicates.empty()) return result;
-
-    const std::unordered_set<std::string> duplicateSet(duplicates.begin(), duplicates.end());
-    std::vector<SyncItem> merged = result.mergedPasswordsList();
-    std::erase_if(merged, [&](const SyncItem& item) { return duplicateSet.count(item.uuid()) != 0; });
-    std::vector<PasswordSyncAction> actions = result.clientSyncActions();
-    std::vector<SyncItem> pushes = result.changesToPush();
-    for (const std::string& uuid : duplicates) {
-        if (hasUuid(actions, uuid) || localUuids.count(uuid) != 0) {
-            removeUuid(actions, uuid);
-            actions.emplace_back(ActionType::DELETE, uuid, std::nullopt);
-        }
-        if (hasUuid(pushes, uuid) || remoteUuids.count(uuid) != 0) {
-            removeUuid(pushes, uuid);
-            pushes.push_back(deletionOf(uuid, data::EntityTypeName::PASSWORD));
-        }
-    }
-    return PasswordsMergeResult(std::move(merged), std::move(actions), std::move(pushes),
-                                result.hasMutualDeletions());
+    return withDuplicatesDeleted(result.mergedPasswordsList(), result.clientSyncActions(),
+                                 result.changesToPush(), result.hasMutualDeletions(), duplicates, localUuids,
+                                 remoteUuids);
 }
 
 }  // namespace com::kurno::sync::merge::passwords

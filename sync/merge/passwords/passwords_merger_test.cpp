@@ -6,6 +6,7 @@
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/adapter/sync_items.h"
 #include "sync/data/json/json_read_exception.h"
+#include "sync/merge/passwords/password_items.h"
 
 namespace com::kurno::sync::merge::passwords {
 namespace {
@@ -344,6 +345,39 @@ TEST(PasswordsMergerTest, OfThreeEqualPasswordsTheFirstChangedLastStays) {
 
     EXPECT_EQ(result, PasswordsMergeResult({toSyncItem(onBoth)}, {deletion("a"), deletion("b")},
                                            {pushedDeletion("a"), pushedDeletion("b")}, false));
+}
+
+// Host items keep their reading and the merge takes it, and one the server holds alike is merged
+// without reading the server's copy: the result is the one the payloads alone give, in a merge that
+// meets every stage (first-sync duplicates, equal and changed passwords, URL hosts, duplicates
+// of equal credentials) on the same list.
+TEST(PasswordsMergerTest, HostItemsKeepingTheirReadingMergeAsTheirPayloadsDo) {
+    const std::vector<Password> host{Password("same", "https://a.example/login", "me", "pw", 5),
+                                     Password("changed", "b.example", "me", "new", 9),
+                                     Password("twin-here", "c.example", "me", "pw", 4),
+                                     Password("saved-there-too", "d.example", "me", "pw", 3),
+                                     Password("only-here", "https://e.example/", "me", "pw", 2),
+                                     Password("twin-late", "c.example", "me", "pw", 8)};
+    const std::vector<Password> server{Password("same", "https://a.example/login", "me", "pw", 5),
+                                       Password("changed", "b.example", "me", "old", 1),
+                                       Password("server-twin", "d.example", "me", "pw", 1)};
+    std::vector<SyncItem> plainHost;
+    std::vector<SyncItem> readHost;
+    for (const Password& password : host) {
+        plainHost.push_back(toSyncItem(password));
+        readHost.push_back(toPasswordItem(password));
+    }
+    std::vector<SyncItem> serverItems;
+    for (const Password& password : server)
+        serverItems.push_back(toSyncItem(password));
+
+    for (const bool isFirstSync : {true, false}) {
+        SCOPED_TRACE(isFirstSync ? "first sync" : "later sync");
+        const auto expected = PasswordsMerger().merge(plainHost, {}, serverItems, {}, 6, isFirstSync);
+        EXPECT_EQ(PasswordsMerger().merge(readHost, {}, serverItems, {}, 6, isFirstSync), expected);
+        EXPECT_FALSE(expected.clientSyncActions().empty());
+        EXPECT_FALSE(expected.changesToPush().empty());
+    }
 }
 
 TEST(PasswordsMergerTest, NoReadablePasswordOnEitherSideFailsWithTheItemsInTheMessage) {

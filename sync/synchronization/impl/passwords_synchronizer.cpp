@@ -1,9 +1,9 @@
 #include "sync/synchronization/impl/passwords_synchronizer.h"
 
-#include "sync/data/adapter/sync_items.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
+#include "sync/merge/passwords/password_items.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -54,7 +54,7 @@ void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*cl
 std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
     for (const sync::data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
-        if (fitsForSync(password)) items.push_back(sync::data::adapter::toSyncItem(password));
+        if (fitsForSync(password)) items.push_back(merge::passwords::toPasswordItem(password));
     }
     return items;
 }
@@ -101,9 +101,17 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     if (!result.changesToPush().empty())
         agreedOnceApplied_ = agreedOnceApplied(hostKnowledge.agreedItems, result);
     hasMutualDeletions_ = result.hasMutualDeletions();
-    mergedPasswords_.insert(mergedPasswords_.end(), result.mergedPasswordsList().begin(),
-                            result.mergedPasswordsList().end());
-    return {result.clientSyncActions(), result.changesToPush()};
+    mergedPasswords_ = result.takeMergedPasswordsList();
+    return {result.takeClientSyncActions(), result.takeChangesToPush()};
+}
+
+// Neither the clean-up nor the state update reads the host's items, which the merge has copied
+// where it keeps them: they are let go before the run goes on.
+merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::mergeTakingClientItems(
+    const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) {
+    merge::MergeResult<PasswordSyncAction> result = mergeItems(serverItems, clientItems);
+    std::vector<SyncItem>().swap(clientItems);
+    return result;
 }
 
 void PasswordsSynchronizer::onSyncStarted() {
@@ -118,17 +126,18 @@ std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreed
     std::unordered_set<std::string> pushed;
     for (const SyncItem& item : result.changesToPush())
         pushed.insert(item.uuid());
-    util::OrderedMap<std::string, SyncItem> agreed;
+    util::OrderedMap<std::string, const SyncItem*> agreed;
     for (const SyncItem& item : snapshot)
-        agreed.put(item.uuid(), item);
+        agreed.put(item.uuid(), &item);
     for (const SyncItem& item : result.mergedPasswordsList())
-        if (!pushed.contains(item.uuid())) agreed.put(item.uuid(), item);
+        if (!pushed.contains(item.uuid())) agreed.put(item.uuid(), &item);
     for (const PasswordSyncAction& action : result.clientSyncActions())
         if (action.actionType() == sync::data::synchronization::ActionType::DELETE)
             agreed.erase(action.uuid());
     std::vector<SyncItem> items;
+    items.reserve(agreed.size());
     for (const auto& [uuid, item] : agreed)
-        items.push_back(item);
+        items.push_back(*item);
     return items;
 }
 

@@ -54,6 +54,8 @@ protected:
     std::optional<std::string> getEntityPublicKey() override;
     merge::MergeResult<PasswordSyncAction> mergeItems(const std::vector<SyncItem>& serverItems,
                                                       const std::vector<SyncItem>& clientItems) override;
+    merge::MergeResult<PasswordSyncAction> mergeTakingClientItems(
+        const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) override;
     void onSyncStarted() override;
     bool performSyncActions(const std::vector<PasswordSyncAction>& actions) override;
     void updateSynchronizedState(const merge::MergeResult<PasswordSyncAction>& mergeResult,
