@@ -182,6 +182,24 @@ TEST_F(BookmarksSynchronizerTest, APullThatChangesNothingStillWritesTheSnapshot)
     EXPECT_EQ(onServer().size(), 4u);
 }
 
+// A host bookmark whose title is not well-formed UTF-8 syncs as its payload's writer mends it: it
+// is the same bookmark as another device's copy of the mended title, so it takes that copy's id
+// instead of being uploaded beside it.
+TEST_F(BookmarksSynchronizerTest, AHostTitleOfMalformedTextMergesAsMended) {
+    device.host().bookmarks.push_back(
+        Bookmark("bad", "Bad \xff title", "https://bad.example/", std::nullopt, 50, 100, false, kRoot, 2));
+    onServerFromElsewhere({folder(kRoot, std::nullopt), folder(kBar, kRoot), bookmark("b1", kRoot, 1),
+                           bookmark("b2", kBar),
+                           Bookmark("twin", "Bad \xef\xbf\xbd title", "https://bad.example/", std::nullopt,
+                                    50, 100, false, kRoot, 2)});
+
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_EQ(device.onHost("bad"), nullptr);
+    EXPECT_NE(device.onHost("twin"), nullptr);
+    EXPECT_THAT(onServer(), UnorderedElementsAre(kRoot, kBar, "b1", "b2", "twin"));
+}
+
 TEST_F(BookmarksSynchronizerTest, AnInvalidHostTreeFailsTheRunBeforeAnythingIsTouched) {
     const struct {
         const char* name;
