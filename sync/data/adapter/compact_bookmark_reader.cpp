@@ -101,10 +101,12 @@ std::optional<entity::Bookmark> readCompactBookmark(std::string_view payload) {
     if (!isFolder || !cursor.literal(",\"parentFolderUuid\":")) return std::nullopt;
     auto parentFolderUuid = cursor.nullableText();
     if (!parentFolderUuid || !cursor.literal(",\"order\":")) return std::nullopt;
-    const auto order = cursor.integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    const auto order =
+        cursor.integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (!order || !cursor.literal("}") || !cursor.atEnd()) return std::nullopt;
-    return entity::Bookmark(std::move(*uuid), std::move(*title), std::move(*url), std::move(*iconUrl), *createdAtMs,
-                            *updatedAtMs, *isFolder, std::move(*parentFolderUuid), static_cast<int32_t>(*order));
+    return entity::Bookmark(std::move(*uuid), std::move(*title), std::move(*url), std::move(*iconUrl),
+                            *createdAtMs, *updatedAtMs, *isFolder, std::move(*parentFolderUuid),
+                            static_cast<int32_t>(*order));
 }
 
 }  // namespace com::kurno::sync::data::adapter

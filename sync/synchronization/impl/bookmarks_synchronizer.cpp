@@ -1,5 +1,6 @@
 #include "sync/synchronization/impl/bookmarks_synchronizer.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -108,7 +109,8 @@ std::string snapshotFolderList(const std::vector<SyncItem>& snapshotItems) {
 // The uuids of the server's items that the last run did not leave in the snapshot.
 std::unordered_set<std::string> unseenUuids(const BookmarksByUuid& serverMap,
                                             const std::vector<SyncItem>& snapshotItems) {
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(snapshotItems.size());
     for (const SyncItem& item : snapshotItems) {
         if (!item.isDeleted()) seen.insert(item.uuid());
     }
