@@ -23,10 +23,14 @@ using sync::data::synchronization::SyncItem;
 // Longer texts are left out of the sync altogether.
 constexpr int32_t kMaxTextLength = 8192;
 
+// A text never has more UTF-16 units than UTF-8 bytes, so only long ones need counting.
+bool fitsTheLimit(const std::string& text) {
+    return text.size() <= static_cast<size_t>(kMaxTextLength) || util::utf16Length(text) <= kMaxTextLength;
+}
+
 bool fitsTheSync(const Bookmark& bookmark) {
-    return util::utf16Length(bookmark.title()) <= kMaxTextLength &&
-           util::utf16Length(bookmark.url()) <= kMaxTextLength &&
-           (!bookmark.iconUrl() || util::utf16Length(*bookmark.iconUrl()) <= kMaxTextLength);
+    return fitsTheLimit(bookmark.title()) && fitsTheLimit(bookmark.url()) &&
+           (!bookmark.iconUrl() || fitsTheLimit(*bookmark.iconUrl()));
 }
 
 // The bookmark an item holds alive, or none.
