@@ -59,6 +59,12 @@ public:
         BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
         BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions,
         int64_t lastSyncTimeMs) const;
+    // The second merge above over bookmarks held elsewhere.
+    std::shared_ptr<BookmarksMergeResult> mergeBookmarksInPlace(
+        BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
+        BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
+        int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+        const std::unordered_set<std::string>& receivedLocalUuids) const;
 
 private:
     template <class Bookmarks>

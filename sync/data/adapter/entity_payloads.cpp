@@ -1,5 +1,6 @@
 #include "sync/data/adapter/entity_payloads.h"
 
+#include "sync/data/adapter/compact_bookmark_reader.h"
 #include "sync/data/json/json.h"
 
 namespace com::kurno::sync::data::adapter {
@@ -40,7 +41,9 @@ std::string toJsonString(const settings::NewsSettings& newsSettings) {
     return encode(newsSettings);
 }
 
+// Most payloads are the writer's own: those are read without a JSON tree.
 entity::Bookmark toBookmark(std::string_view payload) {
+    if (auto compact = readCompactBookmark(payload)) return std::move(*compact);
     return decode<entity::Bookmark>(payload);
 }
 entity::Password toPassword(std::string_view payload) {

@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sync/data/adapter/compact_bookmark_reader.h"
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/adapter/payload_identity.h"
 #include "sync/data/adapter/sync_item_actions.h"
 #include "sync/data/adapter/sync_items.h"
+#include "sync/data/json/json.h"
 #include "sync/data/json/json_read_exception.h"
 
 namespace com::kurno::sync::data::adapter {
@@ -37,6 +39,76 @@ TEST(PayloadCodecTest, EntitiesTravelAsCompactJsonAndReadBack) {
     EXPECT_THROW(toHistory(R"({"uuid":"h","title":"T","url":"u"})"),
                  util::JsonReadException);  // a key is missing
     EXPECT_THROW(toAllowedPopupWebsite("not json"), util::JsonReadException);
+}
+
+// The compact reader takes the writer's own texts and leaves every other one to the general
+// reader; whatever it takes, it reads exactly as the general reader does.
+TEST(PayloadCodecTest, TheCompactBookmarkReaderTakesOnlyTheWritersFormAndReadsItAlike) {
+    const entity::Bookmark unusual("f\xC3\xA9", "\xF0\x9F\x93\x9A Caf\xC3\xA9 / \x7F", "",
+                                   "https://i.example/x.png", -5, 999'999'999'999'999'999, true, std::nullopt,
+                                   INT32_MIN);
+    const std::string plain = toJsonString(kBookmark);
+    const auto withTitle = [&](const std::string& title) {
+        return R"({"uuid":"b1","title":)" + title + R"(,"url":"u","iconUrl":null,"createdAtMs":1,)" +
+               R"("updatedAtMs":2,"isFolder":false,"parentFolderUuid":"p","order":3})";
+    };
+    const auto withOrder = [&](const std::string& order) {
+        return R"({"uuid":"b1","title":"T","url":"u","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,)"
+               R"("isFolder":false,"parentFolderUuid":"p","order":)" +
+               order + "}";
+    };
+    const struct {
+        std::string text;
+        bool compact;
+    } cases[] = {
+        {plain, true},
+        {toJsonString(unusual), true},
+        {withTitle(R"("T")"), true},
+        {withTitle(R"("a \"quoted\" title")"), false},
+        {withTitle(R"("\u00e9")"), false},
+        {withTitle("\"bad \xFF byte\""), false},
+        {withTitle("\"surrogate \xED\xA0\x80\""), false},
+        {withTitle("\"tab\there\""), false},
+        {withTitle("null"), false},
+        {withTitle("7"), false},
+        {withOrder("-2147483648"), true},
+        {withOrder("2147483647"), true},
+        {withOrder("2147483648"), false},
+        {withOrder("-0"), false},
+        {withOrder("007"), false},
+        {withOrder("3.0"), false},
+        {withOrder("3e0"), false},
+        {withOrder("3 "), false},
+        {plain + " ", false},
+        {plain.substr(0, plain.size() - 1), false},
+        {R"({"uuid":"b1","title":"T","url":"u","createdAtMs":1,"updatedAtMs":2,"isFolder":false,)"
+         R"("parentFolderUuid":"p","order":3})",
+         false},
+        {R"({"title":"T","uuid":"b1","url":"u","iconUrl":null,"createdAtMs":1,"updatedAtMs":2,)"
+         R"("isFolder":false,"parentFolderUuid":"p","order":3})",
+         false},
+        {R"({"uuid":"b1","title":"T","url":"u","iconUrl":null,"createdAtMs":9223372036854775807,)"
+         R"("updatedAtMs":2,"isFolder":false,"parentFolderUuid":"p","order":3})",
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        std::optional<entity::Bookmark> general;
+        try {
+            general = util::json().decodeFromString<entity::Bookmark>(each.text);
+        } catch (const util::JsonReadException&) {}
+        const auto compact = readCompactBookmark(each.text);
+        EXPECT_EQ(compact.has_value(), each.compact);
+        if (compact) {
+            EXPECT_EQ(compact, general);
+        }
+        if (general) {
+            EXPECT_EQ(toBookmark(each.text), *general);
+        } else {
+            EXPECT_THROW(toBookmark(each.text), util::JsonReadException);
+        }
+    }
+    EXPECT_EQ(readCompactBookmark(toJsonString(unusual)), unusual);
 }
 
 TEST(PayloadCodecTest, SyncItemsBecomeActionsByTheirDeletedFlagAndEntityName) {

@@ -21,6 +21,9 @@ public:
     // place of its first), or a deleted bookmark would reach the merge alive and come back.
     std::vector<SyncItem> calculateServerState(const std::vector<SyncItem>& snapshotItems,
                                                const std::vector<SyncItem>& pulledItems) const;
+    // The same items, pointing into the two lists instead of copying them.
+    std::vector<const SyncItem*> serverStateOf(const std::vector<SyncItem>& snapshotItems,
+                                               const std::vector<SyncItem>& pulledItems) const;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -1,5 +1,6 @@
 #include "sync/synchronization/impl/bookmarks_synchronizer.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,19 +23,59 @@ using sync::data::synchronization::SyncItem;
 // Longer texts are left out of the sync altogether.
 constexpr int32_t kMaxTextLength = 8192;
 
+// A text never has more UTF-16 units than UTF-8 bytes, so only long ones need counting.
+bool fitsTheLimit(const std::string& text) {
+    return text.size() <= static_cast<size_t>(kMaxTextLength) || util::utf16Length(text) <= kMaxTextLength;
+}
+
 bool fitsTheSync(const Bookmark& bookmark) {
-    return util::utf16Length(bookmark.title()) <= kMaxTextLength &&
-           util::utf16Length(bookmark.url()) <= kMaxTextLength &&
-           (!bookmark.iconUrl() || util::utf16Length(*bookmark.iconUrl()) <= kMaxTextLength);
+    return fitsTheLimit(bookmark.title()) && fitsTheLimit(bookmark.url()) &&
+           (!bookmark.iconUrl() || fitsTheLimit(*bookmark.iconUrl()));
+}
+
+// The bookmark an item holds alive, or none.
+std::optional<Bookmark> aliveBookmarkOf(const SyncItem& item) {
+    auto action = sync::data::adapter::toBookmarkSyncAction(item);
+    if (action.actionType() != ActionType::REPLACE || !action.item()) return std::nullopt;
+    return std::move(*action.item());
 }
 
 // The bookmarks the items hold alive, by their own uuid; a later one takes an earlier one's value.
-BookmarksByUuid getExistingBookmarks(const std::vector<SyncItem>& items) {
+BookmarksByUuid getExistingBookmarks(const std::vector<const SyncItem*>& items) {
     BookmarksByUuid bookmarks;
-    for (const SyncItem& item : items) {
-        auto action = sync::data::adapter::toBookmarkSyncAction(item);
-        if (action.actionType() == ActionType::REPLACE && action.item())
-            bookmarks.put(action.item()->uuid(), *action.item());
+    for (const SyncItem* item : items) {
+        if (auto bookmark = aliveBookmarkOf(*item)) {
+            const std::string uuid = bookmark->uuid();
+            bookmarks.put(uuid, std::move(*bookmark));
+        }
+    }
+    return bookmarks;
+}
+
+bool isWellFormed(const Bookmark& bookmark) {
+    const auto wellFormed = [](const std::optional<std::string>& text) {
+        return !text || util::isValidUtf8(*text);
+    };
+    return util::isValidUtf8(bookmark.uuid()) && util::isValidUtf8(bookmark.title()) &&
+           util::isValidUtf8(bookmark.url()) && wellFormed(bookmark.iconUrl()) &&
+           wellFormed(bookmark.parentFolderUuid());
+}
+
+// The host's bookmarks as the sync reads them, by their own uuid; a later one takes an earlier
+// one's value. A bookmark with malformed text goes through its payload, whose writer mends it;
+// any other reads as it is.
+BookmarksByUuid hostBookmarksByUuid(std::vector<Bookmark> hostBookmarks) {
+    BookmarksByUuid bookmarks;
+    for (Bookmark& bookmark : hostBookmarks) {
+        std::optional<Bookmark> read;
+        if (isWellFormed(bookmark)) {
+            read.emplace(std::move(bookmark));
+        } else {
+            read = aliveBookmarkOf(sync::data::adapter::toSyncItem(bookmark));
+        }
+        if (!read) continue;
+        const std::string uuid = read->uuid();
+        bookmarks.put(uuid, std::move(*read));
     }
     return bookmarks;
 }
@@ -46,11 +87,11 @@ std::string depersonalize(const Bookmark& bookmark) {
            ",UPDATED=" + std::to_string(bookmark.updatedAtMs());
 }
 
-std::string depersonalizedRows(const std::vector<Bookmark>& bookmarks) {
+std::string depersonalizedRows(const std::vector<const Bookmark*>& bookmarks) {
     std::string rows;
     for (size_t i = 0; i < bookmarks.size(); ++i) {
         if (i > 0) rows += ", ";
-        rows += depersonalize(bookmarks[i]);
+        rows += depersonalize(*bookmarks[i]);
     }
     return rows;
 }
@@ -72,7 +113,8 @@ std::string snapshotFolderList(const std::vector<SyncItem>& snapshotItems) {
 // The uuids of the server's items that the last run did not leave in the snapshot.
 std::unordered_set<std::string> unseenUuids(const BookmarksByUuid& serverMap,
                                             const std::vector<SyncItem>& snapshotItems) {
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(snapshotItems.size());
     for (const SyncItem& item : snapshotItems) {
         if (!item.isDeleted()) seen.insert(item.uuid());
     }
@@ -112,10 +154,10 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
-std::vector<std::string> deletedUuids(const std::vector<SyncItem>& items) {
+std::vector<std::string> deletedUuids(const std::vector<const SyncItem*>& items) {
     std::vector<std::string> uuids;
-    for (const SyncItem& item : items) {
-        if (item.isDeleted()) uuids.push_back(item.uuid());
+    for (const SyncItem* item : items) {
+        if (item->isDeleted()) uuids.push_back(item->uuid());
     }
     return uuids;
 }
@@ -160,41 +202,53 @@ void BookmarksSynchronizer::onSyncStarted() {
     syncStartTimeMs_ = platform::Time::instance()->getCurrentUtcTimeMillis();
 }
 
+// The host's tree is read here, where the run reads every side's items, and kept as it is for
+// the merge: no item of it is pushed as it stands, so none is made.
 std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     const std::vector<std::string> queued = deletionsRepository_->getAll();
     queuedBeforeTreeRead_ = {queued.begin(), queued.end()};
-    std::vector<SyncItem> items;
-    for (const Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
-        if (fitsTheSync(bookmark)) items.push_back(sync::data::adapter::toSyncItemKeepingReading(bookmark));
+    hostBookmarks_.clear();
+    for (Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
+        if (fitsTheSync(bookmark)) hostBookmarks_.push_back(std::move(bookmark));
     }
-    return items;
+    return {};
 }
 
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::mergeItems(
-    const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
+    const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& /*clientItems*/) {
     newSnapshot_.clear();
-    const BookmarksByUuid clientMap = getExistingBookmarks(clientItems);
+    const BookmarksByUuid clientMap = hostBookmarksByUuid(std::move(hostBookmarks_));
+    hostBookmarks_.clear();
     queuedDeletions_ = deletionsRepository_->getAll();
-    const std::vector<std::string> locallyDeleted = localDeletions(clientItems, clientMap);
+    const std::vector<std::string> locallyDeleted = localDeletions(clientMap);
     settledDeletions_ = settledDeletions(clientMap);
-    const std::vector<SyncItem> snapshot = snapshotItems();
-    const std::vector<SyncItem> serverState =
-        serverStateCalculator_->calculateServerState(snapshot, serverItems);
-    const BookmarksByUuid serverMap = getExistingBookmarks(serverState);
-    const std::vector<std::string> remotelyDeleted = deletedUuids(serverState);
-
-    const std::vector<Bookmark> sortedClient = sortedClientBookmarks(clientMap);
-    const std::vector<Bookmark> sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
+    BookmarksByUuid serverMap;
+    std::vector<std::string> remotelyDeleted;
+    std::unordered_set<std::string> unseen;
+    std::unordered_set<std::string> received;
+    std::vector<const Bookmark*> sortedClient;
+    std::vector<const Bookmark*> sortedServer;
+    {
+        // The stored snapshot is needed only to find the server's tree: it goes before the merge.
+        const std::vector<SyncItem> snapshot = snapshotRepository_->getAllItems();
+        const std::vector<const SyncItem*> serverState =
+            serverStateCalculator_->serverStateOf(snapshot, serverItems);
+        serverMap = getExistingBookmarks(serverState);
+        remotelyDeleted = deletedUuids(serverState);
+        sortedClient = sortedClientBookmarks(clientMap);
+        sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
+        unseen = unseenUuids(serverMap, snapshot);
+        received = receivedVersionsOfDeleted(clientMap, remotelyDeleted, snapshot, serverItems);
+    }
     // A run cut short after the host applied its changes may still have pushed them: those
     // versions come back in the next pull and must not undo what the host deleted since; nor
     // may what the host received in it undo what the server deleted since. A server item missing
     // from the snapshot is new to this host even when another device made it before this host's
     // last run and pushed it only later.
-    const auto result = merger_->mergeBookmarks(
+    const auto result = merger_->mergeBookmarksInPlace(
         sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
         sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
-        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), unseenUuids(serverMap, snapshot),
-        receivedVersionsOfDeleted(clientMap, remotelyDeleted, snapshot, serverItems));
+        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), unseen, received);
     if (result->hasUnmergedNodes()) {
         client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
                          "].Server=[" + depersonalizedRows(sortedServer) + "].");
@@ -222,16 +276,11 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     return {std::move(actions), std::move(itemsToPush)};
 }
 
-// The queued deletions, then the client's own deleted items, each once; never a uuid the host
-// still lists.
-std::vector<std::string> BookmarksSynchronizer::localDeletions(const std::vector<SyncItem>& clientItems,
-                                                               const BookmarksByUuid& clientMap) const {
+// The queued deletions, each once; never a uuid the host still lists.
+std::vector<std::string> BookmarksSynchronizer::localDeletions(const BookmarksByUuid& clientMap) const {
     util::OrderedSet<std::string> uuids;
     for (const std::string& uuid : *queuedDeletions_) {
         if (!clientMap.contains(uuid)) uuids.add(uuid);
-    }
-    for (const SyncItem& item : clientItems) {
-        if (item.isDeleted() && !clientMap.contains(item.uuid())) uuids.add(item.uuid());
     }
     return {uuids.begin(), uuids.end()};
 }
@@ -247,16 +296,10 @@ std::vector<std::string> BookmarksSynchronizer::settledDeletions(const Bookmarks
     return settled;
 }
 
-std::vector<SyncItem> BookmarksSynchronizer::snapshotItems() const {
-    std::vector<SyncItem> items;
-    for (const auto& row : snapshotRepository_->getAll())
-        items.emplace_back(row.uuid(), sync::data::EntityTypeName::BOOKMARK, row.payload(), row.isDeleted());
-    return items;
-}
-
-std::vector<Bookmark> BookmarksSynchronizer::sortedClientBookmarks(const BookmarksByUuid& clientMap) const {
+std::vector<const Bookmark*> BookmarksSynchronizer::sortedClientBookmarks(
+    const BookmarksByUuid& clientMap) const {
     try {
-        return getSortedValues(clientMap);
+        return getSortedRefs(clientMap);
     } catch (const BookmarksTreeStateException& invalid) {
         throw InvalidTreeException(
             "source=[client], clientBookmarksCount=[" + std::to_string(clientMap.size()) + "]", invalid);
@@ -265,11 +308,11 @@ std::vector<Bookmark> BookmarksSynchronizer::sortedClientBookmarks(const Bookmar
 
 // An invalid server tree cannot be repaired from here: the next run starts over from the
 // beginning of the server's log against an empty snapshot.
-std::vector<Bookmark> BookmarksSynchronizer::sortedServerBookmarks(
+std::vector<const Bookmark*> BookmarksSynchronizer::sortedServerBookmarks(
     const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
     const std::vector<SyncItem>& snapshotItems) {
     try {
-        return getSortedValues(serverMap);
+        return getSortedRefs(serverMap);
     } catch (const BookmarksTreeStateException& invalid) {
         resetBookmarksServerState();
         throw InvalidTreeException(

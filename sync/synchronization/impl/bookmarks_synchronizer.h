@@ -72,14 +72,13 @@ private:
     merge::MergeResult<BookmarkSyncAction> changesOf(const merge::BookmarksMergeResult& result,
                                                      const BookmarksByUuid& serverMap,
                                                      const BookmarksByUuid& clientMap);
-    std::vector<sync::data::entity::Bookmark> sortedClientBookmarks(const BookmarksByUuid& clientMap) const;
-    std::vector<sync::data::entity::Bookmark> sortedServerBookmarks(
+    std::vector<const sync::data::entity::Bookmark*> sortedClientBookmarks(
+        const BookmarksByUuid& clientMap) const;
+    std::vector<const sync::data::entity::Bookmark*> sortedServerBookmarks(
         const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
         const std::vector<SyncItem>& snapshotItems);
-    std::vector<std::string> localDeletions(const std::vector<SyncItem>& clientItems,
-                                            const BookmarksByUuid& clientMap) const;
+    std::vector<std::string> localDeletions(const BookmarksByUuid& clientMap) const;
     std::vector<std::string> settledDeletions(const BookmarksByUuid& clientMap) const;
-    std::vector<SyncItem> snapshotItems() const;
     void resetBookmarksServerState();
 
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
@@ -91,6 +90,8 @@ private:
     std::shared_ptr<BookmarksServerStateCalculator> serverStateCalculator_;
     std::shared_ptr<merge::BookmarksMerger> merger_;
 
+    // The host's tree as read for this run, until the merge takes it.
+    std::vector<sync::data::entity::Bookmark> hostBookmarks_;
     std::vector<SyncItem> newSnapshot_;
     int64_t syncStartTimeMs_ = 0;
     std::optional<std::vector<std::string>> queuedDeletions_;

@@ -182,6 +182,50 @@ TEST_F(BookmarksSynchronizerTest, APullThatChangesNothingStillWritesTheSnapshot)
     EXPECT_EQ(onServer().size(), 4u);
 }
 
+// The limit counts UTF-16 code units, not bytes: many-byte characters fit up to the same count.
+TEST_F(BookmarksSynchronizerTest, TextsUpTo8192Utf16UnitsSyncWhateverTheirBytes) {
+    const auto repeated = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const struct {
+        const char* uuid;
+        std::string title;
+    } titles[] = {
+        {"two-byte-fits", repeated("\xC3\xA9", 8192)},
+        {"four-byte-fits", repeated("\xF0\x9F\x98\x80", 4096)},
+        {"four-byte-too-long", repeated("\xF0\x9F\x98\x80", 4096) + "x"},
+        {"ascii-too-long", repeated("x", 8193)},
+    };
+    for (const auto& each : titles)
+        device.host().bookmarks.emplace_back(each.uuid, each.title, "https://a.example/", std::nullopt, 50,
+                                             100, false, kRoot, 3);
+
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_THAT(onServer(), UnorderedElementsAre(kRoot, kBar, "b1", "b2", "two-byte-fits", "four-byte-fits"));
+}
+
+// A host bookmark whose title is not well-formed UTF-8 syncs as its payload's writer mends it: it
+// is the same bookmark as another device's copy of the mended title, so it takes that copy's id
+// instead of being uploaded beside it.
+TEST_F(BookmarksSynchronizerTest, AHostTitleOfMalformedTextMergesAsMended) {
+    device.host().bookmarks.push_back(
+        Bookmark("bad", "Bad \xff title", "https://bad.example/", std::nullopt, 50, 100, false, kRoot, 2));
+    onServerFromElsewhere({folder(kRoot, std::nullopt), folder(kBar, kRoot), bookmark("b1", kRoot, 1),
+                           bookmark("b2", kBar),
+                           Bookmark("twin", "Bad \xef\xbf\xbd title", "https://bad.example/", std::nullopt,
+                                    50, 100, false, kRoot, 2)});
+
+    ASSERT_TRUE(device.sync());
+
+    EXPECT_EQ(device.onHost("bad"), nullptr);
+    EXPECT_NE(device.onHost("twin"), nullptr);
+    EXPECT_THAT(onServer(), UnorderedElementsAre(kRoot, kBar, "b1", "b2", "twin"));
+}
+
 TEST_F(BookmarksSynchronizerTest, AnInvalidHostTreeFailsTheRunBeforeAnythingIsTouched) {
     const struct {
         const char* name;

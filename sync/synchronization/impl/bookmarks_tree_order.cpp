@@ -28,15 +28,15 @@ struct Utf16Key {
     }
 };
 
-std::vector<Bookmark> orderedFolders(const std::vector<Bookmark>& folders) {
+std::vector<const Bookmark*> orderedFolders(const std::vector<const Bookmark*>& folders) {
     const auto tree = sync::data::structure::generateTree(
-        folders, [](const Bookmark& folder) { return folder.uuid(); },
-        [](const Bookmark& folder) { return folder.parentFolderUuid(); }, std::optional<std::string>());
-    std::vector<Bookmark> ordered;
-    for (auto& folder : tree.getAllChildren([](const std::optional<Bookmark>& item) {
-             return item ? std::optional<Utf16Key>(Utf16Key{item->uuid()}) : std::nullopt;
+        folders, [](const Bookmark* folder) { return folder->uuid(); },
+        [](const Bookmark* folder) { return folder->parentFolderUuid(); }, std::optional<std::string>());
+    std::vector<const Bookmark*> ordered;
+    for (auto& folder : tree.getAllChildren([](const std::optional<const Bookmark*>& item) {
+             return item ? std::optional<Utf16Key>(Utf16Key{(*item)->uuid()}) : std::nullopt;
          })) {
-        ordered.push_back(std::move(*folder));
+        ordered.push_back(*folder);
     }
     return ordered;
 }
@@ -59,32 +59,34 @@ bool utf16Less(std::string_view a, std::string_view b) {
     return left.done() && !right.done();
 }
 
-std::vector<Bookmark> getSortedValues(const BookmarksByUuid& bookmarks) {
-    std::vector<Bookmark> folders;
+std::vector<const Bookmark*> getSortedRefs(const BookmarksByUuid& bookmarks) {
+    std::vector<const Bookmark*> folders;
     std::vector<const Bookmark*> others;
-    for (const auto& [uuid, bookmark] : bookmarks) {
-        if (bookmark.isFolder()) {
-            folders.push_back(bookmark);
-        } else {
-            others.push_back(&bookmark);
-        }
-    }
-    std::vector<Bookmark> sorted = orderedFolders(folders);
+    for (const auto& [uuid, bookmark] : bookmarks)
+        (bookmark.isFolder() ? folders : others).push_back(&bookmark);
+    std::vector<const Bookmark*> sorted = orderedFolders(folders);
     if (sorted.empty() && !others.empty())
         throw BookmarksTreeStateException(noFoldersMessage(bookmarks, folders.size()));
-    // Reserved first: the set looks at the folders' own uuids, which must not move.
     sorted.reserve(sorted.size() + others.size());
     std::unordered_set<std::string_view> placed;
-    for (const Bookmark& folder : sorted)
-        placed.insert(folder.uuid());
+    placed.reserve(sorted.size());
+    for (const Bookmark* folder : sorted)
+        placed.insert(folder->uuid());
     for (const Bookmark* bookmark : others) {
         const auto& parent = bookmark->parentFolderUuid();
         if (!parent || !placed.contains(*parent)) {
             throw BookmarksTreeStateException("Bookmark is not in a folder, bookmark=[" +
                                               std::string(util::kMaskedText) + "]");
         }
-        sorted.push_back(*bookmark);
+        sorted.push_back(bookmark);
     }
+    return sorted;
+}
+
+std::vector<Bookmark> getSortedValues(const BookmarksByUuid& bookmarks) {
+    std::vector<Bookmark> sorted;
+    for (const Bookmark* bookmark : getSortedRefs(bookmarks))
+        sorted.push_back(*bookmark);
     return sorted;
 }
 

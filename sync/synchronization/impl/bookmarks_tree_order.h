@@ -25,6 +25,8 @@ public:
 // Fails with BookmarksTreeStateException when there are bookmarks but no such folder, or when
 // a bookmark's parent is not one of them (the message masks the bookmark: it reaches the log).
 std::vector<sync::data::entity::Bookmark> getSortedValues(const BookmarksByUuid& bookmarks);
+// The same order, pointing into the map instead of copying.
+std::vector<const sync::data::entity::Bookmark*> getSortedRefs(const BookmarksByUuid& bookmarks);
 
 // Whether a comes before b when both are read as UTF-16 code units.
 bool utf16Less(std::string_view a, std::string_view b);

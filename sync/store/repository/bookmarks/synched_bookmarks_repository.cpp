@@ -1,5 +1,6 @@
 #include "sync/store/repository/bookmarks/synched_bookmarks_repository.h"
 
+#include "sync/data/entity_type_name.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/repository/snapshot_rows.h"
 
@@ -7,6 +8,15 @@ namespace com::kurno::sync::data::repository::bookmarks {
 
 std::vector<store::bookmarks::SynchedBookmarkEntity> SynchedBookmarksRepository::getAll() const {
     return queries_.getAll().executeAsList();
+}
+
+std::vector<synchronization::SyncItem> SynchedBookmarksRepository::getAllItems() const {
+    return queries_
+        .getAll([](std::string uuid, std::string payload, bool isDeleted) {
+            return synchronization::SyncItem(std::move(uuid), EntityTypeName::BOOKMARK, std::move(payload),
+                                             isDeleted);
+        })
+        .executeAsList();
 }
 
 void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncItem>& items) const {

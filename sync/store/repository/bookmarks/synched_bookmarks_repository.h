@@ -14,6 +14,8 @@ public:
         : queries_(std::move(queries)) {}
 
     std::vector<store::bookmarks::SynchedBookmarkEntity> getAll() const;
+    // The same rows as items of "bookmark", read straight into them.
+    std::vector<synchronization::SyncItem> getAllItems() const;
     // In chunks of 500, one transaction each; the item's entity name is not stored.
     void insert(const std::vector<synchronization::SyncItem>& items) const;
     // The snapshot becomes the items, in one transaction (joining the caller's): a crash leaves
