@@ -25,9 +25,10 @@ uint32_t sizeOfText(std::string_view text) {
 
 HistoryOutboxRead HistoryOutboxRead::read(const data::repository::history::HistoryRepository& repository) {
     HistoryOutboxRead outbox;
-    outbox.rows_ = repository.getAll([&outbox](std::string uuid, int64_t, std::string payload, bool isDeleted) {
-        return outbox.keep(uuid, payload, isDeleted);
-    });
+    outbox.rows_ =
+        repository.getAll([&outbox](std::string uuid, int64_t, std::string payload, bool isDeleted) {
+            return outbox.keep(uuid, payload, isDeleted);
+        });
     return outbox;
 }
 
@@ -41,7 +42,8 @@ std::vector<data::synchronization::SyncItem> HistoryOutboxRead::items(size_t fir
 }
 
 char* HistoryOutboxRead::place(size_t size) {
-    if (size >= kOwnBlockFrom) return blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+    if (size >= kOwnBlockFrom)
+        return blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
     if (size > blockFree_) {
         blockEnd_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlockSize)).get();
         blockFree_ = kBlockSize;
@@ -52,7 +54,8 @@ char* HistoryOutboxRead::place(size_t size) {
     return placed;
 }
 
-HistoryOutboxRead::Row HistoryOutboxRead::keep(std::string_view uuid, std::string_view payload, bool isDeleted) {
+HistoryOutboxRead::Row HistoryOutboxRead::keep(std::string_view uuid, std::string_view payload,
+                                               bool isDeleted) {
     const uint32_t uuidSize = sizeOfText(uuid);
     const uint32_t payloadSize = sizeOfText(payload);
     char* bytes = place(size_t{uuidSize} + payloadSize);
