@@ -182,11 +182,18 @@ std::vector<EntitySynchronizerBase::SyncItem> EntitySynchronizerBase::decrypted(
 
 std::optional<std::optional<std::string>> EntitySynchronizerBase::pushAll(
     const std::vector<SyncItem>& items, std::optional<std::string> pulledOffset) {
+    const std::span<const SyncItem> all(items);
+    return pushAll(
+        all.size(), [all](size_t first, size_t count) { return all.subspan(first, count); },
+        std::move(pulledOffset));
+}
+
+std::optional<std::optional<std::string>> EntitySynchronizerBase::pushAll(
+    size_t itemCount, const PushWindowSource& windowOf, std::optional<std::string> pulledOffset) {
     std::optional<std::string> offset = std::move(pulledOffset);
     try {
-        const std::span<const SyncItem> all(items);
-        for (size_t start = 0; start < all.size(); start += kPushWindowSize) {
-            offset = pushWindow(all.subspan(start, std::min(kPushWindowSize, all.size() - start)), offset);
+        for (size_t first = 0; first < itemCount; first += kPushWindowSize) {
+            offset = pushWindow(windowOf(first, std::min(kPushWindowSize, itemCount - first)), offset);
         }
     } catch (const PushConflictException&) {
         client::logInfo("Synchronization conflict occurred for " + toString() + ".");

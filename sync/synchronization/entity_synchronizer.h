@@ -104,12 +104,15 @@ protected:
     virtual void setCurrentOffset(const std::optional<std::string>& offset) = 0;
     // Drops the local pending changes that were just pushed.
     virtual void cleanUpPushedItems(const std::vector<SyncItem>& clientItems) = 0;
-    // The client's pending changes as sync items.
+    // The client's pending changes as sync items. A synchronizer that holds its outbox in a form of
+    // its own (see EntitySynchronizer::pushItemsToSaveRemotely) reads it here and answers none.
     virtual std::vector<SyncItem> getClientItemsToPush() = 0;
     // The end-to-end key pair, when the entity is enciphered.
     virtual std::optional<std::string> getEntityPrivateKey() { return std::nullopt; }
     virtual std::optional<std::string> getEntityPublicKey() { return std::nullopt; }
     virtual void onSyncStarted() {}
+    // After every run, however it ended: frees what the run held for itself.
+    virtual void onSyncEnded() noexcept {}
 
     // Runs steps in one transaction of the state store, joining the one the thread is in.
     void inOneTransaction(const std::function<void()>& steps) const;
@@ -126,6 +129,13 @@ protected:
     // Pushes every item in windows; answers the new offset (the pulled one when there is nothing
     // to push), or nothing when the push failed or conflicted (logged).
     std::optional<std::optional<std::string>> pushAll(const std::vector<SyncItem>& items,
+                                                      std::optional<std::string> pulledOffset);
+    // The items of one push window: those from `first` on, at most kPushWindowSize of them; valid
+    // until the next window is asked for.
+    using PushWindowSource = std::function<std::span<const SyncItem>(size_t first, size_t count)>;
+    // The same for itemCount items that windowOf makes a window at a time, so that they need not
+    // all be held as items at once.
+    std::optional<std::optional<std::string>> pushAll(size_t itemCount, const PushWindowSource& windowOf,
                                                       std::optional<std::string> pulledOffset);
 
 private:
@@ -180,6 +190,12 @@ protected:
     }
     // Hands the actions to the client; false means they were not applied.
     virtual bool performSyncActions(const std::vector<T>& actions) = 0;
+    // Pushes what the merge left to push (pushAll); answers the new offset, or nothing when the
+    // push failed or conflicted.
+    virtual std::optional<std::optional<std::string>> pushItemsToSaveRemotely(
+        const merge::MergeResult<T>& mergeResult, std::optional<std::string> pulledOffset) {
+        return pushAll(mergeResult.itemsToSaveRemotely(), std::move(pulledOffset));
+    }
     // The clean-up after a completed push, in the transaction that also holds the state update
     // and the new offset: cleanUpPushedItems(clientItems) unless a synchronizer cleans up after
     // what it pushed (mergeResult.itemsToSaveRemotely()) instead.
@@ -198,6 +214,10 @@ template <class T>
 bool EntitySynchronizer<T>::performSync() {
     // Every request of the run goes over one connection: one TLS handshake, not one per page.
     const auto connection = profileApiClient()->httpClient()->keepConnection();
+    struct EndOfRun {
+        EntitySynchronizer& synchronizer;
+        ~EndOfRun() { synchronizer.onSyncEnded(); }
+    } const endOfRun{*this};
     client::logInfo("Starting synchronization for entity = " + entity() + "...");
     onSyncStarted();
     client::logInfo("Pulling data from the server...");
@@ -217,7 +237,7 @@ bool EntitySynchronizer<T>::performSync() {
     }
 
     client::logInfo("Pushing data to the server...");
-    const auto newOffset = pushAll(mergeResult.itemsToSaveRemotely(), pulled->offset);
+    const auto newOffset = pushItemsToSaveRemotely(mergeResult, pulled->offset);
     if (!newOffset) return false;
 
     client::logInfo("Cleaning up....");

@@ -88,7 +88,7 @@ std::vector<SynchronizerRun> EntitySynchronizersFactory::history(const Collabora
     return {runOf(std::make_shared<impl::HistorySynchronizer>(
         collaborators.profileApiClient, offsets(collaborators),
         std::make_shared<repository::history::HistoryRepository>(collaborators.database->historyQueries()),
-        collaborators.actionsPerformer))};
+        collaborators.actionsPerformer, collaborators.database->historyQueries()))};
 }
 
 std::vector<SynchronizerRun> EntitySynchronizersFactory::settings(const Collaborators& collaborators) const {

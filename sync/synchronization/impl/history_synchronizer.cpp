@@ -1,6 +1,7 @@
 #include "sync/synchronization/impl/history_synchronizer.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/synchronization/impl/pulled_item_actions.h"
+#include "sync/synchronization/impl/pushed_history_clean_up.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -22,18 +24,36 @@ namespace {
 // pulled version as well would leave the host holding what the server no longer says (a pulled
 // deletion would drop an entry the device then pushes live, and never pulls back).
 std::vector<SyncItem> itemsWithoutLocalChange(const std::vector<SyncItem>& serverItems,
-                                              const std::vector<SyncItem>& clientItems) {
-    if (serverItems.empty()) return {};
-    // Views of the client items' uuids: a large outbox is not copied to be looked up.
-    std::unordered_set<std::string_view> changedLocally;
-    changedLocally.reserve(clientItems.size());
-    for (const auto& item : clientItems)
-        changedLocally.insert(item.uuid());
+                                              const std::unordered_set<std::string_view>& changedLocally) {
     std::vector<SyncItem> items;
     for (const auto& item : serverItems) {
         if (!changedLocally.contains(item.uuid())) items.push_back(item);
     }
     return items;
+}
+
+std::vector<HistorySyncAction> actionsOfItemsWithoutLocalChange(
+    const std::vector<SyncItem>& serverItems, const std::unordered_set<std::string_view>& changedLocally) {
+    return actionsOfPulledItems<HistorySyncAction>(
+        itemsWithoutLocalChange(serverItems, changedLocally), EntityTypeName::HISTORY,
+        [](std::string_view text) { return sync::data::adapter::toHistory(text); });
+}
+
+// Views of the uuids: a large outbox is not copied to be looked up.
+std::unordered_set<std::string_view> uuidsOf(const std::vector<SyncItem>& items) {
+    std::unordered_set<std::string_view> uuids;
+    uuids.reserve(items.size());
+    for (const auto& item : items)
+        uuids.insert(item.uuid());
+    return uuids;
+}
+
+std::unordered_set<std::string_view> uuidsOf(const HistoryOutboxRead& outbox) {
+    std::unordered_set<std::string_view> uuids;
+    uuids.reserve(outbox.size());
+    for (const auto& row : outbox.rows())
+        uuids.insert(row.uuid());
+    return uuids;
 }
 
 }  // namespace
@@ -42,11 +62,13 @@ HistorySynchronizer::HistorySynchronizer(
     std::shared_ptr<sync::data::api::ProfileApiClient> profileApiClient,
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository,
-    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer)
+    std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer,
+    sync::store::history::HistoryQueries historyQueries)
     : EntitySynchronizer(std::move(profileApiClient), EntityTypeName::HISTORY, nullptr),
       offsetRepository_(std::move(offsetRepository)),
       historyRepository_(std::move(historyRepository)),
-      syncActionsPerformer_(std::move(syncActionsPerformer)) {}
+      syncActionsPerformer_(std::move(syncActionsPerformer)),
+      historyQueries_(std::move(historyQueries)) {}
 
 std::optional<std::string> HistorySynchronizer::currentOffset() {
     return offsetRepository_->historyOffset();
@@ -61,37 +83,55 @@ void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& client
     historyRepository_->removePushed(clientItems);
 }
 
-// The merge moved the run's items, one for each row read, into its result and they were pushed as
-// they are (mergeTakingClientItems): the clean-up compares the rows against them, so the rows
-// read are not kept beside them.
-void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncAction>& mergeResult,
+// Each row read that still holds what was read goes (removePushedHistory).
+void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncAction>& /*mergeResult*/,
                                            const std::vector<SyncItem>& /*clientItems*/) {
-    historyRepository_->removePushed(mergeResult.itemsToSaveRemotely());
+    removePushedHistory(historyQueries_, *historyRepository_, outboxRead_);
 }
 
-// A deleted entry still carries its payload: the server keeps what was deleted. Each item is made
-// straight from its row: the item carries all the clean-up compares (uuid, payload, deleted flag).
+void HistorySynchronizer::onSyncEnded() noexcept {
+    window_ = {};
+    outboxRead_ = {};
+}
+
+// A deleted entry still carries its payload: the server keeps what was deleted. The outbox is
+// read once, packed, for the merge, the push and the clean-up (outboxRead_); the run's list of
+// items stays empty.
 std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsToPush() {
-    return historyRepository_->getAll([](std::string uuid, int64_t, std::string payload, bool isDeleted) {
-        return SyncItem(std::move(uuid), EntityTypeName::HISTORY, std::move(payload), isDeleted);
-    });
+    outboxRead_ = HistoryOutboxRead::read(*historyRepository_);
+    return {};
 }
 
 // Every local change is pushed, also one to an entry the server sent in this run; the device then
 // keeps its own version of that entry, which is what the server ends up with.
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
-    std::vector<SyncItem> pushed = clientItems;
-    return mergeTakingClientItems(serverItems, pushed);
+    if (serverItems.empty()) return {{}, clientItems};
+    return {actionsOfItemsWithoutLocalChange(serverItems, uuidsOf(clientItems)), clientItems};
 }
 
-// The outbox goes to the push as it is: moved, since a large one would otherwise be held twice.
+// The run's local changes are the outbox it read (getClientItemsToPush), which goes to the push
+// from where it is held (pushItemsToSaveRemotely) rather than as items.
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
-    const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) {
-    auto actions = actionsOfPulledItems<HistorySyncAction>(
-        itemsWithoutLocalChange(serverItems, clientItems), EntityTypeName::HISTORY,
-        [](std::string_view text) { return sync::data::adapter::toHistory(text); });
-    return {std::move(actions), std::move(clientItems)};
+    const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& /*clientItems*/) {
+    if (serverItems.empty()) return {{}, {}};
+    return {actionsOfItemsWithoutLocalChange(serverItems, uuidsOf(outboxRead_)), {}};
+}
+
+// The outbox read, in its order, in the push's windows; each window's items are made only when it
+// is sent and dropped before the next are made.
+std::optional<std::optional<std::string>> HistorySynchronizer::pushItemsToSaveRemotely(
+    const merge::MergeResult<HistorySyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
+    auto offset = pushAll(
+        outboxRead_.size(),
+        [this](size_t first, size_t count) {
+            window_ = {};
+            window_ = outboxRead_.items(first, count);
+            return std::span<const SyncItem>(window_);
+        },
+        std::move(pulledOffset));
+    window_ = {};
+    return offset;
 }
 
 // Only entries the run read no change of get pulled versions (mergeItems), so the way made for

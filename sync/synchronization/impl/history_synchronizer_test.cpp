@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "sync/client/log.h"
+#include "sync/store/history/stored_history_row.h"
+#include "sync/synchronization/impl/history_outbox_read.h"
+#include "sync/synchronization/impl/pushed_history_clean_up.h"
 #include "sync/synchronization/impl/synchronizers_test_support.h"
 #include "testing/host/recording_logger.h"
 #include "testing/host/scripted_actions_performer.h"
@@ -18,6 +21,7 @@ namespace {
 
 using data::synchronization::ActionType;
 using data::synchronization::HistorySyncAction;
+using data::synchronization::SyncItem;
 using ::testing::ElementsAre;
 using testing::historyEntry;
 using testing::LocalSyncServer;
@@ -84,6 +88,94 @@ TEST_F(HistorySynchronizerTest, AHostApplierThatFailsEndsTheRunWithTheFailureAnd
     EXPECT_EQ(device.history()->getAll().size(), 1u);
     EXPECT_EQ(device.offsets()->historyOffset(), std::nullopt);
     EXPECT_TRUE(server.state().items(LocalSyncServer::kProfileId, "history").empty());
+}
+
+// The outbox a run reads is held packed: every row comes back byte for byte and in table order,
+// also an empty payload, a deletion and rows far larger than most, however the rows fall into the
+// blocks that hold them; the items of any stretch of rows are those rows' items.
+TEST_F(HistorySynchronizerTest, TheOutboxReadGivesBackEveryRowAsStoredInTableOrder) {
+    struct Case {
+        std::string payload;
+        bool isDeleted;
+    };
+    const std::vector<Case> cases = {{"{\"a\":1}", false}, {"", false},
+                                     {"deleted", true},    {std::string(300'000, 'x'), false},
+                                     {"after", true},      {std::string(1 << 20, 'y'), false}};
+    const auto& queries = device.db->historyQueries();
+    std::vector<SyncItem> expected;
+    queries.transaction([&] {
+        // Enough rows between the cases to fill several blocks.
+        for (size_t i = 0; i < 1500; ++i) {
+            const Case& each = cases[i % cases.size()];
+            const std::string uuid = "h" + std::to_string(i);
+            const std::string payload = i < cases.size() ? each.payload : each.payload.substr(0, 4000);
+            queries.insert(uuid, payload, 0, each.isDeleted);
+            expected.emplace_back(uuid, "history", payload, each.isDeleted);
+        }
+    });
+
+    const auto outbox = HistoryOutboxRead::read(*device.history());
+
+    ASSERT_EQ(outbox.size(), expected.size());
+    EXPECT_EQ(outbox.items(0, outbox.size()), expected);
+    EXPECT_EQ(outbox.items(1234, 7), std::vector<SyncItem>(expected.begin() + 1234, expected.begin() + 1241));
+}
+
+// The clean-up after a push of the outbox read, below and from the size where it rewrites the
+// table: every row read and still as read goes; each row the host wrote since (a new payload, only
+// a new deleted flag, a row not read, a flag stored as another integer than 0 or 1) stays exactly
+// as written, in the order written, and so does the whole table when the host rewrote most of it.
+TEST_F(HistorySynchronizerTest, TheCleanUpAfterAPushLeavesExactlyTheRowsWrittenSinceInTheirOrder) {
+    using store::history::StoredHistoryRow;
+    struct Case {
+        size_t rowsRead;
+        size_t rewrittenEvery;  // every so many rows read are rewritten; 0 for the few below
+    };
+    constexpr size_t kLarge = data::repository::history::HistoryRepository::kWholeTableCleanUpFrom;
+    const auto& queries = device.db->historyQueries();
+    const auto repository = device.history();
+    for (const Case& each : {Case{10, 0}, Case{kLarge, 0}, Case{kLarge, 1}}) {
+        SCOPED_TRACE(::testing::Message() << each.rowsRead << " rows read, every " << each.rewrittenEvery);
+        repository->removeAll();
+        queries.transaction([&] {
+            for (size_t i = 0; i < each.rowsRead; ++i)
+                queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i),
+                               i % 2 == 1);
+        });
+        const auto outbox = HistoryOutboxRead::read(*repository);
+
+        std::vector<StoredHistoryRow> written;
+        const auto write = [&](StoredHistoryRow row) {
+            queries.insert(row);
+            std::erase_if(written, [&](const StoredHistoryRow& earlier) { return earlier.uuid == row.uuid; });
+            written.push_back(std::move(row));
+        };
+        write({"h3", 30, "p3 edited", 1});
+        write({"new", 40, "p-new", 0});
+        write({"h4", 41, "p4", 1});         // only the flag
+        write({"h6", 42, "p6 edited", 2});  // a flag stored as 2
+        write({"h2", 43, "p2", 0});         // rewritten as it was: goes with the push
+        write({"h5", 44, "p5", 1});         // the same
+        queries.transaction([&] {
+            for (size_t i = 7; each.rewrittenEvery != 0 && i < each.rowsRead; i += each.rewrittenEvery)
+                write({"h" + std::to_string(i), 50, "p" + std::to_string(i) + " edited", 0});
+        });
+        std::erase_if(written,
+                      [](const StoredHistoryRow& row) { return row.uuid == "h2" || row.uuid == "h5"; });
+
+        removePushedHistory(queries, *repository, outbox);
+
+        std::vector<StoredHistoryRow> remaining;
+        queries.forEachStoredRow([&](StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
+        ASSERT_EQ(remaining.size(), written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(
+                std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload,
+                         remaining[i].isDeleted),
+                std::tie(written[i].uuid, written[i].createdAtMs, written[i].payload, written[i].isDeleted))
+                << i;
+        }
+    }
 }
 
 // An entry edited on one device and deleted on another, each before it has seen the other's

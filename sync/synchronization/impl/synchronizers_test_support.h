@@ -98,7 +98,8 @@ public:
 
     // Synchronizers, new on every call.
     std::shared_ptr<HistorySynchronizer> historySynchronizer() const {
-        return std::make_shared<HistorySynchronizer>(api, offsets(), history(), performer);
+        return std::make_shared<HistorySynchronizer>(api, offsets(), history(), performer,
+                                                     db->historyQueries());
     }
     std::shared_ptr<TabsSynchronizer> tabsSynchronizer() const {
         return std::make_shared<TabsSynchronizer>(api, offsets(), localTabs(), remoteTabs());
