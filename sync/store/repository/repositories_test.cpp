@@ -14,6 +14,7 @@
 #include "sync/store/provider/remote_tabs_provider_impl.h"
 #include "sync/store/repository/bookmarks/deleted_bookmarks_repository.h"
 #include "sync/store/repository/bookmarks/synched_bookmarks_repository.h"
+#include "sync/store/repository/history/history_clean_up_test_support.h"
 #include "sync/store/repository/history/history_repository.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/internal/sdk_settings_repository.h"
@@ -175,62 +176,25 @@ TEST_F(RepositoriesTest, OutboxRowsAreRemovedOnlyWhileTheyStillHoldWhatWasRead) 
 // written, in the order written, and so does the whole table when the host rewrote most of it.
 // One transaction either way.
 TEST_F(RepositoriesTest, HistoryCleanUpAfterAPushLeavesExactlyTheRowsWrittenSinceInTheirOrder) {
-    using store::history::StoredHistoryRow;
-    struct Case {
-        size_t rowsRead;
-        size_t rewrittenEvery;  // every so many rows read are rewritten; 0 for the few below
-    };
-    constexpr size_t kLarge = history::HistoryRepository::kWholeTableCleanUpFrom;
-    for (const Case& each : {Case{10, 0}, Case{kLarge, 0}, Case{kLarge, 1}}) {
+    for (const auto& each : history::historyCleanUpCases()) {
         SCOPED_TRACE(testing::Message() << each.rowsRead << " rows read, every " << each.rewrittenEvery);
         const auto& queries = db->historyQueries();
         const history::HistoryRepository repository(queries);
         repository.removeAll();
-        queries.transaction([&] {
-            for (size_t i = 0; i < each.rowsRead; ++i)
-                queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i),
-                               i % 2 == 1);
-        });
+        history::fillOutboxReadByTheRun(queries, each.rowsRead);
         const auto read =
             repository.getAll([](std::string uuid, int64_t, std::string payload, bool isDeleted) {
                 return synchronization::SyncItem(std::move(uuid), "history", std::move(payload), isDeleted);
             });
         ASSERT_EQ(read.size(), each.rowsRead);
-
-        std::vector<StoredHistoryRow> written;
-        const auto write = [&](StoredHistoryRow row) {
-            queries.insert(row);
-            std::erase_if(written, [&](const StoredHistoryRow& earlier) { return earlier.uuid == row.uuid; });
-            written.push_back(std::move(row));
-        };
-        write({"h3", 30, "p3 edited", 1});
-        write({"new", 40, "p-new", 0});
-        write({"h4", 41, "p4", 1});         // only the flag
-        write({"h6", 42, "p6 edited", 2});  // a flag stored as 2
-        write({"h2", 43, "p2", 0});         // rewritten as it was: goes with the push
-        write({"h5", 44, "p5", 1});         // the same
-        queries.transaction([&] {
-            for (size_t i = 7; each.rewrittenEvery != 0 && i < each.rowsRead; i += each.rewrittenEvery)
-                write({"h" + std::to_string(i), 50, "p" + std::to_string(i) + " edited", 0});
-        });
-        std::erase_if(written,
-                      [](const StoredHistoryRow& row) { return row.uuid == "h2" || row.uuid == "h5"; });
+        const auto written = history::writeDuringTheRun(queries, each);
 
         statements.clear();
         repository.removePushed(read);
 
         EXPECT_EQ(countStatements("BEGIN"), 1);
         EXPECT_EQ(countStatements("COMMIT;"), 1);
-        std::vector<StoredHistoryRow> remaining;
-        queries.forEachStoredRow([&](StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
-        ASSERT_EQ(remaining.size(), written.size());
-        for (size_t i = 0; i < written.size(); ++i) {
-            EXPECT_EQ(
-                std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload,
-                         remaining[i].isDeleted),
-                std::tie(written[i].uuid, written[i].createdAtMs, written[i].payload, written[i].isDeleted))
-                << i;
-        }
+        history::expectOutboxHolds(queries, written);
     }
     statements.clear();
     history::HistoryRepository(db->historyQueries()).removePushed({});

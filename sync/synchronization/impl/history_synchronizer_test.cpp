@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sync/client/log.h"
-#include "sync/store/history/stored_history_row.h"
+#include "sync/store/repository/history/history_clean_up_test_support.h"
 #include "sync/synchronization/impl/history_outbox_read.h"
 #include "sync/synchronization/impl/pushed_history_clean_up.h"
 #include "sync/synchronization/impl/synchronizers_test_support.h"
@@ -126,55 +126,18 @@ TEST_F(HistorySynchronizerTest, TheOutboxReadGivesBackEveryRowAsStoredInTableOrd
 // a new deleted flag, a row not read, a flag stored as another integer than 0 or 1) stays exactly
 // as written, in the order written, and so does the whole table when the host rewrote most of it.
 TEST_F(HistorySynchronizerTest, TheCleanUpAfterAPushLeavesExactlyTheRowsWrittenSinceInTheirOrder) {
-    using store::history::StoredHistoryRow;
-    struct Case {
-        size_t rowsRead;
-        size_t rewrittenEvery;  // every so many rows read are rewritten; 0 for the few below
-    };
-    constexpr size_t kLarge = data::repository::history::HistoryRepository::kWholeTableCleanUpFrom;
     const auto& queries = device.db->historyQueries();
     const auto repository = device.history();
-    for (const Case& each : {Case{10, 0}, Case{kLarge, 0}, Case{kLarge, 1}}) {
+    for (const auto& each : data::repository::history::historyCleanUpCases()) {
         SCOPED_TRACE(::testing::Message() << each.rowsRead << " rows read, every " << each.rewrittenEvery);
         repository->removeAll();
-        queries.transaction([&] {
-            for (size_t i = 0; i < each.rowsRead; ++i)
-                queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i),
-                               i % 2 == 1);
-        });
+        data::repository::history::fillOutboxReadByTheRun(queries, each.rowsRead);
         const auto outbox = HistoryOutboxRead::read(*repository);
-
-        std::vector<StoredHistoryRow> written;
-        const auto write = [&](StoredHistoryRow row) {
-            queries.insert(row);
-            std::erase_if(written, [&](const StoredHistoryRow& earlier) { return earlier.uuid == row.uuid; });
-            written.push_back(std::move(row));
-        };
-        write({"h3", 30, "p3 edited", 1});
-        write({"new", 40, "p-new", 0});
-        write({"h4", 41, "p4", 1});         // only the flag
-        write({"h6", 42, "p6 edited", 2});  // a flag stored as 2
-        write({"h2", 43, "p2", 0});         // rewritten as it was: goes with the push
-        write({"h5", 44, "p5", 1});         // the same
-        queries.transaction([&] {
-            for (size_t i = 7; each.rewrittenEvery != 0 && i < each.rowsRead; i += each.rewrittenEvery)
-                write({"h" + std::to_string(i), 50, "p" + std::to_string(i) + " edited", 0});
-        });
-        std::erase_if(written,
-                      [](const StoredHistoryRow& row) { return row.uuid == "h2" || row.uuid == "h5"; });
+        const auto written = data::repository::history::writeDuringTheRun(queries, each);
 
         removePushedHistory(queries, *repository, outbox);
 
-        std::vector<StoredHistoryRow> remaining;
-        queries.forEachStoredRow([&](StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
-        ASSERT_EQ(remaining.size(), written.size());
-        for (size_t i = 0; i < written.size(); ++i) {
-            EXPECT_EQ(
-                std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload,
-                         remaining[i].isDeleted),
-                std::tie(written[i].uuid, written[i].createdAtMs, written[i].payload, written[i].isDeleted))
-                << i;
-        }
+        data::repository::history::expectOutboxHolds(queries, written);
     }
 }
 
