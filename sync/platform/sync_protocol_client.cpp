@@ -44,6 +44,20 @@ ServerRefusal refusalOf(const data::synchronization::SyncError* error, RefusalMe
     }
 }
 
+// Room for a push's body, so that a window of ten thousand items is written into one allocation
+// rather than grown by doubling (which holds up to twice the body at the peak). Each item's keys
+// and punctuation take under 64 bytes, and the escapes of a payload's JSON text (mostly its quotes)
+// rarely add more than an eighth; a larger body still grows as it would have.
+size_t estimatedPushBodySize(std::span<const SyncItem> items) {
+    constexpr size_t kEnvelope = 1024;  // profile, entity, offset, key
+    constexpr size_t kPerItem = 64;
+    size_t size = kEnvelope;
+    for (const SyncItem& item : items)
+        size += kPerItem + item.uuid().size() + item.entity().size() + item.payload().size() +
+                item.payload().size() / 8;
+    return size;
+}
+
 class UnreadableReplyException : public util::KurnoException {
 public:
     explicit UnreadableReplyException(const std::string& message)
@@ -115,6 +129,7 @@ ProtocolReply<PushResponse> SyncProtocolClient::push(const std::string& entity,
                                                      const std::optional<std::string>& offset,
                                                      const std::optional<std::string>& pubkey) const {
     std::string body;
+    body.reserve(estimatedPushBodySize(items));
     util::JsonWriter writer(body);
     writer.beginObject();
     writeProfile(writer, *httpClient_, *profileInfoProvider_, true);

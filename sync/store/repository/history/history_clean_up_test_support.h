@@ -33,7 +33,8 @@ inline std::vector<HistoryCleanUpCase> historyCleanUpCases() {
 inline void fillOutboxReadByTheRun(const store::history::HistoryQueries& queries, size_t rows) {
     queries.transaction([&] {
         for (size_t i = 0; i < rows; ++i)
-            queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i), i % 2 == 1);
+            queries.insert("h" + std::to_string(i), "p" + std::to_string(i), static_cast<int64_t>(i),
+                           i % 2 == 1);
     });
 }
 
@@ -66,11 +67,14 @@ inline std::vector<store::history::StoredHistoryRow> writeDuringTheRun(
 inline void expectOutboxHolds(const store::history::HistoryQueries& queries,
                               const std::vector<store::history::StoredHistoryRow>& expected) {
     std::vector<store::history::StoredHistoryRow> remaining;
-    queries.forEachStoredRow([&](store::history::StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
+    queries.forEachStoredRow(
+        [&](store::history::StoredHistoryRow&& row) { remaining.push_back(std::move(row)); });
     ASSERT_EQ(remaining.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload, remaining[i].isDeleted),
-                  std::tie(expected[i].uuid, expected[i].createdAtMs, expected[i].payload, expected[i].isDeleted))
+        EXPECT_EQ(
+            std::tie(remaining[i].uuid, remaining[i].createdAtMs, remaining[i].payload,
+                     remaining[i].isDeleted),
+            std::tie(expected[i].uuid, expected[i].createdAtMs, expected[i].payload, expected[i].isDeleted))
             << i;
     }
 }
