@@ -129,4 +129,25 @@ void MergedNode::walkThrough(const std::optional<std::string>& parentGuid, const
     }
 }
 
+// Siblings share one copy of their parent's guid.
+void MergedNode::walkThroughReleasing(std::shared_ptr<MergedNode> root,
+                                      const std::optional<std::string>& parentGuid, const Visitor& visitor) {
+    using Parent = std::shared_ptr<const std::optional<std::string>>;
+    std::vector<std::pair<std::shared_ptr<MergedNode>, Parent>> pending;
+    pending.emplace_back(std::move(root), std::make_shared<const std::optional<std::string>>(parentGuid));
+    while (!pending.empty()) {
+        auto [node, parent] = std::move(pending.back());
+        pending.pop_back();
+        const bool structure = node->guid_ == kRootGuid || node->guid_ == kMenuGuid;
+        if (!structure) visitor(*node, *parent);
+        if (node->children_.empty()) continue;
+        const Parent key = std::make_shared<const std::optional<std::string>>(
+            structure ? std::nullopt : std::optional<std::string>(node->guid_));
+        std::vector<std::shared_ptr<MergedNode>> children = std::move(node->children_);
+        node.reset();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(std::move(*child), key);
+    }
+}
+
 }  // namespace com::kurno::sync::merge

@@ -64,6 +64,10 @@ public:
     // Parents before children, children in order; the structure folders are passed through
     // without a visit. Iterative: merged trees can be as deep as the server's tree.
     void walkThrough(const std::optional<std::string>& parentGuid, const Visitor& visitor) const;
+    // As walkThrough, over a tree nobody else holds: each node is let go once visited, so the
+    // tree shrinks while the walk's own output grows.
+    static void walkThroughReleasing(std::shared_ptr<MergedNode> root,
+                                     const std::optional<std::string>& parentGuid, const Visitor& visitor);
 
 private:
     void appendOwnLine(std::string& out, const std::string& indent) const;

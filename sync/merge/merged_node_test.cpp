@@ -95,6 +95,39 @@ TEST(MergedNode, WalkThroughSkipsStructureFoldersAndPassesParents) {
               (std::vector<std::string>{root + "<null", "a<" + root, "F<" + root, "b<F", "loose<null"}));
 }
 
+TEST(MergedNode, ReleasingWalkVisitsAsTheWalkDoesAndLetsEachVisitedNodeGo) {
+    const auto makeTree = [] {
+        return folder("root________",
+                      {folder("menu________",
+                              {folder(data::ROOT_FOLDER_UUID, {bookmark("a"), folder("F", {bookmark("b")})}),
+                               bookmark("loose")})});
+    };
+    std::vector<std::string> walked;
+    makeTree()->walkThrough("top", [&](const MergedNode& node, const std::optional<std::string>& parent) {
+        walked.push_back(node.guid() + "<" + parent.value_or("null"));
+    });
+    auto tree = makeTree();
+    std::vector<std::weak_ptr<MergedNode>> visitedBefore;
+    std::vector<std::string> released;
+    const auto remember = [&](const std::shared_ptr<MergedNode>& node, const auto& self) -> void {
+        if (node->guid() != "root________" && node->guid() != "menu________") visitedBefore.push_back(node);
+        for (const auto& child : node->children())
+            self(child, self);
+    };
+    remember(tree, remember);
+    size_t visits = 0;
+    MergedNode::walkThroughReleasing(
+        std::move(tree), "top", [&](const MergedNode& node, const std::optional<std::string>& parent) {
+            released.push_back(node.guid() + "<" + parent.value_or("null"));
+            for (size_t earlier = 0; earlier < visits; ++earlier)
+                EXPECT_TRUE(visitedBefore[earlier].expired()) << node.guid() << " after " << earlier;
+            ++visits;
+        });
+    EXPECT_EQ(released, walked);
+    for (const auto& node : visitedBefore)
+        EXPECT_TRUE(node.expired());
+}
+
 TEST(MergedNode, DeepTreesWalkPrintAndReleaseWithoutRecursion) {
     constexpr int kDepth = 200'000;
     auto node = bookmark("leaf");

@@ -259,13 +259,14 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
 // Per merged node, in walk order: its change of id and its replacement for the host, its item
 // for the server; then every deletion for each side.
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::changesOf(
-    const merge::BookmarksMergeResult& result, const BookmarksByUuid& serverMap,
-    const BookmarksByUuid& clientMap) {
+    merge::BookmarksMergeResult& result, const BookmarksByUuid& serverMap, const BookmarksByUuid& clientMap) {
     BookmarksMergeVisitor visitor(serverMap, clientMap);
-    result.root()->walkThrough(std::nullopt,
-                               [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
-                                   visitor.visit(node, parent);
-                               });
+    // The merged tree holds copies of every title and url: each node goes once its rows are made.
+    merge::MergedNode::walkThroughReleasing(
+        result.takeRoot(), std::nullopt,
+        [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+            visitor.visit(node, parent);
+        });
     std::vector<BookmarkSyncAction> actions = std::move(visitor.actions());
     for (const std::string& guid : result.locallyDeletedGuids())
         actions.emplace_back(ActionType::DELETE, guid, std::nullopt);

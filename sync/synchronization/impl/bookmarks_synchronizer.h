@@ -69,7 +69,7 @@ protected:
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
-    merge::MergeResult<BookmarkSyncAction> changesOf(const merge::BookmarksMergeResult& result,
+    merge::MergeResult<BookmarkSyncAction> changesOf(merge::BookmarksMergeResult& result,
                                                      const BookmarksByUuid& serverMap,
                                                      const BookmarksByUuid& clientMap);
     std::vector<const sync::data::entity::Bookmark*> sortedClientBookmarks(
