@@ -1,14 +1,15 @@
 #include "sync/store/repository/history/history_repository.h"
 
 #include <span>
+#include <string_view>
 
 #include "sync/data/adapter/entity_payloads.h"
+#include "sync/store/history/history_table_rewrite.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/repository/items_by_uuid.h"
 
 namespace com::kurno::sync::data::repository::history {
 
-using store::history::StoredHistoryRow;
 using synchronization::SyncItem;
 
 void HistoryRepository::insert(const std::vector<entity::History>& histories, bool isDeleted) const {
@@ -63,33 +64,18 @@ void HistoryRepository::removeRowByRow(const std::vector<SyncItem>& items) const
         queries_.removeIfUnchanged(item.uuid(), item.payload(), item.isDeleted());
 }
 
-// Clearing the whole table costs SQLite next to nothing (it drops the pages without visiting the
-// rows), so rewriting the rows kept is far cheaper than one indexed delete per pushed row when most
-// rows go. The rows kept are written back in the order read, which is the order every later read
-// of the table sees: each new row lands after all of them, as it would have. A table that keeps
-// more than it loses (the host rewrote much of it during the run) is cleaned row by row instead.
+// Clearing the whole table and writing back the rows kept (store::history's table rewrite) is far
+// cheaper than one indexed delete per pushed row when most rows go; a table that keeps more than it
+// loses (the host rewrote much of it during the run) is cleaned row by row instead.
 void HistoryRepository::removeByRewritingTable(const std::vector<SyncItem>& items) const {
     const ItemsByUuid<SyncItem> pushed{std::span<const SyncItem>(items)};
-    std::vector<StoredHistoryRow> kept;
-    size_t removed = 0;
-    queries_.forEachStoredRow([&](StoredHistoryRow&& row) {
-        const bool unchanged = pushed.any(row.uuid, [&](const SyncItem& item) {
-            return item.payload() == row.payload && item.isDeleted() == (row.isDeleted == 1);
+    const auto rewrite = store::history::rewriteHistoryTableWithout(
+        queries_, [&](std::string_view uuid, std::string_view payload, bool isDeleted) {
+            return pushed.any(uuid, [&](const SyncItem& item) {
+                return item.payload() == payload && item.isDeleted() == isDeleted;
+            });
         });
-        if (unchanged) {
-            ++removed;
-        } else {
-            kept.push_back(std::move(row));
-        }
-    });
-    if (removed == 0) return;
-    if (kept.size() > removed) {
-        removeRowByRow(items);
-        return;
-    }
-    queries_.removeAll();
-    for (const auto& row : kept)
-        queries_.insert(row);
+    if (rewrite == store::history::HistoryTableRewrite::MostStay) removeRowByRow(items);
 }
 
 }  // namespace com::kurno::sync::data::repository::history
