@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -545,6 +548,52 @@ TEST_F(RepositoriesTest, ASnapshotReplacementWritesOnlyTheRowsThatDifferAndReads
             EXPECT_EQ(countStatements("REPLACE INTO " + std::string(table.name)), each.rowsWritten);
             EXPECT_EQ(table.rows(), rowsOf(whole->synchedBookmarkEntityQueries().getAll().executeAsList()));
         }
+    }
+}
+
+// Compared with the rows it read before, a password snapshot replacement makes the same writes
+// and leaves the same rows at the same places as one that reads the table first.
+TEST_F(RepositoriesTest, APasswordSnapshotComparedWithTheRowsReadBeforeIsReplacedAsWhenRead) {
+    using synchronization::SyncItem;
+    using PlacedRows = std::vector<std::tuple<int64_t, std::string, std::string, bool>>;
+    const auto item = [](const char* uuid, const char* payload, bool isDeleted = false) {
+        return SyncItem(uuid, "password", payload, isDeleted);
+    };
+    const std::vector<SyncItem> abc{item("a", "1"), item("b", "2"), item("c", "3")};
+    const std::vector<std::vector<SyncItem>> replacements{
+        abc,
+        {item("c", "3"), item("a", "1"), item("x", "0"), item("b", "2", true)},
+        {item("a", "1"), item("c", "3")},
+        {},
+    };
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    const auto placedRows = [&] {
+        PlacedRows rows;
+        db->synchedPasswordEntityQueries().forEachPlacedRow(
+            [&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
+                rows.emplace_back(rowid, std::move(uuid), std::move(payload), isDeleted);
+            });
+        return rows;
+    };
+    const auto replaced = [&](const std::vector<SyncItem>& after, bool comparedWithRowsRead) {
+        passwords.saveSynchronizedState({});
+        passwords.saveSynchronizedState(abc);
+        const passwords::PasswordsRepository::StoredSnapshot stored = passwords.getStoredSynchronizedState();
+        statements.clear();
+        if (comparedWithRowsRead) {
+            passwords.saveSynchronizedState(after, stored);
+        } else {
+            passwords.saveSynchronizedState(after);
+        }
+        std::vector<std::string> writes;
+        std::copy_if(statements.begin(), statements.end(), std::back_inserter(writes),
+                     [](const std::string& sql) { return !sql.starts_with("SELECT"); });
+        return std::pair(writes, placedRows());
+    };
+    for (const auto& after : replacements) {
+        const auto whenRead = replaced(after, false);
+        EXPECT_EQ(replaced(after, true), whenRead) << after.size() << " items";
     }
 }
 

@@ -1,5 +1,9 @@
 #include "sync/synchronization/impl/passwords_synchronizer.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
@@ -67,39 +71,38 @@ std::optional<std::string> PasswordsSynchronizer::getEntityPublicKey() {
     return sdkSettingsRepository_->publicKey();
 }
 
-std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::synchronizedSnapshot() const {
-    std::vector<SyncItem> snapshot;
-    for (const auto& row : passwordsRepository_->getSynchronizedState())
-        snapshot.emplace_back(row.uuid(), sync::data::EntityTypeName::PASSWORD, row.payload(),
-                              row.isDeleted());
-    return snapshot;
-}
-
 merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     mergedPasswords_.clear();
     locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
-    std::vector<SyncItem> snapshot = synchronizedSnapshot();
+    stored_ = passwordsRepository_->getStoredSynchronizedState();
+    storedIsCurrent_ = true;
     const bool isFirstSync = !currentOffset().has_value();
     // Without an offset the pull reads the server's log from its start and brings the server's
     // whole state. A snapshot kept by a run cut short after its apply may describe a log the
     // server has dropped since (another device switched the key): taken as the server's, it
     // would hide that the server no longer holds what the host does.
     const auto serverState =
-        serverStateCalculator_->calculate(isFirstSync ? std::vector<SyncItem>() : snapshot, serverItems);
+        serverStateCalculator_->calculate(isFirstSync ? std::vector<SyncItem>() : stored_.items, serverItems);
     const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
 
     // A run cut short after the host applied its changes stored neither its snapshot nor its
     // time; what it left lets a deletion made since win over what the host had already seen.
-    const merge::passwords::PasswordsMerger::HostKnowledge hostKnowledge{
-        sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(snapshot)};
+    merge::passwords::PasswordsMerger::HostKnowledge hostKnowledge{
+        sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(stored_.items)};
     merge::passwords::PasswordsMergeResult result =
         passwordsMerger_->merge(clientItems, *locallyDeletedUuids_, serverState.items,
                                 serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync, hostKnowledge);
+    stored_.items = std::move(hostKnowledge.agreedItems);
 
     agreedOnceApplied_.clear();
-    if (!result.changesToPush().empty())
-        agreedOnceApplied_ = agreedOnceApplied(hostKnowledge.agreedItems, result);
+    if (!result.changesToPush().empty() && !agreedStaysAsStored(stored_.items, result))
+        agreedOnceApplied_ = agreedOnceApplied(stored_.items, result);
+    // Once the agreed versions are written before the push, the table no longer holds what was read.
+    if (!agreedOnceApplied_.empty()) {
+        storedIsCurrent_ = false;
+        stored_ = {};
+    }
     hasMutualDeletions_ = result.hasMutualDeletions();
     mergedPasswords_ = result.takeMergedPasswordsList();
     return {result.takeClientSyncActions(), result.takeChangesToPush()};
@@ -118,15 +121,49 @@ void PasswordsSynchronizer::onSyncStarted() {
     syncStartTimeMs_ = time_->getCurrentUtcTimeMillis();
 }
 
+void PasswordsSynchronizer::onSyncEnded() noexcept {
+    mergedPasswords_ = {};
+    locallyDeletedUuids_.reset();
+    agreedOnceApplied_ = {};
+    stored_ = {};
+    storedIsCurrent_ = false;
+}
+
+// Whether the agreed versions once the host has applied the run's actions are the snapshot's
+// rows as they are: every merged password not waiting to be pushed is in it with the same payload,
+// and the host deletes none of its passwords. Writing them would then change nothing.
+bool PasswordsSynchronizer::agreedStaysAsStored(const std::vector<SyncItem>& snapshot,
+                                                const merge::passwords::PasswordsMergeResult& result) {
+    std::unordered_map<std::string_view, const SyncItem*> stored;
+    stored.reserve(snapshot.size());
+    for (const SyncItem& item : snapshot)
+        stored.insert_or_assign(item.uuid(), &item);
+    std::unordered_set<std::string_view> pushed;
+    for (const SyncItem& item : result.changesToPush())
+        pushed.insert(item.uuid());
+    for (const SyncItem& item : result.mergedPasswordsList()) {
+        if (pushed.contains(item.uuid())) continue;
+        const auto found = stored.find(item.uuid());
+        if (found == stored.end() || found->second->payload() != item.payload() ||
+            found->second->isDeleted() != item.isDeleted())
+            return false;
+    }
+    for (const PasswordSyncAction& action : result.clientSyncActions())
+        if (action.actionType() == sync::data::synchronization::ActionType::DELETE &&
+            stored.contains(action.uuid()))
+            return false;
+    return true;
+}
+
 // The last agreed versions, updated with every merged password that is not waiting to be pushed
 // (both sides hold it once the host has applied the actions), without those the host deletes. A
 // password being pushed keeps its last agreed version until the push is known to have landed.
 std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreedOnceApplied(
     const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result) {
-    std::unordered_set<std::string> pushed;
+    std::unordered_set<std::string_view> pushed;
     for (const SyncItem& item : result.changesToPush())
         pushed.insert(item.uuid());
-    util::OrderedMap<std::string, const SyncItem*> agreed;
+    util::OrderedMap<std::string_view, const SyncItem*> agreed;
     for (const SyncItem& item : snapshot)
         agreed.put(item.uuid(), &item);
     for (const SyncItem& item : result.mergedPasswordsList())
@@ -150,6 +187,7 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
         sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
     });
+    agreedOnceApplied_ = {};
     return true;
 }
 
@@ -161,7 +199,13 @@ void PasswordsSynchronizer::updateSynchronizedState(const merge::MergeResult<Pas
                                                     const std::vector<SyncItem>& /*clientItems*/) {
     const bool unchanged = !hasMutualDeletions_ && mergeResult.itemsToSaveLocally().empty() &&
                            mergeResult.itemsToSaveRemotely().empty() && serverItems.empty();
-    if (!unchanged) passwordsRepository_->saveSynchronizedState(mergedPasswords_);
+    if (!unchanged) {
+        if (storedIsCurrent_) {
+            passwordsRepository_->saveSynchronizedState(mergedPasswords_, stored_);
+        } else {
+            passwordsRepository_->saveSynchronizedState(mergedPasswords_);
+        }
+    }
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(syncStartTimeMs_);
 }
 

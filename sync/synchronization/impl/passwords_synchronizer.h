@@ -57,13 +57,15 @@ protected:
     merge::MergeResult<PasswordSyncAction> mergeTakingClientItems(
         const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& clientItems) override;
     void onSyncStarted() override;
+    void onSyncEnded() noexcept override;
     bool performSyncActions(const std::vector<PasswordSyncAction>& actions) override;
     void updateSynchronizedState(const merge::MergeResult<PasswordSyncAction>& mergeResult,
                                  const std::vector<SyncItem>& serverItems,
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
-    std::vector<SyncItem> synchronizedSnapshot() const;
+    static bool agreedStaysAsStored(const std::vector<SyncItem>& snapshot,
+                                    const merge::passwords::PasswordsMergeResult& result);
     static std::vector<SyncItem> agreedOnceApplied(const std::vector<SyncItem>& snapshot,
                                                    const merge::passwords::PasswordsMergeResult& result);
 
@@ -84,8 +86,13 @@ private:
     std::optional<std::vector<std::string>> locallyDeletedUuids_;
     bool hasMutualDeletions_ = false;
     // What both sides hold once the host has applied this run's actions, kept before the push in
-    // case the run goes no further; empty when nothing is to be pushed.
+    // case the run goes no further; empty when nothing is to be pushed or it is what the snapshot
+    // already holds.
     std::vector<SyncItem> agreedOnceApplied_;
+    // The snapshot as the merge read it; while the table still holds it (storedIsCurrent_), the
+    // state update compares the new snapshot with it rather than read the table again.
+    sync::data::repository::passwords::PasswordsRepository::StoredSnapshot stored_;
+    bool storedIsCurrent_ = false;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -369,6 +369,50 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterAScopeResetStaysDeleted) {
     EXPECT_TRUE(liveOnServer().empty());
 }
 
+const Password kBank("p", "bank.example", "me", "pw", kClock - 10);
+const Password kMail("r", "mail.example", "me", "pw2", kClock - 10);
+const Password kBankChanged("p", "bank.example", "me", "new-pw", kClock + 500);
+
+struct CutRunCase {
+    const char* name;
+    std::vector<WireItem> pulled;
+    std::vector<Password> snapshot;
+    friend void PrintTo(const CutRunCase& each, std::ostream* out) { *out << each.name; }
+};
+
+class CutRunSnapshotTest : public CutPasswordsRunTest, public ::testing::WithParamInterface<CutRunCase> {};
+
+// A run cut short at its push keeps, as the snapshot, what both sides hold once the host has
+// applied the run's actions: the pulled versions it took, without what it deleted, and without
+// its own new password, which the server may not hold.
+TEST_P(CutRunSnapshotTest, KeepsWhatBothSidesHoldOnceApplied) {
+    PasswordsDevice a(server, "device-A");
+    a.hostData->passwords = {kBank, kMail};
+    ASSERT_TRUE(a.sync());
+    server.state().appendItems(LocalSyncServer::kProfileId, GetParam().pulled);
+    a.now += 1'000;
+    a.hostData->passwords.emplace_back("q", "shop.example", "me", "pw3", a.now);
+    failNextPush(::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
+    ASSERT_FALSE(a.sync());
+
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : a.passwords->getSynchronizedState())
+        rows.emplace_back(row.uuid(), row.payload());
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const Password& password : GetParam().snapshot)
+        expected.emplace_back(password.uuid(), sync::data::adapter::toJsonString(password));
+    EXPECT_EQ(rows, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pulls, CutRunSnapshotTest,
+    ::testing::Values(CutRunCase{"NothingPulled", {}, {kBank, kMail}},
+                      CutRunCase{"AChangePulled",
+                                 {{"p", "password", sync::data::adapter::toJsonString(kBankChanged)}},
+                                 {kBankChanged, kMail}},
+                      CutRunCase{"ADeletionPulled", {{"r", "password", "", true}}, {kBank}}),
+    [](const ::testing::TestParamInfo<CutRunCase>& param) { return std::string(param.param.name); });
+
 class EncipheredPasswordsTest : public PasswordsSynchronizerTest {
 protected:
     EncipheredPasswordsTest() {

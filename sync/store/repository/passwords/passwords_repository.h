@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@ public:
     void saveSynchronizedState(const std::vector<synchronization::SyncItem>& items) const;
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;
+
+    // The snapshot as stored: its items in table order, each with the place its row holds.
+    struct StoredSnapshot {
+        std::vector<synchronization::SyncItem> items;
+        std::vector<int64_t> rowids;
+    };
+    // The snapshot's items (of entity "password") with their places.
+    StoredSnapshot getStoredSynchronizedState() const;
+    // As saveSynchronizedState, for a table that holds exactly `stored` (read by
+    // getStoredSynchronizedState, nothing written since): the rows are compared with it instead
+    // of read again.
+    void saveSynchronizedState(const std::vector<synchronization::SyncItem>& items,
+                               const StoredSnapshot& stored) const;
     void insertDeleted(const std::string& uuid) const;
     // In chunks of 500, one statement each.
     void removeDeleted(const std::vector<std::string>& uuids) const;
