@@ -1,6 +1,9 @@
 #include "sync/merge/passwords/passwords_merger.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <limits>
 #include <unordered_map>
 
 #include "sync/data/adapter/entity_payloads.h"
@@ -18,9 +21,29 @@ using data::entity::Password;
 using data::synchronization::ActionType;
 using data::synchronization::PasswordSyncAction;
 using data::synchronization::SyncItem;
-// Points into the lists the merge was given, which outlive it.
-using ItemsByUuid = util::OrderedMap<std::string, const SyncItem*>;
 using UuidSet = util::OrderedSet<std::string>;
+
+// Items by uuid, the uuids in the order they first appear; a uuid put again keeps its place and
+// takes the later item. Views into the lists the merge was given, which outlive it.
+class ItemsByUuid {
+public:
+    void reserve(size_t count) {
+        items_.reserve(count);
+        order_.reserve(count);
+    }
+    void put(const SyncItem& item) {
+        if (items_.insert_or_assign(item.uuid(), &item).second) order_.push_back(item.uuid());
+    }
+    const SyncItem* find(std::string_view uuid) const {
+        const auto found = items_.find(uuid);
+        return found == items_.end() ? nullptr : found->second;
+    }
+    const std::vector<std::string_view>& uuids() const { return order_; }
+
+private:
+    std::unordered_map<std::string_view, const SyncItem*> items_;
+    std::vector<std::string_view> order_;
+};
 
 constexpr std::string_view kKeySeparator = ":MERGER-SEPARATOR:";
 constexpr std::string_view kTemplateIndent = "                    ";
@@ -36,8 +59,9 @@ struct Lists {
 struct Sides {
     ItemsByUuid local;
     ItemsByUuid remote;
-    std::unordered_set<std::string> deletedLocally;
-    std::unordered_set<std::string> deletedRemotely;
+    // Views of the deleted uuids the merge was given and of the first sync's duplicates.
+    std::unordered_set<std::string_view> deletedLocally;
+    std::unordered_set<std::string_view> deletedRemotely;
     ItemsByUuid agreed;
     int64_t seenUntilMs = 0;
 };
@@ -184,15 +208,15 @@ UuidSet firstSyncDuplicates(const std::vector<SyncItem>& localItems, const std::
 
 ItemsByUuid indexByUuid(const std::vector<SyncItem>& items, const UuidSet& skipped) {
     ItemsByUuid byUuid;
+    byUuid.reserve(items.size());
     for (const SyncItem& item : items) {
-        if (!skipped.contains(item.uuid())) byUuid.put(item.uuid(), &item);
+        if (skipped.empty() || !skipped.contains(item.uuid())) byUuid.put(item);
     }
     return byUuid;
 }
 
-const SyncItem* itemOf(const ItemsByUuid& items, const std::string& uuid) {
-    const SyncItem* const* found = items.find(uuid);
-    return found ? *found : nullptr;
+const SyncItem* itemOf(const ItemsByUuid& items, std::string_view uuid) {
+    return items.find(uuid);
 }
 
 std::optional<Password> passwordOf(const SyncItem* item) {
@@ -208,12 +232,12 @@ void keepLocal(const SyncItem& localItem, Lists& lists) {
     lists.pushes.push_back(localItem);
 }
 
-void keepRemote(const std::string& uuid, const SyncItem& remoteItem, const Password& remote, Lists& lists) {
+void keepRemote(std::string_view uuid, const SyncItem& remoteItem, const Password& remote, Lists& lists) {
     lists.merged.push_back(remoteItem);
-    lists.actions.emplace_back(ActionType::REPLACE, uuid, remote);
+    lists.actions.emplace_back(ActionType::REPLACE, std::string(uuid), remote);
 }
 
-bool isAsAgreed(const Sides& sides, const std::string& uuid, const Password& version) {
+bool isAsAgreed(const Sides& sides, std::string_view uuid, const Password& version) {
     const std::optional<Password> agreed = passwordOf(itemOf(sides.agreed, uuid));
     return agreed && *agreed == version;
 }
@@ -231,7 +255,7 @@ bool isUnchangedOnBothSides(const SyncItem* localItem, const SyncItem* remoteIte
 // Stage 2 for one uuid: the first rule that matches decides. Equal times let the server win;
 // a deletion loses against a change made after the last sync, unless the deleting side had
 // already seen that version.
-void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTimeMs, Lists& lists,
+void mergeUuid(std::string_view uuid, const Sides& sides, int64_t lastSyncTimeMs, Lists& lists,
                bool& hasMutualDeletions) {
     const SyncItem* localItem = itemOf(sides.local, uuid);
     const SyncItem* remoteItem = itemOf(sides.remote, uuid);
@@ -255,7 +279,7 @@ void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTime
         }
     } else if (deletedRemotely && local) {
         if (local->updatedAtMs() <= lastSyncTimeMs || isAsAgreed(sides, uuid, *local)) {
-            lists.actions.emplace_back(ActionType::DELETE, uuid, std::nullopt);
+            lists.actions.emplace_back(ActionType::DELETE, std::string(uuid), std::nullopt);
         } else {
             keepLocal(*localItem, lists);
         }
@@ -268,8 +292,8 @@ void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTime
     } else if (local && !remote) {
         keepLocal(*localItem, lists);
     } else if (!local && !remote) {
-        throw PasswordsMerger::PasswordMergerException(uuid, deletedLocally, deletedRemotely, localItem,
-                                                       remoteItem);
+        throw PasswordsMerger::PasswordMergerException(std::string(uuid), deletedLocally, deletedRemotely,
+                                                       localItem, remoteItem);
     } else if (local->updatedAtMs() > remote->updatedAtMs()) {
         keepLocal(*localItem, lists);
     } else {
@@ -277,20 +301,30 @@ void mergeUuid(const std::string& uuid, const Sides& sides, int64_t lastSyncTime
     }
 }
 
-std::vector<std::string> uuidsToVisit(const Sides& sides, const std::vector<std::string>& locallyDeletedUuids,
-                                      const std::vector<std::string>& remotelyDeletedUuids,
-                                      const UuidSet& firstSyncDuplicates) {
-    UuidSet uuids;
-    for (const auto& [uuid, item] : sides.local)
-        uuids.add(uuid);
+// Each uuid once, where it first appears.
+std::vector<std::string_view> uuidsToVisit(const Sides& sides,
+                                           const std::vector<std::string>& locallyDeletedUuids,
+                                           const std::vector<std::string>& remotelyDeletedUuids,
+                                           const UuidSet& firstSyncDuplicates) {
+    std::vector<std::string_view> uuids;
+    std::unordered_set<std::string_view> seen;
+    const size_t most = sides.local.uuids().size() + locallyDeletedUuids.size() +
+                        sides.remote.uuids().size() + remotelyDeletedUuids.size();
+    uuids.reserve(most);
+    seen.reserve(most);
+    const auto add = [&](std::string_view uuid) {
+        if (seen.insert(uuid).second) uuids.push_back(uuid);
+    };
+    for (const std::string_view uuid : sides.local.uuids())
+        add(uuid);
     for (const std::string& uuid : locallyDeletedUuids) {
-        if (!firstSyncDuplicates.contains(uuid)) uuids.add(uuid);
+        if (firstSyncDuplicates.empty() || !firstSyncDuplicates.contains(uuid)) add(uuid);
     }
-    for (const auto& [uuid, item] : sides.remote)
-        uuids.add(uuid);
+    for (const std::string_view uuid : sides.remote.uuids())
+        add(uuid);
     for (const std::string& uuid : remotelyDeletedUuids)
-        uuids.add(uuid);
-    return {uuids.begin(), uuids.end()};
+        add(uuid);
+    return uuids;
 }
 
 // A password with its host normalised, and its item, written once for every list that carries it.
@@ -298,7 +332,36 @@ struct NormalizedCopy {
     Password password;
     SyncItem item;
 };
-using CopiesByUuid = util::OrderedMap<std::string, NormalizedCopy>;
+
+// The normalised copies by their passwords' uuids, in the order the uuids were first put; a uuid
+// put again has its copy replaced in place.
+class CopiesByUuid {
+public:
+    void put(NormalizedCopy copy) {
+        if (const auto found = indexOf_.find(copy.password.uuid()); found != indexOf_.end()) {
+            const size_t index = found->second;
+            indexOf_.erase(found);
+            copies_[index] = std::move(copy);
+            indexOf_.emplace(copies_[index].password.uuid(), index);
+            return;
+        }
+        copies_.push_back(std::move(copy));
+        indexOf_.emplace(copies_.back().password.uuid(), copies_.size() - 1);
+    }
+    // The place of the uuid's copy, or none.
+    std::optional<size_t> indexOf(std::string_view uuid) const {
+        const auto found = indexOf_.find(uuid);
+        return found == indexOf_.end() ? std::nullopt : std::optional<size_t>(found->second);
+    }
+    const NormalizedCopy& operator[](size_t index) const { return copies_[index]; }
+    size_t size() const { return copies_.size(); }
+    bool empty() const { return copies_.empty(); }
+
+private:
+    // Never moves what it holds, so the keys can view the copies' uuids.
+    std::deque<NormalizedCopy> copies_;
+    std::unordered_map<std::string_view, size_t> indexOf_;
+};
 
 // Stage 3 step 2: items and actions that carry a password with a normalised copy carry the copy.
 void replaceByCopies(std::vector<SyncItem>& items, const CopiesByUuid& copies) {
@@ -306,16 +369,25 @@ void replaceByCopies(std::vector<SyncItem>& items, const CopiesByUuid& copies) {
         std::optional<Password> read;
         const Password* password = passwordIn(item, read);
         if (!password) continue;
-        if (const NormalizedCopy* copy = copies.find(password->uuid())) item = copy->item;
+        if (const auto index = copies.indexOf(password->uuid())) item = copies[*index].item;
     }
 }
 
 void replaceByCopies(std::vector<PasswordSyncAction>& actions, const CopiesByUuid& copies) {
     for (PasswordSyncAction& action : actions) {
         if (!action.item()) continue;
-        if (const NormalizedCopy* copy = copies.find(action.item()->uuid()))
-            action = PasswordSyncAction(action.actionType(), action.uuid(), copy->password);
+        if (const auto index = copies.indexOf(action.item()->uuid()))
+            action = PasswordSyncAction(action.actionType(), action.uuid(), copies[*index].password);
     }
+}
+
+// Per copy, whether one of the elements goes under its uuid.
+template <class T>
+std::vector<bool> copiesCarried(const std::vector<T>& elements, const CopiesByUuid& copies) {
+    std::vector<bool> carried(copies.size(), false);
+    for (const T& element : elements)
+        if (const auto index = copies.indexOf(element.uuid())) carried[*index] = true;
+    return carried;
 }
 
 template <class T>
@@ -336,19 +408,20 @@ void normalizeHosts(Lists& lists) {
         Password copy(password->uuid(), normalizedHost(password->host()), password->login(),
                       password->password(), password->updatedAtMs());
         SyncItem copyItem = toPasswordItem(copy);
-        copies.put(password->uuid(), NormalizedCopy{std::move(copy), std::move(copyItem)});
+        copies.put(NormalizedCopy{std::move(copy), std::move(copyItem)});
     }
     if (copies.empty()) return;
 
     replaceByCopies(lists.merged, copies);
     replaceByCopies(lists.pushes, copies);
     replaceByCopies(lists.actions, copies);
-    const std::unordered_set<std::string> actionUuids = uuidsOf(lists.actions);
-    const std::unordered_set<std::string> pushUuids = uuidsOf(lists.pushes);
-    for (const auto& [uuid, copy] : copies) {
-        if (actionUuids.count(uuid) == 0)
-            lists.actions.emplace_back(ActionType::REPLACE, uuid, copy.password);
-        if (pushUuids.count(uuid) == 0) lists.pushes.push_back(copy.item);
+    const std::vector<bool> withAction = copiesCarried(lists.actions, copies);
+    const std::vector<bool> withPush = copiesCarried(lists.pushes, copies);
+    for (size_t index = 0; index < copies.size(); ++index) {
+        const NormalizedCopy& copy = copies[index];
+        if (!withAction[index])
+            lists.actions.emplace_back(ActionType::REPLACE, copy.password.uuid(), copy.password);
+        if (!withPush[index]) lists.pushes.push_back(copy.item);
     }
 }
 
@@ -361,28 +434,111 @@ std::string credentialsKey(const Password& password) {
     return key;
 }
 
+// A hash of credentialsKey(password), taken over the texts it joins without joining them.
+uint64_t credentialsKeyHash(const Password& password) {
+    uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
+    const auto add = [&](std::string_view text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ULL;
+        }
+    };
+    add(password.host());
+    add(kKeySeparator);
+    add(password.login());
+    add(kKeySeparator);
+    add(password.password());
+    return hash;
+}
+
+// The merged passwords grouped by credentialsKey, groups numbered in the order their keys first
+// appear. Keys are only built to tell apart passwords whose keys hash alike.
+class CredentialGroups {
+public:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+    explicit CredentialGroups(const std::vector<SyncItem>& merged) {
+        groupOfItem_.reserve(merged.size());
+        firstWithHash_.reserve(merged.size());
+        for (const SyncItem& item : merged) {
+            std::optional<Password> read;
+            const Password* password = passwordIn(item, read);
+            groupOfItem_.push_back(password ? groupOf(*password, read) : kNone);
+        }
+    }
+
+    size_t groupCount() const { return groups_.size(); }
+    size_t sizeOf(size_t group) const { return groups_[group].size; }
+    // The group of the merged item at `index`, or kNone when its payload does not read.
+    size_t groupOfItem(size_t index) const { return groupOfItem_[index]; }
+
+private:
+    struct Group {
+        const Password* first;
+        size_t size = 0;
+        size_t nextWithSameHash = kNone;
+    };
+
+    size_t groupOf(const Password& password, std::optional<Password>& read) {
+        const auto [found, added] = firstWithHash_.try_emplace(credentialsKeyHash(password), groups_.size());
+        size_t group = found->second;
+        if (added) return addedTo(newGroup(password, read));
+        while (credentialsKey(*groups_[group].first) != credentialsKey(password)) {
+            if (groups_[group].nextWithSameHash == kNone) {
+                const size_t another = newGroup(password, read);
+                groups_[group].nextWithSameHash = another;
+                return addedTo(another);
+            }
+            group = groups_[group].nextWithSameHash;
+        }
+        return addedTo(group);
+    }
+
+    // A group's first password stays readable: a reading no item keeps is held here.
+    size_t newGroup(const Password& password, std::optional<Password>& read) {
+        const Password* first = &password;
+        if (read) first = &readings_.emplace_back(std::move(*read));
+        groups_.push_back({first});
+        return groups_.size() - 1;
+    }
+
+    size_t addedTo(size_t group) {
+        ++groups_[group].size;
+        return group;
+    }
+
+    std::vector<Group> groups_;
+    std::vector<size_t> groupOfItem_;
+    std::unordered_map<uint64_t, size_t> firstWithHash_;
+    std::deque<Password> readings_;
+};
+
 // The uuids of every merged password but the first one changed last among those with equal
 // credentials, group by group.
 std::vector<std::string> duplicateUuids(const std::vector<SyncItem>& merged) {
+    const CredentialGroups groups(merged);
     struct Member {
         std::string uuid;
         int64_t updatedAtMs;
     };
-    // Groups in the order their credentials first appear.
-    std::vector<std::vector<Member>> groups;
-    std::unordered_map<std::string, size_t> groupOf;
-    groupOf.reserve(merged.size());
-    for (const SyncItem& item : merged) {
+    // Only the groups of more than one password, in group order.
+    std::vector<size_t> slotOf(groups.groupCount(), CredentialGroups::kNone);
+    std::vector<std::vector<Member>> shared;
+    for (size_t group = 0; group < groups.groupCount(); ++group) {
+        if (groups.sizeOf(group) < 2) continue;
+        slotOf[group] = shared.size();
+        shared.emplace_back();
+    }
+    if (shared.empty()) return {};
+    for (size_t index = 0; index < merged.size(); ++index) {
+        const size_t group = groups.groupOfItem(index);
+        if (group == CredentialGroups::kNone || slotOf[group] == CredentialGroups::kNone) continue;
         std::optional<Password> read;
-        const Password* password = passwordIn(item, read);
-        if (!password) continue;
-        const auto [group, added] = groupOf.try_emplace(credentialsKey(*password), groups.size());
-        if (added) groups.emplace_back();
-        groups[group->second].push_back({password->uuid(), password->updatedAtMs()});
+        const Password* password = passwordIn(merged[index], read);
+        shared[slotOf[group]].push_back({password->uuid(), password->updatedAtMs()});
     }
     std::vector<std::string> duplicates;
-    for (const std::vector<Member>& members : groups) {
-        if (members.size() < 2) continue;
+    for (const std::vector<Member>& members : shared) {
         const auto keeper =
             std::max_element(members.begin(), members.end(),
                              [](const Member& a, const Member& b) { return a.updatedAtMs < b.updatedAtMs; });
@@ -443,11 +599,10 @@ PasswordsMergeResult withDuplicatesDeleted(std::vector<SyncItem> merged,
     return PasswordsMergeResult(std::move(merged), std::move(actions), std::move(pushes), hasMutualDeletions);
 }
 
-template <class Items>
-std::unordered_set<std::string> keysOf(const Items& byUuid) {
+std::unordered_set<std::string> keysOf(const ItemsByUuid& byUuid) {
     std::unordered_set<std::string> uuids;
-    for (const auto& [uuid, item] : byUuid)
-        uuids.insert(uuid);
+    for (const std::string_view uuid : byUuid.uuids())
+        uuids.emplace(uuid);
     return uuids;
 }
 
@@ -486,7 +641,8 @@ PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localIt
                 hostKnowledge.seenUntilMs};
     sides.deletedLocally.insert(duplicates.begin(), duplicates.end());
     bool hasMutualDeletions = false;
-    for (const std::string& uuid : uuidsToVisit(sides, locallyDeletedUuids, remotelyDeletedUuids, duplicates))
+    for (const std::string_view uuid :
+         uuidsToVisit(sides, locallyDeletedUuids, remotelyDeletedUuids, duplicates))
         mergeUuid(uuid, sides, lastSyncTimeMs, lists, hasMutualDeletions);
 
     normalizeHosts(lists);
