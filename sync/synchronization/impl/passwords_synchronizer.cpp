@@ -57,8 +57,10 @@ void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*cl
 
 std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
     std::vector<SyncItem> items;
-    for (const sync::data::entity::Password& password : clientDataProvider_->getAllPasswords()) {
-        if (fitsForSync(password)) items.push_back(merge::passwords::toPasswordItem(password));
+    std::vector<sync::data::entity::Password> passwords = clientDataProvider_->getAllPasswords();
+    items.reserve(passwords.size());
+    for (sync::data::entity::Password& password : passwords) {
+        if (fitsForSync(password)) items.push_back(merge::passwords::toPasswordItem(std::move(password)));
     }
     return items;
 }
