@@ -55,6 +55,30 @@ struct Lists {
     std::vector<SyncItem> pushes;
 };
 
+ItemsByUuid indexByUuid(const std::vector<SyncItem>& items, const UuidSet& skipped) {
+    ItemsByUuid byUuid;
+    byUuid.reserve(items.size());
+    for (const SyncItem& item : items) {
+        if (skipped.empty() || !skipped.contains(item.uuid())) byUuid.put(item);
+    }
+    return byUuid;
+}
+
+// The versions both sides last agreed on, indexed by uuid the first time a deletion asks for one.
+class AgreedVersions {
+public:
+    explicit AgreedVersions(const std::vector<SyncItem>& items) : items_(&items) {}
+
+    const SyncItem* find(std::string_view uuid) const {
+        if (!index_) index_ = indexByUuid(*items_, UuidSet());
+        return index_->find(uuid);
+    }
+
+private:
+    const std::vector<SyncItem>* items_;
+    mutable std::optional<ItemsByUuid> index_;
+};
+
 // Both sides of the per-uuid stage, indexed.
 struct Sides {
     ItemsByUuid local;
@@ -62,7 +86,7 @@ struct Sides {
     // Views of the deleted uuids the merge was given and of the first sync's duplicates.
     std::unordered_set<std::string_view> deletedLocally;
     std::unordered_set<std::string_view> deletedRemotely;
-    ItemsByUuid agreed;
+    AgreedVersions agreed;
     int64_t seenUntilMs = 0;
 };
 
@@ -206,15 +230,6 @@ UuidSet firstSyncDuplicates(const std::vector<SyncItem>& localItems, const std::
     return duplicates;
 }
 
-ItemsByUuid indexByUuid(const std::vector<SyncItem>& items, const UuidSet& skipped) {
-    ItemsByUuid byUuid;
-    byUuid.reserve(items.size());
-    for (const SyncItem& item : items) {
-        if (skipped.empty() || !skipped.contains(item.uuid())) byUuid.put(item);
-    }
-    return byUuid;
-}
-
 const SyncItem* itemOf(const ItemsByUuid& items, std::string_view uuid) {
     return items.find(uuid);
 }
@@ -238,7 +253,7 @@ void keepRemote(std::string_view uuid, const SyncItem& remoteItem, const Passwor
 }
 
 bool isAsAgreed(const Sides& sides, std::string_view uuid, const Password& version) {
-    const std::optional<Password> agreed = passwordOf(itemOf(sides.agreed, uuid));
+    const std::optional<Password> agreed = passwordOf(sides.agreed.find(uuid));
     return agreed && *agreed == version;
 }
 
@@ -637,7 +652,7 @@ PasswordsMergeResult PasswordsMerger::merge(const std::vector<SyncItem>& localIt
                 indexByUuid(remoteItems, UuidSet()),
                 {locallyDeletedUuids.begin(), locallyDeletedUuids.end()},
                 {remotelyDeletedUuids.begin(), remotelyDeletedUuids.end()},
-                indexByUuid(hostKnowledge.agreedItems, UuidSet()),
+                AgreedVersions(hostKnowledge.agreedItems),
                 hostKnowledge.seenUntilMs};
     sides.deletedLocally.insert(duplicates.begin(), duplicates.end());
     bool hasMutualDeletions = false;

@@ -12,9 +12,12 @@
 namespace com::kurno::sync::synchronization::impl {
 namespace {
 
+// No text has more UTF-16 code units than UTF-8 bytes (a malformed byte reads as one
+// replacement), so only a text longer in bytes than the limit is counted.
 bool fitsForSync(const sync::data::entity::Password& password) {
     const auto fits = [](const std::string& text) {
-        return util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
+        constexpr auto kLimit = static_cast<size_t>(PasswordsSynchronizer::kMaxFieldLength);
+        return text.size() <= kLimit || util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
     };
     return fits(password.host()) && fits(password.login()) && fits(password.password());
 }
