@@ -29,6 +29,7 @@ public:
     void removeIfUnchanged(const Row& row) const {
         static const std::string statement = "DELETE FROM " + std::string(Base::table()) +
                                              "\nWHERE uuid = ? AND payload = ? AND (isDeleted = 1) = ?";
+        this->noteWrite();
         this->driver_->execute(kRemoveUnchangedId, statement, 3, [&](sql::SqlStatement& bound) {
             bound.bindText(1, std::string_view(row.uuid()));
             bound.bindText(2, std::string_view(row.payload()));

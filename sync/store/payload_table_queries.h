@@ -41,6 +41,7 @@ public:
     void insert(const std::string& uuid, const std::string& payload, bool isDeleted) const {
         static const std::string statement =
             "REPLACE INTO " + std::string(Base::table()) + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)";
+        this->noteWrite();
         this->driver_->execute(Base::kInsertId, statement, 3, [&](sql::SqlStatement& bound) {
             bound.bindText(1, std::string_view(uuid));
             bound.bindText(2, std::string_view(payload));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +27,14 @@ public:
 
     void removeAll() const {
         static const std::string statement = "DELETE FROM " + std::string(table());
+        noteWrite();
         driver_->execute(kRemoveAllId, statement, 0, nullptr);
     }
+
+    // How many writes went through this table's statements: the object the database hands out
+    // and every copy of it share the count, so a reader can tell whether the table may have
+    // changed since it read it.
+    uint64_t writeCount() const { return writes_->load(); }
 
 protected:
     static constexpr std::string_view table() {
@@ -37,8 +44,16 @@ protected:
 
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeRowsByUuids(const std::vector<std::string>& uuids) const {
+        noteWrite();
         sql::deleteWhereUuidIn(*driver_, table(), uuids);
     }
+
+    // Counted before the statement runs: a failed write counts too, which only makes a reader
+    // read again.
+    void noteWrite() const { writes_->fetch_add(1); }
+
+private:
+    std::shared_ptr<std::atomic<uint64_t>> writes_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace com::kurno::sync::store

@@ -29,6 +29,7 @@ public:
     void insert(const std::string& uuid) const {
         static const std::string statement =
             "REPLACE INTO " + std::string(Base::table()) + " (uuid)\nVALUES (?)";
+        this->noteWrite();
         this->driver_->execute(Base::kInsertId, statement, 1,
                                [&](sql::SqlStatement& bound) { bound.bindText(1, std::string_view(uuid)); });
     }

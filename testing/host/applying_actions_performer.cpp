@@ -190,6 +190,7 @@ void applyAll(std::vector<Item>& items, const std::vector<Action>& actions, Key 
 
 bool ApplyingActionsPerformer::accept() {
     ++appliedCalls;
+    if (whileApplying) whileApplying();
     return !refuseAll;
 }
 

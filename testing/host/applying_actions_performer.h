@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "sync/client/sync_actions_performer.h"
@@ -15,13 +16,15 @@ namespace kurno::testing {
 // Websites are keyed by their host.
 //
 // `refuseAll` makes every apply answer false without touching the data (a host that cannot
-// apply); `appliedCalls` counts the lists applied.
+// apply); `appliedCalls` counts the lists applied; `whileApplying`, when set, runs at the start of
+// every apply, as the host's own work done while a run waits on it.
 class ApplyingActionsPerformer final : public com::kurno::sync::client::SyncActionsPerformer {
 public:
     explicit ApplyingActionsPerformer(InMemoryDataProvider& data) : data_(data) {}
 
     bool refuseAll = false;
     int appliedCalls = 0;
+    std::function<void()> whileApplying;
 
     bool applyAllowedHttpWebsitesActions(
         std::vector<com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction> actions) override;

@@ -597,5 +597,28 @@ TEST_F(RepositoriesTest, APasswordSnapshotComparedWithTheRowsReadBeforeIsReplace
     }
 }
 
+// A reset between the run's read and its write empties the table: compared with the rows read,
+// the unchanged ones would be left out; the table is read again and ends holding every item.
+TEST_F(RepositoriesTest, APasswordSnapshotWrittenSinceItWasReadIsReplacedAsIfNotReadBefore) {
+    using synchronization::SyncItem;
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    const std::vector<SyncItem> before{SyncItem("a", "password", "1", false),
+                                       SyncItem("b", "password", "2", false)};
+    const std::vector<SyncItem> after{before[0], SyncItem("b", "password", "3", false)};
+    passwords.saveSynchronizedState(before);
+    const passwords::PasswordsRepository::StoredSnapshot stored = passwords.getStoredSynchronizedState();
+    EXPECT_TRUE(passwords.holdsAsRead(stored));
+
+    db->synchedPasswordEntityQueries().removeAll();
+    EXPECT_FALSE(passwords.holdsAsRead(stored));
+    passwords.saveSynchronizedState(after, stored);
+
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : passwords.getSynchronizedState())
+        rows.emplace_back(row.uuid(), row.payload());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "3"}}));
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::data::repository

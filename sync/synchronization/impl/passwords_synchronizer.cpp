@@ -101,8 +101,11 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     stored_.items = std::move(hostKnowledge.agreedItems);
 
     agreedOnceApplied_.clear();
-    if (!result.changesToPush().empty() && !agreedStaysAsStored(stored_.items, result))
-        agreedOnceApplied_ = agreedOnceApplied(stored_.items, result);
+    agreedIsAsRead_ = false;
+    if (!result.changesToPush().empty()) {
+        agreedIsAsRead_ = agreedStaysAsStored(stored_.items, result);
+        if (!agreedIsAsRead_) agreedOnceApplied_ = agreedOnceApplied(stored_.items, result);
+    }
     // Once the agreed versions are written before the push, the table no longer holds what was read.
     if (!agreedOnceApplied_.empty()) {
         storedIsCurrent_ = false;
@@ -130,6 +133,7 @@ void PasswordsSynchronizer::onSyncEnded() noexcept {
     mergedPasswords_ = {};
     locallyDeletedUuids_.reset();
     agreedOnceApplied_ = {};
+    agreedIsAsRead_ = false;
     stored_ = {};
     storedIsCurrent_ = false;
 }
@@ -190,7 +194,12 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
     if (!syncActionsPerformer_->applyPasswordActions(actions)) return false;
     inOneTransaction([&] {
         sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
-        if (!agreedOnceApplied_.empty()) passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
+        if (!agreedOnceApplied_.empty()) {
+            passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
+        } else if (agreedIsAsRead_ && !stored_.items.empty() && !passwordsRepository_->holdsAsRead(stored_)) {
+            passwordsRepository_->saveSynchronizedState(stored_.items);
+            storedIsCurrent_ = false;
+        }
     });
     agreedOnceApplied_ = {};
     return true;

@@ -89,6 +89,9 @@ private:
     // case the run goes no further; empty when nothing is to be pushed or it is what the snapshot
     // already holds.
     std::vector<SyncItem> agreedOnceApplied_;
+    // Something is to be pushed and the agreed versions are the snapshot as read (stored_.items),
+    // which is then kept before the push only if the table was written since the read.
+    bool agreedIsAsRead_ = false;
     // The snapshot as the merge read it; while the table still holds it (storedIsCurrent_), the
     // state update compares the new snapshot with it rather than read the table again.
     sync::data::repository::passwords::PasswordsRepository::StoredSnapshot stored_;

@@ -413,6 +413,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CutRunCase{"ADeletionPulled", {{"r", "password", "", true}}, {kBank}}),
     [](const ::testing::TestParamInfo<CutRunCase>& param) { return std::string(param.param.name); });
 
+// A reset of the snapshot while the host applies (another thread, or the host itself) comes
+// between the run's read of the snapshot and its keeping of what both sides hold: that is still
+// written whole before the push, as if the run had not read the table before.
+TEST_F(CutPasswordsRunTest, ASnapshotEmptiedWhileTheHostAppliesIsKeptWholeBeforeThePush) {
+    PasswordsDevice a(server, "device-A");
+    a.hostData->passwords = {kBank, kMail};
+    ASSERT_TRUE(a.sync());
+    a.now += 1'000;
+    a.hostData->passwords.emplace_back("q", "shop.example", "me", "pw3", a.now);
+    a.performer->whileApplying = [&] { a.passwords->removeAll(); };
+    failNextPush(::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
+    ASSERT_FALSE(a.sync());
+
+    EXPECT_THAT(a.snapshotUuids(), ElementsAre("p", "r"));
+}
+
 class EncipheredPasswordsTest : public PasswordsSynchronizerTest {
 protected:
     EncipheredPasswordsTest() {

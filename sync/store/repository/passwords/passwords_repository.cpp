@@ -45,16 +45,33 @@ void PasswordsRepository::saveSynchronizedState(const std::vector<synchronizatio
     replaceSnapshotRows(synched_, items);
 }
 
+// The check and the writes share one transaction: no other write can come between them.
 void PasswordsRepository::saveSynchronizedState(const std::vector<synchronization::SyncItem>& items,
                                                 const StoredSnapshot& stored) const {
-    replaceSnapshotRows(KnownSnapshotQueries(synched_, stored), items);
+    synched_.transaction([&] {
+        if (holdsAsRead(stored)) {
+            replaceSnapshotRows(KnownSnapshotQueries(synched_, stored), items);
+        } else {
+            replaceSnapshotRows(synched_, items);
+        }
+    });
 }
 
+bool PasswordsRepository::holdsAsRead(const StoredSnapshot& stored) const {
+    return synched_.writeCount() == stored.writesBeforeRead;
+}
+
+// Read in a transaction, so that no write is under way in between: the count then says what
+// the rows read hold.
 PasswordsRepository::StoredSnapshot PasswordsRepository::getStoredSynchronizedState() const {
     StoredSnapshot stored;
-    synched_.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
-        stored.items.emplace_back(std::move(uuid), EntityTypeName::PASSWORD, std::move(payload), isDeleted);
-        stored.rowids.push_back(rowid);
+    synched_.transaction([&] {
+        stored.writesBeforeRead = synched_.writeCount();
+        synched_.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
+            stored.items.emplace_back(std::move(uuid), EntityTypeName::PASSWORD, std::move(payload),
+                                      isDeleted);
+            stored.rowids.push_back(rowid);
+        });
     });
     return stored;
 }

@@ -24,16 +24,20 @@ public:
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;
 
-    // The snapshot as stored: its items in table order, each with the place its row holds.
+    // The snapshot as stored: its items in table order, each with the place its row holds, and
+    // how many writes the table had seen when it was read.
     struct StoredSnapshot {
         std::vector<synchronization::SyncItem> items;
         std::vector<int64_t> rowids;
+        uint64_t writesBeforeRead = 0;
     };
     // The snapshot's items (of entity "password") with their places.
     StoredSnapshot getStoredSynchronizedState() const;
-    // As saveSynchronizedState, for a table that holds exactly `stored` (read by
-    // getStoredSynchronizedState, nothing written since): the rows are compared with it instead
-    // of read again.
+    // Whether nothing has been written to the table since `stored` was read.
+    bool holdsAsRead(const StoredSnapshot& stored) const;
+    // As saveSynchronizedState; while the table still holds `stored` (holdsAsRead), its rows are
+    // compared with `stored` instead of read again. A table written since (a reset during the
+    // run, say) is read again, so that it ends holding exactly the items either way.
     void saveSynchronizedState(const std::vector<synchronization::SyncItem>& items,
                                const StoredSnapshot& stored) const;
     void insertDeleted(const std::string& uuid) const;
