@@ -1,6 +1,9 @@
 #include "sync/store/history/history_queries.h"
 
+#include <sqlite3.h>
+
 #include "sync/store/sql/placeholders.h"
+#include "sync/store/sql/sql_exception.h"
 
 namespace com::kurno::sync::store::history {
 
@@ -34,14 +37,15 @@ size_t HistoryQueries::count() const {
 }
 
 // A row of the same uuid goes first, then the new row takes the next place at the table's end,
-// as a REPLACE would leave them. Two plain statements rather than one REPLACE: inside a longer
+// as a REPLACE would leave them. Plain statements rather than one REPLACE: inside a longer
 // transaction a REPLACE makes SQLite copy every page it touches into a statement journal first,
-// each copy enciphered again, which doubles the cost of a large import.
+// each copy enciphered again, which doubles the cost of a large import. Most rows are new, so the
+// insert is tried first: refused for the uuid, it has changed nothing, and the removal and the
+// insert then run as they would have from the start; a new row is spared the removal's search of
+// the uuid index.
 void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                                 const std::function<void(sql::SqlStatement&)>& bindFlag) const {
-    transaction([&] {
-        driver_->execute(kRemoveByUuidId, "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
-                         [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); });
+    const auto insertRow = [&] {
         driver_->execute(kInsertId,
                          "INSERT INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
                          "isDeleted)\nVALUES (?, ?, ?, ?)",
@@ -51,6 +55,17 @@ void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload,
                              statement.bindLong(3, createdAtMs);
                              bindFlag(statement);
                          });
+    };
+    transaction([&] {
+        try {
+            insertRow();
+            return;
+        } catch (const sql::SqlException& refused) {
+            if (refused.resultCode() != SQLITE_CONSTRAINT) throw;
+        }
+        driver_->execute(kRemoveByUuidId, "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
+                         [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); });
+        insertRow();
     });
 }
 

@@ -52,9 +52,10 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, const std:
     }
     const int flags =
         role == ConnectionRole::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    auto vfs = std::make_unique<GatheringVfs>();
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<Connection> connection(new Connection(handle));
+    const int opened = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, vfs->name());
+    std::unique_ptr<Connection> connection(new Connection(handle, std::move(vfs)));
     if (opened != SQLITE_OK) {
         const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(opened);
         throw SqlException("Could not open the database: " + reason, opened & 0xff);
@@ -81,7 +82,12 @@ Connection::~Connection() {
         sqlite3_finalize(statement);
     }
     cache_.clear();
-    sqlite3_close_v2(handle_);
+    if (sqlite3_close(handle_) != SQLITE_OK) {
+        // Something still holds the handle: SQLite closes it later, through the file system,
+        // which therefore stays.
+        sqlite3_close_v2(handle_);
+        static_cast<void>(vfs_.release());
+    }
 }
 
 void Connection::applyKey(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "sync/store/sql/gathering_vfs.h"
 #include "sync/store/sql/sql_executor.h"
 
 struct sqlite3;
@@ -41,7 +42,7 @@ public:
     bool inTransaction() const;
 
 private:
-    explicit Connection(sqlite3* handle) : handle_(handle) {}
+    Connection(sqlite3* handle, std::unique_ptr<GatheringVfs> vfs) : vfs_(std::move(vfs)), handle_(handle) {}
 
     void applyKey(const std::string& key);
     void requireEncryptingLibrary();
@@ -50,6 +51,7 @@ private:
     void release(StatementId id, sqlite3_stmt* statement);
     [[noreturn]] void fail(int resultCode) const;
 
+    std::unique_ptr<GatheringVfs> vfs_;  // outlives the handle
     sqlite3* handle_;
     // Prepared statements by identity; only looked up, never iterated into results.
     std::unordered_map<int32_t, sqlite3_stmt*> cache_;
