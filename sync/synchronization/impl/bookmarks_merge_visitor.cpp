@@ -83,9 +83,8 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
         takeBarBackUnderRoot(toBookmark(node, base, now(), sync::data::ROOT_FOLDER_UUID, merged.order()));
         return;
     }
-    const SyncItem snapshotItem(node.guid(), sync::data::EntityTypeName::BOOKMARK,
-                                sync::data::adapter::toJsonString(merged), false);
-    newSnapshot_.push_back(snapshotItem);
+    newSnapshot_.emplace_back(node.guid(), sync::data::EntityTypeName::BOOKMARK,
+                              sync::data::adapter::toJsonString(merged), false);
     if (node.oldLocalGuid()) actions_.emplace_back(ActionType::CHANGE_UUID, *node.oldLocalGuid(), merged);
     const bool fixedFolder = isFixedFolder(base);
     if (mayPush(node.mergeState())) {
@@ -96,17 +95,24 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
                 *node.oldRemoteGuid() + ", new guid = " + node.guid());
         }
         if (!server || !areContentsTheSame(&merged, server, fixedFolder, true))
-            itemsToPush_.push_back(snapshotItem);
+            pushedPositions_.push_back(newSnapshot_.size() - 1);
     }
     if (mayReplaceOnHost(node.mergeState()) && !areContentsTheSame(&merged, client, fixedFolder, false))
         actions_.emplace_back(ActionType::REPLACE, node.guid(), merged);
 }
 
+std::vector<BookmarksMergeVisitor::SyncItem> BookmarksMergeVisitor::itemsToPush() const {
+    std::vector<SyncItem> items;
+    items.reserve(pushedPositions_.size());
+    for (const size_t position : pushedPositions_)
+        items.push_back(newSnapshot_[position]);
+    return items;
+}
+
 void BookmarksMergeVisitor::takeBarBackUnderRoot(const Bookmark& bar) {
     client::logWarning("Desktop bookmarks bar has been moved. Taking it back...");
-    const SyncItem item = sync::data::adapter::toSyncItem(bar);
-    newSnapshot_.push_back(item);
-    itemsToPush_.push_back(item);
+    newSnapshot_.push_back(sync::data::adapter::toSyncItem(bar));
+    pushedPositions_.push_back(newSnapshot_.size() - 1);
     actions_.emplace_back(ActionType::REPLACE, sync::data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
 }
 
