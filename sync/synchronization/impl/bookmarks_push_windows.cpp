@@ -7,7 +7,8 @@ namespace com::kurno::sync::synchronization::impl {
 std::span<const BookmarksPushWindows::SyncItem> BookmarksPushWindows::window(size_t first, size_t count) {
     copies_.clear();
     if (count == 0) return {};
-    if (isRunOfTheSnapshot(first, count)) return std::span<const SyncItem>(snapshot_).subspan(positions_[first], count);
+    if (isRunOfTheSnapshot(first, count))
+        return std::span<const SyncItem>(snapshot_).subspan(positions_[first], count);
     copies_.reserve(count);
     for (size_t index = first; index < first + count; ++index)
         copies_.push_back(itemAt(index));

@@ -44,7 +44,8 @@ TEST(BookmarksPushWindowsTest, WindowsFollowThePositionsThenTheDeletions) {
     for (const auto& each : cases) {
         const auto window = windows.window(each.first, each.count);
         EXPECT_EQ(std::vector<SyncItem>(window.begin(), window.end()), each.items) << each.first;
-        const bool inSnapshot = window.data() >= snapshot.data() && window.data() < snapshot.data() + snapshot.size();
+        const bool inSnapshot =
+            window.data() >= snapshot.data() && window.data() < snapshot.data() + snapshot.size();
         EXPECT_EQ(inSnapshot, each.snapshotItself) << each.first;
     }
 }

@@ -55,6 +55,7 @@ bool isWellFormed(const Bookmark& bookmark) {
 // any other reads as it is.
 BookmarksByUuid hostBookmarksByUuid(std::vector<Bookmark> hostBookmarks) {
     BookmarksByUuid bookmarks;
+    bookmarks.reserve(hostBookmarks.size());
     for (Bookmark& bookmark : hostBookmarks) {
         std::optional<Bookmark> read;
         if (isWellFormed(bookmark)) {
@@ -143,14 +144,6 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
-// The nodes a walk visits: every node below the structure folders.
-size_t visitedNodeCount(const merge::MergedNode& root) {
-    size_t count = 0;
-    root.walkThrough(std::nullopt,
-                     [&count](const merge::MergedNode&, const std::optional<std::string>&) { ++count; });
-    return count;
-}
-
 }  // namespace
 
 BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::string& details,
@@ -218,20 +211,31 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     // may what the host received in it undo what the server deleted since. A server item missing
     // from the snapshot is new to this host even when another device made it before this host's
     // last run and pushed it only later.
-    const auto result = merger_->mergeBookmarksInPlace(
+    // The merged tree is walked where the merge library holds it, never copied whole; a node's
+    // bookmarks leave both maps once it is visited (no other node has its guid), so the maps
+    // shrink as the new snapshot grows.
+    BookmarksMergeVisitor visitor(serverMap, clientMap);
+    std::vector<std::string> deletedByMergeHere;
+    std::vector<std::string> deletedByMergeThere;
+    merger_->mergeBookmarksWalking(
         sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
         sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
-        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), server.unseen, server.received);
-    if (result->hasUnmergedNodes()) {
-        client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
-                         "].Server=[" + depersonalizedRows(sortedServer) + "].");
-    }
-    // What only the merge needed goes before the walk, which lets the maps go too.
-    sortedClient = {};
-    sortedServer = {};
-    server.unseen = {};
-    server.received = {};
-    return changesOf(*result, serverMap, clientMap);
+        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), server.unseen, server.received,
+        [&](merge::BookmarksMergeResult& withoutTree, size_t nodesToVisit) {
+            if (withoutTree.hasUnmergedNodes()) {
+                client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
+                                 "].Server=[" + depersonalizedRows(sortedServer) + "].");
+            }
+            deletedByMergeHere = withoutTree.locallyDeletedGuids();
+            deletedByMergeThere = withoutTree.remotelyDeletedGuids();
+            visitor.reserve(nodesToVisit);
+        },
+        [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+            visitor.visit(node, parent);
+            serverMap.erase(node.guid());
+            clientMap.erase(node.guid());
+        });
+    return changesOf(visitor, deletedByMergeHere, std::move(deletedByMergeThere));
 }
 
 // The snapshot is read one item at a time: of each, only what the server's tree takes is kept.
@@ -282,26 +286,16 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
 }
 
 // Per merged node, in walk order: its change of id and its replacement for the host, its item
-// for the server; then every deletion for each side. A node's bookmarks leave both maps once the
-// node is visited (no other node has its guid), so the maps shrink as the new snapshot grows.
+// for the server; then every deletion for each side.
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::changesOf(
-    merge::BookmarksMergeResult& result, BookmarksByUuid& serverMap, BookmarksByUuid& clientMap) {
-    BookmarksMergeVisitor visitor(serverMap, clientMap);
-    visitor.reserve(visitedNodeCount(*result.root()));
-    // The merged tree holds copies of every title and url: each node goes once its rows are made.
-    merge::MergedNode::walkThroughReleasing(
-        result.takeRoot(), std::nullopt,
-        [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
-            visitor.visit(node, parent);
-            serverMap.erase(node.guid());
-            clientMap.erase(node.guid());
-        });
+    BookmarksMergeVisitor& visitor, const std::vector<std::string>& deletedHere,
+    std::vector<std::string> deletedThere) {
     std::vector<BookmarkSyncAction> actions = std::move(visitor.actions());
-    for (const std::string& guid : result.locallyDeletedGuids())
+    for (const std::string& guid : deletedHere)
         actions.emplace_back(ActionType::DELETE, guid, std::nullopt);
     newSnapshot_ = std::move(visitor.newSnapshot());
     pushedPositions_ = std::move(visitor.pushedPositions());
-    remotelyDeletedToPush_ = result.remotelyDeletedGuids();
+    remotelyDeletedToPush_ = std::move(deletedThere);
     return {std::move(actions), {}};
 }
 

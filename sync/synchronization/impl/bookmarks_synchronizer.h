@@ -17,6 +17,7 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/bookmarks_merge_visitor.h"
 #include "sync/synchronization/impl/bookmarks_server_state_calculator.h"
 #include "sync/synchronization/impl/bookmarks_tree_order.h"
 
@@ -85,8 +86,9 @@ private:
     };
     ServerTree readServerTree(const std::vector<SyncItem>& serverItems,
                               const BookmarksByUuid& clientMap) const;
-    merge::MergeResult<BookmarkSyncAction> changesOf(merge::BookmarksMergeResult& result,
-                                                     BookmarksByUuid& serverMap, BookmarksByUuid& clientMap);
+    merge::MergeResult<BookmarkSyncAction> changesOf(BookmarksMergeVisitor& visitor,
+                                                     const std::vector<std::string>& deletedHere,
+                                                     std::vector<std::string> deletedThere);
     std::vector<const sync::data::entity::Bookmark*> sortedClientBookmarks(
         const BookmarksByUuid& clientMap) const;
     std::vector<const sync::data::entity::Bookmark*> sortedServerBookmarks(
