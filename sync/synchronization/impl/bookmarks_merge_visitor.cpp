@@ -45,6 +45,13 @@ bool isFixedFolder(const Bookmark& bookmark) {
     return bookmark.uuid() == sync::data::ROOT_FOLDER_UUID || bookmark.uuid() == sync::data::BASE_FOLDER_UUID;
 }
 
+// A row's payload is held until the run ends: without the room its writer grew it by.
+std::string snapshotPayload(const Bookmark& bookmark) {
+    std::string payload = sync::data::adapter::toJsonString(bookmark);
+    payload.shrink_to_fit();
+    return payload;
+}
+
 int64_t now() {
     return platform::Time::instance()->getCurrentUtcTimeMillis();
 }
@@ -83,8 +90,8 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
         takeBarBackUnderRoot(toBookmark(node, base, now(), sync::data::ROOT_FOLDER_UUID, merged.order()));
         return;
     }
-    newSnapshot_.emplace_back(node.guid(), sync::data::EntityTypeName::BOOKMARK,
-                              sync::data::adapter::toJsonString(merged), false);
+    newSnapshot_.emplace_back(node.guid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(merged),
+                              false);
     if (node.oldLocalGuid()) actions_.emplace_back(ActionType::CHANGE_UUID, *node.oldLocalGuid(), merged);
     const bool fixedFolder = isFixedFolder(base);
     if (mayPush(node.mergeState())) {
@@ -111,7 +118,7 @@ std::vector<BookmarksMergeVisitor::SyncItem> BookmarksMergeVisitor::itemsToPush(
 
 void BookmarksMergeVisitor::takeBarBackUnderRoot(const Bookmark& bar) {
     client::logWarning("Desktop bookmarks bar has been moved. Taking it back...");
-    newSnapshot_.push_back(sync::data::adapter::toSyncItem(bar));
+    newSnapshot_.emplace_back(bar.uuid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(bar), false);
     pushedPositions_.push_back(newSnapshot_.size() - 1);
     actions_.emplace_back(ActionType::REPLACE, sync::data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
 }
