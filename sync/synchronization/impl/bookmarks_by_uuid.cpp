@@ -24,17 +24,28 @@ size_t indexSlotsFor(size_t count) {
 
 bool BookmarksByUuid::put(const std::string& uuid, Bookmark bookmark) {
     if (uuid != bookmark.uuid()) throw std::invalid_argument("A bookmark goes under its own uuid");
-    if (const auto slot = slotOf(uuid)) {
-        *entries_[index_[*slot]] = std::move(bookmark);
+    return put(std::make_shared<const Bookmark>(std::move(bookmark)));
+}
+
+bool BookmarksByUuid::put(std::shared_ptr<const Bookmark> bookmark) {
+    if (const auto slot = slotOf(bookmark->uuid())) {
+        entries_[index_[*slot]] = std::move(bookmark);
         return false;
     }
     makeRoomForOneMore();
-    const size_t slot = freeSlotFor(uuid);
+    const size_t slot = freeSlotFor(bookmark->uuid());
     if (index_[slot] == kFree) ++usedSlots_;
     index_[slot] = static_cast<uint32_t>(entries_.size());
-    entries_.push_back(std::make_unique<Bookmark>(std::move(bookmark)));
+    entries_.push_back(std::move(bookmark));
     ++size_;
     return true;
+}
+
+std::shared_ptr<const BookmarksByUuid::Bookmark> BookmarksByUuid::sharedEqualTo(
+    const Bookmark& bookmark) const {
+    const auto slot = slotOf(bookmark.uuid());
+    if (!slot || !(*entries_[index_[*slot]] == bookmark)) return nullptr;
+    return entries_[index_[*slot]];
 }
 
 const BookmarksByUuid::Bookmark* BookmarksByUuid::find(std::string_view uuid) const {

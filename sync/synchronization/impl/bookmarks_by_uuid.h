@@ -16,7 +16,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Bookmarks by their uuid, in the order they were put; putting a uuid again keeps its place. A run
 // holds a whole tree of them per side: each costs its bookmark and a few bytes of index (no node,
-// no copy of its uuid), and one taken out is freed at once.
+// no copy of its uuid), and one taken out is freed once no other map shares it. Two sides mostly
+// hold equal bookmarks: one side may share the other's instead of holding a copy.
 class BookmarksByUuid {
 public:
     using Bookmark = sync::data::entity::Bookmark;
@@ -44,7 +45,7 @@ public:
 
     private:
         friend class BookmarksByUuid;
-        using Entry = std::vector<std::unique_ptr<Bookmark>>::const_iterator;
+        using Entry = std::vector<std::shared_ptr<const Bookmark>>::const_iterator;
         const_iterator(Entry at, Entry end) : at_(at), end_(end) { skipTakenOut(); }
         void skipTakenOut() {
             while (at_ != end_ && !*at_)
@@ -57,6 +58,10 @@ public:
     // uuid must be the bookmark's own (std::invalid_argument otherwise). Answers whether it was
     // new.
     bool put(const std::string& uuid, Bookmark bookmark);
+    // The same for a bookmark held with other maps.
+    bool put(std::shared_ptr<const Bookmark> bookmark);
+    // The bookmark under its uuid when it equals the given one, to be shared; none otherwise.
+    std::shared_ptr<const Bookmark> sharedEqualTo(const Bookmark& bookmark) const;
     const Bookmark* find(std::string_view uuid) const;
     bool contains(std::string_view uuid) const { return find(uuid) != nullptr; }
     // Takes the bookmark out, freeing it; answers whether there was one.
@@ -82,7 +87,7 @@ private:
     void rebuildIndex(size_t slots);
 
     // In the order put; a bookmark taken out leaves an empty entry.
-    std::vector<std::unique_ptr<Bookmark>> entries_;
+    std::vector<std::shared_ptr<const Bookmark>> entries_;
     // Open addressing over entries_ (a power of two slots): an entry's place, kFree or kTakenOut.
     std::vector<uint32_t> index_;
     size_t size_ = 0;

@@ -60,5 +60,24 @@ TEST(BookmarksByUuidTest, ABookmarkGoesOnlyUnderItsOwnUuid) {
     EXPECT_TRUE(bookmarks.empty());
 }
 
+// One side shares the other's bookmark only when it is equal, and keeps it when the other side
+// takes it out.
+TEST(BookmarksByUuidTest, EqualBookmarksAreSharedAndOutliveTheMapTheyCameFrom) {
+    BookmarksByUuid host;
+    host.put("a", titled("a", "1"));
+    host.put("b", titled("b", "1"));
+    EXPECT_EQ(host.sharedEqualTo(titled("b", "2")), nullptr);
+    EXPECT_EQ(host.sharedEqualTo(titled("c", "1")), nullptr);
+    const auto shared = host.sharedEqualTo(titled("a", "1"));
+    ASSERT_EQ(shared.get(), host.find("a"));
+
+    BookmarksByUuid server;
+    EXPECT_TRUE(server.put(shared));
+    EXPECT_TRUE(host.erase("a"));
+    ASSERT_NE(server.find("a"), nullptr);
+    EXPECT_EQ(*server.find("a"), titled("a", "1"));
+    EXPECT_EQ(entriesOf(server), std::vector<std::string>{"a=1"});
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

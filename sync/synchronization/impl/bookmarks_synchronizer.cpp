@@ -264,9 +264,14 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
             const bool ownUuid = bookmark && bookmark->uuid() == item.uuid();
             if (!ownUuid && (fromSnapshot || bookmark)) oddItems = true;
             if (!bookmark) return;
-            const std::string uuid = bookmark->uuid();
-            if (!fromSnapshot) pulledUuids.push_back(uuid);
-            tree.bookmarks.put(uuid, std::move(*bookmark));
+            if (!fromSnapshot) pulledUuids.push_back(bookmark->uuid());
+            // Most of the server's bookmarks are the host's as they are: those are shared.
+            if (auto onHost = clientMap.sharedEqualTo(*bookmark)) {
+                tree.bookmarks.put(std::move(onHost));
+            } else {
+                const std::string uuid = bookmark->uuid();
+                tree.bookmarks.put(uuid, std::move(*bookmark));
+            }
         },
         [&](const SyncItem& snapshotItem, const SyncItem& lastPulled) {
             if (snapshotItem.isDeleted()) return;
