@@ -86,6 +86,20 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
                       seenUntilMs, unseenRemoteUuids, receivedLocalUuids);
 }
 
+void BookmarksMerger::mergeBookmarksWalking(
+    BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
+    const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
+    const std::unordered_set<std::string>& unseenRemoteUuids,
+    const std::unordered_set<std::string>& receivedLocalUuids, const BeforeMergeWalk& beforeWalk,
+    const MergedNode::Visitor& visitor) const {
+    // Held until the library has its result back (the result below is released first).
+    const auto session = lockMergeSession();
+    addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
+             unseenRemoteUuids, receivedLocalUuids);
+    const LibraryResult result(library_);
+    walkMergeResult(result.get(), beforeWalk, visitor);
+}
+
 template <class Bookmarks>
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeTrees(
     const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
@@ -94,6 +108,20 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeTrees(
     const std::unordered_set<std::string>& receivedLocalUuids) const {
     // Held until the library has its result back (the result below is released first).
     const auto session = lockMergeSession();
+    addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
+             unseenRemoteUuids, receivedLocalUuids);
+    const LibraryResult result(library_);
+    return readMergeResult(result.get());
+}
+
+// Starts a merge in the library and hands it both trees and both sides' deletions.
+template <class Bookmarks>
+void BookmarksMerger::addTrees(const Bookmarks& localBookmarks,
+                               const std::vector<std::string>& localDeletions,
+                               const Bookmarks& remoteBookmarks,
+                               const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
+                               int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+                               const std::unordered_set<std::string>& receivedLocalUuids) const {
     library_.init();
     const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
     const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());
@@ -125,8 +153,6 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeTrees(
     for (const auto& guid : remoteDeletions) {
         library_.addDeletion(static_cast<uint32_t>(::dogear::Destination::DestinationRemote), guid.c_str());
     }
-    const LibraryResult result(library_);
-    return readMergeResult(result.get());
 }
 
 // The bookmarks root goes in as a folder under the library's menu, whatever it says itself.

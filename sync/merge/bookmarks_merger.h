@@ -11,6 +11,7 @@
 #include "sync/data/model/object.h"
 #include "sync/merge/bookmarks_merge_result.h"
 #include "sync/merge/dogear_binding.h"
+#include "sync/merge/merge_result_reader.h"
 
 namespace com::kurno::sync::merge {
 
@@ -66,7 +67,23 @@ public:
         int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
         const std::unordered_set<std::string>& receivedLocalUuids) const;
 
+    // The second merge above, walked instead of read: beforeWalk and visitor get what
+    // walkMergeResult hands out, while the library still holds its result (and the merge session
+    // lock is held), so that no merged tree is ever held whole.
+    void mergeBookmarksWalking(BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
+                               BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+                               int64_t lastSyncTimeMs, int64_t seenUntilMs,
+                               const std::unordered_set<std::string>& unseenRemoteUuids,
+                               const std::unordered_set<std::string>& receivedLocalUuids,
+                               const BeforeMergeWalk& beforeWalk, const MergedNode::Visitor& visitor) const;
+
 private:
+    template <class Bookmarks>
+    void addTrees(const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
+                  const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+                  int64_t lastSyncTimeMs, int64_t seenUntilMs,
+                  const std::unordered_set<std::string>& unseenRemoteUuids,
+                  const std::unordered_set<std::string>& receivedLocalUuids) const;
     template <class Bookmarks>
     std::shared_ptr<BookmarksMergeResult> mergeTrees(
         const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,

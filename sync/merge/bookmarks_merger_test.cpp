@@ -231,6 +231,56 @@ TEST_F(BookmarksMergerTest, BrokenResultsFailAndAreStillFreed) {
     }
 }
 
+// A walked merge hands out the very nodes, parents, order and deletions that a read one holds,
+// and a broken result fails before anything is handed out.
+TEST_F(BookmarksMergerTest, AWalkedMergeVisitsWhatAReadOneHolds) {
+    const ::dogear::MergedNode leaves[] = {node("mark", 0, 6), node("sub", 2, 4)};
+    ::dogear::MergedNode folders[] = {node("F", 2, 5, leaves, 2), node("G", 2, 8)};
+    folders[0].title = "Folder \xff";
+    folders[0].old_local_guid = "was";
+    const ::dogear::MergedNode menu = node("menu________", 2, 8, folders, 2);
+    const char* local[] = {"l1"};
+    FakeLibrary::answer.root = node("root________", 2, 8, &menu, 1);
+    FakeLibrary::answer.local_deletions = local;
+    FakeLibrary::answer.local_deletions_count = 1;
+    FakeLibrary::answer.has_unmerged_nodes = true;
+    const auto describe = [](const MergedNode& visited, const std::optional<std::string>& parent) {
+        return visited.guid() + "<" + parent.value_or("null") + " " +
+               std::string(mergeStateText(visited.mergeState())) + " " + visited.title().value_or("null") +
+               " " + visited.oldLocalGuid().value_or("null");
+    };
+    std::vector<std::string> read{"deleted here l1, 4 nodes, unmerged"};
+    merge({}, {})->root()->walkThrough(
+        std::nullopt, [&](const MergedNode& visited, const std::optional<std::string>& parent) {
+            read.push_back(describe(visited, parent));
+        });
+    std::vector<std::string> walked;
+    const auto walk = [&] {
+        BookmarksMerger(FakeLibrary::functions)
+            .mergeBookmarksWalking(
+                {}, {}, {}, {}, 5'000, 5'000, {}, {},
+                [&](BookmarksMergeResult& withoutTree, size_t nodesToVisit) {
+                    walked.push_back("deleted here " + withoutTree.locallyDeletedGuids().at(0) + ", " +
+                                     std::to_string(nodesToVisit) + " nodes" +
+                                     (withoutTree.hasUnmergedNodes() ? ", unmerged" : ""));
+                },
+                [&](const MergedNode& visited, const std::optional<std::string>& parent) {
+                    EXPECT_TRUE(visited.children().empty());
+                    walked.push_back(describe(visited, parent));
+                });
+    };
+    walk();
+    EXPECT_EQ(walked, read);
+
+    static const ::dogear::MergedNode nullGuid[] = {node(nullptr)};
+    folders[1] = node("G", 2, 8, nullGuid, 1);
+    walked.clear();
+    FakeLibrary::calls.clear();
+    EXPECT_THROW(walk(), NullValueException);
+    EXPECT_TRUE(walked.empty());
+    EXPECT_EQ(calls().back(), "free");
+}
+
 // The library answers a merge that failed inside it with an all-zero result.
 TEST_F(BookmarksMergerTest, AFailedMergeIsRefusedAndFreed) {
     FakeLibrary::answer = ::dogear::MergeResult{};

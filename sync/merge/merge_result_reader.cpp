@@ -81,7 +81,71 @@ std::shared_ptr<MergedNode> readTree(const ::dogear::MergedNode& root) {
     return nullptr;
 }
 
+// Checks every node as readTree reads it, in the same order, so that a broken tree fails alike.
+// Answers how many nodes below the structure folders it holds.
+size_t checkedVisitCount(const ::dogear::MergedNode& root) {
+    std::vector<const ::dogear::MergedNode*> order{&root};
+    for (size_t next = 0; next < order.size(); ++next) {
+        const ::dogear::MergedNode* node = order[next];
+        const int32_t count = countOf(node->children_count);
+        if (count > 0 && node->children == nullptr)
+            throw NullValueException("Merge result has no array of children");
+        for (int32_t i = 0; i < count; ++i)
+            order.push_back(&node->children[i]);
+    }
+    size_t visits = 0;
+    for (size_t index = order.size(); index-- > 0;) {
+        const ::dogear::MergedNode& node = *order[index];
+        if (node.guid == nullptr) throw NullValueException("Merge result has no guid");
+        kindOrdinal(node.kind);
+        mergeStateOrdinal(node.merge_state);
+        if (!MergedNode::isStructureGuid(node.guid)) ++visits;
+    }
+    return visits;
+}
+
+MergedNode childlessNode(const ::dogear::MergedNode& node) {
+    return MergedNode({}, requiredText(node.guid, "guid"), kindOrdinal(node.kind),
+                      mergeStateOrdinal(node.merge_state), optionalText(node.old_local_guid),
+                      optionalText(node.old_remote_guid), optionalText(node.title), optionalText(node.url));
+}
+
+// As MergedNode::walkThrough; siblings share one copy of their parent's guid.
+void walkTree(const ::dogear::MergedNode& root, const MergedNode::Visitor& visitor) {
+    using Parent = std::shared_ptr<const std::optional<std::string>>;
+    std::vector<std::pair<const ::dogear::MergedNode*, Parent>> pending;
+    pending.emplace_back(&root, std::make_shared<const std::optional<std::string>>());
+    while (!pending.empty()) {
+        auto [raw, parent] = std::move(pending.back());
+        pending.pop_back();
+        const MergedNode node = childlessNode(*raw);
+        const bool structure = MergedNode::isStructureGuid(node.guid());
+        if (!structure) visitor(node, *parent);
+        const int32_t count = countOf(raw->children_count);
+        if (count <= 0) continue;
+        const Parent key = std::make_shared<const std::optional<std::string>>(
+            structure ? std::nullopt : std::optional<std::string>(node.guid()));
+        for (int32_t i = count; i-- > 0;)
+            pending.emplace_back(&raw->children[i], key);
+    }
+}
+
 }  // namespace
+
+void walkMergeResult(const ::dogear::MergeResult& result, const BeforeMergeWalk& beforeWalk,
+                     const MergedNode::Visitor& visitor) {
+    if (result.root.guid == nullptr)
+        throw NullValueException("The bookmark merge failed inside the merge library");
+    auto locallyDeleted =
+        readGuids(result.local_deletions, result.local_deletions_count, "locally deleted guids");
+    auto remotelyDeleted =
+        readGuids(result.remote_deletions, result.remote_deletions_count, "remotely deleted guids");
+    const size_t visits = checkedVisitCount(result.root);
+    BookmarksMergeResult withoutTree(nullptr, std::move(locallyDeleted), std::move(remotelyDeleted),
+                                     result.has_unmerged_nodes);
+    beforeWalk(withoutTree, visits);
+    walkTree(result.root, visitor);
+}
 
 std::shared_ptr<BookmarksMergeResult> readMergeResult(const ::dogear::MergeResult& result) {
     // The library answers a failed merge with nothing at all; it must never pass for an empty tree.

@@ -51,6 +51,10 @@ MergedNode::~MergedNode() {
     }
 }
 
+bool MergedNode::isStructureGuid(std::string_view guid) {
+    return guid == kRootGuid || guid == kMenuGuid;
+}
+
 std::string_view mergeStateText(MergedNode::MergeState state) {
     switch (state) {
         case MergedNode::MergeState::LocalOnly:
@@ -120,7 +124,7 @@ void MergedNode::walkThrough(const std::optional<std::string>& parentGuid, const
     while (!pending.empty()) {
         auto [node, parent] = std::move(pending.back());
         pending.pop_back();
-        const bool structure = node->guid_ == kRootGuid || node->guid_ == kMenuGuid;
+        const bool structure = isStructureGuid(node->guid_);
         std::optional<std::string> key = structure ? std::nullopt : std::optional<std::string>(node->guid_);
         if (key) visitor(*node, parent);
         for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child) {
@@ -138,7 +142,7 @@ void MergedNode::walkThroughReleasing(std::shared_ptr<MergedNode> root,
     while (!pending.empty()) {
         auto [node, parent] = std::move(pending.back());
         pending.pop_back();
-        const bool structure = node->guid_ == kRootGuid || node->guid_ == kMenuGuid;
+        const bool structure = isStructureGuid(node->guid_);
         if (!structure) visitor(*node, *parent);
         if (node->children_.empty()) continue;
         const Parent key = std::make_shared<const std::optional<std::string>>(

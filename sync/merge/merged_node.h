@@ -57,6 +57,9 @@ public:
     const std::optional<std::string>& title() const { return title_; }
     const std::optional<std::string>& url() const { return url_; }
 
+    // Whether a guid names one of the structure folders that walks pass through without a visit.
+    static bool isStructureGuid(std::string_view guid);
+
     // One line per node, parents first; each level below adds "| " to the indent.
     std::string toString(const std::string& indent) const;
     std::string toString() const override { return toString(""); }

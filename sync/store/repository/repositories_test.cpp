@@ -620,5 +620,22 @@ TEST_F(RepositoriesTest, APasswordSnapshotWrittenSinceItWasReadIsReplacedAsIfNot
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "3"}}));
 }
 
+// The snapshot read one item at a time gives the items a whole read gives, in the same order,
+// also after a replacement that placed rows between and before the stored ones.
+TEST_F(RepositoriesTest, TheBookmarkSnapshotReadItemByItemIsTheWholeRead) {
+    using synchronization::SyncItem;
+    const bookmarks::SynchedBookmarksRepository bookmarks(db->synchedBookmarkEntityQueries());
+    bookmarks.replaceAll({SyncItem("a", "bookmark", "1"), SyncItem("b", "bookmark", "2"),
+                          SyncItem("c", "bookmark", "3", true)});
+    bookmarks.replaceAll({SyncItem("c", "bookmark", "3", true), SyncItem("x", "bookmark", "0"),
+                          SyncItem("a", "bookmark", "1"), SyncItem("y", "bookmark", "4"),
+                          SyncItem("b", "bookmark", "2")});
+    std::vector<SyncItem> oneByOne;
+    bookmarks.forEachItem([&](SyncItem item) { oneByOne.push_back(std::move(item)); });
+    EXPECT_EQ(oneByOne, bookmarks.getAllItems());
+    EXPECT_EQ(oneByOne.size(), 5u);
+    EXPECT_EQ(oneByOne.front().uuid(), "c");
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::data::repository

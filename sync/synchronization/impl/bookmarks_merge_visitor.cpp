@@ -45,6 +45,13 @@ bool isFixedFolder(const Bookmark& bookmark) {
     return bookmark.uuid() == sync::data::ROOT_FOLDER_UUID || bookmark.uuid() == sync::data::BASE_FOLDER_UUID;
 }
 
+// A row's payload is held until the run ends: without the room its writer grew it by.
+std::string snapshotPayload(const Bookmark& bookmark) {
+    std::string payload = sync::data::adapter::toJsonString(bookmark);
+    payload.shrink_to_fit();
+    return payload;
+}
+
 int64_t now() {
     return platform::Time::instance()->getCurrentUtcTimeMillis();
 }
@@ -83,9 +90,8 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
         takeBarBackUnderRoot(toBookmark(node, base, now(), sync::data::ROOT_FOLDER_UUID, merged.order()));
         return;
     }
-    const SyncItem snapshotItem(node.guid(), sync::data::EntityTypeName::BOOKMARK,
-                                sync::data::adapter::toJsonString(merged), false);
-    newSnapshot_.push_back(snapshotItem);
+    newSnapshot_.emplace_back(node.guid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(merged),
+                              false);
     if (node.oldLocalGuid()) actions_.emplace_back(ActionType::CHANGE_UUID, *node.oldLocalGuid(), merged);
     const bool fixedFolder = isFixedFolder(base);
     if (mayPush(node.mergeState())) {
@@ -96,17 +102,24 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
                 *node.oldRemoteGuid() + ", new guid = " + node.guid());
         }
         if (!server || !areContentsTheSame(&merged, server, fixedFolder, true))
-            itemsToPush_.push_back(snapshotItem);
+            pushedPositions_.push_back(newSnapshot_.size() - 1);
     }
     if (mayReplaceOnHost(node.mergeState()) && !areContentsTheSame(&merged, client, fixedFolder, false))
         actions_.emplace_back(ActionType::REPLACE, node.guid(), merged);
 }
 
+std::vector<BookmarksMergeVisitor::SyncItem> BookmarksMergeVisitor::itemsToPush() const {
+    std::vector<SyncItem> items;
+    items.reserve(pushedPositions_.size());
+    for (const size_t position : pushedPositions_)
+        items.push_back(newSnapshot_[position]);
+    return items;
+}
+
 void BookmarksMergeVisitor::takeBarBackUnderRoot(const Bookmark& bar) {
     client::logWarning("Desktop bookmarks bar has been moved. Taking it back...");
-    const SyncItem item = sync::data::adapter::toSyncItem(bar);
-    newSnapshot_.push_back(item);
-    itemsToPush_.push_back(item);
+    newSnapshot_.emplace_back(bar.uuid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(bar), false);
+    pushedPositions_.push_back(newSnapshot_.size() - 1);
     actions_.emplace_back(ActionType::REPLACE, sync::data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
 }
 

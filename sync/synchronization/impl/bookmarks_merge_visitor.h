@@ -14,7 +14,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Walks a merged bookmark tree node by node and derives what each node means: the change for
 // the host (a change of id, a replacement), the item for the server, and the node's row of the
-// new snapshot. Both maps must outlive the visitor.
+// new snapshot. An item for the server is always the node's row: it is kept as the row's position
+// rather than as a second copy. Both maps must outlive the visitor.
 class BookmarksMergeVisitor {
 public:
     using Bookmark = sync::data::entity::Bookmark;
@@ -28,9 +29,15 @@ public:
     // Fails with merge::NullValueException for a guid neither side holds.
     void visit(const merge::MergedNode& node, const std::optional<std::string>& parentGuid);
 
+    // Room for the rows of that many nodes, so that the snapshot is not grown by doubling.
+    void reserve(size_t nodes) { newSnapshot_.reserve(nodes); }
+
     std::vector<BookmarkSyncAction>& actions() { return actions_; }
-    std::vector<SyncItem>& itemsToPush() { return itemsToPush_; }
     std::vector<SyncItem>& newSnapshot() { return newSnapshot_; }
+    // The positions in the new snapshot of the rows that go to the server, increasing.
+    std::vector<size_t>& pushedPositions() { return pushedPositions_; }
+    // Those rows, copied.
+    std::vector<SyncItem> itemsToPush() const;
 
 private:
     // The desktop bookmarks bar belongs directly under the bookmarks root.
@@ -39,8 +46,8 @@ private:
     const BookmarksByUuid& server_;
     const BookmarksByUuid& client_;
     std::vector<BookmarkSyncAction> actions_;
-    std::vector<SyncItem> itemsToPush_;
     std::vector<SyncItem> newSnapshot_;
+    std::vector<size_t> pushedPositions_;
 };
 
 // Whether a merge state sends the node to the server, and whether it replaces the host's copy.

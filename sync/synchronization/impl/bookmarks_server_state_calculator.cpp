@@ -26,6 +26,10 @@ public:
     }
 
     bool contains(std::string_view uuid) const { return placeOf_.contains(uuid); }
+    const SyncItem* lastOf(std::string_view uuid) const {
+        const auto found = placeOf_.find(uuid);
+        return found == placeOf_.end() ? nullptr : items_[found->second];
+    }
     const std::vector<const SyncItem*>& items() const { return items_; }
 
 private:
@@ -57,6 +61,24 @@ std::vector<const SyncItem*> BookmarksServerStateCalculator::serverStateOf(
     state.insert(state.end(), kept.items().begin(), kept.items().end());
     state.insert(state.end(), pulled.items().begin(), pulled.items().end());
     return state;
+}
+
+void BookmarksServerStateCalculator::streamServerState(
+    const std::function<void(const ItemVisitor&)>& readSnapshot, const std::vector<SyncItem>& pulledItems,
+    const std::function<void(const SyncItem& item, bool fromSnapshot)>& onState,
+    const std::function<void(const SyncItem& snapshotItem, const SyncItem& lastPulled)>& onReplaced) const {
+    LastVersions pulled(pulledItems.size());
+    for (const SyncItem& item : pulledItems)
+        pulled.put(item);
+    readSnapshot([&](SyncItem item) {
+        if (const SyncItem* last = pulled.lastOf(item.uuid())) {
+            onReplaced(item, *last);
+        } else {
+            onState(item, true);
+        }
+    });
+    for (const SyncItem* item : pulled.items())
+        onState(*item, false);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "sync/data/model/object.h"
@@ -24,6 +25,18 @@ public:
     // The same items, pointing into the two lists instead of copying them.
     std::vector<const SyncItem*> serverStateOf(const std::vector<SyncItem>& snapshotItems,
                                                const std::vector<SyncItem>& pulledItems) const;
+
+    // The same state over a snapshot read one item at a time, which is never held whole:
+    // readSnapshot hands every stored item to its visitor, in order, one per uuid (the table's
+    // key). Each item of the state goes to onState, in the order above, saying whether it is a
+    // snapshot item; each snapshot item that a pulled item replaces goes to onReplaced, with the
+    // last pulled version of its uuid.
+    using ItemVisitor = std::function<void(SyncItem)>;
+    void streamServerState(
+        const std::function<void(const ItemVisitor&)>& readSnapshot, const std::vector<SyncItem>& pulledItems,
+        const std::function<void(const SyncItem& item, bool fromSnapshot)>& onState,
+        const std::function<void(const SyncItem& snapshotItem, const SyncItem& lastPulled)>& onReplaced)
+        const;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

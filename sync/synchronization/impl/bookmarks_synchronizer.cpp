@@ -12,6 +12,7 @@
 #include "sync/data/model/text.h"
 #include "sync/platform/time.h"
 #include "sync/synchronization/impl/bookmarks_merge_visitor.h"
+#include "sync/synchronization/impl/bookmarks_push_windows.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -40,18 +41,6 @@ std::optional<Bookmark> aliveBookmarkOf(const SyncItem& item) {
     return std::move(*action.item());
 }
 
-// The bookmarks the items hold alive, by their own uuid; a later one takes an earlier one's value.
-BookmarksByUuid getExistingBookmarks(const std::vector<const SyncItem*>& items) {
-    BookmarksByUuid bookmarks;
-    for (const SyncItem* item : items) {
-        if (auto bookmark = aliveBookmarkOf(*item)) {
-            const std::string uuid = bookmark->uuid();
-            bookmarks.put(uuid, std::move(*bookmark));
-        }
-    }
-    return bookmarks;
-}
-
 bool isWellFormed(const Bookmark& bookmark) {
     const auto wellFormed = [](const std::optional<std::string>& text) {
         return !text || util::isValidUtf8(*text);
@@ -66,6 +55,7 @@ bool isWellFormed(const Bookmark& bookmark) {
 // any other reads as it is.
 BookmarksByUuid hostBookmarksByUuid(std::vector<Bookmark> hostBookmarks) {
     BookmarksByUuid bookmarks;
+    bookmarks.reserve(hostBookmarks.size());
     for (Bookmark& bookmark : hostBookmarks) {
         std::optional<Bookmark> read;
         if (isWellFormed(bookmark)) {
@@ -154,14 +144,6 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
-std::vector<std::string> deletedUuids(const std::vector<const SyncItem*>& items) {
-    std::vector<std::string> uuids;
-    for (const SyncItem* item : items) {
-        if (item->isDeleted()) uuids.push_back(item->uuid());
-    }
-    return uuids;
-}
-
 }  // namespace
 
 BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::string& details,
@@ -207,74 +189,119 @@ void BookmarksSynchronizer::onSyncStarted() {
 std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     const std::vector<std::string> queued = deletionsRepository_->getAll();
     queuedBeforeTreeRead_ = {queued.begin(), queued.end()};
-    hostBookmarks_.clear();
-    for (Bookmark& bookmark : clientDataProvider_->getAllBookmarks()) {
-        if (fitsTheSync(bookmark)) hostBookmarks_.push_back(std::move(bookmark));
-    }
+    hostBookmarks_ = clientDataProvider_->getAllBookmarks();
+    std::erase_if(hostBookmarks_, [](const Bookmark& bookmark) { return !fitsTheSync(bookmark); });
     return {};
 }
 
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& /*clientItems*/) {
-    newSnapshot_.clear();
-    const BookmarksByUuid clientMap = hostBookmarksByUuid(std::move(hostBookmarks_));
-    hostBookmarks_.clear();
+    BookmarksByUuid clientMap = hostBookmarksByUuid(std::move(hostBookmarks_));
+    releaseRunState();
     queuedDeletions_ = deletionsRepository_->getAll();
     const std::vector<std::string> locallyDeleted = localDeletions(clientMap);
     settledDeletions_ = settledDeletions(clientMap);
-    BookmarksByUuid serverMap;
-    std::vector<std::string> remotelyDeleted;
-    std::unordered_set<std::string> unseen;
-    std::unordered_set<std::string> received;
-    std::vector<const Bookmark*> sortedClient;
-    std::vector<const Bookmark*> sortedServer;
-    {
-        // The stored snapshot is needed only to find the server's tree: it goes before the merge.
-        const std::vector<SyncItem> snapshot = snapshotRepository_->getAllItems();
-        const std::vector<const SyncItem*> serverState =
-            serverStateCalculator_->serverStateOf(snapshot, serverItems);
-        serverMap = getExistingBookmarks(serverState);
-        remotelyDeleted = deletedUuids(serverState);
-        sortedClient = sortedClientBookmarks(clientMap);
-        sortedServer = sortedServerBookmarks(serverMap, serverItems, snapshot);
-        unseen = unseenUuids(serverMap, snapshot);
-        received = receivedVersionsOfDeleted(clientMap, remotelyDeleted, snapshot, serverItems);
-    }
+    ServerTree server = readServerTree(serverItems, clientMap);
+    BookmarksByUuid& serverMap = server.bookmarks;
+    const std::vector<std::string>& remotelyDeleted = server.deleted;
+    std::vector<const Bookmark*> sortedClient = sortedClientBookmarks(clientMap);
+    std::vector<const Bookmark*> sortedServer = sortedServerBookmarks(serverMap, serverItems);
     // A run cut short after the host applied its changes may still have pushed them: those
     // versions come back in the next pull and must not undo what the host deleted since; nor
     // may what the host received in it undo what the server deleted since. A server item missing
     // from the snapshot is new to this host even when another device made it before this host's
     // last run and pushed it only later.
-    const auto result = merger_->mergeBookmarksInPlace(
+    // The merged tree is walked where the merge library holds it, never copied whole; a node's
+    // bookmarks leave both maps once it is visited (no other node has its guid), so the maps
+    // shrink as the new snapshot grows.
+    BookmarksMergeVisitor visitor(serverMap, clientMap);
+    std::vector<std::string> deletedByMergeHere;
+    std::vector<std::string> deletedByMergeThere;
+    merger_->mergeBookmarksWalking(
         sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
         sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
-        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), unseen, received);
-    if (result->hasUnmergedNodes()) {
-        client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
-                         "].Server=[" + depersonalizedRows(sortedServer) + "].");
+        sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), server.unseen, server.received,
+        [&](merge::BookmarksMergeResult& withoutTree, size_t nodesToVisit) {
+            if (withoutTree.hasUnmergedNodes()) {
+                client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
+                                 "].Server=[" + depersonalizedRows(sortedServer) + "].");
+            }
+            deletedByMergeHere = withoutTree.locallyDeletedGuids();
+            deletedByMergeThere = withoutTree.remotelyDeletedGuids();
+            visitor.reserve(nodesToVisit);
+        },
+        [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+            visitor.visit(node, parent);
+            serverMap.erase(node.guid());
+            clientMap.erase(node.guid());
+        });
+    return changesOf(visitor, deletedByMergeHere, std::move(deletedByMergeThere));
+}
+
+// The snapshot is read one item at a time: of each, only what the server's tree takes is kept.
+BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
+    const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap) const {
+    ServerTree tree;
+    // The snapshot's live items that pulled items replace, and the bookmarks pulled: one is new
+    // to this host unless the snapshot held it alive.
+    std::unordered_set<std::string> replacedAlive;
+    std::vector<std::string> pulledUuids;
+    // A snapshot item whose payload does not read as the bookmark of its own uuid (none that
+    // this engine writes): then what is new is found from the whole snapshot instead.
+    bool oddItems = false;
+    std::vector<SyncItem> replacedByDeletions;
+    serverStateCalculator_->streamServerState(
+        [this](const BookmarksServerStateCalculator::ItemVisitor& visit) {
+            snapshotRepository_->forEachItem(visit);
+        },
+        serverItems,
+        [&](const SyncItem& item, bool fromSnapshot) {
+            if (item.isDeleted()) {
+                tree.deleted.push_back(item.uuid());
+                return;
+            }
+            std::optional<Bookmark> bookmark = aliveBookmarkOf(item);
+            const bool ownUuid = bookmark && bookmark->uuid() == item.uuid();
+            if (!ownUuid && (fromSnapshot || bookmark)) oddItems = true;
+            if (!bookmark) return;
+            if (!fromSnapshot) pulledUuids.push_back(bookmark->uuid());
+            // Most of the server's bookmarks are the host's as they are: those are shared.
+            if (auto onHost = clientMap.sharedEqualTo(*bookmark)) {
+                tree.bookmarks.put(std::move(onHost));
+            } else {
+                const std::string uuid = bookmark->uuid();
+                tree.bookmarks.put(uuid, std::move(*bookmark));
+            }
+        },
+        [&](const SyncItem& snapshotItem, const SyncItem& lastPulled) {
+            if (snapshotItem.isDeleted()) return;
+            replacedAlive.insert(snapshotItem.uuid());
+            if (lastPulled.isDeleted() && clientMap.contains(snapshotItem.uuid()))
+                replacedByDeletions.push_back(snapshotItem);
+        });
+    tree.received = receivedVersionsOfDeleted(clientMap, tree.deleted, replacedByDeletions, serverItems);
+    if (oddItems) {
+        tree.unseen = unseenUuids(tree.bookmarks, snapshotRepository_->getAllItems());
+    } else {
+        for (std::string& uuid : pulledUuids) {
+            if (!replacedAlive.contains(uuid)) tree.unseen.insert(std::move(uuid));
+        }
     }
-    return changesOf(*result, serverMap, clientMap);
+    return tree;
 }
 
 // Per merged node, in walk order: its change of id and its replacement for the host, its item
 // for the server; then every deletion for each side.
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::changesOf(
-    merge::BookmarksMergeResult& result, const BookmarksByUuid& serverMap, const BookmarksByUuid& clientMap) {
-    BookmarksMergeVisitor visitor(serverMap, clientMap);
-    // The merged tree holds copies of every title and url: each node goes once its rows are made.
-    merge::MergedNode::walkThroughReleasing(
-        result.takeRoot(), std::nullopt,
-        [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
-            visitor.visit(node, parent);
-        });
+    BookmarksMergeVisitor& visitor, const std::vector<std::string>& deletedHere,
+    std::vector<std::string> deletedThere) {
     std::vector<BookmarkSyncAction> actions = std::move(visitor.actions());
-    for (const std::string& guid : result.locallyDeletedGuids())
+    for (const std::string& guid : deletedHere)
         actions.emplace_back(ActionType::DELETE, guid, std::nullopt);
-    std::vector<SyncItem> itemsToPush = std::move(visitor.itemsToPush());
-    for (const std::string& guid : result.remotelyDeletedGuids())
-        itemsToPush.emplace_back(guid, sync::data::EntityTypeName::BOOKMARK, "", true);
     newSnapshot_ = std::move(visitor.newSnapshot());
-    return {std::move(actions), std::move(itemsToPush)};
+    pushedPositions_ = std::move(visitor.pushedPositions());
+    remotelyDeletedToPush_ = std::move(deletedThere);
+    return {std::move(actions), {}};
 }
 
 // The queued deletions, each once; never a uuid the host still lists.
@@ -310,11 +337,11 @@ std::vector<const Bookmark*> BookmarksSynchronizer::sortedClientBookmarks(
 // An invalid server tree cannot be repaired from here: the next run starts over from the
 // beginning of the server's log against an empty snapshot.
 std::vector<const Bookmark*> BookmarksSynchronizer::sortedServerBookmarks(
-    const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
-    const std::vector<SyncItem>& snapshotItems) {
+    const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems) {
     try {
         return getSortedRefs(serverMap);
     } catch (const BookmarksTreeStateException& invalid) {
+        const std::vector<SyncItem> snapshotItems = snapshotRepository_->getAllItems();
         resetBookmarksServerState();
         throw InvalidTreeException(
             "source=[server], serverItems: size=[" + std::to_string(serverItems.size()) +
@@ -335,6 +362,27 @@ bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAct
     return applied;
 }
 
+// The items to push are the new snapshot's rows at the pushed positions, then the deletions:
+// each window is made from the snapshot as it goes.
+std::optional<std::optional<std::string>> BookmarksSynchronizer::pushItemsToSaveRemotely(
+    const merge::MergeResult<BookmarkSyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
+    BookmarksPushWindows windows(newSnapshot_, pushedPositions_, remotelyDeletedToPush_);
+    return pushAll(
+        windows.size(), [&windows](size_t first, size_t count) { return windows.window(first, count); },
+        std::move(pulledOffset));
+}
+
+void BookmarksSynchronizer::onSyncEnded() noexcept {
+    releaseRunState();
+}
+
+void BookmarksSynchronizer::releaseRunState() noexcept {
+    hostBookmarks_ = {};
+    newSnapshot_ = {};
+    pushedPositions_ = {};
+    remotelyDeletedToPush_ = {};
+}
+
 void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
     if (!settledDeletions_.empty()) deletionsRepository_->remove(settledDeletions_);
 }
@@ -345,8 +393,8 @@ void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*cl
 void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<BookmarkSyncAction>& mergeResult,
                                                     const std::vector<SyncItem>& serverItems,
                                                     const std::vector<SyncItem>& /*clientItems*/) {
-    const bool mergeChangedNothing =
-        mergeResult.itemsToSaveLocally().empty() && mergeResult.itemsToSaveRemotely().empty();
+    const bool mergeChangedNothing = mergeResult.itemsToSaveLocally().empty() && pushedPositions_.empty() &&
+                                     remotelyDeletedToPush_.empty();
     if (!mergeChangedNothing || !serverItems.empty()) {
         snapshotRepository_->replaceAll(newSnapshot_);
     }

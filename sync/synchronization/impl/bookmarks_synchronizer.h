@@ -17,6 +17,7 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/bookmarks_merge_visitor.h"
 #include "sync/synchronization/impl/bookmarks_server_state_calculator.h"
 #include "sync/synchronization/impl/bookmarks_tree_order.h"
 
@@ -64,22 +65,39 @@ protected:
                                                       const std::vector<SyncItem>& clientItems) override;
     void onSyncStarted() override;
     bool performSyncActions(const std::vector<BookmarkSyncAction>& actions) override;
+    std::optional<std::optional<std::string>> pushItemsToSaveRemotely(
+        const merge::MergeResult<BookmarkSyncAction>& mergeResult,
+        std::optional<std::string> pulledOffset) override;
+    void onSyncEnded() noexcept override;
     void updateSynchronizedState(const merge::MergeResult<BookmarkSyncAction>& mergeResult,
                                  const std::vector<SyncItem>& serverItems,
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
-    merge::MergeResult<BookmarkSyncAction> changesOf(merge::BookmarksMergeResult& result,
-                                                     const BookmarksByUuid& serverMap,
-                                                     const BookmarksByUuid& clientMap);
+    // The server's tree: the stored snapshot brought up to date with the pulled items.
+    struct ServerTree {
+        BookmarksByUuid bookmarks;
+        // The uuids it deletes, in its order.
+        std::vector<std::string> deleted;
+        // The bookmarks this host never had, and the host's bookmarks whose version the server
+        // held before deleting them (see BookmarksMerger).
+        std::unordered_set<std::string> unseen;
+        std::unordered_set<std::string> received;
+    };
+    ServerTree readServerTree(const std::vector<SyncItem>& serverItems,
+                              const BookmarksByUuid& clientMap) const;
+    merge::MergeResult<BookmarkSyncAction> changesOf(BookmarksMergeVisitor& visitor,
+                                                     const std::vector<std::string>& deletedHere,
+                                                     std::vector<std::string> deletedThere);
     std::vector<const sync::data::entity::Bookmark*> sortedClientBookmarks(
         const BookmarksByUuid& clientMap) const;
     std::vector<const sync::data::entity::Bookmark*> sortedServerBookmarks(
-        const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems,
-        const std::vector<SyncItem>& snapshotItems);
+        const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems);
     std::vector<std::string> localDeletions(const BookmarksByUuid& clientMap) const;
     std::vector<std::string> settledDeletions(const BookmarksByUuid& clientMap) const;
     void resetBookmarksServerState();
+    // Frees what a run holds for itself.
+    void releaseRunState() noexcept;
 
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::bookmarks::SynchedBookmarksRepository> snapshotRepository_;
@@ -93,6 +111,10 @@ private:
     // The host's tree as read for this run, until the merge takes it.
     std::vector<sync::data::entity::Bookmark> hostBookmarks_;
     std::vector<SyncItem> newSnapshot_;
+    // What the run pushes: the new snapshot's rows at these positions, then these deletions. The
+    // merge result carries no items to push, so that none is held twice.
+    std::vector<size_t> pushedPositions_;
+    std::vector<std::string> remotelyDeletedToPush_;
     int64_t syncStartTimeMs_ = 0;
     std::optional<std::vector<std::string>> queuedDeletions_;
     // The queued deletions as they stood before the run read the host's tree.

@@ -5,12 +5,9 @@
 
 #include "sync/data/entity/bookmark.h"
 #include "sync/data/model/exception.h"
-#include "sync/data/model/ordered_map.h"
+#include "sync/synchronization/impl/bookmarks_by_uuid.h"
 
 namespace com::kurno::sync::synchronization::impl {
-
-// Bookmarks by uuid, in the order they were read.
-using BookmarksByUuid = util::OrderedMap<std::string, sync::data::entity::Bookmark>;
 
 // One side's bookmarks do not form a tree the merge can take.
 class BookmarksTreeStateException : public util::KurnoException {

@@ -19,6 +19,14 @@ std::vector<synchronization::SyncItem> SynchedBookmarksRepository::getAllItems()
         .executeAsList();
 }
 
+void SynchedBookmarksRepository::forEachItem(
+    const std::function<void(synchronization::SyncItem)>& visit) const {
+    queries_.forEachPlacedRow([&](int64_t /*rowid*/, std::string uuid, std::string payload, bool isDeleted) {
+        visit(synchronization::SyncItem(std::move(uuid), EntityTypeName::BOOKMARK, std::move(payload),
+                                        isDeleted));
+    });
+}
+
 void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncItem>& items) const {
     forEachChunk(items, [&](std::span<const synchronization::SyncItem> chunk) {
         queries_.transaction([&] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "sync/data/synchronization/sync_item.h"
@@ -16,6 +17,9 @@ public:
     std::vector<store::bookmarks::SynchedBookmarkEntity> getAll() const;
     // The same rows as items of "bookmark", read straight into them.
     std::vector<synchronization::SyncItem> getAllItems() const;
+    // The same items handed to visit one at a time, in the same order, so that a reader that
+    // keeps only what it needs of each never holds the whole snapshot.
+    void forEachItem(const std::function<void(synchronization::SyncItem)>& visit) const;
     // In chunks of 500, one transaction each; the item's entity name is not stored.
     void insert(const std::vector<synchronization::SyncItem>& items) const;
     // The snapshot becomes the items, in one transaction (joining the caller's): a crash leaves
