@@ -130,16 +130,21 @@ void walkTree(const ::dogear::MergedNode& root, const MergedNode::Visitor& visit
     }
 }
 
+// The guids deleted locally and remotely. The library answers a failed merge with nothing at
+// all; it must never pass for an empty tree.
+std::pair<std::vector<std::string>, std::vector<std::string>> deletionsOfMerge(
+    const ::dogear::MergeResult& result) {
+    if (result.root.guid == nullptr)
+        throw NullValueException("The bookmark merge failed inside the merge library");
+    return {readGuids(result.local_deletions, result.local_deletions_count, "locally deleted guids"),
+            readGuids(result.remote_deletions, result.remote_deletions_count, "remotely deleted guids")};
+}
+
 }  // namespace
 
 void walkMergeResult(const ::dogear::MergeResult& result, const BeforeMergeWalk& beforeWalk,
                      const MergedNode::Visitor& visitor) {
-    if (result.root.guid == nullptr)
-        throw NullValueException("The bookmark merge failed inside the merge library");
-    auto locallyDeleted =
-        readGuids(result.local_deletions, result.local_deletions_count, "locally deleted guids");
-    auto remotelyDeleted =
-        readGuids(result.remote_deletions, result.remote_deletions_count, "remotely deleted guids");
+    auto [locallyDeleted, remotelyDeleted] = deletionsOfMerge(result);
     const size_t visits = checkedVisitCount(result.root);
     BookmarksMergeResult withoutTree(nullptr, std::move(locallyDeleted), std::move(remotelyDeleted),
                                      result.has_unmerged_nodes);
@@ -148,13 +153,7 @@ void walkMergeResult(const ::dogear::MergeResult& result, const BeforeMergeWalk&
 }
 
 std::shared_ptr<BookmarksMergeResult> readMergeResult(const ::dogear::MergeResult& result) {
-    // The library answers a failed merge with nothing at all; it must never pass for an empty tree.
-    if (result.root.guid == nullptr)
-        throw NullValueException("The bookmark merge failed inside the merge library");
-    auto locallyDeleted =
-        readGuids(result.local_deletions, result.local_deletions_count, "locally deleted guids");
-    auto remotelyDeleted =
-        readGuids(result.remote_deletions, result.remote_deletions_count, "remotely deleted guids");
+    auto [locallyDeleted, remotelyDeleted] = deletionsOfMerge(result);
     auto root = readTree(result.root);
     return std::make_shared<BookmarksMergeResult>(std::move(root), std::move(locallyDeleted),
                                                   std::move(remotelyDeleted), result.has_unmerged_nodes);
