@@ -39,6 +39,8 @@ public:
     // The first column of the first row of a pragma or query, if any.
     std::optional<std::string> readText(std::string_view sql);
     bool inTransaction() const;
+    // Frees what the connection's page cache holds; it fills again as the connection reads.
+    void releaseMemory() noexcept;
 
 private:
     explicit Connection(sqlite3* handle) : handle_(handle) {}
