@@ -30,8 +30,9 @@ void HistorySnapshot::forEachUuidWithRowOf(const std::vector<std::string_view>& 
 
 void HistorySnapshot::readInOrder(const sql::CursorReader& reader) const {
     snapshot_->executeQuery(
-        std::nullopt, "SELECT rowid, uuid, payload, isDeleted FROM PendingHistoryChangeEntity\nORDER BY rowid", 0,
-        nullptr, reader);
+        std::nullopt,
+        "SELECT rowid, uuid, payload, isDeleted FROM PendingHistoryChangeEntity\nORDER BY rowid", 0, nullptr,
+        reader);
 }
 
 bool HistorySnapshot::Comparison::holds(int64_t position, std::string_view uuid, std::string_view payload,
@@ -59,7 +60,8 @@ bool HistorySnapshot::Comparison::holdsByUuid(std::string_view uuid, std::string
         kGetByUuidId, "SELECT payload, isDeleted FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
         [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); },
         [&](sql::SqlCursor& cursor) {
-            holds = cursor.next() && cursor.requireTextView(0) == payload && cursor.requireFlag(1) == isDeleted;
+            holds =
+                cursor.next() && cursor.requireTextView(0) == payload && cursor.requireFlag(1) == isDeleted;
         });
     return holds;
 }

@@ -95,7 +95,8 @@ public:
     }
 
 private:
-    void forEachUuidWithRowOf(const std::vector<std::string_view>& uuids, const sql::CursorReader& reader) const;
+    void forEachUuidWithRowOf(const std::vector<std::string_view>& uuids,
+                              const sql::CursorReader& reader) const;
     void readInOrder(const sql::CursorReader& reader) const;
 
     std::unique_ptr<sql::ReadSnapshot> snapshot_;

@@ -75,10 +75,13 @@ void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& client
     historyRepository_->removePushed(clientItems);
 }
 
-// Each row read that still holds what was read goes (removePushedHistory).
+// Each row read that still holds what was read goes (removePushedHistory). The outbox read is let
+// go before the transaction commits: while a snapshot holds the write-ahead log, the checkpoint
+// after the commit could move none of the clean-up's pages into the database file.
 void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncAction>& /*mergeResult*/,
                                            const std::vector<SyncItem>& /*clientItems*/) {
     removePushedHistory(historyQueries_, *historyRepository_, outboxRead_);
+    outboxRead_ = {};
 }
 
 void HistorySynchronizer::onSyncEnded() noexcept {
