@@ -16,6 +16,8 @@ enum class Statement : int32_t {
     PendingHistoryChangeRemoveUnchanged,
     PendingHistoryChangeRemoveByUuid,
     PendingHistoryChangeCount,
+    PendingHistoryChangeGetAfter,
+    PendingHistoryChangeGetByUuid,
     DeletedBookmarkGetAll,
     DeletedBookmarkInsert,
     DeletedBookmarkRemoveAll,

@@ -36,6 +36,17 @@ size_t HistoryQueries::count() const {
     return rows;
 }
 
+size_t HistoryQueries::countUpTo(size_t limit) const {
+    size_t rows = 0;
+    driver_->executeQuery(
+        std::nullopt, "SELECT COUNT(*) FROM (SELECT 1 FROM PendingHistoryChangeEntity LIMIT ?)", 1,
+        [&](sql::SqlStatement& statement) { statement.bindLong(1, static_cast<int64_t>(limit)); },
+        [&](sql::SqlCursor& cursor) {
+            if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
+        });
+    return rows;
+}
+
 // A row of the same uuid goes first, then the new row takes the next place at the table's end,
 // as a REPLACE would leave them. Plain statements rather than one REPLACE: inside a longer
 // transaction a REPLACE makes SQLite copy every page it touches into a statement journal first,

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "sync/store/history/history_snapshot.h"
 #include "sync/store/history/pending_history_change_entity.h"
 #include "sync/store/history/stored_history_row.h"
 #include "sync/store/sql/query.h"
@@ -60,6 +61,26 @@ public:
         });
     }
 
+    // The same rows, each through visit(position, uuid, createdAtMs, payload, isDeleted) with its
+    // position in the table (HistorySnapshot's) and the flag's integer as stored; the texts are
+    // views valid during the call, so that a whole-table read copies only what it keeps.
+    template <class Visit>
+    void forEachStoredRowAt(Visit visit) const {
+        driver_->executeQuery(std::nullopt,
+                              "SELECT rowid, uuid, createdAtMs, payload, isDeleted FROM "
+                              "PendingHistoryChangeEntity\nORDER BY rowid",
+                              0, nullptr, [&](sql::SqlCursor& cursor) {
+                                  while (cursor.next())
+                                      visit(cursor.requireLong(0), cursor.requireTextView(1),
+                                            cursor.requireLong(2), cursor.requireTextView(3),
+                                            cursor.requireLong(4));
+                              });
+    }
+
+    // The table as it is now, held as it is until the snapshot ends (HistorySnapshot), on a
+    // connection of its own; it is fixed at its first query.
+    HistorySnapshot openSnapshot() const { return HistorySnapshot(driver_->openReadSnapshot()); }
+
     // Each of uuids that has a row, through visit(uuid). One statement for the whole list:
     // callers keep lists within SQLite's parameter limit.
     template <class Visit>
@@ -72,6 +93,8 @@ public:
 
     // The number of rows.
     size_t count() const;
+    // The number of rows, counted no further than `limit`.
+    size_t countUpTo(size_t limit) const;
 
     void insert(const std::string& uuid, const std::string& payload, int64_t createdAtMs,
                 bool isDeleted) const;

@@ -141,6 +141,10 @@ bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(handle_) == 0;
 }
 
+void Connection::releaseMemory() noexcept {
+    sqlite3_db_release_memory(handle_);
+}
+
 sqlite3_stmt* Connection::prepare(StatementId id, std::string_view sql) {
     if (id) {
         if (auto found = cache_.find(*id); found != cache_.end()) {

@@ -40,6 +40,8 @@ public:
     // The first column of the first row of a pragma or query, if any.
     std::optional<std::string> readText(std::string_view sql);
     bool inTransaction() const;
+    // Frees what the connection's page cache holds; it fills again as the connection reads.
+    void releaseMemory() noexcept;
 
 private:
     Connection(sqlite3* handle, std::unique_ptr<GatheringVfs> vfs) : vfs_(std::move(vfs)), handle_(handle) {}

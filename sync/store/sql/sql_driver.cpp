@@ -30,6 +30,7 @@ SqlDriver::SqlDriver(DriverConfiguration configuration) : configuration_(std::mo
         throw std::invalid_argument("File " + configuration_.name + " contains a path separator");
     }
     databasePath_ = configuration_.databasePath();
+    snapshotConnections_ = makeSnapshotConnections();
 }
 
 SqlDriver::~SqlDriver() {
@@ -42,6 +43,8 @@ void SqlDriver::open() {
 }
 
 void SqlDriver::close() {
+    // Before the driver's own locks: a snapshot's query may be waiting for the writer.
+    snapshotConnections_->close();
     const std::lock_guard readerLock(readerMutex_);
     const std::lock_guard writerLock(writerMutex_);
     reader_.reset();
@@ -66,6 +69,22 @@ Connection& SqlDriver::readerLocked() {
     }
     if (closed_) throw SqlException("The database is closed");
     return *reader_;
+}
+
+// Opened as the reader is: the same key, cipher settings and query-only mode.
+std::shared_ptr<SnapshotConnections> SqlDriver::makeSnapshotConnections() const {
+    return std::make_shared<SnapshotConnections>(
+        [path = databasePath_, key = configuration_.key, busyTimeoutMs = configuration_.busyTimeoutMs] {
+            return Connection::open(path, key, ConnectionRole::Reader, busyTimeoutMs);
+        });
+}
+
+std::unique_ptr<ReadSnapshot> SqlDriver::openReadSnapshot() {
+    {
+        const std::lock_guard lock(writerMutex_);
+        writerLocked();  // creates or migrates the file before anyone reads it
+    }
+    return std::make_unique<ReadSnapshot>(snapshotConnections_, observer_);
 }
 
 std::unique_ptr<Connection> SqlDriver::openWriter() {

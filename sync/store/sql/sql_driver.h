@@ -12,6 +12,8 @@
 
 #include "sync/store/sql/connection.h"
 #include "sync/store/sql/driver_configuration.h"
+#include "sync/store/sql/read_snapshot.h"
+#include "sync/store/sql/snapshot_connections.h"
 #include "sync/store/sql/sql_executor.h"
 
 namespace com::kurno::sync::store::sql {
@@ -54,6 +56,11 @@ public:
     // bulkWrite, body runs as it is.
     void bulkWrite(const std::function<void()>& body);
 
+    // A read that sees the database as it is at the snapshot's first query until the snapshot
+    // ends, whatever the writer commits meanwhile (ReadSnapshot). Its connection is kept for the
+    // next snapshot; close() closes it, also while a snapshot still holds it.
+    std::unique_ptr<ReadSnapshot> openReadSnapshot();
+
     // Brings up the write connection now, so that key, schema and migration failures show here.
     void open();
     // Closes both connections; every later statement fails.
@@ -71,6 +78,7 @@ private:
     Connection& writerLocked();
     Connection& readerLocked();
     std::unique_ptr<Connection> openWriter();
+    std::shared_ptr<SnapshotConnections> makeSnapshotConnections() const;
     void applySchema(Connection& connection);
     void useWriteAheadLog(Connection& connection);
     void runOnWriter(std::string_view sql);
@@ -91,6 +99,7 @@ private:
     std::mutex readerMutex_;            // taken only while writerMutex_ is not held
     std::unique_ptr<Connection> writer_;
     std::unique_ptr<Connection> reader_;
+    std::shared_ptr<SnapshotConnections> snapshotConnections_;
     bool closed_ = false;
 
     std::atomic<std::thread::id> transactionOwner_{};

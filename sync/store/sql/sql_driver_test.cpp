@@ -152,6 +152,45 @@ TEST_F(SqlDriverTest, AClosedDriverRefusesStatements) {
     EXPECT_THROW(uuids(), SqlException);
 }
 
+std::vector<std::string> uuidsIn(ReadSnapshot& snapshot) {
+    std::vector<std::string> seen;
+    snapshot.executeQuery(std::nullopt, "SELECT uuid FROM item ORDER BY uuid", 0, nullptr,
+                          [&](SqlCursor& cursor) {
+                              while (cursor.next())
+                                  seen.push_back(cursor.requireText(0));
+                          });
+    return seen;
+}
+
+// A snapshot sees the table as it was at its first query, whatever the writer commits after it,
+// while every other read sees what was committed; the next snapshot, on the connection the first
+// one handed back, sees the table as it is by then.
+TEST_F(SqlDriverTest, AReadSnapshotSeesTheDatabaseAsAtItsFirstQueryUntilItEnds) {
+    insert("a");
+    auto snapshot = driver->openReadSnapshot();
+    insert("b");
+    EXPECT_EQ(uuidsIn(*snapshot), (std::vector<std::string>{"a", "b"}));
+    insert("c");
+    driver->execute("DELETE FROM item WHERE uuid = 'a'");
+    EXPECT_EQ(uuidsIn(*snapshot), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(uuids(), (std::vector<std::string>{"b", "c"}));
+    snapshot.reset();
+    EXPECT_EQ(uuidsIn(*driver->openReadSnapshot()), (std::vector<std::string>{"b", "c"}));
+}
+
+// A snapshot open when its driver closes fails its later queries rather than read through a
+// closed connection, and can still end after the driver is gone.
+TEST_F(SqlDriverTest, ClosingTheDriverClosesItsOpenReadSnapshots) {
+    insert("a");
+    auto snapshot = driver->openReadSnapshot();
+    ASSERT_EQ(uuidsIn(*snapshot), std::vector<std::string>{"a"});
+    driver->close();
+    EXPECT_THROW(uuidsIn(*snapshot), SqlException);
+    EXPECT_THROW(driver->openReadSnapshot(), SqlException);
+    driver.reset();
+    snapshot.reset();
+}
+
 // The writer's own value of a setting (a read inside a transaction runs on the writer).
 int64_t writerSetting(SqlDriver& driver, const std::string& pragma) {
     int64_t value = 0;

@@ -94,6 +94,14 @@ std::string SqlCursor::requireText(int column) const {
     return std::move(*value);
 }
 
+std::string_view SqlCursor::requireTextView(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+        throw SqlException("Unexpected NULL in column " + std::to_string(column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return text == nullptr ? std::string_view() : std::string_view(text, static_cast<size_t>(size));
+}
+
 int64_t SqlCursor::requireLong(int column) const {
     const auto value = getLong(column);
     if (!value) throw SqlException("Unexpected NULL in column " + std::to_string(column));

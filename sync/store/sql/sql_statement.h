@@ -40,6 +40,9 @@ public:
     // For columns that cannot hold NULL under the schema; a NULL fails the read.
     std::string requireText(int column) const;
     int64_t requireLong(int column) const;
+    // The text where the cursor holds it, valid until the cursor moves: a long read compares
+    // texts without copying each.
+    std::string_view requireTextView(int column) const;
     // Flags are true only when the stored integer is 1.
     bool requireFlag(int column) const { return requireLong(column) == 1; }
 

@@ -1,67 +1,107 @@
 #include "sync/synchronization/impl/history_outbox_read.h"
 
-#include <cstring>
-#include <stdexcept>
+#include <algorithm>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "sync/data/entity_type_name.h"
+#include "sync/store/repository/chunks.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
+using data::EntityTypeName;
+
 namespace {
 
-// Large enough that a block's own bookkeeping is nothing beside it, small enough that the unused
-// end of the last block is too.
-constexpr size_t kBlockSize = size_t{1} << 20;
-// A row this large gets a block of its own, so that it does not leave most of one unused.
-constexpr size_t kOwnBlockFrom = kBlockSize / 4;
-
-uint32_t sizeOfText(std::string_view text) {
-    if (text.size() > UINT32_MAX) throw std::length_error("A history row's text is too long to hold.");
-    return static_cast<uint32_t>(text.size());
+data::synchronization::SyncItem itemOf(std::string uuid, std::string payload, bool isDeleted) {
+    return {std::move(uuid), EntityTypeName::HISTORY, std::move(payload), isDeleted};
 }
 
 }  // namespace
 
+// Counting no further than the size that takes a snapshot leaves a small outbox's run as cheap as
+// reading it; the snapshot then counts exactly what it holds.
 HistoryOutboxRead HistoryOutboxRead::read(const data::repository::history::HistoryRepository& repository) {
     HistoryOutboxRead outbox;
-    outbox.rows_ =
-        repository.getAll([&outbox](std::string uuid, int64_t, std::string payload, bool isDeleted) {
-            return outbox.keep(uuid, payload, isDeleted);
-        });
+    if (repository.holdsAtLeast(kHeldAsSnapshotFrom)) {
+        outbox.snapshot_.emplace(repository.openSnapshot());
+        outbox.size_ = outbox.snapshot_->count();
+        return outbox;
+    }
+    outbox.held_ = repository.getAll([](std::string uuid, int64_t, std::string payload, bool isDeleted) {
+        return itemOf(std::move(uuid), std::move(payload), isDeleted);
+    });
+    outbox.size_ = outbox.held_.size();
     return outbox;
 }
 
 std::vector<data::synchronization::SyncItem> HistoryOutboxRead::items(size_t first, size_t count) const {
+    if (first >= size_) return {};
+    count = std::min(count, size_ - first);
+    if (snapshot_) return readFromSnapshot(first, count);
+    const auto rows = std::span<const SyncItem>(held_).subspan(first, count);
+    return {rows.begin(), rows.end()};
+}
+
+// Rows are read by position, after the last one read, so that reading window after window reads
+// each row once. Another start reads up to it from the first row.
+std::vector<data::synchronization::SyncItem> HistoryOutboxRead::readFromSnapshot(size_t first,
+                                                                                 size_t count) const {
+    const auto readOn = [this](size_t rows, const auto& keep) {
+        snapshot_->forEachRowAfter(
+            positionBeforeNext_, rows,
+            [&](int64_t position, std::string_view uuid, std::string_view payload, bool isDeleted) {
+                keep(uuid, payload, isDeleted);
+                positionBeforeNext_ = position;
+                ++nextIndex_;
+            });
+    };
+    if (first < nextIndex_) {
+        nextIndex_ = 0;
+        positionBeforeNext_ = store::history::HistorySnapshot::kBeforeFirst;
+    }
+    if (first > nextIndex_) readOn(first - nextIndex_, [](std::string_view, std::string_view, bool) {});
     std::vector<SyncItem> made;
     made.reserve(count);
-    for (const Row& row : rows().subspan(first, count))
-        made.emplace_back(std::string(row.uuid()), data::EntityTypeName::HISTORY, std::string(row.payload()),
-                          row.isDeleted());
+    readOn(count, [&](std::string_view uuid, std::string_view payload, bool isDeleted) {
+        made.push_back(itemOf(std::string(uuid), std::string(payload), isDeleted));
+    });
     return made;
 }
 
-char* HistoryOutboxRead::place(size_t size) {
-    if (size >= kOwnBlockFrom)
-        return blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
-    if (size > blockFree_) {
-        blockEnd_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlockSize)).get();
-        blockFree_ = kBlockSize;
+std::unordered_set<std::string_view> HistoryOutboxRead::uuidsReadAmong(
+    const std::vector<SyncItem>& items) const {
+    if (snapshot_) return uuidsInSnapshotAmong(items);
+    std::unordered_set<std::string_view> read;
+    read.reserve(held_.size());
+    for (const auto& row : held_)
+        read.insert(row.uuid());
+    std::unordered_set<std::string_view> found;
+    for (const auto& item : items) {
+        if (read.contains(item.uuid())) found.insert(item.uuid());
     }
-    char* placed = blockEnd_;
-    blockEnd_ += size;
-    blockFree_ -= size;
-    return placed;
+    return found;
 }
 
-HistoryOutboxRead::Row HistoryOutboxRead::keep(std::string_view uuid, std::string_view payload,
-                                               bool isDeleted) {
-    const uint32_t uuidSize = sizeOfText(uuid);
-    const uint32_t payloadSize = sizeOfText(payload);
-    char* bytes = place(size_t{uuidSize} + payloadSize);
-    if (uuidSize > 0) std::memcpy(bytes, uuid.data(), uuidSize);
-    if (payloadSize > 0) std::memcpy(bytes + uuidSize, payload.data(), payloadSize);
-    return Row(bytes, uuidSize, payloadSize, isDeleted);
+// Looked up in uuid order, a list at a time, so that the lookups walk the table's uuid index once
+// from start to end rather than all over it.
+std::unordered_set<std::string_view> HistoryOutboxRead::uuidsInSnapshotAmong(
+    const std::vector<SyncItem>& items) const {
+    std::vector<std::string_view> uuids;
+    uuids.reserve(items.size());
+    for (const auto& item : items)
+        uuids.push_back(item.uuid());
+    std::ranges::sort(uuids);
+    uuids.erase(std::unique(uuids.begin(), uuids.end()), uuids.end());
+    std::unordered_set<std::string_view> found;
+    data::repository::forEachChunkAsList(uuids, [&](const std::vector<std::string_view>& chunk) {
+        snapshot_->forEachUuidWithRow(chunk, [&](std::string_view uuid) {
+            if (const auto at = std::ranges::lower_bound(uuids, uuid); at != uuids.end() && *at == uuid)
+                found.insert(*at);
+        });
+    });
+    return found;
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -2,62 +2,61 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
-#include <string>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/data/synchronization/sync_item.h"
+#include "sync/store/history/history_snapshot.h"
 #include "sync/store/repository/history/history_repository.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
 // The history outbox as one run read it, in table order: each row's uuid, payload and deleted
-// flag, all the push and the clean-up after it need. A large outbox is held as bytes packed back
-// to back in large blocks rather than as one item of three strings a row, which would take about
-// twice the memory; the items a push window sends are made from it a window at a time.
+// flag, all the push, the merge and the clean-up after the push need, exactly as read however the
+// host writes meanwhile. A large outbox is not held in memory but as a read snapshot of the table
+// (store::history::HistorySnapshot), from which each push window's items are read when it is sent;
+// a small one is held as its items, read at once, and leaves the table to the host.
 class HistoryOutboxRead {
 public:
     using SyncItem = data::synchronization::SyncItem;
 
-    // Every row of the outbox, read in one pass.
+    // From this many rows on, the outbox is held as a snapshot: the clean-up after the push then
+    // reads the whole table (HistoryRepository::kWholeTableCleanUpFrom) and compares it with the
+    // snapshot. Fewer rows take less memory than a page cache's worth.
+    static constexpr size_t kHeldAsSnapshotFrom =
+        data::repository::history::HistoryRepository::kWholeTableCleanUpFrom;
+
+    HistoryOutboxRead() = default;
+
+    // Every row of the outbox as it is now.
     static HistoryOutboxRead read(const data::repository::history::HistoryRepository& repository);
 
-    // One row read: views of the bytes held here, valid while the outbox is.
-    class Row {
-    public:
-        std::string_view uuid() const { return {bytes_, uuidSize_}; }
-        std::string_view payload() const { return {bytes_ + uuidSize_, payloadSize_}; }
-        bool isDeleted() const { return isDeleted_; }
-
-    private:
-        friend class HistoryOutboxRead;
-        Row(const char* bytes, uint32_t uuidSize, uint32_t payloadSize, bool isDeleted)
-            : bytes_(bytes), uuidSize_(uuidSize), payloadSize_(payloadSize), isDeleted_(isDeleted) {}
-
-        const char* bytes_;  // the uuid, followed by the payload
-        uint32_t uuidSize_;
-        uint32_t payloadSize_;
-        bool isDeleted_;
-    };
-
-    size_t size() const { return rows_.size(); }
-    std::span<const Row> rows() const { return rows_; }
+    size_t size() const { return size_; }
 
     // The items of count rows from first on, as the outbox's items are made: entity history, the
-    // payload kept also for a deletion.
+    // payload kept also for a deletion. Reading on from where the last call ended costs only the
+    // rows read.
     std::vector<SyncItem> items(size_t first, size_t count) const;
 
-private:
-    // Where the next row's bytes go: the current block, or a new one when they do not fit.
-    char* place(size_t size);
-    Row keep(std::string_view uuid, std::string_view payload, bool isDeleted);
+    // The uuids of the items that have a row read, as views of the items' own.
+    std::unordered_set<std::string_view> uuidsReadAmong(const std::vector<SyncItem>& items) const;
 
-    std::vector<Row> rows_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t blockFree_ = 0;
-    char* blockEnd_ = nullptr;
+    // The snapshot the outbox is held in; none for a small outbox.
+    const store::history::HistorySnapshot* snapshot() const { return snapshot_ ? &*snapshot_ : nullptr; }
+
+private:
+    std::vector<SyncItem> readFromSnapshot(size_t first, size_t count) const;
+    std::unordered_set<std::string_view> uuidsInSnapshotAmong(const std::vector<SyncItem>& items) const;
+
+    size_t size_ = 0;
+    std::vector<SyncItem> held_;
+    std::optional<store::history::HistorySnapshot> snapshot_;
+    // Where the next read from the snapshot starts when it goes on from the last: the index of
+    // the row and the position of the row before it.
+    mutable size_t nextIndex_ = 0;
+    mutable int64_t positionBeforeNext_ = store::history::HistorySnapshot::kBeforeFirst;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

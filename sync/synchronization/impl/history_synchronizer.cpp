@@ -48,14 +48,6 @@ std::unordered_set<std::string_view> uuidsOf(const std::vector<SyncItem>& items)
     return uuids;
 }
 
-std::unordered_set<std::string_view> uuidsOf(const HistoryOutboxRead& outbox) {
-    std::unordered_set<std::string_view> uuids;
-    uuids.reserve(outbox.size());
-    for (const auto& row : outbox.rows())
-        uuids.insert(row.uuid());
-    return uuids;
-}
-
 }  // namespace
 
 HistorySynchronizer::HistorySynchronizer(
@@ -83,10 +75,13 @@ void HistorySynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& client
     historyRepository_->removePushed(clientItems);
 }
 
-// Each row read that still holds what was read goes (removePushedHistory).
+// Each row read that still holds what was read goes (removePushedHistory). The outbox read is let
+// go before the transaction commits: while a snapshot holds the write-ahead log, the checkpoint
+// after the commit could move none of the clean-up's pages into the database file.
 void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncAction>& /*mergeResult*/,
                                            const std::vector<SyncItem>& /*clientItems*/) {
     removePushedHistory(historyQueries_, *historyRepository_, outboxRead_);
+    outboxRead_ = {};
 }
 
 void HistorySynchronizer::onSyncEnded() noexcept {
@@ -95,8 +90,8 @@ void HistorySynchronizer::onSyncEnded() noexcept {
 }
 
 // A deleted entry still carries its payload: the server keeps what was deleted. The outbox is
-// read once, packed, for the merge, the push and the clean-up (outboxRead_); the run's list of
-// items stays empty.
+// read once, for the merge, the push and the clean-up (outboxRead_: a large one stays in the table,
+// held as read); the run's list of items stays empty.
 std::vector<HistorySynchronizer::SyncItem> HistorySynchronizer::getClientItemsToPush() {
     outboxRead_ = HistoryOutboxRead::read(*historyRepository_);
     return {};
@@ -111,15 +106,17 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
 }
 
 // The run's local changes are the outbox it read (getClientItemsToPush), which goes to the push
-// from where it is held (pushItemsToSaveRemotely) rather than as items.
+// from where it is held (pushItemsToSaveRemotely) rather than as items; only the pulled items'
+// uuids are looked up in it.
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
     const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& /*clientItems*/) {
     if (serverItems.empty()) return {{}, {}};
-    return {actionsOfItemsWithoutLocalChange(serverItems, uuidsOf(outboxRead_)), {}};
+    return {actionsOfItemsWithoutLocalChange(serverItems, outboxRead_.uuidsReadAmong(serverItems)), {}};
 }
 
 // The outbox read, in its order, in the push's windows; each window's items are made only when it
-// is sent and dropped before the next are made.
+// is sent, from the rows as read however the host has written since, and dropped before the next
+// are made.
 std::optional<std::optional<std::string>> HistorySynchronizer::pushItemsToSaveRemotely(
     const merge::MergeResult<HistorySyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
     auto offset = pushAll(

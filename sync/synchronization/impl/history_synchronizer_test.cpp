@@ -15,6 +15,8 @@
 #include "sync/synchronization/impl/synchronizers_test_support.h"
 #include "testing/host/recording_logger.h"
 #include "testing/host/scripted_actions_performer.h"
+#include "testing/server/fault_script.h"
+#include "testing/server/server_protocol.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -139,6 +141,66 @@ TEST_F(HistorySynchronizerTest, TheCleanUpAfterAPushLeavesExactlyTheRowsWrittenS
 
         data::repository::history::expectOutboxHolds(queries, written);
     }
+}
+
+// A large outbox is held as a snapshot of the table: each push window read from it holds its rows
+// as first read, in table order, whatever the host writes between windows (a row already sent
+// rewritten, one still to come rewritten, one added); a read that starts elsewhere than the last
+// one ended gets the same rows; of the pulled uuids, those of rows read count as read; and the
+// clean-up leaves exactly what the host wrote.
+TEST_F(HistorySynchronizerTest, ALargeOutboxGivesEachWindowItsRowsAsFirstReadWhateverTheHostWritesBetween) {
+    const auto& queries = device.db->historyQueries();
+    const size_t rows = HistoryOutboxRead::kHeldAsSnapshotFrom + 100;
+    data::repository::history::fillOutboxReadByTheRun(queries, rows);
+    std::vector<SyncItem> expected;
+    for (size_t i = 0; i < rows; ++i)
+        expected.emplace_back("h" + std::to_string(i), "history", "p" + std::to_string(i), i % 2 == 1);
+
+    const auto outbox = HistoryOutboxRead::read(*device.history());
+    ASSERT_NE(outbox.snapshot(), nullptr);
+    ASSERT_EQ(outbox.size(), rows);
+    std::vector<SyncItem> sent;
+    for (size_t first = 0; first < rows; first += 500) {
+        const auto window = outbox.items(first, 500);
+        sent.insert(sent.end(), window.begin(), window.end());
+        if (first == 0) {
+            queries.insert("h3", "p3 edited", 30, false);
+            queries.insert("h1800", "p1800 edited", 31, true);
+            queries.insert("new", "p-new", 32, false);
+        }
+    }
+
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(outbox.items(1234, 7), std::vector<SyncItem>(expected.begin() + 1234, expected.begin() + 1241));
+    const std::vector<SyncItem> pulled = {{"h1800", "history", "", false},
+                                          {"new", "history", "", false},
+                                          {"absent", "history", "", false},
+                                          {"h5", "history", "", true}};
+    EXPECT_THAT(outbox.uuidsReadAmong(pulled), ::testing::UnorderedElementsAre("h1800", "h5"));
+    removePushedHistory(queries, *device.history(), outbox);
+    data::repository::history::expectOutboxHolds(
+        queries, {{"h3", 30, "p3 edited", 0}, {"h1800", 31, "p1800 edited", 1}, {"new", 32, "p-new", 0}});
+}
+
+// A push that fails after one of its windows went leaves every row of a large outbox as it was,
+// in its order, and no offset, for the next run to push them all.
+TEST_F(HistorySynchronizerTest, APushThatFailsMidwayLeavesEveryRowOfALargeOutbox) {
+    const auto& queries = device.db->historyQueries();
+    const size_t rows = HistorySynchronizer::kPushWindowSize + 1;
+    data::repository::history::fillOutboxReadByTheRun(queries, rows);
+    std::vector<store::history::StoredHistoryRow> stored;
+    for (size_t i = 0; i < rows; ++i)
+        stored.push_back({"h" + std::to_string(i), static_cast<int64_t>(i), "p" + std::to_string(i),
+                          static_cast<int64_t>(i % 2)});
+    server.faults().add(::kurno::testing::server::kPushPath, 2,
+                        ::kurno::testing::server::Fault::errorCode(500));
+
+    EXPECT_FALSE(device.historySynchronizer()->performSync());
+
+    EXPECT_EQ(server.state().items(LocalSyncServer::kProfileId, "history").size(),
+              HistorySynchronizer::kPushWindowSize);
+    data::repository::history::expectOutboxHolds(queries, stored);
+    EXPECT_EQ(device.offsets()->historyOffset(), std::nullopt);
 }
 
 // An entry edited on one device and deleted on another, each before it has seen the other's

@@ -1,18 +1,17 @@
 #include "sync/synchronization/impl/pushed_history_clean_up.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "sync/store/history/history_table_rewrite.h"
-#include "sync/store/repository/items_by_uuid.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
-using data::repository::ItemsByUuid;
 using data::repository::history::HistoryRepository;
-using Row = HistoryOutboxRead::Row;
+using store::history::HistorySnapshot;
 
 // Parts small enough that the repository removes them row by row, each row looked up alone.
 void removeRowByRow(const HistoryRepository& repository, const HistoryOutboxRead& outbox) {
@@ -27,17 +26,16 @@ void removePushedHistory(const store::history::HistoryQueries& queries, const Hi
                          const HistoryOutboxRead& outbox) {
     if (outbox.size() == 0) return;
     queries.transaction([&] {
-        if (outbox.size() < HistoryRepository::kWholeTableCleanUpFrom) {
+        const HistorySnapshot* snapshot = outbox.snapshot();
+        if (outbox.size() < HistoryRepository::kWholeTableCleanUpFrom || snapshot == nullptr) {
             removeRowByRow(repository, outbox);
             return;
         }
-        const ItemsByUuid<Row> pushed{outbox.rows()};
-        const auto rewrite = store::history::rewriteHistoryTableWithout(
-            queries, [&](std::string_view uuid, std::string_view payload, bool isDeleted) {
-                return pushed.any(uuid, [&](const Row& row) {
-                    return row.payload() == payload && row.isDeleted() == isDeleted;
-                });
-            });
+        const auto rewrite = snapshot->compareInTableOrder([&](HistorySnapshot::Comparison& read) {
+            return store::history::rewriteHistoryTableWithout(
+                queries, [&](int64_t position, std::string_view uuid, std::string_view payload,
+                             bool isDeleted) { return read.holds(position, uuid, payload, isDeleted); });
+        });
         if (rewrite == store::history::HistoryTableRewrite::MostStay) removeRowByRow(repository, outbox);
     });
 }

@@ -10,7 +10,8 @@ namespace com::kurno::sync::synchronization::impl {
 // read of it (the same uuid, payload and deleted flag), and leaves every other row exactly as it
 // is, where it is in the table's order, all in one transaction: the same rows as
 // HistoryRepository::removePushed of the items made of the outbox, without making every item at
-// once. A large clean-up reads the table once and rewrites it (rewriteHistoryTableWithout).
+// once. A large clean-up reads the table once and rewrites it (rewriteHistoryTableWithout), each
+// row compared with the snapshot the outbox is held in, read once alongside.
 void removePushedHistory(const store::history::HistoryQueries& queries,
                          const data::repository::history::HistoryRepository& repository,
                          const HistoryOutboxRead& outbox);

@@ -70,7 +70,7 @@ void HistoryRepository::removeRowByRow(const std::vector<SyncItem>& items) const
 void HistoryRepository::removeByRewritingTable(const std::vector<SyncItem>& items) const {
     const ItemsByUuid<SyncItem> pushed{std::span<const SyncItem>(items)};
     const auto rewrite = store::history::rewriteHistoryTableWithout(
-        queries_, [&](std::string_view uuid, std::string_view payload, bool isDeleted) {
+        queries_, [&](int64_t /*position*/, std::string_view uuid, std::string_view payload, bool isDeleted) {
             return pushed.any(uuid, [&](const SyncItem& item) {
                 return item.payload() == payload && item.isDeleted() == isDeleted;
             });

@@ -45,6 +45,12 @@ public:
     }
     using OutboxRepository::getAll;
 
+    // Whether the outbox has at least `rows` rows, counted no further.
+    bool holdsAtLeast(size_t rows) const { return queries_.countUpTo(rows) >= rows; }
+    // The outbox as it is at the snapshot's first query, held so until the snapshot ends, while
+    // the host goes on writing (HistoryQueries::openSnapshot).
+    store::history::HistorySnapshot openSnapshot() const { return queries_.openSnapshot(); }
+
     // OutboxRepository::makeWayFor for items the run read no row of: it removes nothing and
     // answers the items that have no row now (a row is a change the host reported during the run),
     // looking up only those items' rows rather than reading the whole table. One transaction.

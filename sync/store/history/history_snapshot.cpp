@@ -1,0 +1,69 @@
+#include "sync/store/history/history_snapshot.h"
+
+#include "sync/store/sql/placeholders.h"
+
+namespace com::kurno::sync::store::history {
+
+size_t HistorySnapshot::count() const {
+    size_t rows = 0;
+    snapshot_->executeQuery(statementId(Statement::PendingHistoryChangeCount),
+                            "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,
+                            [&](sql::SqlCursor& cursor) {
+                                if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
+                            });
+    return rows;
+}
+
+void HistorySnapshot::forEachUuidWithRowOf(const std::vector<std::string_view>& uuids,
+                                           const sql::CursorReader& reader) const {
+    const std::string sql =
+        "SELECT uuid FROM PendingHistoryChangeEntity\nWHERE uuid IN " + sql::placeholderList(uuids.size());
+    snapshot_->executeQuery(
+        std::nullopt, sql, static_cast<int>(uuids.size()),
+        [&uuids](sql::SqlStatement& statement) {
+            int position = 1;
+            for (const auto uuid : uuids)
+                statement.bindText(position++, uuid);
+        },
+        reader);
+}
+
+void HistorySnapshot::readInOrder(const sql::CursorReader& reader) const {
+    snapshot_->executeQuery(
+        std::nullopt,
+        "SELECT rowid, uuid, payload, isDeleted FROM PendingHistoryChangeEntity\nORDER BY rowid", 0, nullptr,
+        reader);
+}
+
+bool HistorySnapshot::Comparison::holds(int64_t position, std::string_view uuid, std::string_view payload,
+                                        bool isDeleted) {
+    // A uuid has one row at most, so the row found under it is the one to compare.
+    if (reachPosition(position) && inOrder_.requireLong(0) == position && inOrder_.requireTextView(1) == uuid)
+        return inOrder_.requireTextView(2) == payload && inOrder_.requireFlag(3) == isDeleted;
+    return holdsByUuid(uuid, payload, isDeleted);
+}
+
+bool HistorySnapshot::Comparison::reachPosition(int64_t position) {
+    if (!started_) {
+        started_ = true;
+        ended_ = !inOrder_.next();
+    }
+    while (!ended_ && inOrder_.requireLong(0) < position)
+        ended_ = !inOrder_.next();
+    return !ended_;
+}
+
+bool HistorySnapshot::Comparison::holdsByUuid(std::string_view uuid, std::string_view payload,
+                                              bool isDeleted) const {
+    bool holds = false;
+    snapshot_.snapshot_->executeQuery(
+        kGetByUuidId, "SELECT payload, isDeleted FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
+        [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); },
+        [&](sql::SqlCursor& cursor) {
+            holds =
+                cursor.next() && cursor.requireTextView(0) == payload && cursor.requireFlag(1) == isDeleted;
+        });
+    return holds;
+}
+
+}  // namespace com::kurno::sync::store::history
