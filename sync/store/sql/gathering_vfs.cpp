@@ -18,9 +18,10 @@ namespace {
 // enough to stay a minor part of a connection's memory.
 constexpr size_t kGatherCapacity = 64 * 1024;
 
-struct GatheringFile;
-
 }  // namespace
+
+// Named outside the unnamed namespace: the state, which has linkage, points at one.
+struct GatheringFile;
 
 struct GatheringVfs::State {
     sqlite3_vfs vfs{};
@@ -31,8 +32,6 @@ struct GatheringVfs::State {
     // A failure of held bytes that no call has answered yet.
     int unreportedError = SQLITE_OK;
 };
-
-namespace {
 
 using State = GatheringVfs::State;
 
@@ -45,6 +44,8 @@ struct GatheringFile {
     std::vector<char> held;
     sqlite3_int64 heldFrom;
 };
+
+namespace {
 
 GatheringFile& fileOf(sqlite3_file* file) {
     return *reinterpret_cast<GatheringFile*>(file);
