@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "sync/store/history/uuids_with_row_query.h"
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/sql_exception.h"
 
@@ -15,16 +16,7 @@ sql::Query<PendingHistoryChangeEntity> HistoryQueries::getAll() const {
 
 void HistoryQueries::forEachUuidWithRowOf(const std::vector<std::string>& uuids,
                                           const sql::CursorReader& reader) const {
-    const std::string sql =
-        "SELECT uuid FROM PendingHistoryChangeEntity\nWHERE uuid IN " + sql::placeholderList(uuids.size());
-    driver_->executeQuery(
-        std::nullopt, sql, static_cast<int>(uuids.size()),
-        [&uuids](sql::SqlStatement& statement) {
-            int position = 1;
-            for (const auto& uuid : uuids)
-                statement.bindText(position++, std::string_view(uuid));
-        },
-        reader);
+    forEachUuidWithRowIn(*driver_, uuids, reader);
 }
 
 size_t HistoryQueries::count() const {

@@ -1,6 +1,6 @@
 #include "sync/store/history/history_snapshot.h"
 
-#include "sync/store/sql/placeholders.h"
+#include "sync/store/history/uuids_with_row_query.h"
 
 namespace com::kurno::sync::store::history {
 
@@ -16,16 +16,7 @@ size_t HistorySnapshot::count() const {
 
 void HistorySnapshot::forEachUuidWithRowOf(const std::vector<std::string_view>& uuids,
                                            const sql::CursorReader& reader) const {
-    const std::string sql =
-        "SELECT uuid FROM PendingHistoryChangeEntity\nWHERE uuid IN " + sql::placeholderList(uuids.size());
-    snapshot_->executeQuery(
-        std::nullopt, sql, static_cast<int>(uuids.size()),
-        [&uuids](sql::SqlStatement& statement) {
-            int position = 1;
-            for (const auto uuid : uuids)
-                statement.bindText(position++, uuid);
-        },
-        reader);
+    forEachUuidWithRowIn(*snapshot_, uuids, reader);
 }
 
 void HistorySnapshot::readInOrder(const sql::CursorReader& reader) const {
