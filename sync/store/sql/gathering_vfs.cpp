@@ -87,10 +87,20 @@ int gatheringClose(sqlite3_file* file) {
     return settled != SQLITE_OK ? settled : closed;
 }
 
-int gatheringRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+// Most calls only forward: after a failure of held bytes not yet reported, which is their result...
+template <auto Method, class... Args>
+int settledThen(sqlite3_file* file, Args... args) {
     auto& self = fileOf(file);
     if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xRead(self.system, data, amount, offset);
+    return (systemMethods(self).*Method)(self.system, args...);
+}
+
+// ...or, for a call that cannot answer one, once held bytes are written.
+template <auto Method, class... Args>
+auto writtenThen(sqlite3_file* file, Args... args) {
+    auto& self = fileOf(file);
+    writeHeld(*self.state);
+    return (systemMethods(self).*Method)(self.system, args...);
 }
 
 bool appendsToHeld(const GatheringFile& file, int amount, sqlite3_int64 offset) {
@@ -117,67 +127,7 @@ int gatheringWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int
     return SQLITE_OK;
 }
 
-int gatheringTruncate(sqlite3_file* file, sqlite3_int64 size) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xTruncate(self.system, size);
-}
-
-int gatheringSync(sqlite3_file* file, int flags) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xSync(self.system, flags);
-}
-
-int gatheringFileSize(sqlite3_file* file, sqlite3_int64* size) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xFileSize(self.system, size);
-}
-
-int gatheringLock(sqlite3_file* file, int level) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xLock(self.system, level);
-}
-
-// An unlock always goes through (SQLite does not retry one); a failure waits for the next call.
-int gatheringUnlock(sqlite3_file* file, int level) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    return systemMethods(self).xUnlock(self.system, level);
-}
-
-int gatheringCheckReservedLock(sqlite3_file* file, int* reserved) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xCheckReservedLock(self.system, reserved);
-}
-
-int gatheringFileControl(sqlite3_file* file, int operation, void* argument) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xFileControl(self.system, operation, argument);
-}
-
-int gatheringSectorSize(sqlite3_file* file) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    return systemMethods(self).xSectorSize(self.system);
-}
-
-int gatheringDeviceCharacteristics(sqlite3_file* file) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    return systemMethods(self).xDeviceCharacteristics(self.system);
-}
-
-int gatheringShmMap(sqlite3_file* file, int page, int pageSize, int extend, void volatile** mapped) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xShmMap(self.system, page, pageSize, extend, mapped);
-}
-
+// Taking a lock settles held bytes; an unlock, as xUnlock, always goes through.
 int gatheringShmLock(sqlite3_file* file, int offset, int count, int flags) {
     auto& self = fileOf(file);
     if ((flags & SQLITE_SHM_UNLOCK) != 0) {
@@ -188,53 +138,30 @@ int gatheringShmLock(sqlite3_file* file, int offset, int count, int flags) {
     return systemMethods(self).xShmLock(self.system, offset, count, flags);
 }
 
-// The barrier before a commit's header goes into the shared index: past it, other connections
-// may read the frames just appended.
-void gatheringShmBarrier(sqlite3_file* file) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    systemMethods(self).xShmBarrier(self.system);
-}
-
-int gatheringShmUnmap(sqlite3_file* file, int deleteIndex) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    return systemMethods(self).xShmUnmap(self.system, deleteIndex);
-}
-
-int gatheringFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** mapped) {
-    auto& self = fileOf(file);
-    if (const int settled = settle(self); settled != SQLITE_OK) return settled;
-    return systemMethods(self).xFetch(self.system, offset, amount, mapped);
-}
-
-int gatheringUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* mapped) {
-    auto& self = fileOf(file);
-    writeHeld(*self.state);
-    return systemMethods(self).xUnfetch(self.system, offset, mapped);
-}
-
-// One table per version, so that a file offers no more than the system's file does.
+// One table per version, so that a file offers no more than the system's file does. An unlock
+// always goes through (SQLite does not retry one); a failure waits for the next call. The shared
+// index's barrier comes before a commit's header goes into it: past it, other connections may
+// read the frames just appended, so held bytes are written first.
 constexpr sqlite3_io_methods methodsOfVersion(int version) {
     return {version,
             gatheringClose,
-            gatheringRead,
+            settledThen<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
             gatheringWrite,
-            gatheringTruncate,
-            gatheringSync,
-            gatheringFileSize,
-            gatheringLock,
-            gatheringUnlock,
-            gatheringCheckReservedLock,
-            gatheringFileControl,
-            gatheringSectorSize,
-            gatheringDeviceCharacteristics,
-            gatheringShmMap,
+            settledThen<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+            settledThen<&sqlite3_io_methods::xSync, int>,
+            settledThen<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+            settledThen<&sqlite3_io_methods::xLock, int>,
+            writtenThen<&sqlite3_io_methods::xUnlock, int>,
+            settledThen<&sqlite3_io_methods::xCheckReservedLock, int*>,
+            settledThen<&sqlite3_io_methods::xFileControl, int, void*>,
+            writtenThen<&sqlite3_io_methods::xSectorSize>,
+            writtenThen<&sqlite3_io_methods::xDeviceCharacteristics>,
+            settledThen<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
             gatheringShmLock,
-            gatheringShmBarrier,
-            gatheringShmUnmap,
-            gatheringFetch,
-            gatheringUnfetch};
+            writtenThen<&sqlite3_io_methods::xShmBarrier>,
+            writtenThen<&sqlite3_io_methods::xShmUnmap, int>,
+            settledThen<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+            writtenThen<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>};
 }
 constexpr sqlite3_io_methods kMethods[] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};
 
