@@ -76,6 +76,18 @@ std::vector<const synchronization::SyncItem*> rowsOfSnapshot(
     return rows;
 }
 
+// A row's entry in the uuid index takes its uuid and some 16 bytes more. Written in the
+// snapshot's order, as good as random for the index, its pages end up about two thirds full, and
+// a page in the cache costs about a fifth more than its bytes: twice the entries' bytes holds
+// the index, with room for the table's pages that the rows fill meanwhile and leave behind.
+int64_t snapshotWritePageCache(const std::vector<const synchronization::SyncItem*>& rows) {
+    constexpr int64_t kIndexEntryBytes = 16;
+    int64_t entryBytes = 0;
+    for (const synchronization::SyncItem* row : rows)
+        entryBytes += static_cast<int64_t>(row->uuid().size()) + kIndexEntryBytes;
+    return 2 * entryBytes / 1024;
+}
+
 SnapshotPlacement placeSnapshotRows(size_t rowCount, const std::vector<UnchangedRow>& unchanged) {
     const std::vector<size_t> kept = longestInOrder(unchanged);
     std::vector<std::optional<int64_t>> keptRowid(rowCount);

@@ -36,6 +36,11 @@ struct SnapshotPlacement {
 std::vector<const synchronization::SyncItem*> rowsOfSnapshot(
     const std::vector<synchronization::SyncItem>& items);
 
+// Kibibytes of page cache that hold what a write of these rows keeps coming back to: the
+// table's uuid index, which they reach in no particular order. A smaller cache would spill the
+// index's pages to the log and read and decipher them again, more often the larger the table.
+int64_t snapshotWritePageCache(const std::vector<const synchronization::SyncItem*>& rows);
+
 // Keeps the longest run of unchanged rows (given in rowid order) whose places already follow the
 // new order, and places every other row between its kept neighbours, spaced so that later
 // snapshots find room too.
@@ -46,8 +51,8 @@ SnapshotPlacement placeSnapshotRows(size_t rowCount, const std::vector<Unchanged
 // the caller's, so that a crash leaves the old snapshot or the new one.
 template <class Queries>
 void replaceSnapshotRows(const Queries& queries, const std::vector<synchronization::SyncItem>& items) {
-    queries.transaction([&] {
-        const std::vector<const synchronization::SyncItem*> rows = rowsOfSnapshot(items);
+    const std::vector<const synchronization::SyncItem*> rows = rowsOfSnapshot(items);
+    queries.transactionWithPageCache(snapshotWritePageCache(rows), [&] {
         if (rows.empty()) {
             queries.removeAll();
             return;

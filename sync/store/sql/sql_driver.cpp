@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "sync/client/log.h"
 #include "sync/store/sql/file_lock.h"
@@ -219,6 +220,39 @@ void SqlDriver::endBulkWrite() {
     runOnWriter("PRAGMA cache_size = " + cacheSizeBeforeBulkWrite_);
     runOnWriter("PRAGMA wal_autocheckpoint = " + autoCheckpointBeforeBulkWrite_);
     runOnWriter("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void SqlDriver::transactionWithPageCache(int64_t kibibytes, const std::function<void()>& body) {
+    transaction([&] {
+        const std::optional<std::string> before = raisePageCache(kibibytes);
+        if (!before) {
+            body();
+            return;
+        }
+        try {
+            body();
+        } catch (...) {
+            try {
+                runOnWriter("PRAGMA cache_size = " + *before);
+            } catch (const std::exception&) {
+                // body's failure is the one the caller needs to see
+            }
+            throw;
+        }
+        runOnWriter("PRAGMA cache_size = " + *before);
+    });
+}
+
+// The setting as it was, when it had to be raised. A positive setting counts pages, a negative
+// one kibibytes.
+std::optional<std::string> SqlDriver::raisePageCache(int64_t kibibytes) {
+    std::string before = readOnWriter("PRAGMA cache_size");
+    const int64_t setting = std::stoll(before);
+    const int64_t heldKibibytes =
+        setting < 0 ? -setting : setting * std::stoll(readOnWriter("PRAGMA page_size")) / 1024;
+    if (heldKibibytes >= kibibytes) return std::nullopt;
+    runOnWriter("PRAGMA cache_size = -" + std::to_string(kibibytes));
+    return before;
 }
 
 std::string SqlDriver::readOnWriter(std::string_view sql) {

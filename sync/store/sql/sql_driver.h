@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,14 @@ public:
         return std::move(*result);
     }
 
+    // Runs body in one transaction (joining the calling thread's enclosing one) with the writer's
+    // page cache holding at least `kibibytes` of pages, which a bulk write cannot give inside a
+    // transaction: a write whose pages outgrow the cache spills them to the log before it commits
+    // and reads and deciphers them again each time it comes back to them, the more often the
+    // larger the write. The writer's own size comes back when body ends, also when it fails; the
+    // pages body changed stay held until the transaction ends. A larger cache is left as it is.
+    void transactionWithPageCache(int64_t kibibytes, const std::function<void()>& body);
+
     // Runs body, a long series of writes that commits transaction after transaction, with the
     // writer set up for it: a larger page cache, and automatic checkpoints far apart rather than
     // at every thousand pages of log, each of which would copy the pages just written into the
@@ -83,6 +92,7 @@ private:
     void useWriteAheadLog(Connection& connection);
     void runOnWriter(std::string_view sql);
     std::string readOnWriter(std::string_view sql);
+    std::optional<std::string> raisePageCache(int64_t kibibytes);
     bool beginBulkWrite();
     void endBulkWrite();
     void rollbackQuietly();

@@ -254,6 +254,48 @@ TEST_F(SqlDriverTest, ABulkWriteInsideATransactionIsPartOfIt) {
         EXPECT_FALSE(each.starts_with("PRAGMA")) << each;
 }
 
+// Inside the run's transaction, as a large snapshot write uses it: the cache holds at least what
+// was asked for while the body runs, and the writer's own size is back once it ends, whether it
+// completes or fails (taking its writes with the enclosing transaction). A cache already larger
+// is left alone.
+TEST_F(SqlDriverTest, APageCacheRaisedForATransactionComesBackAfterIt) {
+    const int64_t own = writerSetting(*driver, "PRAGMA cache_size");
+    ASSERT_LT(own, 0);  // kibibytes, SQLite's default
+    struct Case {
+        const char* name;
+        int64_t kibibytes;
+        bool fails;
+        int64_t inside;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"raised", -own * 4, false, own * 4, {"a"}},
+        {"raised, failing", -own * 4, true, own * 4, {}},
+        {"already larger", -own / 2, false, own, {"a"}},
+    };
+    for (const Case& each : cases) {
+        driver->transaction([&] { driver->execute("DELETE FROM item"); });
+        int64_t inside = 0;
+        const auto write = [&] {
+            driver->transaction([&] {
+                driver->transactionWithPageCache(each.kibibytes, [&] {
+                    insert("a");
+                    inside = writerSetting(*driver, "PRAGMA cache_size");
+                    if (each.fails) throw std::runtime_error("stop");
+                });
+            });
+        };
+        if (each.fails) {
+            EXPECT_THROW(write(), std::runtime_error) << each.name;
+        } else {
+            write();
+        }
+        EXPECT_EQ(inside, each.inside) << each.name;
+        EXPECT_EQ(writerSetting(*driver, "PRAGMA cache_size"), own) << each.name;
+        EXPECT_EQ(uuids(), each.kept) << each.name;
+    }
+}
+
 TEST(SqlDriverConfigurationTest, NamesWithAPathSeparatorAndEmptyKeysAreRefused) {
     TemporaryDirectory directory;
     DriverConfiguration configuration;

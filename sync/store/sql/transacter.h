@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -16,6 +17,10 @@ public:
     virtual ~Transacter() = default;
 
     void transaction(const std::function<void()>& body) const { driver_->transaction(body); }
+
+    void transactionWithPageCache(int64_t kibibytes, const std::function<void()>& body) const {
+        driver_->transactionWithPageCache(kibibytes, body);
+    }
 
     template <class Body>
     auto transactionWithResult(Body&& body) const {

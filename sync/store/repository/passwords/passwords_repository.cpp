@@ -17,6 +17,9 @@ public:
         : queries_(queries), stored_(stored) {}
 
     void transaction(const std::function<void()>& body) const { queries_.transaction(body); }
+    void transactionWithPageCache(int64_t kibibytes, const std::function<void()>& body) const {
+        queries_.transactionWithPageCache(kibibytes, body);
+    }
     void removeAll() const { queries_.removeAll(); }
     void removeByUuids(const std::vector<std::string>& uuids) const { queries_.removeByUuids(uuids); }
     void insertAt(int64_t rowid, const std::string& uuid, const std::string& payload, bool isDeleted) const {
