@@ -637,5 +637,61 @@ TEST_F(RepositoriesTest, TheBookmarkSnapshotReadItemByItemIsTheWholeRead) {
     EXPECT_EQ(oneByOne.front().uuid(), "c");
 }
 
+// A bookmark snapshot read item by item keeps its rows, and a replacement compared with them makes
+// the same writes and leaves the same rows at the same places as one that reads the table again;
+// after a reset since that read, the table is read again and ends holding every item.
+TEST_F(RepositoriesTest, ABookmarkSnapshotComparedWithTheRowsItsReadKeptIsReplacedAsWhenRead) {
+    using synchronization::SyncItem;
+    using PlacedRows = std::vector<std::tuple<int64_t, std::string, std::string, bool>>;
+    const auto item = [](const char* uuid, const char* payload, bool isDeleted = false) {
+        return SyncItem(uuid, "bookmark", payload, isDeleted);
+    };
+    const std::vector<SyncItem> abc{item("a", "1"), item("b", "2"), item("c", "3", true)};
+    struct Case {
+        std::vector<SyncItem> after;
+        bool resetSinceRead;
+    };
+    const std::vector<Case> cases{
+        {abc, false},
+        {{item("c", "3", true), item("a", "1"), item("x", "0"), item("b", "4")}, false},
+        {{item("a", "1"), item("c", "3", true)}, false},
+        {{}, false},
+        {{abc[0], item("b", "4"), abc[2]}, true},
+    };
+    const bookmarks::SynchedBookmarksRepository bookmarks(db->synchedBookmarkEntityQueries());
+    const auto placedRows = [&] {
+        PlacedRows rows;
+        db->synchedBookmarkEntityQueries().forEachPlacedRow(
+            [&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
+                rows.emplace_back(rowid, std::move(uuid), std::move(payload), isDeleted);
+            });
+        return rows;
+    };
+    const auto replaced = [&](const Case& each, bool comparedWithRowsRead) {
+        bookmarks.removeAll();
+        bookmarks.replaceAll(abc);
+        std::vector<SyncItem> visited;
+        const StoredSnapshot stored =
+            bookmarks.readItems([&](const SyncItem& read) { visited.push_back(read); });
+        EXPECT_EQ(visited, abc);
+        if (each.resetSinceRead) bookmarks.removeAll();
+        statements.clear();
+        if (comparedWithRowsRead) {
+            bookmarks.replaceAll(each.after, stored);
+        } else {
+            bookmarks.replaceAll(each.after);
+        }
+        std::vector<std::string> writes;
+        std::copy_if(statements.begin(), statements.end(), std::back_inserter(writes),
+                     [](const std::string& sql) { return !sql.starts_with("SELECT"); });
+        return std::pair(writes, placedRows());
+    };
+    for (const Case& each : cases) {
+        const auto whenRead = replaced(each, false);
+        EXPECT_EQ(replaced(each, true), whenRead) << each.after.size() << " items";
+        EXPECT_EQ(bookmarks.getAllItems(), each.after);
+    }
+}
+
 }  // namespace
 }  // namespace com::kurno::sync::data::repository
