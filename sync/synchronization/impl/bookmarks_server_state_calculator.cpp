@@ -70,7 +70,7 @@ void BookmarksServerStateCalculator::streamServerState(
     LastVersions pulled(pulledItems.size());
     for (const SyncItem& item : pulledItems)
         pulled.put(item);
-    readSnapshot([&](const SyncItem& item) {
+    readSnapshot([&](SyncItem item) {
         if (const SyncItem* last = pulled.lastOf(item.uuid())) {
             onReplaced(item, *last);
         } else {

@@ -31,7 +31,7 @@ public:
     // key). Each item of the state goes to onState, in the order above, saying whether it is a
     // snapshot item; each snapshot item that a pulled item replaces goes to onReplaced, with the
     // last pulled version of its uuid.
-    using ItemVisitor = std::function<void(const SyncItem&)>;
+    using ItemVisitor = std::function<void(SyncItem)>;
     void streamServerState(
         const std::function<void(const ItemVisitor&)>& readSnapshot, const std::vector<SyncItem>& pulledItems,
         const std::function<void(const SyncItem& item, bool fromSnapshot)>& onState,

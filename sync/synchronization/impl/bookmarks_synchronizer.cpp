@@ -236,10 +236,9 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     return changesOf(visitor, deletedByMergeHere, std::move(deletedByMergeThere));
 }
 
-// The snapshot is read one item at a time: of each, only what the server's tree takes is kept
-// for the merge; the rows read are kept for the comparison with the new snapshot.
+// The snapshot is read one item at a time: of each, only what the server's tree takes is kept.
 BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
-    const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap) {
+    const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap) const {
     ServerTree tree;
     // The snapshot's live items that pulled items replace, and the bookmarks pulled: one is new
     // to this host unless the snapshot held it alive.
@@ -251,7 +250,7 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
     std::vector<SyncItem> replacedByDeletions;
     serverStateCalculator_->streamServerState(
         [this](const BookmarksServerStateCalculator::ItemVisitor& visit) {
-            storedSnapshot_ = snapshotRepository_->readItems(visit);
+            snapshotRepository_->forEachItem(visit);
         },
         serverItems,
         [&](const SyncItem& item, bool fromSnapshot) {
@@ -279,7 +278,7 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
         });
     tree.received = receivedVersionsOfDeleted(clientMap, tree.deleted, replacedByDeletions, serverItems);
     if (oddItems) {
-        tree.unseen = unseenUuids(tree.bookmarks, storedSnapshot_.items);
+        tree.unseen = unseenUuids(tree.bookmarks, snapshotRepository_->getAllItems());
     } else {
         for (std::string& uuid : pulledUuids) {
             if (!replacedAlive.contains(uuid)) tree.unseen.insert(std::move(uuid));
@@ -377,7 +376,6 @@ void BookmarksSynchronizer::onSyncEnded() noexcept {
 void BookmarksSynchronizer::releaseRunState() noexcept {
     hostBookmarks_ = {};
     newSnapshot_ = {};
-    storedSnapshot_ = {};
     pushedPositions_ = {};
     remotelyDeletedToPush_ = {};
 }
@@ -395,7 +393,7 @@ void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<Boo
     const bool mergeChangedNothing = mergeResult.itemsToSaveLocally().empty() && pushedPositions_.empty() &&
                                      remotelyDeletedToPush_.empty();
     if (!mergeChangedNothing || !serverItems.empty()) {
-        snapshotRepository_->replaceAll(newSnapshot_, storedSnapshot_);
+        snapshotRepository_->replaceAll(newSnapshot_);
     }
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(syncStartTimeMs_);
 }

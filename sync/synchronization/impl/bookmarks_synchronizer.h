@@ -84,7 +84,8 @@ private:
         std::unordered_set<std::string> unseen;
         std::unordered_set<std::string> received;
     };
-    ServerTree readServerTree(const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap);
+    ServerTree readServerTree(const std::vector<SyncItem>& serverItems,
+                              const BookmarksByUuid& clientMap) const;
     merge::MergeResult<BookmarkSyncAction> changesOf(BookmarksMergeVisitor& visitor,
                                                      const std::vector<std::string>& deletedHere,
                                                      std::vector<std::string> deletedThere);
@@ -110,8 +111,6 @@ private:
     // The host's tree as read for this run, until the merge takes it.
     std::vector<sync::data::entity::Bookmark> hostBookmarks_;
     std::vector<SyncItem> newSnapshot_;
-    // The snapshot as the run read it, which the new one is compared with.
-    sync::data::repository::StoredSnapshot storedSnapshot_;
     // What the run pushes: the new snapshot's rows at these positions, then these deletions. The
     // merge result carries no items to push, so that none is held twice.
     std::vector<size_t> pushedPositions_;

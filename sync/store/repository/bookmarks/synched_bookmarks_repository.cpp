@@ -27,27 +27,6 @@ void SynchedBookmarksRepository::forEachItem(
     });
 }
 
-// Read in a transaction, so that no write is under way in between: the count then says what
-// the rows read hold.
-StoredSnapshot SynchedBookmarksRepository::readItems(
-    const std::function<void(const synchronization::SyncItem&)>& visit) const {
-    StoredSnapshot stored;
-    queries_.transaction([&] {
-        stored.writesBeforeRead = queries_.writeCount();
-        queries_.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
-            stored.items.emplace_back(std::move(uuid), EntityTypeName::BOOKMARK, std::move(payload),
-                                      isDeleted);
-            stored.rowids.push_back(rowid);
-            visit(stored.items.back());
-        });
-    });
-    return stored;
-}
-
-bool SynchedBookmarksRepository::holdsAsRead(const StoredSnapshot& stored) const {
-    return queries_.writeCount() == stored.writesBeforeRead;
-}
-
 void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncItem>& items) const {
     forEachChunk(items, [&](std::span<const synchronization::SyncItem> chunk) {
         queries_.transaction([&] {
@@ -59,18 +38,6 @@ void SynchedBookmarksRepository::insert(const std::vector<synchronization::SyncI
 
 void SynchedBookmarksRepository::replaceAll(const std::vector<synchronization::SyncItem>& items) const {
     replaceSnapshotRows(queries_, items);
-}
-
-// The check and the writes share one transaction: no other write can come between them.
-void SynchedBookmarksRepository::replaceAll(const std::vector<synchronization::SyncItem>& items,
-                                            const StoredSnapshot& stored) const {
-    queries_.transaction([&] {
-        if (holdsAsRead(stored)) {
-            replaceSnapshotRows(KnownSnapshotQueries(queries_, stored), items);
-        } else {
-            replaceSnapshotRows(queries_, items);
-        }
-    });
 }
 
 void SynchedBookmarksRepository::removeAll() const {

@@ -1,10 +1,42 @@
 #include "sync/store/repository/passwords/passwords_repository.h"
 
+#include <functional>
+
 #include "sync/data/entity_type_name.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/repository/snapshot_rows.h"
 
 namespace com::kurno::sync::data::repository::passwords {
+namespace {
+
+// The snapshot's statements, its rows read from what the caller knows the table holds.
+class KnownSnapshotQueries {
+public:
+    KnownSnapshotQueries(const store::passwords::SynchedPasswordEntityQueries& queries,
+                         const PasswordsRepository::StoredSnapshot& stored)
+        : queries_(queries), stored_(stored) {}
+
+    void transaction(const std::function<void()>& body) const { queries_.transaction(body); }
+    void removeAll() const { queries_.removeAll(); }
+    void removeByUuids(const std::vector<std::string>& uuids) const { queries_.removeByUuids(uuids); }
+    void insertAt(int64_t rowid, const std::string& uuid, const std::string& payload, bool isDeleted) const {
+        queries_.insertAt(rowid, uuid, payload, isDeleted);
+    }
+
+    template <class Visit>
+    void forEachPlacedRow(Visit&& visit) const {
+        for (size_t row = 0; row < stored_.items.size(); ++row) {
+            const synchronization::SyncItem& item = stored_.items[row];
+            visit(stored_.rowids[row], item.uuid(), item.payload(), item.isDeleted());
+        }
+    }
+
+private:
+    const store::passwords::SynchedPasswordEntityQueries& queries_;
+    const PasswordsRepository::StoredSnapshot& stored_;
+};
+
+}  // namespace
 
 // A snapshot emptied and then written chunk by chunk in transactions of their own would, after a
 // crash in between, be left holding only some of its passwords: one missing there has its later

@@ -7,7 +7,6 @@
 #include "sync/data/synchronization/sync_item.h"
 #include "sync/store/passwords/deleted_password_entity_queries.h"
 #include "sync/store/passwords/synched_password_entity_queries.h"
-#include "sync/store/repository/stored_snapshot.h"
 
 namespace com::kurno::sync::data::repository::passwords {
 
@@ -25,7 +24,13 @@ public:
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;
 
-    using StoredSnapshot = repository::StoredSnapshot;
+    // The snapshot as stored: its items in table order, each with the place its row holds, and
+    // how many writes the table had seen when it was read.
+    struct StoredSnapshot {
+        std::vector<synchronization::SyncItem> items;
+        std::vector<int64_t> rowids;
+        uint64_t writesBeforeRead = 0;
+    };
     // The snapshot's items (of entity "password") with their places.
     StoredSnapshot getStoredSynchronizedState() const;
     // Whether nothing has been written to the table since `stored` was read.
