@@ -31,10 +31,14 @@ struct SnapshotPlacement {
     bool rewriteAll = false;
 };
 
-// The items a full replacement would leave, in the order it would leave them: an item written
-// again under the same uuid replaces the earlier row and goes to the end.
-std::vector<const synchronization::SyncItem*> rowsOfSnapshot(
-    const std::vector<synchronization::SyncItem>& items);
+// The items a full replacement would leave, in the order it would leave them (an item written
+// again under the same uuid replaces the earlier row and goes to the end), and each one's
+// position among them by its uuid.
+struct SnapshotRows {
+    std::vector<const synchronization::SyncItem*> rows;
+    std::unordered_map<std::string_view, size_t> positionOf;
+};
+SnapshotRows rowsOfSnapshot(const std::vector<synchronization::SyncItem>& items);
 
 // Keeps the longest run of unchanged rows (given in rowid order) whose places already follow the
 // new order, and places every other row between its kept neighbours, spaced so that later
@@ -47,15 +51,13 @@ SnapshotPlacement placeSnapshotRows(size_t rowCount, const std::vector<Unchanged
 template <class Queries>
 void replaceSnapshotRows(const Queries& queries, const std::vector<synchronization::SyncItem>& items) {
     queries.transaction([&] {
-        const std::vector<const synchronization::SyncItem*> rows = rowsOfSnapshot(items);
+        const SnapshotRows snapshot = rowsOfSnapshot(items);
+        const std::vector<const synchronization::SyncItem*>& rows = snapshot.rows;
+        const std::unordered_map<std::string_view, size_t>& positionOf = snapshot.positionOf;
         if (rows.empty()) {
             queries.removeAll();
             return;
         }
-        std::unordered_map<std::string_view, size_t> positionOf;
-        positionOf.reserve(rows.size());
-        for (size_t position = 0; position < rows.size(); ++position)
-            positionOf.emplace(rows[position]->uuid(), position);
         std::vector<UnchangedRow> unchanged;
         std::vector<std::string> leaving;
         queries.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
