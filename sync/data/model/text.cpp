@@ -1,5 +1,8 @@
 #include "sync/data/model/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace com::kurno::sync::util {
 
 namespace {
@@ -8,6 +11,21 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+// Where the run of plain ASCII that starts at `position` ends. Most texts are ASCII throughout,
+// so it is looked for eight bytes at a time rather than decoded byte by byte.
+size_t endOfAscii(std::string_view bytes, size_t position) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    uint64_t word = 0;
+    while (position + sizeof word <= bytes.size()) {
+        std::memcpy(&word, bytes.data() + position, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        position += sizeof word;
+    }
+    while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80)
+        ++position;
+    return position;
 }
 
 }  // namespace
@@ -95,7 +113,8 @@ int32_t utf16Hash(std::string_view utf8) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    for (Utf8Decoder decoder{bytes}; !decoder.done();) {
+    for (Utf8Decoder decoder{bytes, endOfAscii(bytes, 0)}; !decoder.done();
+         decoder.position = endOfAscii(bytes, decoder.position)) {
         const size_t before = decoder.position;
         if (decoder.next() == kReplacement) {
             // U+FFFD may also be spelled out legitimately (EF BF BD).

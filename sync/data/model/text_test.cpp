@@ -45,6 +45,27 @@ TEST(Text, Utf16LengthHashAndSanitizing) {
     }
 }
 
+// Runs of plain ASCII are passed over a word at a time: a malformed byte is still found wherever
+// it stands among them, and a well-formed sequence between them still passes.
+TEST(Text, ValidityOfSequencesAmongLongAsciiRuns) {
+    const std::string run(19, 'a');
+    const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {run, true},
+        {run + "\xC3\xA4" + run, true},
+        {run.substr(0, 8) + "\xF0\x9F\x98\x80" + run.substr(0, 9), true},
+        {run + "\x80", false},
+        {"\xFF" + run, false},
+        {run + "\xC3\xA4" + run + "\xE2\x82", false},
+        {run.substr(0, 7) + "\xED\xA0\x80" + run, false},
+        {run.substr(0, 16) + "\xC3" + run, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(isValidUtf8(each.text), each.valid) << testing::PrintToString(each.text);
+}
+
 TEST(Text, ScalarHashes) {
     EXPECT_EQ(hashOf(true), 1231);
     EXPECT_EQ(hashOf(false), 1237);

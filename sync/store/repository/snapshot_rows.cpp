@@ -62,18 +62,27 @@ bool placeBetween(int64_t lower, std::optional<int64_t> upper, size_t first, siz
 
 }  // namespace
 
-std::vector<const synchronization::SyncItem*> rowsOfSnapshot(
-    const std::vector<synchronization::SyncItem>& items) {
-    std::unordered_map<std::string_view, size_t> lastOf;
+// Items of distinct uuids, the usual case, are the rows themselves, each at its own index: the
+// map of every uuid's last index is then already the map of positions.
+SnapshotRows rowsOfSnapshot(const std::vector<synchronization::SyncItem>& items) {
+    SnapshotRows snapshot;
+    std::unordered_map<std::string_view, size_t>& lastOf = snapshot.positionOf;
     lastOf.reserve(items.size());
     for (size_t index = 0; index < items.size(); ++index)
-        lastOf[items[index].uuid()] = index;
-    std::vector<const synchronization::SyncItem*> rows;
-    rows.reserve(lastOf.size());
-    for (size_t index = 0; index < items.size(); ++index) {
-        if (lastOf[items[index].uuid()] == index) rows.push_back(&items[index]);
+        lastOf.insert_or_assign(items[index].uuid(), index);
+    snapshot.rows.reserve(lastOf.size());
+    if (lastOf.size() == items.size()) {
+        for (const synchronization::SyncItem& item : items)
+            snapshot.rows.push_back(&item);
+        return snapshot;
     }
-    return rows;
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (lastOf.at(items[index].uuid()) == index) snapshot.rows.push_back(&items[index]);
+    }
+    lastOf.clear();
+    for (size_t position = 0; position < snapshot.rows.size(); ++position)
+        lastOf.emplace(snapshot.rows[position]->uuid(), position);
+    return snapshot;
 }
 
 // A row's entry in the uuid index takes its uuid and some 16 bytes more. Written in the

@@ -31,10 +31,14 @@ struct SnapshotPlacement {
     bool rewriteAll = false;
 };
 
-// The items a full replacement would leave, in the order it would leave them: an item written
-// again under the same uuid replaces the earlier row and goes to the end.
-std::vector<const synchronization::SyncItem*> rowsOfSnapshot(
-    const std::vector<synchronization::SyncItem>& items);
+// The items a full replacement would leave, in the order it would leave them (an item written
+// again under the same uuid replaces the earlier row and goes to the end), and each one's
+// position among them by its uuid.
+struct SnapshotRows {
+    std::vector<const synchronization::SyncItem*> rows;
+    std::unordered_map<std::string_view, size_t> positionOf;
+};
+SnapshotRows rowsOfSnapshot(const std::vector<synchronization::SyncItem>& items);
 
 // Kibibytes of page cache that hold what a write of these rows keeps coming back to: the
 // table's uuid index, which they reach in no particular order. A smaller cache would spill the
@@ -51,16 +55,14 @@ SnapshotPlacement placeSnapshotRows(size_t rowCount, const std::vector<Unchanged
 // the caller's, so that a crash leaves the old snapshot or the new one.
 template <class Queries>
 void replaceSnapshotRows(const Queries& queries, const std::vector<synchronization::SyncItem>& items) {
-    const std::vector<const synchronization::SyncItem*> rows = rowsOfSnapshot(items);
+    const SnapshotRows snapshot = rowsOfSnapshot(items);
+    const std::vector<const synchronization::SyncItem*>& rows = snapshot.rows;
+    const std::unordered_map<std::string_view, size_t>& positionOf = snapshot.positionOf;
     queries.transactionWithPageCache(snapshotWritePageCache(rows), [&] {
         if (rows.empty()) {
             queries.removeAll();
             return;
         }
-        std::unordered_map<std::string_view, size_t> positionOf;
-        positionOf.reserve(rows.size());
-        for (size_t position = 0; position < rows.size(); ++position)
-            positionOf.emplace(rows[position]->uuid(), position);
         std::vector<UnchangedRow> unchanged;
         std::vector<std::string> leaving;
         queries.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {

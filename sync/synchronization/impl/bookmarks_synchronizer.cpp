@@ -63,9 +63,7 @@ BookmarksByUuid hostBookmarksByUuid(std::vector<Bookmark> hostBookmarks) {
         } else {
             read = aliveBookmarkOf(sync::data::adapter::toSyncItem(bookmark));
         }
-        if (!read) continue;
-        const std::string uuid = read->uuid();
-        bookmarks.put(uuid, std::move(*read));
+        if (read) bookmarks.put(std::make_shared<const Bookmark>(std::move(*read)));
     }
     return bookmarks;
 }
@@ -269,8 +267,7 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
             if (auto onHost = clientMap.sharedEqualTo(*bookmark)) {
                 tree.bookmarks.put(std::move(onHost));
             } else {
-                const std::string uuid = bookmark->uuid();
-                tree.bookmarks.put(uuid, std::move(*bookmark));
+                tree.bookmarks.put(std::make_shared<const Bookmark>(std::move(*bookmark)));
             }
         },
         [&](const SyncItem& snapshotItem, const SyncItem& lastPulled) {
