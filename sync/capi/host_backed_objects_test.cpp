@@ -333,7 +333,8 @@ void devicesUpdated(void* userData, void* devices) {
 // and stays absent.
 TEST(RemoteDevices, EachNewValueIsPushedAndAnAbsentOneArrivesEmpty) {
     Host host;
-    impl::RemoteDevicesManager manager(tableHostHandles(), cFunction(&devicesUpdated), &host);
+    impl::RemoteDevicesManager manager(tableHostHandles(), cFunction(&devicesUpdated), &host,
+                                       impl::HolderLiveness{});
     const data::entity::RemoteDevice laptop(data::entity::DeviceInfo("laptop", "Laptop"), {});
     ::kurno::testing::ScopedLogger logs;
     manager.onRemoteTabsUpdated({laptop});

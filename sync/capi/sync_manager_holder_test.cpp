@@ -22,6 +22,7 @@
 #include "sync/impl/holder_callbacks.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/time.h"
+#include "sync/store/repository/tabs/remote_tabs_repository.h"
 #include "sync/store/store_test_support.h"
 #include "testing/cipher/test_cipher.h"
 #include "testing/server/fault_script.h"
@@ -820,6 +821,28 @@ TEST_F(SyncManagerHolderTest, OnceTheHolderIsGoneItsLoggerAndClockNeverCallTheHo
     const Owned cleaner(createHolder(callbacksOf(other)));
     kHolder().releaseSyncManager(self(cleaner));
     EXPECT_EQ(other.callbacks, 0);
+}
+
+// A holder gone without a release leaves its remote devices listener on the thread, where the
+// next engine's tabs run there announces to it: the gone holder's host is not called.
+TEST_F(SyncManagerHolderTest, OnceTheHolderIsGoneItsRemoteDevicesListenerNeverCallsTheHost) {
+    TestHost gone;
+    gone.directory = host.directory;
+    {
+        const Owned holder(createHolder(callbacksOf(gone)));
+        ASSERT_TRUE(kHolder().syncTabs(self(holder)));
+    }
+    const std::vector<int> pushedWhileThere = gone.pushedDeviceCounts;
+    ASSERT_FALSE(pushedWhileThere.empty());
+    const auto listener =
+        data::repository::tabs::RemoteTabsRepository::RemoteTabsTracker::instance().listener;
+    ASSERT_NE(listener, nullptr);
+    listener->onRemoteTabsUpdated({});
+    EXPECT_EQ(gone.pushedDeviceCounts, pushedWhileThere);
+
+    TestHost other;
+    const Owned cleaner(createHolder(callbacksOf(other)));
+    kHolder().releaseSyncManager(self(cleaner));
 }
 
 // A thread that ends wired, its holder released without releaseSyncManager,

@@ -5,9 +5,9 @@
 
 namespace com::kurno::sync::impl {
 
-// Whether the holder that installed a thread's logger and clock still exists. Both outlive a
-// release on their thread, but the host's functions and user data may go with the holder; every
-// copy shares one flag, and the holder may end on any thread.
+// Whether the holder that installed a thread's logger, clock and remote devices listener still
+// exists. They can outlive the holder on their thread, but the host's functions and user data may
+// go with it; every copy shares one flag, and the holder may end on any thread.
 class HolderLiveness {
 public:
     bool alive() const noexcept { return alive_->load(std::memory_order_acquire); }

@@ -6,13 +6,15 @@ namespace com::kurno::sync::impl {
 
 RemoteDevicesManager::RemoteDevicesManager(std::shared_ptr<HostHandles> handles,
                                            void* onRemoteDevicesUpdatedCImpl,
-                                           void* onRemoteDevicesUpdatedCImplUd)
+                                           void* onRemoteDevicesUpdatedCImplUd, HolderLiveness liveness)
     : handles_(std::move(handles)),
       onRemoteDevicesUpdatedCImpl_("onRemoteDevicesUpdatedCImpl", onRemoteDevicesUpdatedCImpl,
-                                   onRemoteDevicesUpdatedCImplUd) {}
+                                   onRemoteDevicesUpdatedCImplUd),
+      liveness_(std::move(liveness)) {}
 
 void RemoteDevicesManager::setRemoteDevices(std::optional<std::vector<data::entity::RemoteDevice>> devices) {
     remoteDevices_ = std::move(devices);
+    if (!liveness_.alive()) return;
     const CallHandle list(*handles_, handles_->handleOfList(remoteDevices_ ? objectsOf(*remoteDevices_)
                                                                            : std::vector<ObjectRef>{}));
     onRemoteDevicesUpdatedCImpl_.call(*handles_, list.get());

@@ -101,8 +101,9 @@ void SyncManagerHolder::wire() {
 }
 
 void SyncManagerHolder::registerRemoteDevices(SyncManager& manager) {
-    auto devices = std::make_shared<RemoteDevicesManager>(
-        host_.handles, callbacks_.onRemoteDevicesUpdatedCImpl, callbacks_.onRemoteDevicesUpdatedCImplUd);
+    auto devices =
+        std::make_shared<RemoteDevicesManager>(host_.handles, callbacks_.onRemoteDevicesUpdatedCImpl,
+                                               callbacks_.onRemoteDevicesUpdatedCImplUd, liveness_);
     devices->setRemoteDevices(manager.getRemoteDevices());
     RemoteTabsTracker::instance().listener = devices;
     remoteDevicesManager_ = std::move(devices);
