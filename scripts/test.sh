@@ -25,10 +25,11 @@
 #            and under CI with no debug information at all (-g0): enough for the sanitizers'
 #            reports, and far cheaper to compile than -O2 with full debug information. They and CI's build stage compile each target's sources in batches
 #            (KURNO_UNITY_BUILD): the heavy headers are parsed once a batch instead of once a file.
-#            Both sanitizer builds run each GoogleTest program as shards of about 20 tests a
+#            Both sanitizer builds run each GoogleTest program as shards of about 60 tests a
 #            process (KURNO_TESTS_PER_PROCESS), not a process a test: every test still runs, and
 #            the sanitizers' start-up and leak check at exit, which cost each process about a
-#            CPU-second with its system time, are paid once a shard.
+#            CPU-second with its system time (an asan test process faults in about 570 MB of
+#            shadow and heap whatever it runs), are paid once a shard.
 #            Every build here links with LLVM's linker, lld (KURNO_LINKER): the objects are the
 #            same, and the asan build's links take about 40 % less processor time than the GNU
 #            linker's.
@@ -70,7 +71,7 @@ sanitizer_debug=-g1
 if [ "$ci" = true ]; then sanitizer_debug=-g0; fi
 sanitizer_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $sanitizer_debug -DNDEBUG"
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $sanitizer_debug -DNDEBUG" -DKURNO_UNITY_BUILD=ON
-  -DKURNO_TESTS_PER_PROCESS=20 "${linker[@]}")
+  -DKURNO_TESTS_PER_PROCESS=60 "${linker[@]}")
 
 build_and_test() {
   local dir="$1"; shift

@@ -183,6 +183,22 @@ constexpr const char* kBulkWriteCacheSize = "PRAGMA cache_size = -8192";
 // often it changed, so the fewer checkpoints the fewer copies. The bound keeps the log's file
 // (a page and its header a frame) near 32 MiB for however many rows come.
 constexpr const char* kBulkWriteAutoCheckpoint = "PRAGMA wal_autocheckpoint = 32768";
+
+// Runs body, then restore, also when body fails: body's failure is then the one that surfaces.
+template <class Restore>
+void runThenRestore(const std::function<void()>& body, Restore&& restore) {
+    try {
+        body();
+    } catch (...) {
+        try {
+            restore();
+        } catch (const std::exception&) {
+            // body's failure is the one the caller needs to see
+        }
+        throw;
+    }
+    restore();
+}
 }  // namespace
 
 void SqlDriver::bulkWrite(const std::function<void()>& body) {
@@ -190,17 +206,7 @@ void SqlDriver::bulkWrite(const std::function<void()>& body) {
         body();
         return;
     }
-    try {
-        body();
-    } catch (...) {
-        try {
-            endBulkWrite();
-        } catch (const std::exception&) {
-            // body's failure is the one the caller needs to see
-        }
-        throw;
-    }
-    endBulkWrite();
+    runThenRestore(body, [this] { endBulkWrite(); });
 }
 
 bool SqlDriver::beginBulkWrite() {
@@ -229,17 +235,7 @@ void SqlDriver::transactionWithPageCache(int64_t kibibytes, const std::function<
             body();
             return;
         }
-        try {
-            body();
-        } catch (...) {
-            try {
-                runOnWriter("PRAGMA cache_size = " + *before);
-            } catch (const std::exception&) {
-                // body's failure is the one the caller needs to see
-            }
-            throw;
-        }
-        runOnWriter("PRAGMA cache_size = " + *before);
+        runThenRestore(body, [&] { runOnWriter("PRAGMA cache_size = " + *before); });
     });
 }
 
