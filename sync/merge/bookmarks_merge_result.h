@@ -23,8 +23,6 @@ public:
     KURNO_OBJECT_TYPE("com.kurno.sync.merge.BookmarksMergeResult", util::Object)
 
     const std::shared_ptr<MergedNode>& root() const { return root_; }
-    // Hands the tree over, leaving none behind.
-    std::shared_ptr<MergedNode> takeRoot() { return std::move(root_); }
     // Guids the host must delete.
     const std::vector<std::string>& locallyDeletedGuids() const { return locallyDeletedGuids_; }
     // Guids whose deletion goes to the server.

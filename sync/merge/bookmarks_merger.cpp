@@ -77,15 +77,6 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
                       lastSyncTimeMs, {}, {});
 }
 
-std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
-    BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
-    const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
-    const std::unordered_set<std::string>& unseenRemoteUuids,
-    const std::unordered_set<std::string>& receivedLocalUuids) const {
-    return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids);
-}
-
 void BookmarksMerger::mergeBookmarksWalking(
     BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
     const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,

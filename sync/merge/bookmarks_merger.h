@@ -60,15 +60,9 @@ public:
         BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
         BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions,
         int64_t lastSyncTimeMs) const;
-    // The second merge above over bookmarks held elsewhere.
-    std::shared_ptr<BookmarksMergeResult> mergeBookmarksInPlace(
-        BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
-        BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
-        int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-        const std::unordered_set<std::string>& receivedLocalUuids) const;
 
-    // The second merge above, walked instead of read: beforeWalk and visitor get what
-    // walkMergeResult hands out, while the library still holds its result (and the merge session
+    // The second merge above over bookmarks held elsewhere, walked instead of read: beforeWalk and visitor
+    // get what walkMergeResult hands out, while the library still holds its result (and the merge session
     // lock is held), so that no merged tree is ever held whole.
     void mergeBookmarksWalking(BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions,
                                BookmarkRefs remoteBookmarks, const std::vector<std::string>& remoteDeletions,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sync/data/synchronization/sync_item.h"
@@ -65,13 +66,15 @@ void replaceSnapshotRows(const Queries& queries, const std::vector<synchronizati
         }
         std::vector<UnchangedRow> unchanged;
         std::vector<std::string> leaving;
-        queries.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
+        // Rows read from the table arrive as strings of their own and move on; rows the caller
+        // already holds arrive as references, and only those that leave are copied.
+        queries.forEachPlacedRow([&](int64_t rowid, auto&& uuid, const auto& payload, bool isDeleted) {
             const auto found = positionOf.find(uuid);
             if (rowid > 0 && found != positionOf.end() && rows[found->second]->payload() == payload &&
                 rows[found->second]->isDeleted() == isDeleted) {
                 unchanged.push_back({rowid, found->second});
             } else {
-                leaving.push_back(std::move(uuid));
+                leaving.emplace_back(std::forward<decltype(uuid)>(uuid));
             }
         });
         const SnapshotPlacement placement = placeSnapshotRows(rows.size(), unchanged);

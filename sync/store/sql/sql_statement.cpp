@@ -89,9 +89,7 @@ std::optional<int64_t> SqlCursor::getLong(int column) const {
 }
 
 std::string SqlCursor::requireText(int column) const {
-    auto value = getText(column);
-    if (!value) throw SqlException("Unexpected NULL in column " + std::to_string(column));
-    return std::move(*value);
+    return std::string(requireTextView(column));
 }
 
 std::string_view SqlCursor::requireTextView(int column) const {

@@ -81,36 +81,33 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     mergedPasswords_.clear();
     locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
     stored_ = passwordsRepository_->getStoredSynchronizedState();
-    storedIsCurrent_ = true;
     const bool isFirstSync = !currentOffset().has_value();
     // Without an offset the pull reads the server's log from its start and brings the server's
     // whole state. A snapshot kept by a run cut short after its apply may describe a log the
     // server has dropped since (another device switched the key): taken as the server's, it
     // would hide that the server no longer holds what the host does.
-    const auto serverState =
-        serverStateCalculator_->calculate(isFirstSync ? std::vector<SyncItem>() : stored_.items, serverItems);
+    const auto serverState = serverStateCalculator_->calculate(
+        isFirstSync ? std::vector<SyncItem>() : stored_->items, serverItems);
     const int64_t lastSyncTimeMs = sdkSettingsRepository_->latestPasswordsSyncTimeMs();
 
     // A run cut short after the host applied its changes stored neither its snapshot nor its
     // time; what it left lets a deletion made since win over what the host had already seen.
     merge::passwords::PasswordsMerger::HostKnowledge hostKnowledge{
-        sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(stored_.items)};
+        sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(stored_->items)};
     merge::passwords::PasswordsMergeResult result =
         passwordsMerger_->merge(clientItems, *locallyDeletedUuids_, serverState.items,
                                 serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync, hostKnowledge);
-    stored_.items = std::move(hostKnowledge.agreedItems);
+    stored_->items = std::move(hostKnowledge.agreedItems);
 
     agreedOnceApplied_.clear();
     agreedIsAsRead_ = false;
     if (!result.changesToPush().empty()) {
-        agreedIsAsRead_ = agreedStaysAsStored(stored_.items, result);
-        if (!agreedIsAsRead_) agreedOnceApplied_ = agreedOnceApplied(stored_.items, result);
+        std::optional<std::vector<SyncItem>> agreed = agreedOnceApplied(stored_->items, result);
+        agreedIsAsRead_ = !agreed;
+        if (agreed) agreedOnceApplied_ = std::move(*agreed);
     }
     // Once the agreed versions are written before the push, the table no longer holds what was read.
-    if (!agreedOnceApplied_.empty()) {
-        storedIsCurrent_ = false;
-        stored_ = {};
-    }
+    if (!agreedOnceApplied_.empty()) stored_.reset();
     hasMutualDeletions_ = result.hasMutualDeletions();
     mergedPasswords_ = result.takeMergedPasswordsList();
     return {result.takeClientSyncActions(), result.takeChangesToPush()};
@@ -134,40 +131,14 @@ void PasswordsSynchronizer::onSyncEnded() noexcept {
     locallyDeletedUuids_.reset();
     agreedOnceApplied_ = {};
     agreedIsAsRead_ = false;
-    stored_ = {};
-    storedIsCurrent_ = false;
-}
-
-// Whether the agreed versions once the host has applied the run's actions are the snapshot's
-// rows as they are: every merged password not waiting to be pushed is in it with the same payload,
-// and the host deletes none of its passwords. Writing them would then change nothing.
-bool PasswordsSynchronizer::agreedStaysAsStored(const std::vector<SyncItem>& snapshot,
-                                                const merge::passwords::PasswordsMergeResult& result) {
-    std::unordered_map<std::string_view, const SyncItem*> stored;
-    stored.reserve(snapshot.size());
-    for (const SyncItem& item : snapshot)
-        stored.insert_or_assign(item.uuid(), &item);
-    std::unordered_set<std::string_view> pushed;
-    for (const SyncItem& item : result.changesToPush())
-        pushed.insert(item.uuid());
-    for (const SyncItem& item : result.mergedPasswordsList()) {
-        if (pushed.contains(item.uuid())) continue;
-        const auto found = stored.find(item.uuid());
-        if (found == stored.end() || found->second->payload() != item.payload() ||
-            found->second->isDeleted() != item.isDeleted())
-            return false;
-    }
-    for (const PasswordSyncAction& action : result.clientSyncActions())
-        if (action.actionType() == sync::data::synchronization::ActionType::DELETE &&
-            stored.contains(action.uuid()))
-            return false;
-    return true;
+    stored_.reset();
 }
 
 // The last agreed versions, updated with every merged password that is not waiting to be pushed
 // (both sides hold it once the host has applied the actions), without those the host deletes. A
 // password being pushed keeps its last agreed version until the push is known to have landed.
-std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreedOnceApplied(
+// None when they are the snapshot's rows as they are: writing them would then change nothing.
+std::optional<std::vector<sync::data::synchronization::SyncItem>> PasswordsSynchronizer::agreedOnceApplied(
     const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result) {
     std::unordered_set<std::string_view> pushed;
     for (const SyncItem& item : result.changesToPush())
@@ -175,11 +146,18 @@ std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::agreed
     util::OrderedMap<std::string_view, const SyncItem*> agreed;
     for (const SyncItem& item : snapshot)
         agreed.put(item.uuid(), &item);
-    for (const SyncItem& item : result.mergedPasswordsList())
-        if (!pushed.contains(item.uuid())) agreed.put(item.uuid(), &item);
+    bool changed = false;
+    for (const SyncItem& item : result.mergedPasswordsList()) {
+        if (pushed.contains(item.uuid())) continue;
+        const SyncItem* const* held = agreed.find(item.uuid());
+        changed = changed || held == nullptr || (*held)->payload() != item.payload() ||
+                  (*held)->isDeleted() != item.isDeleted();
+        agreed.put(item.uuid(), &item);
+    }
     for (const PasswordSyncAction& action : result.clientSyncActions())
         if (action.actionType() == sync::data::synchronization::ActionType::DELETE)
-            agreed.erase(action.uuid());
+            changed = agreed.erase(action.uuid()) || changed;
+    if (!changed) return std::nullopt;
     std::vector<SyncItem> items;
     items.reserve(agreed.size());
     for (const auto& [uuid, item] : agreed)
@@ -196,9 +174,10 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
         sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) {
             passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
-        } else if (agreedIsAsRead_ && !stored_.items.empty() && !passwordsRepository_->holdsAsRead(stored_)) {
-            passwordsRepository_->saveSynchronizedState(stored_.items);
-            storedIsCurrent_ = false;
+        } else if (agreedIsAsRead_ && stored_ && !stored_->items.empty() &&
+                   !passwordsRepository_->holdsAsRead(*stored_)) {
+            passwordsRepository_->saveSynchronizedState(stored_->items);
+            stored_.reset();
         }
     });
     agreedOnceApplied_ = {};
@@ -214,8 +193,8 @@ void PasswordsSynchronizer::updateSynchronizedState(const merge::MergeResult<Pas
     const bool unchanged = !hasMutualDeletions_ && mergeResult.itemsToSaveLocally().empty() &&
                            mergeResult.itemsToSaveRemotely().empty() && serverItems.empty();
     if (!unchanged) {
-        if (storedIsCurrent_) {
-            passwordsRepository_->saveSynchronizedState(mergedPasswords_, stored_);
+        if (stored_) {
+            passwordsRepository_->saveSynchronizedState(mergedPasswords_, *stored_);
         } else {
             passwordsRepository_->saveSynchronizedState(mergedPasswords_);
         }

@@ -64,10 +64,8 @@ protected:
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
-    static bool agreedStaysAsStored(const std::vector<SyncItem>& snapshot,
-                                    const merge::passwords::PasswordsMergeResult& result);
-    static std::vector<SyncItem> agreedOnceApplied(const std::vector<SyncItem>& snapshot,
-                                                   const merge::passwords::PasswordsMergeResult& result);
+    static std::optional<std::vector<SyncItem>> agreedOnceApplied(
+        const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result);
 
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository_;
@@ -89,13 +87,12 @@ private:
     // case the run goes no further; empty when nothing is to be pushed or it is what the snapshot
     // already holds.
     std::vector<SyncItem> agreedOnceApplied_;
-    // Something is to be pushed and the agreed versions are the snapshot as read (stored_.items),
+    // Something is to be pushed and the agreed versions are the snapshot as read (stored_->items),
     // which is then kept before the push only if the table was written since the read.
     bool agreedIsAsRead_ = false;
-    // The snapshot as the merge read it; while the table still holds it (storedIsCurrent_), the
-    // state update compares the new snapshot with it rather than read the table again.
-    sync::data::repository::passwords::PasswordsRepository::StoredSnapshot stored_;
-    bool storedIsCurrent_ = false;
+    // The snapshot as the merge read it, while the table still holds it: the state update then
+    // compares the new snapshot with it rather than read the table again.
+    std::optional<sync::data::repository::passwords::PasswordsRepository::StoredSnapshot> stored_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl
