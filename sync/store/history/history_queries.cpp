@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "sync/store/history/row_count_query.h"
 #include "sync/store/history/uuids_with_row_query.h"
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/sql_exception.h"
@@ -20,12 +21,7 @@ void HistoryQueries::forEachUuidWithRowOf(const std::vector<std::string>& uuids,
 }
 
 size_t HistoryQueries::count() const {
-    size_t rows = 0;
-    driver_->executeQuery(kCountId, "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,
-                          [&](sql::SqlCursor& cursor) {
-                              if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
-                          });
-    return rows;
+    return countRowsIn(*driver_);
 }
 
 size_t HistoryQueries::countUpTo(size_t limit) const {

@@ -28,7 +28,6 @@ public:
         statementId(Statement::PendingHistoryChangeRemoveUnchanged);
     static constexpr sql::StatementId kRemoveByUuidId =
         statementId(Statement::PendingHistoryChangeRemoveByUuid);
-    static constexpr sql::StatementId kCountId = statementId(Statement::PendingHistoryChangeCount);
 
     static constexpr std::string_view kGetAllSql = "SELECT * FROM PendingHistoryChangeEntity";
 

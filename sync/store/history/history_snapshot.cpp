@@ -1,17 +1,12 @@
 #include "sync/store/history/history_snapshot.h"
 
+#include "sync/store/history/row_count_query.h"
 #include "sync/store/history/uuids_with_row_query.h"
 
 namespace com::kurno::sync::store::history {
 
 size_t HistorySnapshot::count() const {
-    size_t rows = 0;
-    snapshot_->executeQuery(statementId(Statement::PendingHistoryChangeCount),
-                            "SELECT COUNT(*) FROM PendingHistoryChangeEntity", 0, nullptr,
-                            [&](sql::SqlCursor& cursor) {
-                                if (cursor.next()) rows = static_cast<size_t>(cursor.requireLong(0));
-                            });
-    return rows;
+    return countRowsIn(*snapshot_);
 }
 
 void HistorySnapshot::forEachUuidWithRowOf(const std::vector<std::string_view>& uuids,
