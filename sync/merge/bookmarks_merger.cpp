@@ -53,6 +53,20 @@ BookmarksMerger::BookmarksMerger() : BookmarksMerger(::dogear::linkedFunctions()
 
 BookmarksMerger::BookmarksMerger(const ::dogear::Functions& library) : library_(library) {}
 
+template <class Bookmarks, class Read>
+auto BookmarksMerger::mergeTrees(
+    const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
+    const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
+    int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
+    const std::unordered_set<std::string>& receivedLocalUuids, const Read& read) const {
+    // Held until the library has its result back (the result below is released first).
+    const auto session = lockMergeSession();
+    addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
+             unseenRemoteUuids, receivedLocalUuids);
+    const LibraryResult result(library_);
+    return read(result.get());
+}
+
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
@@ -67,14 +81,14 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
     const std::unordered_set<std::string>& receivedLocalUuids) const {
     return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids);
+                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids, readMergeResult);
 }
 
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
     BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
     const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const {
     return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                      lastSyncTimeMs, {}, {});
+                      lastSyncTimeMs, {}, {}, readMergeResult);
 }
 
 void BookmarksMerger::mergeBookmarksWalking(
@@ -83,26 +97,9 @@ void BookmarksMerger::mergeBookmarksWalking(
     const std::unordered_set<std::string>& unseenRemoteUuids,
     const std::unordered_set<std::string>& receivedLocalUuids, const BeforeMergeWalk& beforeWalk,
     const MergedNode::Visitor& visitor) const {
-    // Held until the library has its result back (the result below is released first).
-    const auto session = lockMergeSession();
-    addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
-             unseenRemoteUuids, receivedLocalUuids);
-    const LibraryResult result(library_);
-    walkMergeResult(result.get(), beforeWalk, visitor);
-}
-
-template <class Bookmarks>
-std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeTrees(
-    const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
-    const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
-    int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-    const std::unordered_set<std::string>& receivedLocalUuids) const {
-    // Held until the library has its result back (the result below is released first).
-    const auto session = lockMergeSession();
-    addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
-             unseenRemoteUuids, receivedLocalUuids);
-    const LibraryResult result(library_);
-    return readMergeResult(result.get());
+    mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
+               unseenRemoteUuids, receivedLocalUuids,
+               [&](const ::dogear::MergeResult& result) { walkMergeResult(result, beforeWalk, visitor); });
 }
 
 // Starts a merge in the library and hands it both trees and both sides' deletions.

@@ -78,12 +78,14 @@ private:
                   int64_t lastSyncTimeMs, int64_t seenUntilMs,
                   const std::unordered_set<std::string>& unseenRemoteUuids,
                   const std::unordered_set<std::string>& receivedLocalUuids) const;
-    template <class Bookmarks>
-    std::shared_ptr<BookmarksMergeResult> mergeTrees(
-        const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
-        const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
-        int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-        const std::unordered_set<std::string>& receivedLocalUuids) const;
+    // Merges both trees and answers what read makes of the library's result, which read gets while
+    // the library still holds it (and the merge session lock is held).
+    template <class Bookmarks, class Read>
+    auto mergeTrees(const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
+                    const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
+                    int64_t lastSyncTimeMs, int64_t seenUntilMs,
+                    const std::unordered_set<std::string>& unseenRemoteUuids,
+                    const std::unordered_set<std::string>& receivedLocalUuids, const Read& read) const;
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,
                      int64_t mergeTimeMs, int64_t changedAfterMs) const;
 

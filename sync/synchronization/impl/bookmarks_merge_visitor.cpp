@@ -90,8 +90,7 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
         takeBarBackUnderRoot(toBookmark(node, base, now(), sync::data::ROOT_FOLDER_UUID, merged.order()));
         return;
     }
-    newSnapshot_.emplace_back(node.guid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(merged),
-                              false);
+    const size_t position = appendSnapshotRow(merged);
     if (node.oldLocalGuid()) actions_.emplace_back(ActionType::CHANGE_UUID, *node.oldLocalGuid(), merged);
     const bool fixedFolder = isFixedFolder(base);
     if (mayPush(node.mergeState())) {
@@ -102,7 +101,7 @@ void BookmarksMergeVisitor::visit(const MergedNode& node, const std::optional<st
                 *node.oldRemoteGuid() + ", new guid = " + node.guid());
         }
         if (!server || !areContentsTheSame(&merged, server, fixedFolder, true))
-            pushedPositions_.push_back(newSnapshot_.size() - 1);
+            pushedPositions_.push_back(position);
     }
     if (mayReplaceOnHost(node.mergeState()) && !areContentsTheSame(&merged, client, fixedFolder, false))
         actions_.emplace_back(ActionType::REPLACE, node.guid(), merged);
@@ -118,9 +117,14 @@ std::vector<BookmarksMergeVisitor::SyncItem> BookmarksMergeVisitor::itemsToPush(
 
 void BookmarksMergeVisitor::takeBarBackUnderRoot(const Bookmark& bar) {
     client::logWarning("Desktop bookmarks bar has been moved. Taking it back...");
-    newSnapshot_.emplace_back(bar.uuid(), sync::data::EntityTypeName::BOOKMARK, snapshotPayload(bar), false);
-    pushedPositions_.push_back(newSnapshot_.size() - 1);
+    pushedPositions_.push_back(appendSnapshotRow(bar));
     actions_.emplace_back(ActionType::REPLACE, sync::data::DESKTOP_BOOKMARKS_BAR_UUID, bar);
+}
+
+size_t BookmarksMergeVisitor::appendSnapshotRow(const Bookmark& bookmark) {
+    newSnapshot_.emplace_back(bookmark.uuid(), sync::data::EntityTypeName::BOOKMARK,
+                              snapshotPayload(bookmark), false);
+    return newSnapshot_.size() - 1;
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

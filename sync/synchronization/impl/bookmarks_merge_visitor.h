@@ -42,6 +42,8 @@ public:
 private:
     // The desktop bookmarks bar belongs directly under the bookmarks root.
     void takeBarBackUnderRoot(const Bookmark& merged);
+    // The bookmark's row at the end of the new snapshot; answers its position there.
+    size_t appendSnapshotRow(const Bookmark& bookmark);
 
     const BookmarksByUuid& server_;
     const BookmarksByUuid& client_;
