@@ -13,6 +13,7 @@
 
 #include "bench/bare_post.h"
 #include "sync/client/log.h"
+#include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/synchronization/sync_action.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/synchronization/entity_synchronizer.h"
@@ -59,16 +60,20 @@ protected:
                                  const std::vector<SyncItem>&, const std::vector<SyncItem>&) override {}
 };
 
-std::string payloadOf(int64_t i) {
-    return R"({"url":"https://example.org/page/)" + std::to_string(i) + R"(","title":"Page )" +
-           std::to_string(i) + R"(","visitedAtMs":1700000000000})";
+// The history record a browser sends: every field, the payload naming its own item.
+std::string payloadOf(const std::string& uuid, int64_t i) {
+    return com::kurno::sync::data::adapter::toJsonString(com::kurno::sync::data::entity::History(
+        uuid, "Page " + std::to_string(i), "https://example.org/page/" + std::to_string(i),
+        1700000000000 + i));
 }
 
 void seed(LocalSyncServer& server, int64_t count) {
     std::vector<WireItem> items;
     items.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i)
-        items.push_back({"s" + std::to_string(i), "history", payloadOf(i), false});
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string uuid = "s" + std::to_string(i);
+        items.push_back({uuid, "history", payloadOf(uuid, i), false});
+    }
     server.state().appendItems(LocalSyncServer::kProfileId, items);
 }
 
@@ -86,6 +91,13 @@ double floorSeconds(LocalSyncServer& server, const std::vector<JournalEntry>& re
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+bool warnedOrFailed(const kurno::testing::RecordingLogger& logger) {
+    for (const auto& event : logger.events()) {
+        if (event.level != com::kurno::sync::client::LogLevel::INFO) return true;
+    }
+    return false;
+}
+
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -94,7 +106,8 @@ long peakResidentKilobytes() {
 
 void BM_SynchronizerRun(benchmark::State& state) {
     const int64_t count = state.range(0);
-    com::kurno::sync::client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    auto logger = std::make_shared<kurno::testing::RecordingLogger>();
+    com::kurno::sync::client::setLogger(logger);
     double runTotal = 0;
     double floorTotal = 0;
     for (auto _ : state) {
@@ -106,12 +119,16 @@ void BM_SynchronizerRun(benchmark::State& state) {
             server.client(), profile,
             std::make_shared<com::kurno::sync::data::api::EndpointUrlProviderImpl>(server.baseUrl()));
         BenchSynchronizer run(api, "history", nullptr);
-        for (int64_t i = 0; i < count; ++i)
-            run.clientItems.emplace_back("c" + std::to_string(i), "history", payloadOf(i));
+        for (int64_t i = 0; i < count; ++i) {
+            const std::string uuid = "c" + std::to_string(i);
+            run.clientItems.emplace_back(uuid, "history", payloadOf(uuid, i));
+        }
 
         const auto start = Clock::now();
         if (!run.performSync()) state.SkipWithError("the run failed");
         const double runSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // A warned run skipped items, and its figure would time the skipping instead of the run.
+        if (warnedOrFailed(*logger)) state.SkipWithError("the run warned: it skipped items");
         state.SetIterationTime(runSeconds);
 
         // The same bytes again, over a server in the state the run started from.

@@ -137,12 +137,14 @@ function(kurno_add_gtest name)
   if(KURNO_TESTS_PER_PROCESS GREATER 0)
     kurno_add_gtest_shards(${name} ${threaded} ${sources})
   elseif(KURNO_TSAN)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       TEST_FILTER "${KURNO_THREAD_TEST_FILTER}"
       PROPERTIES ENVIRONMENT "${environment}" LABELS threads)
   else()
     # The program's name is a label: `ctest -L kurnosync_store_tests` runs one layer's tests.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    # A parameterised test is named by its generator (or its index), never by a dump of its
+    # parameter's bytes, which holds heap addresses and so changes from build to build.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
   endif()
 endfunction()

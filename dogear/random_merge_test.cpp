@@ -140,7 +140,8 @@ TEST_P(RandomMerge, Converges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomMerge, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomMerge, ::testing::Range(1u, 41u),
+                         [](const auto& seed) { return "Seed" + std::to_string(seed.param); });
 
 }  // namespace
 }  // namespace kurno::dogear::testing

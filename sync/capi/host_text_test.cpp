@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "libkurnosync_api.h"
 
@@ -11,6 +13,21 @@ namespace com::kurno::sync::capi {
 namespace {
 
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+
+// A case's description as a test name: its words run together, each capitalised, so that the
+// name stays the same from build to build.
+template <typename Case>
+std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : std::string_view(info.param.what)) {
+        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (alphanumeric)
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = !alphanumeric;
+    }
+    return name;
+}
 
 struct DecodeCase {
     const char* what;
@@ -47,7 +64,7 @@ TEST_P(HostTextDecode, FollowsTheReplacementRules) {
     EXPECT_EQ(decodeHostText(GetParam().in.c_str()), GetParam().out) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostTextDecode, ::testing::ValuesIn(kDecodeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HostTextDecode, ::testing::ValuesIn(kDecodeCases), nameOf<DecodeCase>);
 
 struct EncodeCase {
     const char* what;
@@ -71,7 +88,7 @@ TEST_P(HostTextEncode, WritesUtf8ForTheHost) {
     freeHostText(buffer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostTextEncode, ::testing::ValuesIn(kEncodeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HostTextEncode, ::testing::ValuesIn(kEncodeCases), nameOf<EncodeCase>);
 
 TEST(HostText, ATextHoldingU0000EndsThereForACReader) {
     char* buffer = encodeHostText(std::string("ab\0cd", 5));
