@@ -57,8 +57,9 @@ QtObject {
             lockSecondsLeft = Math.max(0, Math.min(lockSecondsLeft - 1, secondsUntil(lockedUntil)))
         }
 
-        // A date holds only times within about 275,000 years of the epoch; a time the host gives
-        // beyond that, or before the epoch, is held as the nearest one the countdown can show.
+        // An end time past the longest lock is held as that, one before the epoch as the epoch: so
+        // the stored date is always a valid one (a date holds only times within about 275,000 years
+        // of the epoch, and 1e20 ms is past them) and every tick reads a number from it.
         function heldEndTime(msSinceEpoch) {
             if (Number.isNaN(msSinceEpoch))
                 return 0
