@@ -2,8 +2,9 @@ pragma Singleton
 import QtQml
 import ChromeApi 1.0
 
-// Takes every host command that the container hands to QML and passes it on by receiver;
-// sends the QML side's commands to the host.
+// Takes the host's passcode and preference commands that the container hands to QML and passes
+// them on by receiver; sends the QML side's commands to the host. The settings commands have one
+// reader of their own, SettingsApi, so each is decoded and reported once.
 QtObject {
     id: router
 
@@ -65,43 +66,9 @@ QtObject {
         }
     }
 
-    // Mirrors the settings controller's commands as signals; SettingsApi is the active handler.
-    readonly property var settings: QtObject {
-        signal show()
-        signal close()
-        signal navigateTo(string path)
-        signal showNotificationWithType(var message, var type)
-        signal callFunction(string funcName, var args)
-        signal eventTriggered(string event, var args)
-        signal functionResponse(var callbackId, bool success, var args)
-        signal extFunctionResponse(string callbackId, bool success, var args)
-        signal webMessageResponse(var callbackId, bool success, var args)
-
-        function execQtCommand(cmd) {
-            const k = router.keys.key
-            const t = router.keys.cmdType
-            const args = cmd[k.args] || []
-            switch (cmd[k.type]) {
-            case t.functionCall: callFunction(cmd[k.funcName], args); break
-            case t.notification: showNotificationWithType(args[0], args[1]); break
-            case t.event: eventTriggered(cmd[k.callbackId], args); break
-            case t.functionResponse: functionResponse(cmd[k.callbackId], cmd[k.success] === true, args); break
-            case t.extFunctionResponse: extFunctionResponse(String(cmd[k.callbackId]), cmd[k.success] === true, args); break
-            case t.webMessageResponse: webMessageResponse(cmd[k.callbackId], cmd[k.success] === true, args); break
-            default: console.warn("Unknown command type: " + cmd[k.type])
-            }
-        }
-    }
-
     Component.onCompleted: {
         qtApp.eventLoopStarted.connect(router.eventLoopStarted)
         qtApp.loadSettingsSignal.connect(router.loadSettings)
         qtApp.execQtCommandOnQmlSide.connect(router.route)
-        if (qtApp.settings) {
-            qtApp.settings.execQtCommandOnQmlSide.connect(settings.execQtCommand)
-            qtApp.settings.showSettings.connect(settings.show)
-            qtApp.settings.close.connect(settings.close)
-            qtApp.settings.navigateTo.connect(settings.navigateTo)
-        }
     }
 }

@@ -35,6 +35,10 @@ QtObject {
         readonly property int defaultAttemptsCount: 3
         property int attemptsCount: 3
         readonly property bool showAttemptsLeft: attemptsCount !== defaultAttemptsCount
+        // The host locks input for seconds or minutes. An end time further off is not one it means
+        // (a time in other units than milliseconds, say); the countdown shows at most a day of it,
+        // which still fits the seconds' int, while input stays locked until "unlockInput" all the same.
+        readonly property int longestLockSeconds: 24 * 60 * 60
         readonly property Timer ticker: Timer {
             interval: 1000
             repeat: true
@@ -45,18 +49,34 @@ QtObject {
         // Taken from the end time rather than counted down, so a late tick or a late "unlockInput"
         // never shows a wrong or negative number.
         function secondsUntil(endTime) {
-            return Math.max(0, Math.ceil((endTime.getTime() - Date.now()) / 1000))
+            const seconds = Math.ceil((endTime.getTime() - Date.now()) / 1000)
+            return Number.isNaN(seconds) ? 0 : Math.max(0, Math.min(longestLockSeconds, seconds))
         }
 
         function countDown() {
             lockSecondsLeft = Math.max(0, Math.min(lockSecondsLeft - 1, secondsUntil(lockedUntil)))
         }
 
+        // An end time past the longest lock is held as that, one before the epoch as the epoch: so
+        // the stored date is always a valid one (a date holds only times within about 275,000 years
+        // of the epoch, and 1e20 ms is past them) and every tick reads a number from it.
+        function heldEndTime(msSinceEpoch) {
+            if (Number.isNaN(msSinceEpoch))
+                return 0
+            return Math.max(0, Math.min(msSinceEpoch, Date.now() + longestLockSeconds * 1000))
+        }
+
         function lockUntil(msSinceEpoch) {
-            lockedUntil = new Date(msSinceEpoch)
+            lockedUntil = new Date(heldEndTime(msSinceEpoch))
             if (msSinceEpoch !== 0)
                 lockSecondsLeft = secondsUntil(lockedUntil)
             isLocked = true
+        }
+
+        // More attempts than a fresh start gives, or fewer than none, are not counts the host means.
+        function setAttemptsLeft(count) {
+            const whole = Math.floor(Number(count))
+            attemptsCount = Number.isNaN(whole) ? 0 : Math.max(0, Math.min(defaultAttemptsCount, whole))
         }
 
         function unlock() {
@@ -222,7 +242,7 @@ QtObject {
         "restoreLocker": { "types": ["string"], "apply": args => passcode.restoreLocker(args[0]) },
         "lockInput": { "types": ["number"], "apply": args => passcode.inputState.lockUntil(Number(args[0]) || 0) },
         "unlockInput": { "types": null, "apply": () => passcode.inputState.unlock() },
-        "attemptsCount": { "types": ["number"], "apply": args => passcode.inputState.attemptsCount = Number(args[0]) || 0 },
+        "attemptsCount": { "types": ["number"], "apply": args => passcode.inputState.setAttemptsLeft(args[0]) },
         "setLockerBackground": { "types": ["string"], "apply": args => passcode.setLockerBackground(args[0]) }
     })
 

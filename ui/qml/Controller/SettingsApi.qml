@@ -196,7 +196,19 @@ QtObject {
         })
     }
 
+    // Every handler spreads the arguments: a command whose arguments are there but not a list is
+    // refused whole. Its arguments stay out of the log: a reply may carry a password.
+    function hasListArguments(cmd) {
+        const given = cmd[keys.key.args]
+        if (given === undefined || given === null || Array.isArray(given))
+            return true
+        console.warn("Settings command refused, its arguments are not a list: " + cmd[keys.key.type])
+        return false
+    }
+
     function execQtCommand(cmd) {
+        if (!hasListArguments(cmd))
+            return
         const k = keys.key
         const t = keys.cmdType
         const args = cmd[k.args] || []

@@ -129,8 +129,20 @@ TestCase {
             lastData().callback_id))
     }
 
-    function test_edited_card_keeps_its_guid_and_sends_an_unmatched_expiry_empty() {
-        const page = paymentPage('[{"guid":"c9","name":"Ann","cardNumber":"4111","expirationMonth":"13","expirationYear":"1999","metadata":{"summaryLabel":"Visa"}}]')
+    // Only the name changes: the card keeps its expiry year, also one outside the twenty years
+    // the box offers; a month that is no month is sent empty.
+    function test_edited_card_keeps_its_guid_and_its_expiry_year_data() {
+        const next = String(new Date().getFullYear() + 1)
+        return [
+            { tag: "year offered", month: "04", year: next, sentMonth: "04", yearIndex: 1 },
+            { tag: "past year, impossible month", month: "13", year: "1999", sentMonth: "", yearIndex: 0 },
+            { tag: "year past the offered ones", month: "12", year: "2199", sentMonth: "12", yearIndex: 20 },
+        ]
+    }
+
+    function test_edited_card_keeps_its_guid_and_its_expiry_year(data) {
+        const page = paymentPage('[{"guid":"c9","name":"Ann","cardNumber":"4111","expirationMonth":"' + data.month
+                                 + '","expirationYear":"' + data.year + '","metadata":{"summaryLabel":"Visa"}}]')
         const line = cardLines(page)[0]
         mouseClick(findChild(line, "cardMoreButton"))
         const menu = findChild(page, "cardMenu")
@@ -139,12 +151,14 @@ TestCase {
         mouseClick(dialogItem)
         const dialog = () => findChild(page, "cardDialog")
         tryVerify(() => dialog() !== null && dialog().opened, 20000)
-        compare([dialog().monthCombo.currentIndex, dialog().yearCombo.currentIndex], [-1, -1])
+        compare(dialog().yearCombo.currentIndex, data.yearIndex)
+        compare(dialog().yearCombo.currentText, data.year)
         compare(dialog().nicknameField.text, "", "a missing nickname is empty")
+        dialog().nameField.text = "Ann B"
         mouseClick(findChild(dialog(), "cardSaveButton"))
         compare(hostFake.sent[hostFake.sent.length - 1], extCall("autofillPrivate.saveCreditCard",
-            '[{"cardNumber":"4111","expirationMonth":"","expirationYear":"","guid":"c9","name":"Ann","nickname":""}]',
-            lastData().callback_id))
+            '[{"cardNumber":"4111","expirationMonth":"' + data.sentMonth + '","expirationYear":"' + data.year
+            + '","guid":"c9","name":"Ann B","nickname":""}]', lastData().callback_id))
         tryVerify(() => menu.entry === null, 1000, "the closed menu forgot its card")
     }
 
@@ -183,13 +197,18 @@ TestCase {
         + '{"row":[{"field":"ADDRESS_HOME_STREET_ADDRESS","fieldName":"Street"}]},'
         + '{"row":[{"field":"ADDRESS_HOME_ZIP","fieldName":"ZIP"},{"field":"ADDRESS_HOME_CITY","fieldName":"City"}]}]}]'
 
-    function addressPage() {
+    readonly property string otherDeAddress: '{"guid":"a2","fields":[{"type":"NAME_FULL","value":"Eva"},{"type":"ADDRESS_HOME_STREET_ADDRESS","value":"Ring 9"},'
+        + '{"type":"ADDRESS_HOME_CITY","value":"Bonn"},{"type":"ADDRESS_HOME_ZIP","value":"53111"},{"type":"ADDRESS_HOME_COUNTRY","value":"DE"}],'
+        + '"metadata":{"summaryLabel":"Eva","summarySublabel":", Ring 9"}}'
+
+    function addressPage(addressesJson) {
+        const addresses = addressesJson || deAddress
         hostFake.clear()
-        hostFake.setReply("autofillPrivate.getAddressList", "[[" + deAddress + "]]")
+        hostFake.setReply("autofillPrivate.getAddressList", "[[" + addresses + "]]")
         hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"},{},{"name":"France","countryCode":"FR"}]]')
         hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
         const page = createTemporaryObject(addressComponent, testCase)
-        tryVerify(() => page.addresses.length === 1)
+        tryVerify(() => page.addresses.length === JSON.parse("[" + addresses + "]").length)
         return page
     }
 
@@ -217,6 +236,57 @@ TestCase {
             + '{"type":"ADDRESS_HOME_ZIP","value":"10115"},{"type":"ADDRESS_HOME_CITY","value":"Berlin"},'
             + '{"type":"PHONE_HOME_WHOLE_NUMBER","value":"+49 30"},{"type":"EMAIL_ADDRESS","value":"max@example.de"},'
             + '{"type":"ADDRESS_HOME_COUNTRY","value":"DE"}],"guid":"a1"}')
+    }
+
+    function editAddressAt(page, index) {
+        const lines = Array.prototype.filter.call(findChild(page, "addressList").children,
+                                                  child => child.objectName === "addressLine")
+        mouseClick(findChild(lines[index], "addressMoreButton"))
+        const menu = findChild(page, "addressMenu")
+        tryVerify(() => menu.opened, 20000)
+        mouseClick(findChild(menu, "editItem"))
+        tryVerify(() => page.addressDialog !== null && page.addressDialog.opened, 20000)
+        return page.addressDialog
+    }
+
+    function addressTexts(dialog) {
+        return dialog.generatedFields().map(field => field.text).concat([dialog.phoneField.text, dialog.emailField.text])
+    }
+
+    // The second edit's format answer fails or is late: what the first edit showed must neither
+    // stay on screen nor be saved under the second address's id.
+    function test_edit_waits_for_its_own_values_data() {
+        return [
+            { tag: "format answer failed", slow: false },
+            { tag: "format answer late", slow: true },
+        ]
+    }
+
+    function test_edit_waits_for_its_own_values(data) {
+        const page = addressPage(deAddress + "," + otherDeAddress)
+        let dialog = editAddressAt(page, 0)
+        tryCompare(dialog.phoneField, "text", "+49 30")
+        mouseClick(findChild(dialog, "addressCancelButton"))
+        tryVerify(() => !dialog.visible)
+
+        if (data.slow)
+            hostFake.hold("autofillPrivate.getAddressComponents")
+        else
+            hostFake.setFailure("autofillPrivate.getAddressComponents", '["offline"]')
+        dialog = editAddressAt(page, 1)
+        verify(addressTexts(dialog).every(text => text === ""), JSON.stringify(addressTexts(dialog)))
+        verify(!findChild(dialog, "addressSaveButton").enabled)
+        if (!data.slow) {
+            dialog.close()
+            return
+        }
+        hostFake.releaseHeld()
+        tryVerify(() => findChild(dialog, "addressSaveButton").enabled)
+        compare(addressTexts(dialog), ["Eva", "Ring 9", "53111", "Bonn", "", ""])
+        mouseClick(findChild(dialog, "addressSaveButton"))
+        const saved = lastData().args[0]
+        compare(saved.guid, "a2")
+        compare(saved.fields.map(field => field.value), ["Eva", "Ring 9", "53111", "Bonn", "", "", "DE"])
     }
 
     function test_new_address_starts_empty_without_a_country() {

@@ -196,6 +196,39 @@ TestCase {
         compare(state.lockedUntil.getTime(), 0)
     }
 
+    // Host values no lock means: what shows is never below zero and never more than a day of
+    // seconds or more attempts than a fresh start gives. One tick later the countdown has gone on
+    // from the first reading.
+    function test_impossible_host_values_show_possible_ones_data() {
+        const lock = number => '{"receiver":"passcode","data":{"type":"functionCall","func_name":"lockInput","args":[' + number + ']}}'
+        const attempts = number => '{"receiver":"passcode","data":{"type":"functionCall","func_name":"attemptsCount","args":[' + number + ']}}'
+        const day = 24 * 60 * 60
+        return [
+            { tag: "lock ends in 1e20 ms", command: lock("1e20"), shown: "lockSecondsLeft", readings: [day, day - 1] },
+            { tag: "lock end in nanoseconds", command: lock(String(Date.now() * 1e6 + 30e9)), shown: "lockSecondsLeft", readings: [day, day - 1] },
+            { tag: "lock end in microseconds", command: lock(String(Date.now() * 1e3 + 30e6)), shown: "lockSecondsLeft", readings: [day, day - 1] },
+            { tag: "lock end 1e20 as text", command: lock('"1e20"'), shown: "lockSecondsLeft", readings: [day, day - 1] },
+            { tag: "lock ends before the epoch", command: lock("-1e20"), shown: "lockSecondsLeft", readings: [0, 0] },
+            { tag: "lock ended 5 s ago", command: lock(String(Date.now() - 5000)), shown: "lockSecondsLeft", readings: [0, 0] },
+            { tag: "minus one attempt", command: attempts("-1"), shown: "attemptsCount", readings: [0, 0] },
+            { tag: "1e20 attempts", command: attempts("1e20"), shown: "attemptsCount", readings: [3, 3] },
+            { tag: "half an attempt more", command: attempts("1.5"), shown: "attemptsCount", readings: [1, 1] },
+        ]
+    }
+
+    function test_impossible_host_values_show_possible_ones(data) {
+        const state = passcode.inputState
+        hostCalls("lockInput", [Date.now() + 7000])
+        hostFake.exec(data.command)
+        let readings = [state[data.shown]]
+        state.ticker.triggered()
+        readings.push(state[data.shown])
+        compare(readings, data.readings)
+        verify(!Number.isNaN(state.lockedUntil.getTime()), "the end time is a date")
+        hostCalls("unlockInput", [])
+        hostCalls("attemptsCount", [3])
+    }
+
     // A tick that comes late takes the time left from the clock, not from the previous reading.
     function test_late_tick_reads_the_clock() {
         const state = passcode.inputState

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtTest
 import Controller 1.0
 import Page.Passwords 1.0
+import TestLog 1.0
 
 TestCase {
     id: testCase
@@ -101,6 +102,9 @@ TestCase {
         compare(shownRows(page.table), data.rows)
         compare(page.table.visible, data.rows.length > 0)
         compare(findChild(page, "noPasswordsText").visible, data.rows.length === 0)
+        if (data.rows.length === 0)
+            compare(findChild(page, "noPasswordsText").text, "No saved passwords match your search")
+        verify(findChild(page, "exportButton").visible, "the passwords are there to export, whatever the search shows")
     }
 
     function test_table_columns_share_the_width() {
@@ -155,6 +159,27 @@ TestCase {
         verify(!findChild(page, "exportButton").visible, "no export without entries")
         verify(findChild(page, "importButton").visible)
         verify(findChild(page, "noPasswordsText").visible)
+        compare(findChild(page, "noPasswordsText").text, qtApp.i18n("label_saved_passwords_will_autofill"))
+    }
+
+    // A list of the wrong shape is refused in one log line and leaves no script error behind.
+    function test_badly_shaped_lists_are_refused_in_one_line_data() {
+        return [
+            { tag: "a null entry", answer: "[[" + bob + ",null]]", rows: ["example.com bob"],
+              log: "warning: Saved-password list: 1 entries that are not records left out" },
+            { tag: "an object for the list", answer: '[{"0":' + bob + '}]', rows: ["http://x.org eve"],
+              log: "warning: Saved-password list refused: not a list" },
+        ]
+    }
+
+    function test_badly_shaped_lists_are_refused_in_one_line(data) {
+        const page = makePage("[" + eve + "]")
+        hostFake.setReply("passwordsPrivate.getSavedPasswordList", data.answer)
+        LogProbe.clear()
+        page.table.load()
+        tryVerify(() => LogProbe.messages.length > 0)
+        compare(LogProbe.messages, [data.log])
+        compare(shownRows(page.table), data.rows)
     }
 
     function test_row_menu_closes_when_the_table_scrolls() {

@@ -247,6 +247,42 @@ TestCase {
         compare(field.text, "", "cleared once hidden")
     }
 
+    // A field emptied again never confirms; signed in with an empty account list the address is
+    // unknown: the dialog says so and nothing typed confirms.
+    function test_empty_confirmation_never_confirms_data() {
+        return [
+            { tag: "remove data, address known", dialog: "removeDataDialog", email: "ann@x.org" },
+            { tag: "delete profile, address known", dialog: "deleteProfileDialog", email: "ann@x.org" },
+            { tag: "remove data, address unknown", dialog: "removeDataDialog", email: "" },
+            { tag: "delete profile, address unknown", dialog: "deleteProfileDialog", email: "" },
+        ]
+    }
+
+    function test_empty_confirmation_never_confirms(data) {
+        hostFake.setReply("SyncSetupGetStoredAccounts", data.email === "" ? "[[]]"
+                          : JSON.stringify([[{ "email": data.email, "isVerified": true }]]))
+        hostFake.pushEvent("sync-status-changed", '[{"signedIn":true}]')
+        tryVerify(() => Api.profile.isLoggedIn)
+        tryCompare(Api.profile, "email", data.email)
+        tryVerify(() => page[data.dialog] !== null, 20000)
+        const dialog = page[data.dialog]
+        dialog.open()
+        tryVerify(() => dialog.opened, 20000)
+        const field = control(dialog, "emailConfirmField")
+        const confirm = control(dialog, "emailConfirmButton")
+        compare(control(dialog, "emailUnknownText").visible, data.email === "")
+        const before = hostFake.sent.length
+        field.forceActiveFocus()
+        keyClick(Qt.Key_A)
+        compare(confirm.enabled, data.email !== "", "a typed character")
+        keyClick(Qt.Key_Backspace)
+        compare(field.text, "")
+        verify(!confirm.enabled, "the field is empty again")
+        mouseClick(confirm)
+        verify(dialog.visible)
+        compare(settingsCommands(before), [])
+    }
+
     Component {
         id: freshPage
         KurnoProfilePage {

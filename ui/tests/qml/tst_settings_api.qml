@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Controller 1.0
+import TestLog 1.0
 
 TestCase {
     name: "SettingsApi"
@@ -62,6 +63,37 @@ TestCase {
         settingsCommand({ "type": "webMessageResponse", "callback_id": "getScreenReaderState_7", "success": true, "args": [] })
         compare(answered, 0)
         compare(SettingsApi.callbackStorage.webMessage.callbackMap[id] !== undefined, true)
+    }
+
+    // Each command the host gets wrong costs the log one line, and runs no handler.
+    function test_badly_shaped_commands_log_one_line_each_data() {
+        const refused = type => "warning: Settings command refused, its arguments are not a list: " + type
+        return [
+            { tag: "unknown command type", data: { "type": "teleport" }, log: "warning: Unknown command type: teleport" },
+            { tag: "event arguments a text", data: { "type": "event", "callback_id": "shape-test", "args": "x" }, log: refused("event") },
+            { tag: "answer arguments a number", answer: true, data: { "type": "extFunctionResponse", "success": true, "args": 7 },
+              log: refused("extFunctionResponse") },
+            { tag: "navigation path not in a list", data: { "type": "functionCall", "func_name": "navigateTo", "args": "passwords" },
+              log: refused("functionCall") },
+            { tag: "notification arguments an object", data: { "type": "notification", "args": { "text": "hi" } },
+              log: refused("notification") },
+        ]
+    }
+
+    function test_badly_shaped_commands_log_one_line_each(data) {
+        hostFake.clear()
+        let handled = 0
+        const listener = Qt.createComponent("qrc:/qml/Controller/Listener.qml").createObject(null,
+            { eventName: "shape-test", eventCallback: () => ++handled })
+        SettingsApi.extFunction("autofillPrivate.getCountryList", [], () => ++handled, () => ++handled)
+        let command = Object.assign({}, data.data)
+        if (data.answer)
+            command.callback_id = JSON.parse(hostFake.sent[0]).data.callback_id
+        LogProbe.clear()
+        settingsCommand(command)
+        compare(LogProbe.messages, [data.log])
+        compare(handled, 0)
+        listener.destroy()
     }
 
     function test_events_reach_listeners_in_registration_order_until_destroyed() {

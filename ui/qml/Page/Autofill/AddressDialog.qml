@@ -6,7 +6,9 @@ import DesignSystem 1.0
 import SettingsEntities 1.0
 
 // Adds or edits an address. The fields come from the host's address format of the chosen country;
-// when an address is edited they take its values once the format has arrived.
+// when an address is edited they take its values once the format has arrived. Until then they
+// are empty and Save waits: what an earlier edit left in them must never be saved under this
+// address's id.
 SettingsDialog {
     id: dialog
 
@@ -27,6 +29,8 @@ SettingsDialog {
     readonly property alias emailField: emailField
     // The country an edit asked for before the country list arrived.
     property string pendingCountryCode
+    // False while an edited address waits for its country's format, which brings its values.
+    property bool holdsOwnValues: true
 
     readonly property string countryType: "ADDRESS_HOME_COUNTRY"
     readonly property string phoneType: "PHONE_HOME_WHOLE_NUMBER"
@@ -60,18 +64,25 @@ SettingsDialog {
         return value === undefined || value === null ? "" : String(value)
     }
 
-    function openForNew() {
-        address = null
-        pendingCountryCode = ""
-        selectedIndex = -1
+    function clearFields() {
         generatedFields().forEach(field => field.text = "")
         phoneField.text = ""
         emailField.text = ""
+    }
+
+    function openForNew() {
+        address = null
+        holdsOwnValues = true
+        pendingCountryCode = ""
+        selectedIndex = -1
+        clearFields()
         open()
     }
 
     function openForEdit(edited) {
         address = edited
+        holdsOwnValues = false
+        clearFields()
         const code = api ? api.address.findFieldValue(edited.fields, countryType) : undefined
         console.assert(code !== undefined, "The address has no country")
         if (code === undefined) {
@@ -104,6 +115,7 @@ SettingsDialog {
         generatedFields().forEach(field => field.text = fieldValue(field.fieldType))
         phoneField.text = fieldValue(phoneType)
         emailField.text = fieldValue(emailType)
+        holdsOwnValues = true
     }
 
     // Row by row, left to right.
@@ -250,7 +262,7 @@ SettingsDialog {
         FillButton {
             objectName: "addressSaveButton"
             text: qtApp.i18n(dialog.address ? "save" : "add")
-            enabled: dialog.countryCode !== ""
+            enabled: dialog.countryCode !== "" && dialog.holdsOwnValues
             onClicked: dialog.save()
         },
         OutlineButton {

@@ -3,8 +3,10 @@ import Atom 1.0
 import DesignSystem 1.0
 import SettingsEntities 1.0
 
-// Adds or edits a payment card. The expiry is chosen from twelve months and twenty years; a card
-// whose expiry matches no entry opens with that box empty, and saves it empty.
+// Adds or edits a payment card. The expiry is chosen from twelve months and twenty years from
+// this one; an edited card's own year stays among them even when it is outside that span, so
+// changing only the name never loses the expiry. A month that matches no entry opens with that box
+// empty, and saves it empty.
 SettingsDialog {
     id: dialog
 
@@ -16,7 +18,10 @@ SettingsDialog {
         let list = []
         for (let i = 0; i < 20; ++i)
             list.push(String(first + i))
-        return list
+        const own = card ? text(card.expirationYear) : ""
+        if (own === "" || list.includes(own))
+            return list
+        return Number(own) < first ? [own].concat(list) : list.concat([own])
     }
     readonly property alias numberField: numberField
     readonly property alias nameField: nameField

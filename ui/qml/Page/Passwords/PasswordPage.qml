@@ -118,7 +118,8 @@ Column {
                 }
                 OutlineButton {
                     objectName: "exportButton"
-                    visible: passwordTable.hasItems
+                    // Exporting takes every saved password, whatever the search shows.
+                    visible: passwordTable.entries.length > 0
                     text: qtApp.i18n("IDS_PASSWORD_MANAGER_UI_EXPORT_TITLE")
                     onClicked: exportDialogOpener.open(page)
                 }
@@ -138,7 +139,8 @@ Column {
             objectName: "noPasswordsText"
             visible: !passwordTable.hasItems
             topPadding: 20
-            text: qtApp.i18n("label_saved_passwords_will_autofill")
+            text: passwordTable.entries.length > 0 ? "No saved passwords match your search"
+                                                   : qtApp.i18n("label_saved_passwords_will_autofill")
         }
     }
 

@@ -45,9 +45,22 @@ DSTableView {
         return {
             "id": entry.id,
             "site": siteText(entry),
-            "username": String(entry.username === undefined ? "" : entry.username),
+            "username": entry.username === undefined || entry.username === null ? "" : String(entry.username),
             "storedIn": entry.storedIn
         }
+    }
+
+    // The host's list as rows. A list that is no list keeps the rows shown; entries that are no
+    // records are left out. Either is reported in one line, without the entries' contents.
+    function rowsOf(list) {
+        if (!Array.isArray(list)) {
+            console.warn("Saved-password list refused: not a list")
+            return null
+        }
+        const records = list.filter(entry => entry !== null && typeof entry === "object")
+        if (records.length !== list.length)
+            console.warn("Saved-password list: " + (list.length - records.length) + " entries that are not records left out")
+        return records.map(entry => table.rowOf(entry))
     }
 
     // Case-sensitive: the search text must stand in the site or the user name as typed.
@@ -64,7 +77,10 @@ DSTableView {
     }
 
     function setList(list) {
-        entries = (Array.isArray(list) ? list : []).map(entry => table.rowOf(entry))
+        const rows = rowsOf(list)
+        if (rows === null)
+            return
+        entries = rows
         rebuild()
     }
 
@@ -95,6 +111,10 @@ DSTableView {
         api.show(id, plaintext => {
             if (!table || table.generation !== askedIn)
                 return
+            if (typeof plaintext !== "string") {
+                console.warn("Password answer refused: not a text")
+                return
+            }
             let next = Object.assign({}, table.revealed)
             next[id] = String(plaintext)
             table.revealed = next

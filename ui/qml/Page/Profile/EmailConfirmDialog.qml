@@ -4,13 +4,17 @@ import DesignSystem 1.0
 import SettingsEntities 1.0
 
 // An account operation that cannot be undone: it goes ahead only when the user types the account's
-// e-mail address exactly.
+// e-mail address exactly. An empty field confirms nothing, so while the address is unknown nothing
+// typed can confirm and the dialog says why.
 SettingsDialog {
     id: dialog
 
     property string email
     property string explanation
     property string confirmText
+    // The typed text was compared and refused; the next change of the text lifts it.
+    property bool refused: false
+    readonly property bool emailKnown: email !== ""
 
     signal confirmed()
 
@@ -25,7 +29,7 @@ SettingsDialog {
             dialog.confirmed()
         } else {
             field.error = "Please enter a valid email"
-            confirmButton.enabled = false
+            dialog.refused = true
         }
     }
 
@@ -54,12 +58,18 @@ SettingsDialog {
             clearOnHide: true
             onTextChanged: {
                 field.error = ""
-                confirmButton.enabled = true
+                dialog.refused = false
             }
         }
-    }
 
-    onAboutToShow: confirmButton.enabled = false
+        DSText {
+            objectName: "emailUnknownText"
+            width: parent.width
+            visible: !dialog.emailKnown
+            text: "Your account's e-mail address is not known yet, so this cannot be confirmed now. Try again later."
+            color: Theme.color.base700
+        }
+    }
 
     footerItems: [
         OutlineButton {
@@ -72,7 +82,7 @@ SettingsDialog {
             objectName: "emailConfirmButton"
             text: dialog.confirmText
             colorMode: FillButton.BaseColor.Red
-            enabled: false
+            enabled: dialog.emailKnown && field.text !== "" && !dialog.refused
             onClicked: dialog.tryConfirm()
         }
     ]
