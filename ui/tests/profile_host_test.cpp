@@ -351,14 +351,19 @@ TEST_F(ProfileHost, AClickAnywhereInTheKeyPhraseFieldTakesTyping) {
     signOut();
 }
 
+// The item under this one, through the visual tree, that shows exactly this text, or null.
+QQuickItem* itemShowing(QQuickItem* item, const QString& text) {
+    if (!item || item->property("text").toString() == text) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemShowing(child, text)) return found;
+    return nullptr;
+}
+
 // The text item of a dialog's content that shows exactly this text, or null. On the GUI thread.
 QQuickItem* dialogText(const char* dialog, const QString& text) {
     QObject* popup = UiProbe::find(QString::fromLatin1(dialog));
     auto* content = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
-    if (!content) return nullptr;
-    for (QQuickItem* item : content->findChildren<QQuickItem*>())
-        if (item->property("text").toString() == text) return item;
-    return nullptr;
+    return content ? itemShowing(content, text) : nullptr;
 }
 
 // A translation of the backup dialog's warning wraps inside the dialog, however long it is.

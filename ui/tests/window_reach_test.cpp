@@ -66,7 +66,8 @@ TEST_F(WindowReach, MenuDrawerScrollsToItsLastEntryAtTheLeastHeight) {
     const std::optional<QPoint> menu = screenCentre("profileEntry");
     ASSERT_TRUE(menu.has_value());
     ASSERT_TRUE(runXdotool("mousemove " + at(*menu) + " click --repeat 12 5"));
-    EXPECT_TRUE(UiProbe::waitUntil([] { return insideWindow("aboutEntry"); })) << "the wheel scrolls the menu";
+    EXPECT_TRUE(UiProbe::waitUntil([] { return insideWindow("aboutEntry"); }))
+        << "the wheel scrolls the menu";
 
     const std::optional<QPoint> about = screenCentre("aboutEntry");
     ASSERT_TRUE(about.has_value());
