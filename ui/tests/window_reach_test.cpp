@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "ui/tests/artifacts.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
+#include "ui/tests/x11_window_probe.h"
 #include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
@@ -68,6 +70,12 @@ TEST_F(WindowReach, MenuDrawerScrollsToItsLastEntryAtTheLeastHeight) {
     ASSERT_TRUE(runXdotool("mousemove " + at(*menu) + " click --repeat 12 5"));
     EXPECT_TRUE(UiProbe::waitUntil([] { return insideWindow("aboutEntry"); }))
         << "the wheel scrolls the menu";
+    // Kept for CI: the menu scrolled to its end at the least height.
+    X11WindowProbe x11;
+    const std::optional<unsigned long> window = x11.findWindow("Kurno Settings");
+    const std::optional<Screenshot> shot = window ? x11.grab(*window) : std::nullopt;
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(savePng(*shot, artifactPath("menu-drawer-least-height.png")));
 
     const std::optional<QPoint> about = screenCentre("aboutEntry");
     ASSERT_TRUE(about.has_value());
