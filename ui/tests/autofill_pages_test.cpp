@@ -386,6 +386,9 @@ TEST_F(AutofillPages, ScreenshotsOfEveryPageAndDialogInBothThemes) {
         closeDialog("addressDialog");
     }
     setTheme("light");
+    // The rows' icons reloaded with each theme under the pages shown: no layout fed on itself.
+    for (const LogLine& line : host().logs())
+        EXPECT_EQ(line.message.find("Binding loop"), std::string::npos) << line.message;
 }
 
 }  // namespace

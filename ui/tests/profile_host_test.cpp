@@ -32,6 +32,7 @@
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
+#include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
 namespace {
@@ -134,18 +135,18 @@ struct Palette {
     Rgb header;  // blue900
     Rgb card;    // base000
     Rgb avatar;  // blue100
-    Rgb banner;  // the banner picture's paint
+    Rgb banner;  // the banner picture's ground (blue100)
 };
 
 constexpr Palette kLight{
     "light",           {0xF8, 0xF8, 0xF9}, {0x39, 0x82, 0xF7}, {0xFF, 0xFF, 0xFF}, {0xD9, 0xF4, 0xFE},
-    {0x5B, 0x5B, 0x66}};
+    {0xD9, 0xF4, 0xFE}};
 constexpr Palette kDark{"dark",
                         {0x37, 0x37, 0x40},
                         {0x72, 0xA8, 0xE9},
                         {0x43, 0x43, 0x4D},
                         {0x43, 0x4A, 0x67},
-                        {0xCD, 0xCD, 0xD2}};
+                        {0x43, 0x4A, 0x67}};
 
 // Points that show the page background and the header whatever the page holds.
 constexpr int kPageX = 700;
@@ -249,9 +250,9 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
         const std::vector<Probe> plain = {{kPageX, kPageY, palette.page},
                                           {kHeaderX, kHeaderY, palette.header}};
         signOut();
-        // The banner's picture (a left stroke of its bar) stands for the signed-out rows, the avatar's
-        // disc for the account.
-        std::optional<Probe> shown = itemFraction("profileBannerRow", 13.25 / 16, 0.5, palette.banner);
+        // The banner's ground near its left edge stands for the signed-out rows, the avatar's disc
+        // for the account.
+        std::optional<Probe> shown = itemFraction("profileBannerRow", 0.03, 0.5, palette.banner);
         ASSERT_TRUE(shown.has_value());
         EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-out-" + theme + ".png"))
             << theme;
@@ -280,6 +281,124 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
         closeFlowDialogs();
     }
     setTheme("light");
+    signOut();
+}
+
+// The signed-out card opens with a picture as wide as the card and of a banner's proportions, so
+// the invitation below it stays in view at the window's first size.
+TEST_F(ProfileHost, SignedOutBannerSpansTheCardAndLeavesTheInvitationInView) {
+    showProfile();
+    signOut();
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return UiProbe::read("profileBannerRow", "height").toDouble() > 1; }));
+    QRectF banner;
+    QRectF card;
+    QRectF button;
+    int windowHeight = 0;
+    UiProbe::onGui([&] {
+        auto scene = [](const char* name) {
+            auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(name)));
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        banner = scene("profileBannerRow");
+        card = scene("profileInvitationRow");
+        button = scene("turnOnSyncButton");
+        windowHeight = UiProbe::settingsWindow()->height();
+    });
+    EXPECT_EQ(banner.width(), card.width()) << "across the card";
+    EXPECT_GT(banner.width(), 3 * banner.height()) << "a banner, not a square icon";
+    EXPECT_LE(button.bottom(), windowHeight) << "Turn on sync below the fold";
+}
+
+// The frame of the key-phrase field is all field: a click at any point of it, paddings included,
+// lets the user type.
+TEST_F(ProfileHost, AClickAnywhereInTheKeyPhraseFieldTakesTyping) {
+    showProfile();
+    signIn("ann@example.org", true);
+    navigate("passwords");
+    ASSERT_TRUE(waitVisible("passwordPage"));
+    navigate("enterKeyPhrase");
+    ASSERT_TRUE(waitOpened("enterKeyPhraseDialog"));
+    struct Case {
+        const char* where;
+        double fx;  // of the frame's width
+        double fy;  // of the frame's height
+    };
+    const Case cases[] = {{"middle", 0.5, 0.5}, {"bottom padding", 0.5, 0.96}, {"left padding", 0.015, 0.5}};
+    for (const Case& c : cases) {
+        std::optional<QPoint> point;
+        UiProbe::onGui([&] {
+            auto* editor =
+                UiProbe::find(QStringLiteral("keyPhraseField"))->property("editor").value<QQuickItem*>();
+            editor->setFocus(false);
+            editor->setProperty("text", QString());
+            // The editor sits in a flickable inside the frame.
+            QQuickItem* frame = editor->parentItem()->parentItem()->parentItem();
+            point = frame->mapToGlobal(QPointF(frame->width() * c.fx, frame->height() * c.fy)).toPoint();
+        });
+        ASSERT_TRUE(point.has_value()) << c.where;
+        ASSERT_TRUE(runXdotool("mousemove " + std::to_string(point->x()) + " " + std::to_string(point->y()) +
+                               " click 1"));
+        ASSERT_TRUE(runXdotool("type amber"));
+        EXPECT_TRUE(UiProbe::waitUntil([] {
+            return UiProbe::read(QStringLiteral("keyPhraseField"), "text").toString() ==
+                   QStringLiteral("amber");
+        })) << c.where;
+    }
+    invoke("enterKeyPhraseDialog", "close");
+    ASSERT_TRUE(waitVisible("enterKeyPhraseDialog", false));
+    navigate("home");
+    signOut();
+}
+
+// The item under this one, through the visual tree, that shows exactly this text, or null.
+QQuickItem* itemShowing(QQuickItem* item, const QString& text) {
+    if (!item || item->property("text").toString() == text) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemShowing(child, text)) return found;
+    return nullptr;
+}
+
+// The text item of a dialog's content that shows exactly this text, or null. On the GUI thread.
+QQuickItem* dialogText(const char* dialog, const QString& text) {
+    QObject* popup = UiProbe::find(QString::fromLatin1(dialog));
+    auto* content = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+    return content ? itemShowing(content, text) : nullptr;
+}
+
+// A translation of the backup dialog's warning wraps inside the dialog, however long it is.
+TEST_F(ProfileHost, BackupWarningWrapsInsideTheDialog) {
+    showProfile();
+    signIn("ann@example.org", true);
+    host().configure([](HostFixtures& fixtures) {
+        fixtures.setReply("generateWordsForKeyPhrase",
+                          json::array({json::array({"a", "b", "c", "d", "e", "f", "g"})}));
+    });
+    invoke("encryptionFlow", "startEnable");
+    ASSERT_TRUE(waitOpened("backupKeyPhraseDialog"));
+    // The warning shows its key here: this program sends no translation of it.
+    const QString longWarning = QStringLiteral(
+        "Do not lose it: nobody, not even Kurno, can give it back to you if you forget it, and your synced "
+        "passwords go with it.");
+    UiProbe::onGui([&] {
+        if (QQuickItem* warning = dialogText("backupKeyPhraseDialog", "label_Do_not_lose_sync_profile"))
+            warning->setProperty("text", longWarning);
+    });
+    double warningRight = 0;
+    double contentRight = 0;
+    const bool wrapped = UiProbe::waitUntil([&] {
+        QQuickItem* warning = dialogText("backupKeyPhraseDialog", longWarning);
+        if (!warning) return false;
+        auto* content = UiProbe::find(QStringLiteral("backupKeyPhraseDialog"))
+                            ->property("contentItem")
+                            .value<QQuickItem*>();
+        warningRight = warning->mapToScene(QPointF(warning->width(), 0)).x();
+        contentRight = content->mapToScene(QPointF(content->width(), 0)).x();
+        return warning->height() > 30;
+    });
+    EXPECT_TRUE(wrapped) << "the warning wraps to a second line";
+    EXPECT_LE(warningRight, contentRight);
+    closeFlowDialogs();
     signOut();
 }
 

@@ -1,21 +1,32 @@
-// The gate every QML file of the library passes: each file in the resources is compiled and
+// The gates every QML file of the library passes: each file in the resources is compiled and
 // instantiated (singletons through their module), with the application container in place as the
-// library provides it, and any warning or error the QML engine logs fails the run.
+// library provides it, and any warning or error the QML engine logs fails the run; and, shown in a
+// window with every translation made of markup, each shows the markup as typed and loads nothing.
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <QVariantMap>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ui/kurno_qt_api.h"
 #include "ui/qt_app_container.h"
+#include "ui/tests/loopback_listener.h"
+#include "ui/tests/shown_texts.h"
 
 namespace kurno::qt::testing {
 namespace {
@@ -65,10 +76,33 @@ QStringList qmlFilesInResources() {
     return files;
 }
 
-bool isSingleton(const QString& path) {
+QString readAll(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    return QString::fromUtf8(file.readAll()).contains(QLatin1String("pragma Singleton"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool isSingleton(const QString& path) {
+    return readAll(path).contains(QLatin1String("pragma Singleton"));
+}
+
+// Every localisation key the QML looks up by name: each quoted text inside an i18n(...) call, so
+// both keys of a choice between two count.
+QStringList localisationKeys(const QStringList& files) {
+    static const QRegularExpression call(QStringLiteral("i18n\\(([^()]*)\\)"));
+    static const QRegularExpression quoted(QStringLiteral("\"([A-Za-z0-9_.]+)\""));
+    QSet<QString> keys;
+    for (const QString& path : files) {
+        const QString source = readAll(path);
+        for (auto calls = call.globalMatch(source); calls.hasNext();) {
+            const QString arguments = calls.next().captured(1);
+            for (auto names = quoted.globalMatch(arguments); names.hasNext();)
+                keys.insert(names.next().captured(1));
+        }
+    }
+    QStringList sorted(keys.begin(), keys.end());
+    sorted.sort();
+    return sorted;
 }
 
 class QmlGate : public ::testing::Test {
@@ -148,6 +182,74 @@ TEST_F(QmlGate, EveryQmlFileInTheResourcesLoadsWithoutWarnings) {
         const QStringList logged = messages.take();
         EXPECT_TRUE(logged.isEmpty()) << relative.toStdString() << ":\n" << logged.join('\n').toStdString();
     }
+}
+
+// The object shown in the window: an item goes into the scene, a pop-up opens over it; a window
+// of its own stays as made (its pages are files of their own here).
+void showIn(QQuickWindow& window, QObject* object) {
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        item->setParentItem(window.contentItem());
+        item->setWidth(window.width());
+    } else if (object->metaObject()->indexOfMethod("open()") >= 0 && object->property("parent").isValid()) {
+        object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        QMetaObject::invokeMethod(object, "open");
+    }
+}
+
+// Texts under the object and, for a pop-up, under its own item (header, content and footer).
+void collectShown(QObject* object, const QString& marker, std::vector<ShownText>& found) {
+    collectTexts(object, marker, found);
+    auto* content = object->property("contentItem").value<QQuickItem*>();
+    if (content && !qobject_cast<QQuickItem*>(object) && content->parentItem())
+        collectTexts(content->parentItem(), marker, found);
+}
+
+TEST_F(QmlGate, TranslationsOfMarkupShowAsTypedInEveryPageAndDialogAndLoadNothing) {
+    const LoopbackListener listener;
+    ASSERT_GT(listener.port(), 0);
+    const QString image = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\">").arg(listener.port());
+    const QStringList files = qmlFilesInResources();
+    const QStringList keys = localisationKeys(files);
+    ASSERT_GT(keys.size(), 100) << "the pages look up their texts by key";
+    QJsonArray strings;
+    for (const QString& key : keys)
+        strings.append(QJsonObject{{key, image + QStringLiteral("<b>") + key + QStringLiteral("</b>")}});
+    qtBox.load()->execQtCommand(
+        QJsonObject{{QStringLiteral("receiver"), QStringLiteral("common")},
+                    {QStringLiteral("data"),
+                     QJsonObject{{QStringLiteral("func_name"), QStringLiteral("setLocalizationStrings")},
+                                 {QStringLiteral("args"), strings}}}});
+
+    QQuickWindow window;
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QmlMessages messages;
+    const QString marker = QStringLiteral("<img");
+    int shownWithMarkup = 0;
+    for (const QString& path : files) {
+        if (isSingleton(path)) continue;
+        const std::string relative = path.mid(QStringLiteral(":/qml/").size()).toStdString();
+        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc") + path));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(path)));
+        ASSERT_NE(object, nullptr) << relative << ": " << component.errorString().toStdString();
+        showIn(window, object.get());
+        // Drawn at least twice: layout, images and late bindings have had their turn.
+        QTest::qWait(30);
+        std::vector<ShownText> found;
+        collectShown(object.get(), marker, found);
+        for (const ShownText& shown : found)
+            EXPECT_EQ(shown.format, Qt::PlainText) << relative << ": " << shown.text.toStdString();
+        shownWithMarkup += found.empty() ? 0 : 1;
+        object.reset();
+        QCoreApplication::processEvents();
+        for (const QString& message : messages.take())
+            EXPECT_FALSE(message.contains(QLatin1String("Binding loop")))
+                << relative << ": " << message.toStdString();
+    }
+    EXPECT_GT(shownWithMarkup, 30) << "the pages and dialogs showed the translations";
+    EXPECT_FALSE(listener.connectionWithin(std::chrono::milliseconds(500)))
+        << "a translation's image was fetched";
 }
 
 }  // namespace

@@ -210,7 +210,6 @@ Item {
             objectName: "errorLine"
             width: parent.width
             text: control.errorText
-            textFormat: Text.PlainText
             color: control.hasError ? TextComponents.color.error : "transparent"
         }
     }

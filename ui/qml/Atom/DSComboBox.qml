@@ -26,7 +26,6 @@ T.ComboBox {
             text: entry.text
             font: entry.font
             color: Theme.color.base800
-            textFormat: Text.PlainText
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
@@ -54,10 +53,11 @@ T.ComboBox {
                                : model.modelData
     }
 
+    // Disabled, it dims as the kit's other fields do: a fixed choice must not look like one to make.
     contentItem: DSText {
         text: control.displayText
         font: control.font
-        textFormat: Text.PlainText
+        color: control.enabled ? Theme.color.base900 : Theme.color.base400
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
@@ -70,12 +70,12 @@ T.ComboBox {
         height: 16
         rotation: 90
         source: Theme.icon.arrowRight
-        color: Theme.color.base700
+        color: control.enabled ? Theme.color.base700 : Theme.color.base400
     }
 
     background: Rectangle {
         radius: 8
-        color: Theme.color.base050
+        color: control.enabled ? Theme.color.base050 : TextComponents.color.disabled
         border.width: 1
         border.color: Theme.color.base100
     }

@@ -31,7 +31,6 @@ T.Dialog {
         text: dialog.title
         visible: dialog.title !== ""
         font: Theme.font.subtitle
-        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 16
     }

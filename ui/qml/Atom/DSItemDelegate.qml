@@ -16,7 +16,6 @@ T.ItemDelegate {
     contentItem: DSText {
         text: control.text
         font: control.font
-        textFormat: Text.PlainText
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter

@@ -19,7 +19,6 @@ T.MenuItem {
         text: entry.text
         font: entry.font
         color: entry.enabled ? Theme.color.base900 : Theme.color.base300
-        textFormat: Text.PlainText
         wrapMode: Text.NoWrap
         verticalAlignment: Text.AlignVCenter
     }

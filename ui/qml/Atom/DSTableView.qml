@@ -50,7 +50,6 @@ DSListView {
                     required property var modelData
                     width: modelData.width
                     text: modelData.text
-                    textFormat: Text.PlainText
                     color: Theme.color.base500
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight

@@ -31,7 +31,6 @@ Item {
 
         FieldTitle {
             text: field.title
-            textFormat: Text.PlainText
         }
 
         T.Control {
@@ -49,7 +48,7 @@ Item {
                 id: flick
                 clip: true
                 contentWidth: width
-                contentHeight: editor.implicitHeight
+                contentHeight: editor.height
                 boundsBehavior: Flickable.StopAtBounds
 
                 function ensureVisible(rect) {
@@ -59,9 +58,11 @@ Item {
                         contentY = rect.y + rect.height - height
                 }
 
+                // At least as high as the frame, so a click anywhere in it lands in the editor.
                 TextEdit {
                     id: editor
                     width: flick.width
+                    height: Math.max(implicitHeight, flick.height)
                     font: Theme.font.body
                     color: readOnly ? TextComponents.color.readOnlyText : TextComponents.color.text
                     selectionColor: TextComponents.color.accent
@@ -93,6 +94,14 @@ Item {
                 color: field.backgroundColor
                 border.width: 1
                 border.color: TextComponents.borderColor(field.enabled, editor.activeFocus, box.hovered, field.hasError)
+
+                // The paddings belong to the field too: a click there types at the end of the text.
+                TapHandler {
+                    onTapped: {
+                        editor.cursorPosition = editor.length
+                        editor.forceActiveFocus()
+                    }
+                }
             }
         }
 

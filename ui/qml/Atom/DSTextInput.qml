@@ -46,7 +46,6 @@ Item {
 
         FieldTitle {
             text: field.title
-            textFormat: Text.PlainText
         }
 
         DSBaseTextInput {

@@ -10,7 +10,6 @@ DSText {
     height: editor ? editor.height - editor.topPadding - editor.bottomPadding : implicitHeight
     verticalAlignment: Text.AlignTop
     color: TextComponents.color.placeholder
-    textFormat: Text.PlainText
     wrapMode: Text.NoWrap
     elide: Text.ElideRight
 }

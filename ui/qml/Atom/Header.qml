@@ -15,11 +15,20 @@ T.ToolBar {
     padding: 0
     readonly property real prefixGap: prefixBox.contentVisible && label.text !== "" ? 20 : 0
     readonly property real postfixGap: postfixBox.contentVisible && (label.text !== "" || prefixBox.contentVisible) ? 20 : 0
+    // The text's width on one line, measured apart from the label: the label's own implicit width
+    // changes as its width wraps it, which would feed back into that width.
+    readonly property real textWidth: metrics.advanceWidth
     // From the parts' implicit sizes, not the row's, so the label may shrink to the header's width.
-    implicitWidth: prefixBox.implicitWidth + prefixGap + label.implicitWidth + postfixGap + postfixBox.implicitWidth
+    implicitWidth: prefixBox.implicitWidth + prefixGap + textWidth + postfixGap + postfixBox.implicitWidth
                    + leftPadding + rightPadding
     implicitHeight: Math.max(36, contentItem.implicitHeight + topPadding + bottomPadding)
     background: null
+
+    TextMetrics {
+        id: metrics
+        font: header.font
+        text: header.text
+    }
 
     // The boxes stay visible (their size follows their item); the gaps follow what is shown.
     contentItem: Row {
@@ -37,7 +46,7 @@ T.ToolBar {
         DSText {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, header.availableWidth - prefixBox.implicitWidth - header.prefixGap
+            width: Math.min(header.textWidth, Math.max(0, header.availableWidth - prefixBox.implicitWidth - header.prefixGap
                                                     - header.postfixGap - postfixBox.implicitWidth))
             text: header.text
             font: header.font

@@ -41,7 +41,6 @@ T.Menu {
             text: item.text
             font: item.font
             color: item.enabled ? Theme.color.base900 : Theme.color.base400
-            textFormat: Text.PlainText
             wrapMode: Text.NoWrap
             verticalAlignment: Text.AlignVCenter
         }

@@ -38,7 +38,6 @@ T.TabButton {
             elide: Text.ElideRight
             text: entry.text
             font: entry.font
-            textFormat: Text.PlainText
             wrapMode: Text.NoWrap
             color: entry.checked ? Theme.color.blue900 : Theme.color.base700
         }

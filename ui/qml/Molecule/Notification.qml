@@ -30,7 +30,6 @@ T.Control {
             topPadding: 8
             bottomPadding: 8
             text: toast.notificationText
-            textFormat: Text.PlainText
             font: Theme.font.bodyStrong
             color: Theme.color.base900
             verticalAlignment: Text.AlignVCenter

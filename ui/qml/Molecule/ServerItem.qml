@@ -32,7 +32,6 @@ T.ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font: item.font
-            textFormat: Text.PlainText
             wrapMode: Text.NoWrap
             color: Theme.color.base800
         }

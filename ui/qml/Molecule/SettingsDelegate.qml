@@ -10,10 +10,11 @@ T.ItemDelegate {
 
     property font textFont: Theme.font.bodyStrong
     property color textColor: enabled ? Theme.color.base900 : Theme.color.base400
-    property int textFormat: Text.AutoText
+    // Plain unless a page composes markup: the texts are the host's, translations included.
+    property alias textFormat: title.textFormat
     property string description
     property font descriptionFont: Theme.font.body
-    property int descriptionTextFormat: Text.AutoText
+    property alias descriptionTextFormat: descriptionText.textFormat
     property Item prefix: null
     property Item postfix: null
 
@@ -105,7 +106,6 @@ T.ItemDelegate {
                 text: row.text
                 font: row.textFont
                 color: row.textColor
-                textFormat: row.textFormat
                 onLinkActivated: link => row.linkActivated(link)
             }
 
@@ -116,7 +116,6 @@ T.ItemDelegate {
                 text: row.description
                 font: row.descriptionFont
                 color: Theme.color.base600
-                textFormat: row.descriptionTextFormat
                 onLinkActivated: link => row.linkActivated(link)
             }
         }

@@ -8,6 +8,5 @@ DSText {
     verticalAlignment: Text.AlignVCenter
     wrapMode: Text.NoWrap
     elide: Text.ElideRight
-    textFormat: Text.PlainText
     color: Theme.color.base700
 }

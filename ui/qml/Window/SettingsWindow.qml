@@ -161,7 +161,6 @@ Window {
                 objectName: "settingsTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qtApp.i18n("settings")
-                textFormat: Text.PlainText
                 wrapMode: Text.NoWrap
                 font: Theme.font.subtitle
                 color: Theme.color.base000
@@ -187,7 +186,7 @@ Window {
         id: menuDrawer
         objectName: "menuDrawer"
         y: header.height
-        width: settingsMenu.width + leftPadding + rightPadding
+        width: settingsMenu.width + leftPadding + 16
         height: window.height - header.height
         edge: Qt.LeftEdge
         modal: false
@@ -198,7 +197,8 @@ Window {
         z: -1
         topPadding: 40
         leftPadding: 16
-        rightPadding: 16
+        // The right padding lies inside the scroller, where its scroll bar stands clear of the entries.
+        rightPadding: 0
         bottomPadding: 0
 
         background: Rectangle {
@@ -212,14 +212,22 @@ Window {
             }
         }
 
-        SettingsMenu {
-            id: settingsMenu
-            objectName: "settingsMenu"
-            width: 198
-            onClicked: {
-                pageStack.pop(null)
-                if (window.narrowMode)
-                    menuDrawer.close()
+        // The window may be lower than the menu: the menu scrolls.
+        FlickableColumn {
+            objectName: "menuScroller"
+            anchors.fill: parent
+            clip: true
+
+            SettingsMenu {
+                id: settingsMenu
+                objectName: "settingsMenu"
+                width: 198
+                bottomPadding: 16
+                onClicked: {
+                    pageStack.pop(null)
+                    if (window.narrowMode)
+                        menuDrawer.close()
+                }
             }
         }
 

@@ -769,6 +769,22 @@ TestCase {
         combo.popup.close()
     }
 
+    function test_disabled_combo_dims_in_both_themes_data() {
+        return [{ tag: "light", theme: "light" }, { tag: "dark", theme: "dark" }]
+    }
+
+    function test_disabled_combo_dims_in_both_themes(data) {
+        setTheme(data.theme)
+        const combo = createTemporaryObject(comboComponent, testCase, { enabled: false })
+        compare(String(combo.contentItem.color), String(Theme.color.base400))
+        compare(String(combo.indicator.color), String(Theme.color.base400))
+        compare(String(combo.background.color), String(TextComponents.color.disabled))
+        combo.enabled = true
+        compare(String(combo.contentItem.color), String(Theme.color.base900))
+        compare(String(combo.indicator.color), String(Theme.color.base700))
+        compare(String(combo.background.color), String(Theme.color.base050))
+    }
+
     // Check box.
     Component {
         id: checkBoxComponent

@@ -84,6 +84,8 @@ TestCase {
 
     function openDialog(rowName, dialogName) {
         tryVerify(() => page[dialogName] !== null, 20000, "the dialog is made in the background")
+        // The rows move when the sign-in state changes; the click goes where the row ends up.
+        waitForItemPolished(row(rowName).parent)
         mouseClick(row(rowName))
         tryVerify(() => page[dialogName].opened, 20000)
         return page[dialogName]

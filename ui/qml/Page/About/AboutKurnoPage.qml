@@ -44,7 +44,6 @@ Column {
             text: "Kurno"
             // The version is the host's text: shown as sent.
             description: "Version %1 %2".arg(qtApp.versionName).arg(page.buildTypeText)
-            descriptionTextFormat: Text.PlainText
             prefix: Image {
                 width: 40
                 height: 40

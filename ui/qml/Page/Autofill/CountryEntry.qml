@@ -24,7 +24,6 @@ T.ItemDelegate {
         text: entry.text
         font: entry.font
         color: Theme.color.base800
-        textFormat: Text.PlainText
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter

@@ -18,7 +18,6 @@ SettingsGroup {
         text: qtApp.i18n("downloadLocation")
         // A folder name is the file system's text, shown as it is.
         description: page.api ? page.api.defaultDirPref.currentValue : ""
-        descriptionTextFormat: Text.PlainText
         postfix: OutlineButton {
             objectName: "changeDownloadLocationButton"
             text: qtApp.i18n("changeDownloadLocation")

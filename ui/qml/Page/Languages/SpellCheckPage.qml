@@ -55,7 +55,6 @@ SettingsGroup {
                 anchors.verticalCenter: parent.verticalCenter
                 // The word is the user's text and is shown as typed.
                 text: line.modelData
-                textFormat: Text.PlainText
                 wrapMode: Text.NoWrap
                 elide: Text.ElideRight
             }

@@ -19,7 +19,6 @@ SettingsGroup {
         text: "<b>Checked passwords</b> • Just now"
         textFormat: Text.RichText
         description: "1 weak password"
-        descriptionTextFormat: Text.PlainText
         prefix: TintImage {
             width: 20
             height: 20

@@ -19,7 +19,6 @@ SettingsDelegate {
     enabled: statusName !== "INVALID"
     text: qtApp.i18n("check_Enhanced_encryption_settings_profile")
     description: "Set key phrase for extra protection"
-    descriptionTextFormat: Text.PlainText
     // A throbber while the status is not known yet, then the switch.
     postfix: Item {
         implicitWidth: row.statusName === "" ? throbber.width : encryptionSwitch.implicitWidth

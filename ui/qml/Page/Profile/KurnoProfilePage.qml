@@ -136,10 +136,8 @@ SettingsGroup {
         objectName: "profileAccountRow"
         visible: page.isLoggedIn
         text: page.email
-        textFormat: Text.PlainText
         textFont: Theme.font.bodyStrong
         description: page.isEmailVerified ? "" : "Unverified account"
-        descriptionTextFormat: Text.PlainText
         descriptionFont: Theme.font.caption
         prefix: Avatar {
             objectName: "profileAvatar"
@@ -168,6 +166,7 @@ SettingsGroup {
                 width: 24
                 height: 24
                 source: Theme.icon.alert
+                color: Theme.icon.defaultFill
             }
 
             DSText {

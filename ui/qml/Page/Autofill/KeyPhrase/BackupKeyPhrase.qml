@@ -58,16 +58,22 @@ SettingsDialog {
         }
 
         Row {
+            width: parent.width
             spacing: 8
 
             TintImage {
+                id: warningSign
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
                 source: Theme.icon.alertSign
+                color: Theme.icon.defaultFill
             }
 
+            // Wraps inside the dialog's content edge, however long the translation.
             DSText {
+                objectName: "backupWarningText"
+                width: parent.width - warningSign.width - parent.spacing
                 text: qtApp.i18n("label_Do_not_lose_sync_profile")
                 color: Theme.color.base700
             }
