@@ -4,14 +4,16 @@ import DesignSystem 1.0
 // The kit's text. Plain by default: its text is mostly the host's or the web's, and markup in such
 // text must show as typed and never load anything; a label that composes markup sets the rich format
 // itself. The markup helpers escape the text they wrap, so outside text handed to them
-// stays text; the result is markup and must not be handed to another helper.
+// stays text; the result is markup and must not be handed to another helper. A word longer than
+// the line (an address, a key left untranslated) breaks where it must instead of running under
+// what stands beside it.
 Text {
     id: label
 
     textFormat: Text.PlainText
     font: Theme.font.body
     color: Theme.color.base900
-    wrapMode: Text.WordWrap
+    wrapMode: Text.Wrap
     lineHeightMode: Text.FixedHeight
     lineHeight: Theme.font.lineHeight(font.pixelSize)
 

@@ -101,6 +101,7 @@ T.ItemDelegate {
 
             DSText {
                 id: title
+                objectName: "rowTitle"
                 width: parent.width
                 visible: text !== ""
                 text: row.text
@@ -111,6 +112,7 @@ T.ItemDelegate {
 
             DSText {
                 id: descriptionText
+                objectName: "rowDescription"
                 width: parent.width
                 visible: text !== ""
                 text: row.description

@@ -436,6 +436,30 @@ TestCase {
         compare(group.height, 12 + 2 * 56)
     }
 
+    Component {
+        id: rowWithButtonComponent
+        SettingsDelegate {
+            width: 500
+            text: "a_title_that_is_one_word_longer_than_the_row_leaves_it_beside_its_button"
+            description: "a_description_that_is_one_word_longer_than_the_row_leaves_it_too"
+            postfix: FillButton { text: "Turn on" }
+        }
+    }
+
+    // A word longer than its line (a key left untranslated, an address) breaks within the row's
+    // text column instead of running under the button beside it.
+    function test_row_texts_never_run_under_the_postfix() {
+        const row = createTemporaryObject(rowWithButtonComponent, testCase)
+        const button = row.postfix
+        tryVerify(() => button.width > 0)
+        const buttonLeft = button.mapToItem(row, 0, 0).x
+        for (const label of [findChild(row, "rowTitle"), findChild(row, "rowDescription")]) {
+            const right = label.mapToItem(row, 0, 0).x + label.contentWidth
+            verify(right <= buttonLeft, label.text + " ends at " + right + ", past the button at " + buttonLeft)
+            verify(label.lineCount > 1, label.text)
+        }
+    }
+
     // Texts.
     Component {
         id: avatarComponent
