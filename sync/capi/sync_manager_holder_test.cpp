@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -961,6 +962,10 @@ struct ReleaseCase {
     bool wiredBefore;  // the released operation is a later sync, not the first one
 };
 
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HolderReleasedDuringAnOperation : public SyncManagerHolderTest,
                                         public ::testing::WithParamInterface<ReleaseCase> {};
 
@@ -1032,6 +1037,10 @@ struct NestedCase {
     const char* nestedAnswer;
     int wrapperLines;
 };
+
+void PrintTo(const NestedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HolderCalledInsideItsFirstWiring : public SyncManagerHolderTest,
                                          public ::testing::WithParamInterface<NestedCase> {};
