@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "sync/capi/entry_frame.h"
 #include "sync/capi/host_backed_bindings.h"
+#include "sync/impl/sync_call_wrapper.h"
 #include "sync/impl/sync_manager_holder.h"
 
 namespace com::kurno::sync::capi {
@@ -34,6 +36,20 @@ void setServerOfNewHolders(impl::ServerAccess server);
 
 // The texts of a host's list of key-phrase words: an element that is not a text fails the entry.
 std::vector<std::string> wordsOf(const ObjectRef& list);
+
+// The frame of a holder operation's entry. A refused argument fails the operation before the
+// holder runs it, and is reported as the holder reports its own failures: the host sees one
+// kind of line for every failed holder operation, and no entry line besides.
+template <class R, class Body, class Failure>
+R runHolderEntry(std::string_view /*member*/, Body&& body, Failure&& failure) noexcept {
+    return runEntryReportedBy<R>(impl::reportSyncCallFailure, std::forward<Body>(body),
+                                 std::forward<Failure>(failure));
+}
+
+template <class R, class Body>
+R runHolderEntry(std::string_view member, Body&& body) noexcept {
+    return runHolderEntry<R>(member, std::forward<Body>(body), [] { return failureValue<R>(); });
+}
 
 inline impl::SyncManagerHolder& holderOf(const ObjectRef& self) {
     return hostBacked(as<impl::SyncManagerHolder>(self));

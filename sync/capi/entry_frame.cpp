@@ -95,7 +95,7 @@ std::optional<std::string> inOptionalText(const char* text) {
     return decodeHostText(text);
 }
 
-const ObjectRef& inRef(void* ref, std::string_view name) {
+ObjectRef inRef(void* ref, std::string_view name) {
     if (ref == nullptr) {
         throw PreconditionFailure("NULL handle for " + std::string(name));
     }

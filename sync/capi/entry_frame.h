@@ -68,16 +68,24 @@ R failureValue(Failure&& failure) noexcept {
     }
 }
 
-// Runs an entry's body inside the frame: no failure leaves as anything but the failure value.
-template <class R, class Body, class Failure>
-R runEntry(std::string_view member, Body&& body, Failure&& failure) noexcept {
+// Runs an entry's body inside the frame: no failure leaves as anything but the failure value,
+// and `report` writes the one line the failure gets.
+template <class R, class Report, class Body, class Failure>
+R runEntryReportedBy(Report&& report, Body&& body, Failure&& failure) noexcept {
     EntryScope scope;
     try {
         return std::forward<Body>(body)();
     } catch (...) {
-        logEntryFailure(member, std::current_exception());
+        std::forward<Report>(report)(std::current_exception());
     }
     return failureValue<R>(std::forward<Failure>(failure));
+}
+
+template <class R, class Body, class Failure>
+R runEntry(std::string_view member, Body&& body, Failure&& failure) noexcept {
+    return runEntryReportedBy<R>(
+        [member](const std::exception_ptr& error) noexcept { logEntryFailure(member, error); },
+        std::forward<Body>(body), std::forward<Failure>(failure));
 }
 
 template <class R, class Body>
@@ -106,7 +114,10 @@ inline bool inBool(uint8_t value) noexcept {
 std::string inText(const char* text, std::string_view name);
 std::optional<std::string> inOptionalText(const char* text);
 
-const ObjectRef& inRef(void* ref, std::string_view name);
+// The object behind a handle argument, as a reference of the entry's own: the entry keeps the
+// object alive until it returns, whatever releases the handle meanwhile (the host from inside a
+// callback of the call, or another thread).
+ObjectRef inRef(void* ref, std::string_view name);
 ObjectRef inOptionalRef(void* ref);
 
 inline const util::TypeInfo* inType(const void* type) noexcept {

@@ -296,7 +296,8 @@ TEST(ExportedTable, PreconditionsFailWithTheirFailureValueAndOneErrorLine) {
 }
 
 // The holder's operations fail with values of their own: an encryption result's ERROR (INVALID
-// for the status) and an empty list of words, so that a host never meets a NULL result there.
+// for the status) and an empty list of words, so that a host never meets a NULL result there;
+// the one line logged is the holder's.
 TEST(ExportedTable, HolderOperationsFailWithTheirOwnValues) {
     const auto& holder = api().root.com.kurno.sync.impl.SyncManagerHolder;
     const auto& encryption = api().root.com.kurno.sync.encryption;
@@ -327,9 +328,8 @@ TEST(ExportedTable, HolderOperationsFailWithTheirOwnValues) {
         Owned result(call());
         ASSERT_EQ(logs.recorder().events().size(), 1U) << member;
         EXPECT_EQ(logs.recorder().events().front().level, LogLevel::ERROR) << member;
-        EXPECT_EQ(logs.recorder().events().front().message.rfind(
-                      std::string("root.com.kurno.sync.impl.SyncManagerHolder.") + member + " failed: ", 0),
-                  0U)
+        // The holder's own report, not an entry line of the frame.
+        EXPECT_EQ(logs.recorder().events().front().message.rfind("Sync call failed with exception\n", 0), 0U)
             << member;
         ASSERT_NE(result.ref(), nullptr) << member;
         if (type != nullptr) {

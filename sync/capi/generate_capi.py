@@ -42,6 +42,7 @@ Param = collections.namedtuple('Param', 'ctype name optional')
 Row = collections.namedtuple('Row', 'slot anchor path member kind result params target failure receiver')
 
 UNREAD_RECEIVER = 'unread'
+DESKTOP_HOLDER_RECORD = 'root.com.kurno.sync.impl.SyncManagerHolder'
 
 
 class ManifestError(Exception):
@@ -330,12 +331,26 @@ def thunk_body(row, rows):
         return f'    {"return " if row.result != "void" else ""}{call};'
     # Arguments convert one by one in declaration order, so the first broken one is reported.
     passed = passed_params(row)
-    conversions = ''.join(f'        decltype(auto) {p.name}_ = {argument(p)};\n' for p in passed)
-    call = f'{target}({", ".join(f"std::forward<decltype({p.name}_)>({p.name}_)" for p in passed)})'
-    return (f'    return runEntry<{c_type(row.result)}>({name}, [&]() {{\n'
+    conversions = ''.join(f'        {converted_type(p)} {p.name}_ = {argument(p)};\n' for p in passed)
+    call = f'{target}({", ".join(passed_argument(p) for p in passed)})'
+    return (f'    return {frame_of(row)}<{c_type(row.result)}>({name}, [&]() {{\n'
             f'{conversions}'
             f'        {converted_result(row, call)}\n'
             f'    }}{failure});')
+
+
+def converted_type(p):
+    # The frame's own reference to a handle's object lives until the entry returns.
+    return 'const ObjectRef' if p.ctype.startswith('kref:') else 'decltype(auto)'
+
+
+def passed_argument(p):
+    return f'{p.name}_' if p.ctype.startswith('kref:') else f'std::forward<decltype({p.name}_)>({p.name}_)'
+
+
+def frame_of(row):
+    """The desktop holder reports every failure of its operations itself, refused arguments too."""
+    return 'runHolderEntry' if row.path == DESKTOP_HOLDER_RECORD and row.kind == 'function' else 'runEntry'
 
 
 def thunks_header(rows):

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "sync/platform/time.h"
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
 #include "sync/store/store_test_support.h"
+#include "sync/synchronization/sync_manager.h"
 #include "testing/cipher/test_cipher.h"
 #include "testing/server/fault_script.h"
 #include "testing/server/local_sync_server.h"
@@ -68,7 +70,10 @@ struct TestHost {
     int callbacks = 0;                  // every callback
     std::vector<std::string> logLines;  // "LEVEL message"
     std::vector<int> pushedDeviceCounts;
+    // What the host does at the end of a callback, as a browser may: call the library again.
     std::function<void()> onDevicesPushed;
+    std::function<void()> onHistoryRead;
+    std::function<void()> onHistoryApplied;
 
     void called(const char* name) {
         ++callbacks;
@@ -112,6 +117,7 @@ void fillHistory(void* userData, void* list, int32_t /*limit*/) {
         const Owned entry(kData().entity.History.create(uuid.c_str(), "Title", "https://a.example/", 1000));
         kUtil().addToList({list}, {entry.ref()});
     }
+    if (host.onHistoryRead) host.onHistoryRead();
 }
 
 void fillTabs(void* userData, void* /*list*/, int32_t /*limit*/) {
@@ -130,6 +136,7 @@ uint8_t applyBookmarks(void* userData, void* /*actions*/) {
 uint8_t applyHistory(void* userData, void* /*actions*/) {
     auto& host = hostOf(userData);
     host.called("applyHistoryActions");
+    if (host.onHistoryApplied) host.onHistoryApplied();
     return host.historyApplierAnswer;
 }
 
@@ -912,6 +919,231 @@ TEST_F(SyncManagerHolderTest, AServerFaultFailsOneCallAndTheNextSucceeds) {
         EXPECT_EQ(c.run(self(driven.holder)), c.succeeded) << c.what;
     }
     EXPECT_EQ(host.wrapperLines(), 0);
+}
+
+// Runs the host's step once, at the first callback that reaches it.
+std::function<void()> once(std::function<void()> step) {
+    return [step = std::move(step), done = false]() mutable {
+        if (done) return;
+        done = true;
+        step();
+    };
+}
+
+void seedHistoryOfAnotherDevice(LocalSyncServer& server, const char* uuid) {
+    const data::entity::History entry(uuid, "Elsewhere", "https://elsewhere.example/", 2000);
+    server.state().appendItems(LocalSyncServer::kProfileId, {WireItem{uuid, data::EntityTypeName::HISTORY,
+                                                                      data::adapter::toJsonString(entry)}});
+}
+
+Owned historyAction(const char* type, const char* uuid) {
+    const Owned actionType(std::string(type) == "DELETE" ? kData().synchronization.ActionType.DELETE()
+                                                         : kData().synchronization.ActionType.REPLACE());
+    const Owned item(std::string(type) == "DELETE"
+                         ? libkurnosync_kref_com_kurno_sync_data_entity_History{nullptr}
+                         : kData().entity.History.create(uuid, "Later", "https://later.example/", 3000));
+    return Owned(
+        kData().synchronization.SyncAction.HistorySyncAction.create({actionType.ref()}, uuid, {item.ref()}));
+}
+
+std::vector<std::string> sorted(std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// A browser lets go of its holder (its last handle) while one of the holder's operations runs:
+// from inside a host callback of that operation, or from another thread while it waits in one.
+// The operation finishes as if nothing happened; the holder goes when it returns. A holder
+// made again over the same directory then finds everything the first one stored.
+struct ReleaseCase {
+    const char* name;
+    std::function<void()> TestHost::*callback;  // the callback during which the release comes
+    bool fromAnotherThread;
+    bool wiredBefore;  // the released operation is a later sync, not the first one
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HolderReleasedDuringAnOperation : public SyncManagerHolderTest,
+                                        public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(HolderReleasedDuringAnOperation, FinishesItAndAHolderMadeAgainFindsAllItStored) {
+    const ReleaseCase& c = GetParam();
+    host.historyUuids = {"h1", "h2"};
+    seedHistoryOfAnotherDevice(server, "s1");
+    bool released = false;
+    bool answer = false;
+    std::thread browser([&] {
+        void* handle = createHolder(callbacksOf(host)).release();
+        const Holder holder{handle};
+        if (c.wiredBefore) {
+            ASSERT_TRUE(kHolder().syncHistory(holder));
+            const Owned change(historyAction("REPLACE", "h3"));
+            kHolder().onHistoryAction(holder, {change.ref()});
+            seedHistoryOfAnotherDevice(server, "s2");
+        }
+        host.*c.callback = once([&] {
+            const auto release = [&] {
+                api().DisposeStablePointer(handle);
+                released = true;
+            };
+            if (c.fromAnotherThread) {
+                std::thread(release).join();
+            } else {
+                release();
+            }
+        });
+        answer = kHolder().syncHistory(holder);
+    });
+    browser.join();
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(host.wrapperLines(), 0);
+
+    std::vector<std::string> expected = {"h1", "h2", "s1"};
+    if (c.wiredBefore) expected.insert(expected.end(), {"h3", "s2"});
+    EXPECT_EQ(sorted(uuidsOnServer(server, data::EntityTypeName::HISTORY)), sorted(expected));
+
+    // The run stored its snapshot and offset: the holder made again has nothing to push.
+    TestHost again;
+    again.directory = host.directory;
+    const size_t pushesBefore = server.journal().bodies(::kurno::testing::server::kPushPath).size();
+    const auto driven = drive(callbacksOf(again));
+    EXPECT_TRUE(kHolder().syncHistory(self(driven.holder)));
+    EXPECT_EQ(server.journal().bodies(::kurno::testing::server::kPushPath).size(), pushesBefore);
+    EXPECT_EQ(sorted(uuidsOnServer(server, data::EntityTypeName::HISTORY)), sorted(expected));
+    EXPECT_EQ(again.wrapperLines(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, HolderReleasedDuringAnOperation,
+    ::testing::Values(ReleaseCase{"InsideTheFirstDevicesPush", &TestHost::onDevicesPushed, false, false},
+                      ReleaseCase{"FromAnotherThreadInsideTheFirstImport", &TestHost::onHistoryRead, true,
+                                  false},
+                      ReleaseCase{"InsideTheApplierOfALaterSync", &TestHost::onHistoryApplied, false, true},
+                      ReleaseCase{"FromAnotherThreadInsideTheApplierOfALaterSync",
+                                  &TestHost::onHistoryApplied, true, true}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& tested) { return std::string(tested.param.name); });
+
+// A holder operation called from inside a host callback of the holder's first wiring: once the
+// engine exists (the remote devices push) it runs on that engine; before (the first import) it
+// fails alone. Either way the outer operation and every later one work on an open database.
+struct NestedCase {
+    const char* name;
+    std::function<void()> TestHost::*callback;
+    std::function<std::string(Holder)> nested;
+    const char* nestedAnswer;
+    int wrapperLines;
+};
+
+void PrintTo(const NestedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HolderCalledInsideItsFirstWiring : public SyncManagerHolderTest,
+                                         public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(HolderCalledInsideItsFirstWiring, LeavesTheWiringWhole) {
+    const NestedCase& c = GetParam();
+    host.historyUuids = {"h1"};
+    const auto driven = drive();
+    std::string nestedAnswer = "not called";
+    host.*c.callback = once([&] { nestedAnswer = c.nested(self(driven.holder)); });
+    EXPECT_TRUE(kHolder().syncHistory(self(driven.holder)));
+    EXPECT_EQ(nestedAnswer, c.nestedAnswer);
+    EXPECT_EQ(host.wrapperLines(), c.wrapperLines);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "getDatabaseDirectory"), 1);
+
+    const Owned change(historyAction("REPLACE", "h2"));
+    kHolder().onHistoryAction(self(driven.holder), {change.ref()});
+    EXPECT_TRUE(kHolder().syncHistory(self(driven.holder)));
+    EXPECT_EQ(textOfOwned(kHolder().getEncryptionStatus(self(driven.holder)).ref), "DISABLED");
+    EXPECT_EQ(sorted(uuidsOnServer(server, data::EntityTypeName::HISTORY)),
+              (std::vector<std::string>{"h1", "h2"}));
+    EXPECT_EQ(host.wrapperLines(), c.wrapperLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NestedCalls, HolderCalledInsideItsFirstWiring,
+    ::testing::Values(
+        NestedCase{"SyncHistoryInsideTheDevicesPush", &TestHost::onDevicesPushed,
+                   [](Holder s) { return std::string(kHolder().syncHistory(s) ? "true" : "false"); }, "true",
+                   0},
+        NestedCase{"EncryptionStatusInsideTheDevicesPush", &TestHost::onDevicesPushed,
+                   [](Holder s) { return textOfOwned(kHolder().getEncryptionStatus(s).ref); }, "DISABLED", 0},
+        NestedCase{"HistoryActionInsideTheImport", &TestHost::onHistoryRead,
+                   [](Holder s) {
+                       const Owned change(historyAction("DELETE", "h9"));
+                       kHolder().onHistoryAction(s, {change.ref()});
+                       return std::string("none");
+                   },
+                   "none", 1}),
+    [](const ::testing::TestParamInfo<NestedCase>& tested) { return std::string(tested.param.name); });
+
+// A holder let go of without a release leaves its engine on the thread; that engine still has
+// its database until it goes.
+TEST_F(SyncManagerHolderTest, AnEngineLeftOnItsThreadKeepsItsDatabaseOpen) {
+    host.historyUuids = {"h1"};
+    {
+        const Owned holder(createHolder(callbacksOf(host)));
+        ASSERT_TRUE(kHolder().syncHistory(self(holder)));
+    }
+    const auto result =
+        synchronization::SyncManager::getInstance()->sync({data::synchronization::SyncScope::HISTORY});
+    ASSERT_EQ(result.scopeResults().size(), 1U);
+    EXPECT_TRUE(result.scopeResults().front().isSuccessful());
+
+    TestHost other;
+    const Owned cleaner(createHolder(callbacksOf(other)));
+    kHolder().releaseSyncManager(self(cleaner));
+}
+
+// An argument a holder entry refuses fails the operation the way the holder reports its own
+// failures: the holder's line, and no line of the entry's.
+TEST_F(SyncManagerHolderTest, ARefusedArgumentIsReportedByTheHoldersLineOnly) {
+    const Owned deletion(kData().synchronization.ActionType.DELETE());
+    const Owned tabAction(
+        kData().synchronization.SyncAction.TabSyncAction.create({deletion.ref()}, "t1", {nullptr}));
+    const Owned notWords(textList({"alpha"}));
+    kUtil().addToList({notWords.ref()}, {tabAction.ref()});
+    struct Case {
+        const char* what;
+        std::function<std::string(Holder)> run;
+        const char* failureValue;
+    };
+    const Case cases[] = {
+        {"a NULL password id",
+         [](Holder s) {
+             kHolder().onPasswordDeleted(s, nullptr);
+             return std::string("none");
+         },
+         "none"},
+        {"a NULL history action",
+         [](Holder s) {
+             kHolder().onHistoryAction(s, {nullptr});
+             return std::string("none");
+         },
+         "none"},
+        {"a tab action as a history action",
+         [&](Holder s) {
+             kHolder().onHistoryAction(s, {tabAction.ref()});
+             return std::string("none");
+         },
+         "none"},
+        {"a word that is not a text",
+         [&](Holder s) { return textOfOwned(kHolder().verifyKeyPhrase(s, {notWords.ref()}).ref); }, "ERROR"},
+    };
+    const auto driven = drive();
+    ASSERT_TRUE(kHolder().syncHistory(self(driven.holder)));
+    for (const auto& c : cases) {
+        host.logLines.clear();
+        EXPECT_EQ(c.run(self(driven.holder)), c.failureValue) << c.what;
+        EXPECT_EQ(host.wrapperLines(), 1) << c.what;
+        EXPECT_EQ(host.logLines.size(), 1U) << c.what;
+        EXPECT_FALSE(host.logged("ERROR root.")) << c.what;
+    }
 }
 
 }  // namespace

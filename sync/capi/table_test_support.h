@@ -34,6 +34,12 @@ public:
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
     void* ref() const { return ref_; }
+    // Hands the handle to the caller, who releases it.
+    void* release() {
+        void* ref = ref_;
+        ref_ = nullptr;
+        return ref;
+    }
     template <class Handle>
     Handle as() const {
         return Handle{ref_};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "sync/client/log.h"
@@ -37,14 +39,25 @@ using GetText = const char* (*)(void* userData);
 SyncManagerHolder::SyncManagerHolder(HolderHost host, const HolderCallbacks& callbacks, ServerAccess server)
     : host_(std::move(host)), callbacks_(callbacks), server_(std::move(server)) {}
 
+// The engine a gone holder leaves registered on its thread keeps running over the database
+// until it goes too: a run under way when the host let go of the holder stores its end state.
 SyncManagerHolder::~SyncManagerHolder() {
     liveness_.end();
+    database_.detach();
 }
 
 // ---- wiring
 
 std::shared_ptr<SyncManager> SyncManagerHolder::getOrCreateSyncManager() {
-    if (!syncManager_) wire();
+    if (syncManager_) return syncManager_;
+    // A host function the wiring calls may call the holder again. Until the engine exists there
+    // is nothing to run that operation on, and a second wiring would reopen the database the
+    // first one builds its engine over.
+    if (wiring_) throw std::logic_error("The sync engine is still being set up");
+    wiring_ = true;
+    const std::unique_ptr<bool, void (*)(bool*)> wiringEnds(&wiring_, [](bool* wiring) { *wiring = false; });
+    wire();
+    if (!syncManager_) throw std::logic_error("The holder was released while it set up its sync engine");
     return syncManager_;
 }
 
@@ -90,21 +103,33 @@ void SyncManagerHolder::wire() {
                                                 server_.httpClient);
     SyncManager::init(factory, false);
     const auto manager = SyncManager::getInstance();
+    if (database_.database() != database) {
+        // Released from inside the engine's first import: the engine would run on a closed store.
+        SyncManager::clearInstance();
+        throw std::logic_error("The holder was released while it set up its sync engine");
+    }
+    // The engine is the holder's before the host first hears of it, so that the host can use it
+    // from inside that call.
+    syncManager_ = manager;
     try {
-        registerRemoteDevices(*manager);
+        registerRemoteDevices(manager);
     } catch (...) {
         // The engine this attempt registered goes with it, so that the next operation can wire.
-        SyncManager::clearInstance();
+        if (syncManager_ == manager) {
+            syncManager_.reset();
+            SyncManager::clearInstance();
+        }
         throw;
     }
-    syncManager_ = manager;
 }
 
-void SyncManagerHolder::registerRemoteDevices(SyncManager& manager) {
+void SyncManagerHolder::registerRemoteDevices(const std::shared_ptr<SyncManager>& manager) {
     auto devices =
         std::make_shared<RemoteDevicesManager>(host_.handles, callbacks_.onRemoteDevicesUpdatedCImpl,
                                                callbacks_.onRemoteDevicesUpdatedCImplUd, liveness_);
-    devices->setRemoteDevices(manager.getRemoteDevices());
+    devices->setRemoteDevices(manager->getRemoteDevices());
+    // Released from inside that call: nothing of this wiring may stay registered.
+    if (syncManager_ != manager) return;
     RemoteTabsTracker::instance().listener = devices;
     remoteDevicesManager_ = std::move(devices);
 }

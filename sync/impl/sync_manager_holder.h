@@ -86,7 +86,7 @@ private:
 
     std::shared_ptr<synchronization::SyncManager> getOrCreateSyncManager();
     void wire();
-    void registerRemoteDevices(synchronization::SyncManager& manager);
+    void registerRemoteDevices(const std::shared_ptr<synchronization::SyncManager>& manager);
     std::string databaseDirectory();
     bool syncScope(data::synchronization::SyncScope scope);
     std::vector<std::string> readIds(void* function, void* userData, const char* name, void* hostSet);
@@ -100,6 +100,7 @@ private:
     std::shared_ptr<synchronization::SyncManager> syncManager_;
     std::shared_ptr<RemoteDevicesManager> remoteDevicesManager_;
     data::db::Database database_;
+    bool wiring_ = false;
 };
 
 }  // namespace com::kurno::sync::impl

@@ -18,6 +18,11 @@ std::shared_ptr<store::SyncDatabase> Database::open(const std::string& name, con
     return database_;
 }
 
+void Database::detach() noexcept {
+    driver_.reset();
+    database_.reset();
+}
+
 void Database::close() {
     if (driver_) driver_->close();
     driver_.reset();

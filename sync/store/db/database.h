@@ -23,6 +23,9 @@ public:
     std::shared_ptr<store::SyncDatabase> open(const std::string& name, const std::string& directory);
     // Closes every connection; harmless when nothing is open.
     void close();
+    // Lets go of the open database without closing it: its connections close when the last
+    // object that still works over them (an engine, a query) goes.
+    void detach() noexcept;
 
     const std::shared_ptr<store::SyncDatabase>& database() const { return database_; }
     const std::shared_ptr<store::sql::SqlDriver>& driver() const { return driver_; }
