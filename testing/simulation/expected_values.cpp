@@ -34,7 +34,8 @@ void ExpectedValues::deleted(const std::string& kind, const std::string& key) {
     kinds_[kind].deleted.insert(key);
 }
 
-std::vector<const ExpectedValues::Write*> ExpectedValues::rightWrites(const Kind& kind, const std::string& key,
+std::vector<const ExpectedValues::Write*> ExpectedValues::rightWrites(const Kind& kind,
+                                                                      const std::string& key,
                                                                       const std::vector<Write>& writes) {
     std::vector<const Write*> right;
     if (kind.deleted.count(key)) {
@@ -66,7 +67,8 @@ std::vector<std::string> ExpectedValues::problems(const std::string& kind, const
         const auto writes = followed->second.writes.find(key);
         if (writes == followed->second.writes.end() || writes->second.empty()) continue;
         const auto right = rightWrites(followed->second, key, writes->second);
-        if (std::any_of(right.begin(), right.end(), [&](const Write* write) { return write->value == value; }))
+        if (std::any_of(right.begin(), right.end(),
+                        [&](const Write* write) { return write->value == value; }))
             continue;
         std::string expected;
         for (const auto* write : right)

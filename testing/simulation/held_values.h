@@ -19,8 +19,10 @@ std::string valueOf(const com::kurno::sync::data::entity::Bookmark& bookmark);
 std::string valueOf(const com::kurno::sync::data::entity::Password& password);
 
 // Per uuid.
-std::map<std::string, std::string> valuesOf(const std::vector<com::kurno::sync::data::entity::Bookmark>& bookmarks);
-std::map<std::string, std::string> valuesOf(const std::vector<com::kurno::sync::data::entity::Password>& passwords);
+std::map<std::string, std::string> valuesOf(
+    const std::vector<com::kurno::sync::data::entity::Bookmark>& bookmarks);
+std::map<std::string, std::string> valuesOf(
+    const std::vector<com::kurno::sync::data::entity::Password>& passwords);
 
 // Per uuid, the value of the server's last version of each item that is not deleted; the items
 // must not be enciphered.

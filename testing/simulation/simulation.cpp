@@ -175,7 +175,8 @@ std::vector<ScriptedFault> faultTable() {
 
 class Simulation {
 public:
-    explicit Simulation(const SimulationOptions& options) : options_(options), random_(options.seed) {
+    explicit Simulation(const SimulationOptions& options)
+        : options_(options), random_(options.seed), scatterRandom_(~options.seed) {
         for (int i = 0; i < options.devices; ++i) {
             devices_.push_back(std::make_unique<SimulatedDevice>(
                 ServerAccess{server_.baseUrl(), server_.certificate().certificateFile(),
@@ -531,12 +532,13 @@ private:
 
     std::optional<RunEvent> someRunEvent(size_t index, const std::vector<SyncScope>& scopes) {
         RunEvent event;
-        if (chance(0.25)) {
+        if (!chance(0.5)) {
+            // Drawn apart so that runs without these changes replay as they did before them.
+            if (!std::bernoulli_distribution(0.5)(scatterRandom_)) return std::nullopt;
             event.chancePerCall = std::min(1.0, 2.0 / expectedHostCalls(scopes));
             event.entities = entitiesOf(scopes);
             return event;
         }
-        if (!chance(0.5)) return std::nullopt;
         const bool withPasswords =
             std::find(scopes.begin(), scopes.end(), SyncScope::PASSWORDS) != scopes.end();
         if (withPasswords && chance(0.35)) {
@@ -571,7 +573,8 @@ private:
     // Whether a change of scattered changes comes at this call.
     bool scatteredChangeDue(const RunEvent& event, const std::string& name, bool& afterRefusal) {
         if (isRefusal(name)) afterRefusal = true;
-        const bool due = chance(afterRefusal ? 0.5 : event.chancePerCall);
+        const bool due =
+            std::bernoulli_distribution(afterRefusal ? 0.5 : event.chancePerCall)(scatterRandom_);
         if (name.find(": Starting synchronization") != std::string::npos) afterRefusal = false;
         return due;
     }
@@ -589,6 +592,8 @@ private:
             *fired = true;
             runCall_ = "host call " + std::to_string(call) + " (" + name + ")";
             duringRun_ = "during its sync, at " + runCall_ + ": ";
+            // Scattered changes draw apart, so that the rest of the run draws as it did without them.
+            if (event.chancePerCall > 0) std::swap(random_, scatterRandom_);
             try {
                 if (event.keySwitch)
                     switchKeyDuringRun(index, event.otherDevice);
@@ -599,6 +604,7 @@ private:
             } catch (const std::exception& failure) {
                 fail("step " + std::to_string(step_) + ": exception during a sync: " + failure.what());
             }
+            if (event.chancePerCall > 0) std::swap(random_, scatterRandom_);
             duringRun_.clear();
         });
     }
@@ -1389,6 +1395,7 @@ private:
 
     SimulationOptions options_;
     std::mt19937_64 random_;
+    std::mt19937_64 scatterRandom_;
     LocalSyncServer server_{kServerPageSize};
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
     std::vector<std::unique_ptr<HostCallObserver>> observers_;
