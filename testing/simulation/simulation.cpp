@@ -136,6 +136,17 @@ std::map<std::string, std::string> settingValues(const ClientSettingsValues& val
     return texts;
 }
 
+std::string settingsDifference(const ClientSettingsValues& these, const ClientSettingsValues& those) {
+    const auto theseTexts = settingValues(these);
+    const auto thoseTexts = settingValues(those);
+    std::string difference;
+    for (const auto& [name, value] : theseTexts)
+        if (thoseTexts.at(name) != value)
+            difference +=
+                (difference.empty() ? "" : ", ") + name + " " + value + " vs " + thoseTexts.at(name);
+    return difference.empty() ? "in settings no user changes" : difference;
+}
+
 struct ScriptedFault {
     const char* name;
     Fault fault;
@@ -535,7 +546,10 @@ private:
         if (!chance(0.5)) {
             // Drawn apart so that runs without these changes replay as they did before them.
             if (!std::bernoulli_distribution(0.5)(scatterRandom_)) return std::nullopt;
-            event.chancePerCall = std::min(1.0, 2.0 / expectedHostCalls(scopes));
+            // Mostly about two changes a run; now and then a user busy at every call.
+            const bool busy = std::bernoulli_distribution(0.1)(scatterRandom_);
+            event.chancePerCall =
+                busy ? 1.0 : 2.0 / std::max(expectedHostCalls(scopes), kFirstGuessOfHostCalls);
             event.entities = entitiesOf(scopes);
             return event;
         }
@@ -1343,7 +1357,8 @@ private:
             checkRemoteTabs(when, i);
             if (!(devices_[i]->settings->values == devices_.front()->settings->values))
                 fail(when + ": " + devices_[i]->id() + " settings differ from " + devices_.front()->id() +
-                     "'s");
+                     "'s: " +
+                     settingsDifference(devices_[i]->settings->values, devices_.front()->settings->values));
         }
         checkPasswordsEnciphered(when);
         checkValues(when);
