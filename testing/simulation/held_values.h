@@ -24,8 +24,8 @@ std::map<std::string, std::string> valuesOf(
 std::map<std::string, std::string> valuesOf(
     const std::vector<com::kurno::sync::data::entity::Password>& passwords);
 
-// Per uuid, the value of the server's last version of each item that is not deleted; the items
-// must not be enciphered.
+// Per uuid, the value of the server's last version of each item when that version is not deleted
+// and can be read (not enciphered).
 std::map<std::string, std::string> serverBookmarkValues(const std::vector<server::WireItem>& items);
 std::map<std::string, std::string> serverPasswordValues(const std::vector<server::WireItem>& items);
 
