@@ -264,6 +264,28 @@ private:
         return below(ids.size());
     }
 
+    // Which of the items the user edits. While a sync runs, mostly one another device edited too,
+    // whose newer version the run may be about to apply.
+    size_t pickEdited(size_t index, const std::string& kind, const std::vector<std::string>& uuids) {
+        if (duringRun_.empty() || !std::bernoulli_distribution(0.7)(scatterRandom_))
+            return below(uuids.size());
+        std::vector<size_t> editedElsewhere;
+        for (size_t i = 0; i < uuids.size(); ++i)
+            if (editedByAnother(index, kind, uuids[i])) editedElsewhere.push_back(i);
+        if (editedElsewhere.empty()) return below(uuids.size());
+        return editedElsewhere[std::uniform_int_distribution<size_t>(
+            0, editedElsewhere.size() - 1)(scatterRandom_)];
+    }
+
+    bool editedByAnother(size_t index, const std::string& kind, const std::string& uuid) const {
+        const auto kindEdits = edits_.find(kind);
+        if (kindEdits == edits_.end()) return false;
+        const auto itemEdits = kindEdits->second.find(uuid);
+        return itemEdits != kindEdits->second.end() &&
+               std::any_of(itemEdits->second.begin(), itemEdits->second.end(),
+                           [index](const Edit& edit) { return edit.device != index; });
+    }
+
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }
 
     std::string newUuid() {
@@ -751,7 +773,7 @@ private:
     void editBookmark(size_t index, SimulatedDevice& device) {
         const auto candidates = userBookmarks(device);
         if (candidates.empty()) return;
-        const std::string uuid = candidates[below(candidates.size())];
+        const std::string uuid = candidates[pickEdited(index, kBookmark, candidates)];
         auto& old = *findBookmark(device, uuid);
         const int number = serial();
         const std::string url =
@@ -821,7 +843,7 @@ private:
     void editPassword(size_t index, SimulatedDevice& device) {
         auto& passwords = device.data->passwords;
         if (passwords.empty()) return;
-        auto& old = passwords[below(passwords.size())];
+        auto& old = passwords[pickEdited(index, kPassword, uuidsOf(passwords))];
         old = entity::Password(old.uuid(), old.host(), old.login(), newSecret(), tick());
         noteEdit(index, kPassword, old.uuid());
         noteValue(index, kPassword, old.uuid(), old.updatedAtMs(), valueOf(old));
