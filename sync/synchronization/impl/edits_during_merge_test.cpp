@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,7 +59,8 @@ std::optional<std::string> lastPayloadOnServer(LocalSyncServer& server, const st
 
 class TwoDevicesWithOnePassword final : public TwoDevicesWithOneItem {
 public:
-    explicit TwoDevicesWithOnePassword(LocalSyncServer& server) : server_(server), a_(server, "A"), b_(server, "B") {}
+    explicit TwoDevicesWithOnePassword(LocalSyncServer& server)
+        : server_(server), a_(server, "A"), b_(server, "B") {}
 
     void startInStep() override {
         a_.hostData->passwords = {Password(kUuid, "bank.example", "me", "first", tick())};
@@ -118,10 +120,11 @@ public:
 
     void startInStep() override {
         const int64_t at = tick();
-        a_.host().bookmarks = {Bookmark(testing::kRoot, "Bookmarks", "", std::nullopt, at, at, true, std::nullopt, 0),
-                               withValue(Bookmark(kUuid, "Title", "https://p.example/", "https://p.example/i", at,
-                                                  at, false, testing::kRoot, 0),
-                                         "first")};
+        a_.host().bookmarks = {
+            Bookmark(testing::kRoot, "Bookmarks", "", std::nullopt, at, at, true, std::nullopt, 0),
+            withValue(Bookmark(kUuid, "Title", "https://p.example/", "https://p.example/i", at, at, false,
+                               testing::kRoot, 0),
+                      "first")};
         b_.host().bookmarks = {a_.host().bookmarks.front()};
         sync(Side::A);
         sync(Side::B);
@@ -129,7 +132,8 @@ public:
     void edit(Side side, const std::string& value) override {
         const Bookmark* before = device(side).onHost(kUuid);
         const Bookmark edited(before->uuid(), before->title(), before->url(), before->iconUrl(),
-                              before->createdAtMs(), tick(), false, before->parentFolderUuid(), before->order());
+                              before->createdAtMs(), tick(), false, before->parentFolderUuid(),
+                              before->order());
         device(side).editOnHost(withValue(edited, value));
     }
     bool sync(Side side) override {
@@ -176,8 +180,20 @@ struct EditedKind {
     std::function<std::unique_ptr<TwoDevicesWithOneItem>(LocalSyncServer&)> make;
 };
 
+void PrintTo(const EditedKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 // When A's user makes the last edit.
 enum class EditedOnA { BeforeTheRun, RightAfterTheRunReadTheHost };
+
+std::string nameOf(EditedOnA moment) {
+    return moment == EditedOnA::BeforeTheRun ? "BeforeTheRun" : "RightAfterTheRunReadTheHost";
+}
+
+void PrintTo(EditedOnA moment, std::ostream* out) {
+    *out << nameOf(moment);
+}
 
 class EditDuringMergeTest : public ::testing::TestWithParam<std::tuple<EditedKind, EditedOnA>> {
 protected:
@@ -220,25 +236,24 @@ TEST_P(EditDuringMergeTest, TheLaterEditOnTheSyncingDeviceWinsEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditDuringMergeTest,
-    ::testing::Combine(
-        ::testing::Values(EditedKind{"Password",
-                                     [](LocalSyncServer& server) {
-                                         return std::make_unique<TwoDevicesWithOnePassword>(server);
-                                     }},
-                          EditedKind{"BookmarkTitle",
-                                     [](LocalSyncServer& server) {
-                                         return std::make_unique<TwoDevicesWithOneBookmark>(server,
-                                                                                           BookmarkValue::Title);
-                                     }},
-                          EditedKind{"BookmarkUrl",
-                                     [](LocalSyncServer& server) {
-                                         return std::make_unique<TwoDevicesWithOneBookmark>(server,
-                                                                                           BookmarkValue::Url);
-                                     }}),
-        ::testing::Values(EditedOnA::BeforeTheRun, EditedOnA::RightAfterTheRunReadTheHost)),
+    ::testing::Combine(::testing::Values(EditedKind{"Password",
+                                                    [](LocalSyncServer& server) {
+                                                        return std::make_unique<TwoDevicesWithOnePassword>(
+                                                            server);
+                                                    }},
+                                         EditedKind{"BookmarkTitle",
+                                                    [](LocalSyncServer& server) {
+                                                        return std::make_unique<TwoDevicesWithOneBookmark>(
+                                                            server, BookmarkValue::Title);
+                                                    }},
+                                         EditedKind{"BookmarkUrl",
+                                                    [](LocalSyncServer& server) {
+                                                        return std::make_unique<TwoDevicesWithOneBookmark>(
+                                                            server, BookmarkValue::Url);
+                                                    }}),
+                       ::testing::Values(EditedOnA::BeforeTheRun, EditedOnA::RightAfterTheRunReadTheHost)),
     [](const auto& row) {
-        return std::string(std::get<0>(row.param).name) +
-               (std::get<1>(row.param) == EditedOnA::BeforeTheRun ? "_BeforeTheRun" : "_RightAfterTheRunReadTheHost");
+        return std::string(std::get<0>(row.param).name) + "_" + nameOf(std::get<1>(row.param));
     });
 
 }  // namespace

@@ -25,7 +25,8 @@ public:
 
     // The noted uuids whose version the host no longer holds; `now` holds the host's current
     // payload of every noted uuid it still holds.
-    std::unordered_set<std::string> changedSince(const std::unordered_map<std::string, std::string>& now) const {
+    std::unordered_set<std::string> changedSince(
+        const std::unordered_map<std::string, std::string>& now) const {
         std::unordered_set<std::string> changed;
         for (const auto& [uuid, version] : read_) {
             const auto current = now.find(uuid);
