@@ -3,23 +3,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sync/synchronization/impl/item_states.h"
+
 namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
 using data::synchronization::SyncItem;
-
-// A deletion's payload carries nothing the host reads.
-bool sameState(const SyncItem& left, const SyncItem& right) {
-    return left.isDeleted() == right.isDeleted() && (left.isDeleted() || left.payload() == right.payload());
-}
-
-std::unordered_map<std::string, const SyncItem*> lastByUuid(const std::vector<SyncItem>& items) {
-    std::unordered_map<std::string, const SyncItem*> byUuid;
-    for (const auto& item : items)
-        byUuid.insert_or_assign(item.uuid(), &item);
-    return byUuid;
-}
 
 // The uuids whose last pulled item repeats this device's unconfirmed push while another local
 // change of the item waits. Only the last item decides: an echo that other changes of the item

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sync/data/synchronization/sync_item.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// Whether two items leave the host in the same state; a deletion's payload carries nothing the
+// host reads.
+inline bool sameState(const sync::data::synchronization::SyncItem& left, const sync::data::synchronization::SyncItem& right) {
+    return left.isDeleted() == right.isDeleted() && (left.isDeleted() || left.payload() == right.payload());
+}
+
+// Each uuid's last item among the items, held in place.
+inline std::unordered_map<std::string, const sync::data::synchronization::SyncItem*> lastByUuid(
+    const std::vector<sync::data::synchronization::SyncItem>& items) {
+    std::unordered_map<std::string, const sync::data::synchronization::SyncItem*> byUuid;
+    for (const auto& item : items)
+        byUuid.insert_or_assign(item.uuid(), &item);
+    return byUuid;
+}
+
+}  // namespace com::kurno::sync::synchronization::impl
