@@ -67,19 +67,24 @@ void changeSite(EngineDevice& device, std::vector<Website>& sites, void (SyncMan
     const bool allowed = state == "allowed";
     if (allowed) sites.emplace_back(host);
     if (device.manager)
-        ((*device.manager).*report)(Action(allowed ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
+        ((*device.manager).*
+         report)(Action(allowed ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
 }
 
 template <class Website>
 std::string siteState(const std::vector<Website>& sites, const std::string& host) {
     return std::ranges::any_of(sites, [&](const Website& site) { return site.host() == host; }) ? "allowed"
-                                                                                               : "removed";
+                                                                                                : "removed";
 }
 
 std::vector<ServerWinsKind> serverWinsKinds() {
     const auto siteStateOf = [](const WireItem& item) { return item.isDeleted ? "removed" : "allowed"; };
     return {
-        {"Settings", EntityTypeName::SETTING, {"AD_BLOCK_ENABLED", "DO_NOT_TRACK_ENABLED"}, "true", "false",
+        {"Settings",
+         EntityTypeName::SETTING,
+         {"AD_BLOCK_ENABLED", "DO_NOT_TRACK_ENABLED"},
+         "true",
+         "false",
          [](EngineDevice& device, const std::string& key, const std::string& state) {
              device.settings->values.*settingOf(key) = state == "true";
              if (device.manager)
@@ -91,7 +96,10 @@ std::vector<ServerWinsKind> serverWinsKinds() {
          [](const WireItem& item) {
              return com::kurno::sync::data::adapter::toSetting(item.payload).value().value_or("");
          }},
-        {"PopupSites", EntityTypeName::ALLOWED_POPUP_WEBSITE, {"mine.example", "theirs.example"}, "allowed",
+        {"PopupSites",
+         EntityTypeName::ALLOWED_POPUP_WEBSITE,
+         {"mine.example", "theirs.example"},
+         "allowed",
          "removed",
          [](EngineDevice& device, const std::string& host, const std::string& state) {
              changeSite(device, device.data->allowedPopupWebsites, &SyncManager::onAllowedPopupWebsiteAction,
@@ -101,7 +109,10 @@ std::vector<ServerWinsKind> serverWinsKinds() {
              return siteState(device.data->allowedPopupWebsites, host);
          },
          siteStateOf},
-        {"HttpSites", EntityTypeName::ALLOWED_HTTP_WEBSITE, {"mine.example", "theirs.example"}, "allowed",
+        {"HttpSites",
+         EntityTypeName::ALLOWED_HTTP_WEBSITE,
+         {"mine.example", "theirs.example"},
+         "allowed",
          "removed",
          [](EngineDevice& device, const std::string& host, const std::string& state) {
              changeSite(device, device.data->allowedHttpWebsites, &SyncManager::onAllowedHttpWebsiteAction,
@@ -202,7 +213,8 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOffsetTwoDevicesTest,
                          ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
-                                            ::testing::Values(Moment::BeforeTheSync, Moment::RightAfterTheReset)),
+                                            ::testing::Values(Moment::BeforeTheSync,
+                                                              Moment::RightAfterTheReset)),
                          caseName);
 
 }  // namespace

@@ -21,8 +21,9 @@ class HostStateQueuedByReset {
 public:
     using SyncItem = sync::data::synchronization::SyncItem;
 
-    HostStateQueuedByReset(std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings,
-                           std::string entity)
+    HostStateQueuedByReset(
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings,
+        std::string entity)
         : sdkSettings_(std::move(sdkSettings)), entity_(std::move(entity)) {}
 
     // At a reset, once the host's data is queued again. `queuedBefore` is what the outbox held

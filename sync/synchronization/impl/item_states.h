@@ -10,7 +10,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Whether two items leave the host in the same state; a deletion's payload carries nothing the
 // host reads.
-inline bool sameState(const sync::data::synchronization::SyncItem& left, const sync::data::synchronization::SyncItem& right) {
+inline bool sameState(const sync::data::synchronization::SyncItem& left,
+                      const sync::data::synchronization::SyncItem& right) {
     return left.isDeleted() == right.isDeleted() && (left.isDeleted() || left.payload() == right.payload());
 }
 
