@@ -73,7 +73,8 @@ TEST(PlatformHttpClientMemoryTest, AReplyWithoutALengthIsRefusedHoldingNoMoreTha
     const size_t peak = peakHeapBytesOf([&] { response = client->post(server.url(), "{}"); });
 
     ASSERT_TRUE(response && response->error());
-    EXPECT_EQ(response->error()->message(), "curl_easy_perform() failed: the reply is larger than 1048576 bytes");
+    EXPECT_EQ(response->error()->message(),
+              "curl_easy_perform() failed: the reply is larger than 1048576 bytes");
     // The watch saw the reply arrive: most of the cap was held before the refusal.
     EXPECT_GT(peak, kCap / 2);
     EXPECT_LE(peak, kCap + CURL_MAX_WRITE_SIZE);
