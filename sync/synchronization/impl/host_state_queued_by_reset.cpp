@@ -46,14 +46,7 @@ std::vector<SyncItem> HostStateQueuedByReset::withoutVersionsOfUserChanges(
     const auto hostState = sdkSettings_->hostStateQueuedByReset(entity_);
     mayHoldRecord_ = hostState.has_value();
     if (!hostState) return pulled;
-    const auto userChanges = uuidsOfUserChanges(client, *hostState);
-    if (userChanges.empty()) return pulled;
-    std::vector<SyncItem> kept;
-    kept.reserve(pulled.size());
-    for (const auto& item : pulled) {
-        if (!userChanges.contains(item.uuid())) kept.push_back(item);
-    }
-    return kept;
+    return withoutUuids(pulled, uuidsOfUserChanges(client, *hostState));
 }
 
 void HostStateQueuedByReset::forget() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/data/synchronization/sync_item.h"
@@ -22,6 +23,19 @@ inline std::unordered_map<std::string, const sync::data::synchronization::SyncIt
     for (const auto& item : items)
         byUuid.insert_or_assign(item.uuid(), &item);
     return byUuid;
+}
+
+// The items, in order, but those under the uuids.
+inline std::vector<sync::data::synchronization::SyncItem> withoutUuids(
+    const std::vector<sync::data::synchronization::SyncItem>& items,
+    const std::unordered_set<std::string>& uuids) {
+    if (uuids.empty()) return items;
+    std::vector<sync::data::synchronization::SyncItem> kept;
+    kept.reserve(items.size());
+    for (const auto& item : items) {
+        if (!uuids.contains(item.uuid())) kept.push_back(item);
+    }
+    return kept;
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

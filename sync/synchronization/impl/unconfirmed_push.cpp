@@ -35,14 +35,7 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
     const auto unconfirmed = sdkSettings_->unconfirmedPush(entity_);
     mayHoldItems_ = !unconfirmed.empty();
     if (unconfirmed.empty()) return pulled;
-    const auto echoed = uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client));
-    if (echoed.empty()) return pulled;
-    std::vector<SyncItem> kept;
-    kept.reserve(pulled.size());
-    for (const auto& item : pulled) {
-        if (!echoed.contains(item.uuid())) kept.push_back(item);
-    }
-    return kept;
+    return withoutUuids(pulled, uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client)));
 }
 
 void UnconfirmedPush::remember(const std::vector<SyncItem>& pushed) const {
