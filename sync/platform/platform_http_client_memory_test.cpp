@@ -21,10 +21,7 @@ thread_local bool watching = false;
 thread_local size_t liveBytes = 0;
 thread_local size_t peakBytes = 0;
 
-}  // namespace
-
-void* operator new(size_t size) {
-    void* memory = std::malloc(size == 0 ? 1 : size);
+void* counted(void* memory) {
     if (memory == nullptr) throw std::bad_alloc();
     if (watching) {
         liveBytes += malloc_usable_size(memory);
@@ -33,16 +30,39 @@ void* operator new(size_t size) {
     return memory;
 }
 
-// Memory from the operator new above is malloc's: GCC cannot see that where it inlines these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
+void uncounted(void* memory) {
     if (watching && memory != nullptr) liveBytes -= std::min(liveBytes, malloc_usable_size(memory));
     std::free(memory);
 }
 
+}  // namespace
+
+// Both forms, as a sanitizer's runtime supplies each of its own.
+void* operator new(size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+
+void* operator new[](size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+
+// Memory from the operators new above is malloc's: GCC cannot see that where it inlines these.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+    uncounted(memory);
+}
+
 void operator delete(void* memory, size_t) noexcept {
-    ::operator delete(memory);
+    uncounted(memory);
+}
+
+void operator delete[](void* memory) noexcept {
+    uncounted(memory);
+}
+
+void operator delete[](void* memory, size_t) noexcept {
+    uncounted(memory);
 }
 #pragma GCC diagnostic pop
 
