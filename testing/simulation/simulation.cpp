@@ -22,6 +22,8 @@
 #include "testing/server/server_protocol.h"
 #include "testing/simulation/device_process.h"
 #include "testing/simulation/expected_state.h"
+#include "testing/simulation/expected_values.h"
+#include "testing/simulation/held_values.h"
 #include "testing/simulation/host_call_observer.h"
 #include "testing/simulation/simulated_device.h"
 
@@ -51,6 +53,7 @@ constexpr const char* kHistory = "history";
 constexpr const char* kPopupWebsite = "allowed_popup_website";
 constexpr const char* kHttpWebsite = "allowed_http_website";
 const std::vector<std::string> kModelKinds = {kBookmark, kPassword, kHistory, kPopupWebsite, kHttpWebsite};
+constexpr const char* kSetting = "setting";
 const std::vector<std::string> kServerEntities = {kBookmark, kPassword,     kHistory,    "setting",
                                                   "tab",     kPopupWebsite, kHttpWebsite};
 
@@ -124,6 +127,26 @@ const std::vector<BoolSetting> kBoolSettings = {
      "searchSuggestionsEnabled"},
 };
 
+// The names of the settings the users change, with their values as texts.
+std::map<std::string, std::string> settingValues(const ClientSettingsValues& values) {
+    std::map<std::string, std::string> texts = {
+        {"fontSize", std::to_string(static_cast<int>(values.fontSize))}};
+    for (const auto& setting : kBoolSettings)
+        texts[setting.name] = values.*setting.value ? "true" : "false";
+    return texts;
+}
+
+std::string settingsDifference(const ClientSettingsValues& these, const ClientSettingsValues& those) {
+    const auto theseTexts = settingValues(these);
+    const auto thoseTexts = settingValues(those);
+    std::string difference;
+    for (const auto& [name, value] : theseTexts)
+        if (thoseTexts.at(name) != value)
+            difference +=
+                (difference.empty() ? "" : ", ") + name + " " + value + " vs " + thoseTexts.at(name);
+    return difference.empty() ? "in settings no user changes" : difference;
+}
+
 struct ScriptedFault {
     const char* name;
     Fault fault;
@@ -163,7 +186,8 @@ std::vector<ScriptedFault> faultTable() {
 
 class Simulation {
 public:
-    explicit Simulation(const SimulationOptions& options) : options_(options), random_(options.seed) {
+    explicit Simulation(const SimulationOptions& options)
+        : options_(options), random_(options.seed), scatterRandom_(~options.seed) {
         for (int i = 0; i < options.devices; ++i) {
             devices_.push_back(std::make_unique<SimulatedDevice>(
                 ServerAccess{server_.baseUrl(), server_.certificate().certificateFile(),
@@ -175,6 +199,7 @@ public:
             passwordsStale_.push_back(false);
             ownChanges_.emplace_back();
         }
+        followValues();
     }
 
     SimulationOutcome run() {
@@ -237,6 +262,28 @@ private:
             if (!own.empty()) return own[below(own.size())];
         }
         return below(ids.size());
+    }
+
+    // Which of the items the user edits. While a sync runs, mostly one another device edited too,
+    // whose newer version the run may be about to apply.
+    size_t pickEdited(size_t index, const std::string& kind, const std::vector<std::string>& uuids) {
+        if (duringRun_.empty() || !std::bernoulli_distribution(0.7)(scatterRandom_))
+            return below(uuids.size());
+        std::vector<size_t> editedElsewhere;
+        for (size_t i = 0; i < uuids.size(); ++i)
+            if (editedByAnother(index, kind, uuids[i])) editedElsewhere.push_back(i);
+        if (editedElsewhere.empty()) return below(uuids.size());
+        return editedElsewhere[std::uniform_int_distribution<size_t>(
+            0, editedElsewhere.size() - 1)(scatterRandom_)];
+    }
+
+    bool editedByAnother(size_t index, const std::string& kind, const std::string& uuid) const {
+        const auto kindEdits = edits_.find(kind);
+        if (kindEdits == edits_.end()) return false;
+        const auto itemEdits = kindEdits->second.find(uuid);
+        return itemEdits != kindEdits->second.end() &&
+               std::any_of(itemEdits->second.begin(), itemEdits->second.end(),
+                           [index](const Edit& edit) { return edit.device != index; });
     }
 
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }
@@ -321,8 +368,39 @@ private:
         return std::nullopt;
     }
 
+    // Bookmarks and passwords merge by the host's stamps, settings by which device pushed first.
+    void followValues() {
+        values_.follow(kBookmark, ExpectedValues::Rule::NewestWins);
+        values_.follow(kPassword, ExpectedValues::Rule::NewestWins);
+        values_.follow(kSetting, ExpectedValues::Rule::ServerFirst,
+                       [this](const ExpectedValues::Write& earlier, const ExpectedValues::Write& later) {
+                           return received(earlier, later, SyncScope::SETTINGS);
+                       });
+        // A device's first sync pushes all its settings, as they were at its start among them.
+        for (size_t device = 0; device < devices_.size(); ++device)
+            for (const auto& [name, value] : settingValues(ClientSettingsValues{}))
+                noteValue(device, kSetting, name, 0, value);
+    }
+
+    // A write reaches another device when a sync of its own device after it got through and then
+    // a sync of the other device did; one made while a sync runs waits for the next.
+    bool received(const ExpectedValues::Write& earlier, const ExpectedValues::Write& later,
+                  SyncScope scope) const {
+        const auto pushed = firstSuccessAfter(earlier.device, scope, earlier.step);
+        if (!pushed) return false;
+        const auto pulled = firstSuccessAfter(later.device, scope, *pushed);
+        return pulled && *pulled < later.step;
+    }
+
+    void noteValue(size_t device, const std::string& kind, const std::string& key, int64_t timeMs,
+                   const std::string& value) {
+        values_.written(kind, key,
+                        ExpectedValues::Write{device, devices_[device]->id(), step_, timeMs, value});
+    }
+
     void noteDeletion(size_t device, const std::string& kind, const std::string& uuid) {
         expected_.deleted(kind, uuid);
+        values_.deleted(kind, uuid);
         // A deletion made while a sync runs is not taken as pushed by that sync.
         deletions_[device].push_back(Deletion{kind, uuid, duringRun_.empty() ? step_ : step_ + 1});
         // A device whose password offset went stale with a key switch clears its password state,
@@ -444,7 +522,21 @@ private:
         // The entity whose items the user changes; any when empty.
         std::string entity;
         size_t otherDevice = 0;
+        // Instead of one change at one call: changes at any of the run's calls, each call with
+        // this chance, and half of the calls after the server refused a request, up to the start
+        // of the next entity's run (where a scope reset lands).
+        double chancePerCall = 0;
+        std::vector<std::string> entities;
     };
+
+    // What the run logs when the server refused a request or its reply was unusable.
+    static bool isRefusal(const std::string& call) {
+        static const std::vector<std::string> kRefusals = {"Response has error", "Pull failed", "Push failed",
+                                                           "Push error", "Synchronization conflict"};
+        return std::any_of(kRefusals.begin(), kRefusals.end(), [&](const std::string& refusal) {
+            return call.find(refusal) != std::string::npos;
+        });
+    }
 
     static std::vector<std::string> entitiesOf(const std::vector<SyncScope>& scopes) {
         std::vector<std::string> entities;
@@ -466,9 +558,23 @@ private:
         return kMoments.at(pick);
     }
 
+    int expectedHostCalls(const std::vector<SyncScope>& scopes) const {
+        const auto known = hostCalls_.find(describeSync(scopes));
+        return known == hostCalls_.end() ? kFirstGuessOfHostCalls : std::max(known->second, 1);
+    }
+
     std::optional<RunEvent> someRunEvent(size_t index, const std::vector<SyncScope>& scopes) {
-        if (!chance(0.5)) return std::nullopt;
         RunEvent event;
+        if (!chance(0.5)) {
+            // Drawn apart so that runs without these changes replay as they did before them.
+            if (!std::bernoulli_distribution(0.5)(scatterRandom_)) return std::nullopt;
+            // Mostly about two changes a run; now and then a user busy at every call.
+            const bool busy = std::bernoulli_distribution(0.1)(scatterRandom_);
+            event.chancePerCall =
+                busy ? 1.0 : 2.0 / std::max(expectedHostCalls(scopes), kFirstGuessOfHostCalls);
+            event.entities = entitiesOf(scopes);
+            return event;
+        }
         const bool withPasswords =
             std::find(scopes.begin(), scopes.end(), SyncScope::PASSWORDS) != scopes.end();
         if (withPasswords && chance(0.35)) {
@@ -489,34 +595,52 @@ private:
             event.callName = "log " + event.entity + ": " + someMomentBeforeCleanUp(below(4));
             return event;
         }
-        const auto known = hostCalls_.find(describeSync(scopes));
-        const int calls = known == hostCalls_.end() ? kFirstGuessOfHostCalls : std::max(known->second, 1);
-        event.callNumber = 1 + static_cast<int>(below(static_cast<size_t>(calls)));
+        event.callNumber = 1 + static_cast<int>(below(static_cast<size_t>(expectedHostCalls(scopes))));
         return event;
     }
 
     static std::string describeEvent(const RunEvent& event) {
+        if (event.chancePerCall > 0)
+            return "any call, each with chance " + std::to_string(event.chancePerCall);
         return event.callName.empty() ? "call " + std::to_string(event.callNumber)
                                       : "\"" + event.callName + "\"";
     }
 
+    // Whether a change of scattered changes comes at this call.
+    bool scatteredChangeDue(const RunEvent& event, const std::string& name, bool& afterRefusal) {
+        if (isRefusal(name)) afterRefusal = true;
+        const bool due =
+            std::bernoulli_distribution(afterRefusal ? 0.5 : event.chancePerCall)(scatterRandom_);
+        if (name.find(": Starting synchronization") != std::string::npos) afterRefusal = false;
+        return due;
+    }
+
     void armRunEvent(size_t index, const RunEvent& event) {
         auto fired = std::make_shared<bool>(false);
-        observers_[index]->arm([this, index, event, fired](int call, const std::string& name) {
-            if (*fired ||
-                (event.callName.empty() ? call != event.callNumber : !name.starts_with(event.callName)))
+        auto afterRefusal = std::make_shared<bool>(false);
+        observers_[index]->arm([this, index, event, fired, afterRefusal](int call, const std::string& name) {
+            if (event.chancePerCall > 0) {
+                if (!scatteredChangeDue(event, name, *afterRefusal)) return;
+            } else if (*fired || (event.callName.empty() ? call != event.callNumber
+                                                         : !name.starts_with(event.callName))) {
                 return;
+            }
             *fired = true;
             runCall_ = "host call " + std::to_string(call) + " (" + name + ")";
             duringRun_ = "during its sync, at " + runCall_ + ": ";
+            // Scattered changes draw apart, so that the rest of the run draws as it did without them.
+            if (event.chancePerCall > 0) std::swap(random_, scatterRandom_);
             try {
                 if (event.keySwitch)
                     switchKeyDuringRun(index, event.otherDevice);
                 else
-                    changeDuringRun(index, event.entity);
+                    changeDuringRun(index, event.entities.empty()
+                                               ? event.entity
+                                               : event.entities[below(event.entities.size())]);
             } catch (const std::exception& failure) {
                 fail("step " + std::to_string(step_) + ": exception during a sync: " + failure.what());
             }
+            if (event.chancePerCall > 0) std::swap(random_, scatterRandom_);
             duringRun_.clear();
         });
     }
@@ -641,6 +765,7 @@ private:
             isFolder ? "" : "https://page-" + std::to_string(number) + ".example/", std::nullopt, now, now,
             isFolder, parent, childCount(device, parent));
         expected_.created(kBookmark, uuid);
+        noteValue(index, kBookmark, uuid, now, valueOf(device.data->bookmarks.back()));
         noteFolderTouched(index, parent);
         trace(device, std::string("add ") + (isFolder ? "folder " : "bookmark ") + uuid + " into " + parent);
     }
@@ -648,7 +773,7 @@ private:
     void editBookmark(size_t index, SimulatedDevice& device) {
         const auto candidates = userBookmarks(device);
         if (candidates.empty()) return;
-        const std::string uuid = candidates[below(candidates.size())];
+        const std::string uuid = candidates[pickEdited(index, kBookmark, candidates)];
         auto& old = *findBookmark(device, uuid);
         const int number = serial();
         const std::string url =
@@ -657,7 +782,8 @@ private:
             entity::Bookmark(uuid, "Edited " + std::to_string(number), url, old.iconUrl(), old.createdAtMs(),
                              tick(), old.isFolder(), old.parentFolderUuid(), old.order());
         noteEdit(index, kBookmark, uuid);
-        trace(device, "edit bookmark " + uuid);
+        noteValue(index, kBookmark, uuid, old.updatedAtMs(), valueOf(old));
+        trace(device, "edit bookmark " + uuid + ": " + valueOf(old));
     }
 
     void moveBookmark(size_t index, SimulatedDevice& device) {
@@ -674,6 +800,7 @@ private:
         old = entity::Bookmark(uuid, old.title(), old.url(), old.iconUrl(), old.createdAtMs(), tick(),
                                old.isFolder(), to, childCount(device, to));
         noteEdit(index, kBookmark, uuid);
+        noteValue(index, kBookmark, uuid, old.updatedAtMs(), valueOf(old));
         noteFolderTouched(index, from);
         noteFolderTouched(index, to);
         trace(device, "move bookmark " + uuid + " from " + from + " to " + to);
@@ -702,22 +829,25 @@ private:
         return kSecretMark + std::to_string(options_.seed) + "-" + std::to_string(serial());
     }
 
-    void addPassword(size_t, SimulatedDevice& device) {
+    void addPassword(size_t index, SimulatedDevice& device) {
         const std::string uuid = newUuid();
         const int number = serial();
         device.data->passwords.emplace_back(uuid, "site-" + std::to_string(number) + ".example",
                                             "user-" + std::to_string(number), newSecret(), tick());
         expected_.created(kPassword, uuid);
+        const auto& added = device.data->passwords.back();
+        noteValue(index, kPassword, uuid, added.updatedAtMs(), valueOf(added));
         trace(device, "add password " + uuid);
     }
 
     void editPassword(size_t index, SimulatedDevice& device) {
         auto& passwords = device.data->passwords;
         if (passwords.empty()) return;
-        auto& old = passwords[below(passwords.size())];
+        auto& old = passwords[pickEdited(index, kPassword, uuidsOf(passwords))];
         old = entity::Password(old.uuid(), old.host(), old.login(), newSecret(), tick());
         noteEdit(index, kPassword, old.uuid());
-        trace(device, "edit password " + old.uuid());
+        noteValue(index, kPassword, old.uuid(), old.updatedAtMs(), valueOf(old));
+        trace(device, "edit password " + old.uuid() + ": " + old.password());
     }
 
     void deletePassword(size_t index, SimulatedDevice& device) {
@@ -808,14 +938,17 @@ private:
             for (const auto size : kSizes)
                 if (size != values.fontSize) others.push_back(size);
             values.fontSize = others[below(others.size())];
+            noteValue(index, kSetting, "fontSize", 0, settingValues(values).at("fontSize"));
             notify(device, [=](SyncManager& engine) { engine.onSettingChanged(SettingKey::FONT_SIZE); });
-            trace(device, "change fontSize");
+            trace(device, "change fontSize to " + settingValues(values).at("fontSize"));
             return;
         }
         const auto& setting = kBoolSettings[picked - 1];
         values.*setting.value = !(values.*setting.value);
+        noteValue(index, kSetting, setting.name, 0, settingValues(values).at(setting.name));
         notify(device, [=](SyncManager& engine) { engine.onSettingChanged(setting.key); });
-        trace(device, std::string("toggle ") + setting.name);
+        trace(device,
+              std::string("toggle ") + setting.name + " to " + settingValues(values).at(setting.name));
     }
 
     void changeWebsites(size_t index, SimulatedDevice& device) {
@@ -994,7 +1127,9 @@ private:
         std::string what = describeSync(scopes);
         const auto event = someRunEvent(index, scopes);
         if (event) {
-            what += event->keySwitch ? ", another device switches the key at " : ", a change at ";
+            what += event->keySwitch           ? ", another device switches the key at "
+                    : event->chancePerCall > 0 ? ", changes at "
+                                               : ", a change at ";
             what += describeEvent(*event);
             armRunEvent(index, *event);
         }
@@ -1244,9 +1379,31 @@ private:
             checkRemoteTabs(when, i);
             if (!(devices_[i]->settings->values == devices_.front()->settings->values))
                 fail(when + ": " + devices_[i]->id() + " settings differ from " + devices_.front()->id() +
-                     "'s");
+                     "'s: " +
+                     settingsDifference(devices_[i]->settings->values, devices_.front()->settings->values));
         }
         checkPasswordsEnciphered(when);
+        checkValues(when);
+    }
+
+    void checkValues(const std::string& when) {
+        std::vector<std::string> problems;
+        const auto add = [&problems](std::vector<std::string> more) {
+            problems.insert(problems.end(), more.begin(), more.end());
+        };
+        const auto serverItems = [this](const std::string& kind) {
+            return server_.state().items(LocalSyncServer::kProfileId, kind);
+        };
+        add(values_.problems(kBookmark, "server", serverBookmarkValues(serverItems(kBookmark))));
+        if (!serverKey())
+            add(values_.problems(kPassword, "server", serverPasswordValues(serverItems(kPassword))));
+        for (const auto& device : devices_) {
+            add(values_.problems(kBookmark, device->id(), valuesOf(device->data->bookmarks)));
+            add(values_.problems(kPassword, device->id(), valuesOf(device->data->passwords)));
+            add(values_.problems(kSetting, device->id(), settingValues(device->settings->values)));
+        }
+        for (const auto& problem : problems)
+            fail(when + ": " + problem);
     }
 
     // The database file must not be readable without its key: a plain SQLite file starts with
@@ -1275,6 +1432,7 @@ private:
 
     SimulationOptions options_;
     std::mt19937_64 random_;
+    std::mt19937_64 scatterRandom_;
     LocalSyncServer server_{kServerPageSize};
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
     std::vector<std::unique_ptr<HostCallObserver>> observers_;
@@ -1293,6 +1451,7 @@ private:
     // Per device: the server's password log changed generation since its last passwords sync.
     std::vector<bool> passwordsStale_;
     ExpectedState expected_;
+    ExpectedValues values_;
     std::vector<std::string> keyPhrase_;
     std::string armed_;
     // The delay of the armed fault when it stalls its request.
