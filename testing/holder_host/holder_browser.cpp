@@ -88,9 +88,10 @@ private:
                 return false;
         }
         void* result = h.syncPasswords(holder).ref;
-        const bool ok = result != nullptr &&
-                        libkurnosync_symbols()->root.com.kurno.sync.data.synchronization.SyncScopeResult
-                            .get_isSuccessful({result});
+        const bool ok =
+            result != nullptr &&
+            libkurnosync_symbols()->root.com.kurno.sync.data.synchronization.SyncScopeResult.get_isSuccessful(
+                {result});
         release(result);
         return ok;
     }
@@ -127,9 +128,7 @@ private:
         note("holder released at " + name);
     }
 
-    void note(const std::string& what) {
-        outcome_.notes += (outcome_.notes.empty() ? "" : "; ") + what;
-    }
+    void note(const std::string& what) { outcome_.notes += (outcome_.notes.empty() ? "" : "; ") + what; }
 
     DeviceHost host_;
     simulation::HostCallObserver& observer_;
@@ -142,7 +141,8 @@ private:
 
 }  // namespace
 
-HolderSyncOutcome syncThroughHolder(simulation::SimulatedDevice& device, simulation::HostCallObserver& observer,
+HolderSyncOutcome syncThroughHolder(simulation::SimulatedDevice& device,
+                                    simulation::HostCallObserver& observer,
                                     const std::vector<SyncScope>& scopes, uint64_t seed) {
     const auto& server = device.server();
     com::kurno::sync::capi::setServerOfNewHolders(

@@ -1123,6 +1123,20 @@ private:
         return what;
     }
 
+    // A server fault (when allowed) and a host that refuses the run's actions, each by chance;
+    // answers whether the fault may make the server reset a scope.
+    bool armSyncFaults(SimulatedDevice& device, bool faultAllowed, std::string& what) {
+        bool mayReset = false;
+        if (faultAllowed && chance(0.3)) {
+            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
+            what += ", fault: " + armed_;
+        }
+        const bool refuse = chance(0.1);
+        if (refuse) what += ", host refuses actions";
+        device.performer->refuseAll = refuse;
+        return mayReset;
+    }
+
     void syncSome(size_t index, SimulatedDevice& device) {
         if (options_.holderSyncer && chance(0.5)) return syncThroughHolder(index, device);
         const auto scopes = someScopes();
@@ -1135,15 +1149,8 @@ private:
             what += describeEvent(*event);
             armRunEvent(index, *event);
         }
-        bool mayReset = false;
         // A fault could land on the other device's key switch instead.
-        if (!(event && event->keySwitch) && chance(0.3)) {
-            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
-            what += ", fault: " + armed_;
-        }
-        const bool refuse = chance(0.1);
-        if (refuse) what += ", host refuses actions";
-        device.performer->refuseAll = refuse;
+        const bool mayReset = armSyncFaults(device, !(event && event->keySwitch), what);
         const auto keyBefore = serverKey();
         com::kurno::sync::client::setLogger(observers_[index]->logger());
         const auto result = device.engine().sync(scopes);
@@ -1166,14 +1173,7 @@ private:
     void syncThroughHolder(size_t index, SimulatedDevice& device) {
         const auto scopes = someScopes();
         std::string what = describeSync(scopes) + " through the holder";
-        bool mayReset = false;
-        if (chance(0.3)) {
-            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
-            what += ", fault: " + armed_;
-        }
-        const bool refuse = chance(0.1);
-        if (refuse) what += ", host refuses actions";
-        device.performer->refuseAll = refuse;
+        const bool mayReset = armSyncFaults(device, true, what);
         const auto keyBefore = serverKey();
         device.close();
         const auto outcome = options_.holderSyncer(device, *observers_[index], scopes, random_());
