@@ -39,6 +39,7 @@ set(testing_part_host client)
 set(testing_part_server platform)
 set(testing_part_hostile platform)
 set(testing_part_simulation synchronization)
+set(testing_part_holder_host capi)
 
 # kurno_sync_test_file(PATH OUT): whether PATH is test code (a test, or support only tests use).
 function(kurno_sync_test_file path out)

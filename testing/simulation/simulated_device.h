@@ -50,6 +50,7 @@ public:
     void close();
 
     const std::string& id() const { return deviceId_; }
+    const ServerAccess& server() const { return server_; }
     const std::filesystem::path& directory() const { return directory_; }
     std::filesystem::path databaseFile() const;
     // Where the host keeps its data and settings while another process runs the device.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1122,7 +1123,22 @@ private:
         return what;
     }
 
+    // A server fault (when allowed) and a host that refuses the run's actions, each by chance;
+    // answers whether the fault may make the server reset a scope.
+    bool armSyncFaults(SimulatedDevice& device, bool faultAllowed, std::string& what) {
+        bool mayReset = false;
+        if (faultAllowed && chance(0.3)) {
+            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
+            what += ", fault: " + armed_;
+        }
+        const bool refuse = chance(0.1);
+        if (refuse) what += ", host refuses actions";
+        device.performer->refuseAll = refuse;
+        return mayReset;
+    }
+
     void syncSome(size_t index, SimulatedDevice& device) {
+        if (options_.holderSyncer && chance(0.5)) return syncThroughHolder(index, device);
         const auto scopes = someScopes();
         std::string what = describeSync(scopes);
         const auto event = someRunEvent(index, scopes);
@@ -1133,15 +1149,8 @@ private:
             what += describeEvent(*event);
             armRunEvent(index, *event);
         }
-        bool mayReset = false;
         // A fault could land on the other device's key switch instead.
-        if (!(event && event->keySwitch) && chance(0.3)) {
-            mayReset = armFault(chance(0.5) ? server::kPullPath : server::kPushPath);
-            what += ", fault: " + armed_;
-        }
-        const bool refuse = chance(0.1);
-        if (refuse) what += ", host refuses actions";
-        device.performer->refuseAll = refuse;
+        const bool mayReset = armSyncFaults(device, !(event && event->keySwitch), what);
         const auto keyBefore = serverKey();
         com::kurno::sync::client::setLogger(observers_[index]->logger());
         const auto result = device.engine().sync(scopes);
@@ -1157,6 +1166,34 @@ private:
         // The run may have stored an offset of the log the switch dropped.
         if (keySwitchDuringRun_) passwordsStale_[index] = true;
         trace(device, what);
+    }
+
+    // The browser drives the desktop holder over the device's directory and data for the scopes
+    // the holder has, with the device's own engine closed, then syncs the rest with that engine.
+    void syncThroughHolder(size_t index, SimulatedDevice& device) {
+        const auto scopes = someScopes();
+        std::string what = describeSync(scopes) + " through the holder";
+        const bool mayReset = armSyncFaults(device, true, what);
+        const auto keyBefore = serverKey();
+        device.close();
+        const auto outcome = options_.holderSyncer(device, *observers_[index], scopes, random_());
+        // The holder installed the host's clock and took it away again.
+        com::kurno::sync::platform::Time::instance()->setTimeSource([] { return realTimeMs(); });
+        device.open();
+        std::vector<SyncScope> rest;
+        std::copy_if(scopes.begin(), scopes.end(), std::back_inserter(rest),
+                     [](SyncScope scope) { return !holderSyncs(scope); });
+        auto successful = outcome.successful;
+        if (!rest.empty()) {
+            com::kurno::sync::client::setLogger(observers_[index]->logger());
+            successful.merge(successesOf(device.engine().sync(rest)));
+        }
+        device.performer->refuseAll = false;
+        server_.faults().clear();
+        afterKeyOperation(keyBefore, std::nullopt);
+        if (mayReset) openPendingDeletions(index, kindsOf(scopes));
+        if (!outcome.notes.empty()) what += " (" + outcome.notes + ")";
+        trace(device, what + " ->" + noteSuccesses(index, successful));
     }
 
     CrashPlan someCrashPlan() {
@@ -1194,13 +1231,21 @@ private:
         trace(device, what + (outcome.killed ? " -> killed" : " -> ran to its end"));
     }
 
-    // Records the successful scopes for the model and answers a short summary.
-    std::string noteResults(size_t index, const syncdata::SyncResult& result) {
+    static std::map<SyncScope, bool> successesOf(const syncdata::SyncResult& result) {
         std::map<SyncScope, bool> successful;
         for (const auto& scopeResult : result.scopeResults()) {
             auto [entry, added] = successful.emplace(scopeResult.scope(), scopeResult.isSuccessful());
             if (!added) entry->second = entry->second && scopeResult.isSuccessful();
         }
+        return successful;
+    }
+
+    std::string noteResults(size_t index, const syncdata::SyncResult& result) {
+        return noteSuccesses(index, successesOf(result));
+    }
+
+    // Records the successful scopes for the model and answers a short summary.
+    std::string noteSuccesses(size_t index, const std::map<SyncScope, bool>& successful) {
         std::string summary;
         for (const auto& [scope, ok] : successful) {
             if (ok) successes_[index][scope].push_back(step_);
@@ -1472,6 +1517,7 @@ std::string replayArguments(const SimulationOptions& options) {
     std::ostringstream arguments;
     arguments << "--seed " << options.seed << " --devices " << options.devices << " --steps "
               << options.steps;
+    if (options.holderSyncer) arguments << " --holder";
     return arguments.str();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/simulation/holder_syncer.h"
+
 namespace kurno::testing::simulation {
 
 struct SimulationOptions {
@@ -20,6 +22,8 @@ struct SimulationOptions {
     // The kurno_sync_simulation_device executable, which runs a device that is killed in the
     // middle of a sync; without it no device crashes.
     std::string deviceProgram;
+    // With it, the devices' browsers sync through the desktop holder now and then.
+    HolderSyncer holderSyncer;
 };
 
 struct SimulationOutcome {

@@ -1,7 +1,10 @@
 // Runs seeded random multi-device sync simulations against the reference sync server.
 //
-//   kurno_sync_simulation [--seed N | --seeds A-B] [--devices K] [--steps S] [--trace] [--logs]
+//   kurno_sync_simulation [--seed N | --seeds A-B] [--devices K] [--steps S] [--holder] [--trace] [--logs]
 //
+// With --holder the devices' browsers sync, now and then, through the desktop holder over
+// the C table, calling it again from inside its host functions and letting go of it from another
+// thread.
 // The engine's own log lines (standard output and error) are dropped unless --logs is given. Prints how many
 // seeds ran and, for each failing seed, its failures and the command that replays it; exits 1 when any seed
 // failed.
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/holder_host/holder_browser.h"
 #include "testing/simulation/simulation.h"
 
 namespace {
@@ -29,6 +33,7 @@ struct Arguments {
     int steps = 40;
     bool trace = false;
     bool logs = false;
+    bool holder = false;
 };
 
 // The report goes to the original standard output; the engine's log lines and stack traces,
@@ -44,15 +49,17 @@ std::FILE* reportStream(bool keepLogs) {
 
 void usage() {
     std::cerr << "usage: kurno_sync_simulation [--seed N | --seeds A-B] [--devices 2..4] [--steps S] "
-                 "[--trace] [--logs]\n";
+                 "[--holder] [--trace] [--logs]\n";
 }
 
 Arguments parse(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--trace" || name == "--logs") {
-            (name == "--trace" ? arguments.trace : arguments.logs) = true;
+        if (name == "--trace" || name == "--logs" || name == "--holder") {
+            (name == "--trace"  ? arguments.trace
+             : name == "--logs" ? arguments.logs
+                                : arguments.holder) = true;
             continue;
         }
         if (i + 1 >= argc) throw std::invalid_argument(name + " needs a value");
@@ -92,8 +99,9 @@ int main(int argc, char** argv) {
     std::FILE* report = reportStream(arguments.logs);
     std::vector<uint64_t> failed;
     for (uint64_t seed = arguments.firstSeed; seed <= arguments.lastSeed; ++seed) {
-        const SimulationOptions options{seed, arguments.devices, arguments.steps,
-                                        KURNO_SIMULATION_DEVICE_PROGRAM};
+        SimulationOptions options{
+            seed, arguments.devices, arguments.steps, KURNO_SIMULATION_DEVICE_PROGRAM, {}};
+        if (arguments.holder) options.holderSyncer = kurno::testing::holder_host::syncThroughHolder;
         const auto outcome = kurno::testing::simulation::runSimulation(options);
         if (arguments.trace)
             for (const auto& line : outcome.trace)
