@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sync/data/model/text.h"
+#include "sync/platform/reply_buffer.h"
 #include "sync/platform/server_address.h"
 
 namespace com::kurno::sync::platform {
@@ -19,8 +20,7 @@ const std::string kPlatformName = "linux";
 
 // The reply as it arrives, up to a cap.
 struct ReplyAccumulator {
-    std::string bytes;
-    size_t maxBytes;
+    ReplyBuffer bytes;
     bool overflowed = false;
 };
 
@@ -31,12 +31,17 @@ size_t appendChunk(char* data, size_t size, size_t count, void* userData) {
     const size_t length = size * count;
     if (length == 0) return 0;
     auto* accumulator = static_cast<ReplyAccumulator*>(userData);
-    if (length > accumulator->maxBytes - accumulator->bytes.size()) {
+    if (!accumulator->bytes.append(data, length)) {
         accumulator->overflowed = true;
         return 0;
     }
-    accumulator->bytes.append(data, length);
     return length;
+}
+
+// A valid body, the usual one, becomes the reply's text as it is, without a second copy.
+std::string decodedBody(std::string bytes) {
+    if (util::isValidUtf8(bytes)) return bytes;
+    return util::sanitizeUtf8(bytes);
 }
 
 // Pairs libcurl's global initialisation with its clean-up around one request, on every path out.
@@ -125,7 +130,7 @@ HttpResponse PlatformHttpClient::get(const std::string& url) const {
 }
 
 HttpResponse PlatformHttpClient::perform(const std::string& url, const std::string* body) const {
-    ReplyAccumulator accumulator{{}, maxReplyBytes_};
+    ReplyAccumulator accumulator{ReplyBuffer(maxReplyBytes_)};
     const CurlGlobal global;
     CURL* const kept = slot_->handleForThisThread();
     const std::unique_ptr<CURL, EasyCleanup> ownHandle(kept != nullptr ? nullptr : curl_easy_init());
@@ -168,7 +173,7 @@ HttpResponse PlatformHttpClient::perform(const std::string& url, const std::stri
         return failure("curl_easy_perform() failed: " +
                        util::sanitizeUtf8(reason != nullptr ? reason : "null"));
     }
-    return HttpResponse(HttpResponseBody(util::sanitizeUtf8(accumulator.bytes)), std::nullopt);
+    return HttpResponse(HttpResponseBody(decodedBody(accumulator.bytes.take())), std::nullopt);
 }
 
 }  // namespace com::kurno::sync::platform

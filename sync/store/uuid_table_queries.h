@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sync/store/queued_uuid.h"
+#include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/query.h"
 #include "sync/store/table_queries.h"
 
@@ -35,6 +38,34 @@ public:
     }
 
     void removeByUuids(const std::vector<std::string>& uuids) const { this->removeRowsByUuids(uuids); }
+
+    // Every report with its place, in the order getAll gives the uuids.
+    std::vector<QueuedUuid> getAllQueued() const {
+        static const std::string statement = "SELECT rowid, uuid FROM " + std::string(Base::table());
+        std::vector<QueuedUuid> queued;
+        this->driver_->executeQuery(std::nullopt, statement, 0, nullptr, [&](sql::SqlCursor& cursor) {
+            while (cursor.next())
+                queued.push_back({cursor.requireLong(0), cursor.requireText(1)});
+        });
+        return queued;
+    }
+
+    // Removes each row that still holds the report as it was read: a uuid reported again since
+    // holds a new place and stays. One statement for the whole list, one value bound per report:
+    // callers keep lists within SQLite's parameter limit.
+    void removeQueued(std::span<const QueuedUuid> queued) const {
+        std::string statement = "DELETE FROM " + std::string(Base::table()) +
+                                "\nWHERE rowid || ' ' || uuid IN " + sql::placeholderList(queued.size());
+        this->noteWrite();
+        this->driver_->execute(
+            std::nullopt, statement, static_cast<int>(queued.size()), [&](sql::SqlStatement& bound) {
+                int index = 1;
+                for (const QueuedUuid& each : queued) {
+                    const std::string key = std::to_string(each.position) + " " + each.uuid;
+                    bound.bindText(index++, std::string_view(key));
+                }
+            });
+    }
 };
 
 }  // namespace com::kurno::sync::store

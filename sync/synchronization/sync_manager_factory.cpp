@@ -135,7 +135,8 @@ SyncManager::DataManagers SyncManagerFactory::createDataManagers() const {
                          database_->allowedPopupWebsiteQueries()),
                      offsets(),
                      std::make_shared<repository::settings::SettingsRepository>(database_->settingQueries(),
-                                                                                clientSettings_)));
+                                                                                clientSettings_),
+                     sdkSettings()));
     managers.put(SyncScope::TABS,
                  std::make_shared<impl::data::TabsDataManager>(dataProvider_, clientSettings_, database_));
     return managers;

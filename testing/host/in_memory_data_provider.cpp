@@ -16,12 +16,16 @@ std::vector<AllowedPopupWebsite> InMemoryDataProvider::getAllAllowedPopupWebsite
 
 std::vector<Bookmark> InMemoryDataProvider::getAllBookmarks() {
     ++bookmarksCalls_;
-    return bookmarks;
+    std::vector<Bookmark> answer = bookmarks;
+    if (afterRead) afterRead();
+    return answer;
 }
 
 std::vector<Password> InMemoryDataProvider::getAllPasswords() {
     ++passwordsCalls_;
-    return passwords;
+    std::vector<Password> answer = passwords;
+    if (afterRead) afterRead();
+    return answer;
 }
 
 std::vector<History> InMemoryDataProvider::getHistory(int32_t maxCount) {

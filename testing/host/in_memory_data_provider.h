@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sync/client/client_data_provider.h"
@@ -18,6 +19,9 @@ public:
     std::vector<com::kurno::sync::data::entity::Password> passwords;
     std::vector<com::kurno::sync::data::entity::History> history;
     std::vector<com::kurno::sync::data::entity::Tab> tabs;
+    // Called by getAllBookmarks and getAllPasswords once they have taken their answer: a user
+    // changing the host right after the library read it.
+    std::function<void()> afterRead;
 
     std::vector<com::kurno::sync::data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() override;
     std::vector<com::kurno::sync::data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() override;

@@ -3,6 +3,7 @@
 namespace kurno::testing {
 
 void RecordingLogger::onLogEvent(com::kurno::sync::client::LogLevel level, const std::string& message) {
+    if (whileLogging) whileLogging(message);
     events_.push_back({level, message});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ public:
     };
 
     explicit RecordingLogger(bool shouldPrintLogs = false) : shouldPrintLogs_(shouldPrintLogs) {}
+
+    // When set, runs at every event before it is kept, as the host's own work done while the
+    // library logs.
+    std::function<void(const std::string& message)> whileLogging;
 
     bool shouldPrintLogs() const override { return shouldPrintLogs_; }
     void setShouldPrintLogs(bool shouldPrintLogs) { shouldPrintLogs_ = shouldPrintLogs; }

@@ -53,12 +53,8 @@ public:
     void putBack(const std::vector<Row>& rows) const {
         if (rows.empty()) return;
         queries_.transaction([&] {
-            for (const auto& row : rows) {
-                if constexpr (requires { row.createdAtMs(); })
-                    queries_.insert(row.uuid(), row.payload(), row.createdAtMs(), row.isDeleted());
-                else
-                    queries_.insert(row.uuid(), row.payload(), row.isDeleted());
-            }
+            for (const auto& row : rows)
+                reinsert(row);
         });
     }
 
@@ -115,8 +111,10 @@ private:
     void reinsert(const Row& row) const {
         if constexpr (requires { row.createdAtMs(); }) {
             queries_.insert(row.uuid(), row.payload(), row.createdAtMs(), row.isDeleted());
-        } else {
+        } else if constexpr (requires { row.isDeleted(); }) {
             queries_.insert(row.uuid(), row.payload(), row.isDeleted());
+        } else {
+            queries_.insert(row.uuid(), row.payload());
         }
     }
 };

@@ -106,6 +106,45 @@ TEST_F(RepositoriesTest, RemovingMoreUuidsThanSqliteCanBindWorksEverywhere) {
     EXPECT_EQ(countStatements("DELETE FROM PendingHistoryChangeEntity\nWHERE uuid IN "), 3);
 }
 
+// A deletion queue's clean-up after a push: of the reports read, one made again since (the host
+// brought the item back and deleted it again) stays, an untouched one goes, in either queue and
+// also when the reports read fill several statements.
+TEST_F(RepositoriesTest, QueuedDeletionsAreRemovedOnlyWhileNoNewerReportReplacedThem) {
+    const bookmarks::DeletedBookmarksRepository bookmarksQueue(db->deletedBookmarkEntityQueries());
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    const struct {
+        const char* queue;
+        std::function<void(const std::string&)> report;
+        std::function<std::vector<store::QueuedUuid>()> read;
+        std::function<void(const std::vector<store::QueuedUuid>&)> removeRead;
+        std::function<std::vector<std::string>()> uuids;
+    } queues[] = {
+        {"bookmarks", [&](const std::string& uuid) { bookmarksQueue.insert({uuid}); },
+         [&] { return bookmarksQueue.getAllQueued(); },
+         [&](const auto& read) { bookmarksQueue.removeQueued(read); },
+         [&] { return bookmarksQueue.getAll(); }},
+        {"passwords", [&](const std::string& uuid) { passwords.insertDeleted(uuid); },
+         [&] { return passwords.getQueuedDeletions(); },
+         [&](const auto& read) { passwords.removeQueuedDeletions(read); },
+         [&] { return passwords.getDeletedUuids(); }},
+    };
+    for (const auto& queue : queues) {
+        SCOPED_TRACE(queue.queue);
+        const auto reported = uuids(1200);
+        db->transaction([&] {
+            for (const auto& uuid : reported)
+                queue.report(uuid);
+        });
+        const std::vector<store::QueuedUuid> read = queue.read();
+        ASSERT_EQ(read.size(), reported.size());
+        queue.report(reported[700]);
+
+        queue.removeRead(read);
+        EXPECT_EQ(queue.uuids(), std::vector<std::string>{reported[700]});
+    }
+}
+
 // The clean-up after a push: of the rows read, one rewritten since stays, also when only its
 // deleted flag changed (history queued as deleted keeps its payload) or only its value (a
 // setting); an untouched one goes. All in one transaction.

@@ -9,6 +9,7 @@
 #include "sync/store/adapter/stored_row_sync_items.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/host_state_queued_by_reset.h"
 #include "sync/synchronization/impl/outbox_rows_read.h"
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
@@ -16,7 +17,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 // What the synchronizers of the two per-site permission lists share: the outbox is pushed but
 // for sites the server sent in this run (the server's version wins, unless it only repeats this
-// device's own unconfirmed push of a site changed since), and every pulled site goes to the host.
+// device's own unconfirmed push of a site changed since, or the run after a reset pulls from the
+// start of the log a site the user changed), and every pulled site goes to the host.
 // Each list gives its offset and its applier.
 template <class Action, class Repository, class Merger>
 class AllowedWebsitesSynchronizer : public EntitySynchronizer<Action> {
@@ -30,6 +32,7 @@ public:
         std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer, std::shared_ptr<Merger> merger,
         std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
         : EntitySynchronizer<Action>(std::move(profileApiClient), entity, nullptr),
+          hostStateQueuedByReset_(sdkSettingsRepository, entity),
           unconfirmedPush_(std::move(sdkSettingsRepository), std::move(entity)),
           offsetRepository_(std::move(offsetRepository)),
           websitesRepository_(std::move(websitesRepository)),
@@ -49,13 +52,14 @@ protected:
     merge::MergeResult<Action> mergeItems(const std::vector<SyncItem>& serverItems,
                                           const std::vector<SyncItem>& clientItems) override {
         return unconfirmedPush_.mergeWithoutOutdatedEchoes(
-            serverItems, clientItems,
+            hostStateQueuedByReset_.withoutVersionsOfUserChanges(serverItems, clientItems), clientItems,
             [&](const auto& pulled, const auto& client) { return merger_->merge(pulled, client); });
     }
 
     void updateSynchronizedState(const merge::MergeResult<Action>&, const std::vector<SyncItem>&,
                                  const std::vector<SyncItem>&) override {
         unconfirmedPush_.forget();
+        hostStateQueuedByReset_.forget();
     }
 
     const std::shared_ptr<sync::data::repository::internal::OffsetRepository>& offsetRepository() const {
@@ -70,6 +74,7 @@ protected:
     }
 
 private:
+    HostStateQueuedByReset hostStateQueuedByReset_;
     UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<Repository> websitesRepository_;

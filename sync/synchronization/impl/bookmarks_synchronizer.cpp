@@ -68,6 +68,11 @@ BookmarksByUuid hostBookmarksByUuid(std::vector<Bookmark> hostBookmarks) {
     return bookmarks;
 }
 
+// A bookmark as a version to compare: its whole payload.
+std::string payloadOf(const Bookmark& bookmark) {
+    return sync::data::adapter::toSyncItem(bookmark).payload();
+}
+
 // One log row per bookmark, without its title, url or icon.
 std::string depersonalize(const Bookmark& bookmark) {
     return "ID=" + bookmark.uuid() + ",PARENT=" + bookmark.parentFolderUuid().value_or("null") +
@@ -185,18 +190,24 @@ void BookmarksSynchronizer::onSyncStarted() {
 // The host's tree is read here, where the run reads every side's items, and kept as it is for
 // the merge: no item of it is pushed as it stands, so none is made.
 std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
-    const std::vector<std::string> queued = deletionsRepository_->getAll();
-    queuedBeforeTreeRead_ = {queued.begin(), queued.end()};
-    hostBookmarks_ = clientDataProvider_->getAllBookmarks();
-    std::erase_if(hostBookmarks_, [](const Bookmark& bookmark) { return !fitsTheSync(bookmark); });
+    queuedBeforeTreeRead_.clear();
+    for (store::QueuedUuid& queued : deletionsRepository_->getAllQueued())
+        queuedBeforeTreeRead_.emplace(queued.position, std::move(queued.uuid));
+    hostBookmarks_ = readHostBookmarks();
     return {};
+}
+
+std::vector<Bookmark> BookmarksSynchronizer::readHostBookmarks() const {
+    std::vector<Bookmark> bookmarks = clientDataProvider_->getAllBookmarks();
+    std::erase_if(bookmarks, [](const Bookmark& bookmark) { return !fitsTheSync(bookmark); });
+    return bookmarks;
 }
 
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& /*clientItems*/) {
     BookmarksByUuid clientMap = hostBookmarksByUuid(std::move(hostBookmarks_));
     releaseRunState();
-    queuedDeletions_ = deletionsRepository_->getAll();
+    queuedDeletions_ = deletionsRepository_->getAllQueued();
     const std::vector<std::string> locallyDeleted = localDeletions(clientMap);
     settledDeletions_ = settledDeletions(clientMap);
     ServerTree server = readServerTree(serverItems, clientMap);
@@ -229,11 +240,25 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
             visitor.reserve(nodesToVisit);
         },
         [&](const merge::MergedNode& node, const std::optional<std::string>& parent) {
+            const size_t actionsBefore = visitor.actions().size();
             visitor.visit(node, parent);
+            noteHostVersions(visitor.actions(), actionsBefore, clientMap);
             serverMap.erase(node.guid());
             clientMap.erase(node.guid());
         });
+    for (const std::string& guid : deletedByMergeHere) {
+        const Bookmark* onHost = clientMap.find(guid);
+        hostVersionsRead_.note(guid, onHost ? std::optional(payloadOf(*onHost)) : std::nullopt);
+    }
     return changesOf(visitor, deletedByMergeHere, std::move(deletedByMergeThere));
+}
+
+void BookmarksSynchronizer::noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
+                                             const BookmarksByUuid& clientMap) {
+    for (size_t i = first; i < actions.size(); ++i) {
+        const Bookmark* onHost = clientMap.find(actions[i].uuid());
+        hostVersionsRead_.note(actions[i].uuid(), onHost ? std::optional(payloadOf(*onHost)) : std::nullopt);
+    }
 }
 
 // The snapshot is read one item at a time: of each, only what the server's tree takes is kept.
@@ -304,21 +329,29 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
 // The queued deletions, each once; never a uuid the host still lists.
 std::vector<std::string> BookmarksSynchronizer::localDeletions(const BookmarksByUuid& clientMap) const {
     util::OrderedSet<std::string> uuids;
-    for (const std::string& uuid : *queuedDeletions_) {
-        if (!clientMap.contains(uuid)) uuids.add(uuid);
+    for (const store::QueuedUuid& queued : *queuedDeletions_) {
+        if (!clientMap.contains(queued.uuid)) uuids.add(queued.uuid);
     }
     return {uuids.begin(), uuids.end()};
 }
 
 // A queued deletion of a bookmark the tree still listed is no deletion when it was queued before
-// the run read the tree. One queued after that read is the host removing the bookmark while the
-// run is under way: it stays queued, and the next run, which reads a tree without it, pushes it.
-std::vector<std::string> BookmarksSynchronizer::settledDeletions(const BookmarksByUuid& clientMap) const {
-    std::vector<std::string> settled;
-    for (const std::string& uuid : *queuedDeletions_) {
-        if (!clientMap.contains(uuid) || queuedBeforeTreeRead_.contains(uuid)) settled.push_back(uuid);
+// the run read the tree (the host brought the bookmark back since). One queued after that read is
+// the host removing the bookmark while the run is under way, also when it removes it again after
+// bringing it back: the report then holds a new place. It stays queued, and the next run, which
+// reads a tree without the bookmark, pushes it.
+std::vector<store::QueuedUuid> BookmarksSynchronizer::settledDeletions(
+    const BookmarksByUuid& clientMap) const {
+    std::vector<store::QueuedUuid> settled;
+    for (const store::QueuedUuid& queued : *queuedDeletions_) {
+        if (!clientMap.contains(queued.uuid) || queuedBeforeTreeRead(queued)) settled.push_back(queued);
     }
     return settled;
+}
+
+bool BookmarksSynchronizer::queuedBeforeTreeRead(const store::QueuedUuid& queued) const {
+    const auto before = queuedBeforeTreeRead_.find(queued.position);
+    return before != queuedBeforeTreeRead_.end() && before->second == queued.uuid;
 }
 
 std::vector<const Bookmark*> BookmarksSynchronizer::sortedClientBookmarks(
@@ -354,9 +387,36 @@ void BookmarksSynchronizer::resetBookmarksServerState() {
 }
 
 bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAction>& actions) {
-    const bool applied = actionsPerformer_->applyBookmarkActions(actions);
+    const bool applied = actionsPerformer_->applyBookmarkActions(actionsOnBookmarksAsRead(actions));
     if (applied) sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(syncStartTimeMs_);
     return applied;
+}
+
+// The host's tree is read again right before the apply: a bookmark the user changed or removed
+// since the run read the tree keeps the user's change, which the next run merges with the
+// server's version. A node whose change of id is left out keeps its replacement out too, or the
+// host would hold the bookmark twice.
+std::vector<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::actionsOnBookmarksAsRead(
+    const std::vector<BookmarkSyncAction>& actions) {
+    if (actions.empty() || hostVersionsRead_.empty()) return actions;
+    std::unordered_map<std::string, std::string> now;
+    for (const auto& [uuid, bookmark] : hostBookmarksByUuid(readHostBookmarks())) {
+        if (hostVersionsRead_.isNoted(uuid)) now.emplace(uuid, payloadOf(bookmark));
+    }
+    std::unordered_set<std::string> leftOut = hostVersionsRead_.changedSince(now);
+    if (leftOut.empty()) return actions;
+    const size_t changed = leftOut.size();
+    std::vector<BookmarkSyncAction> kept;
+    for (const BookmarkSyncAction& action : actions) {
+        if (!leftOut.contains(action.uuid())) {
+            kept.push_back(action);
+        } else if (action.actionType() == ActionType::CHANGE_UUID && action.item()) {
+            leftOut.insert(action.item()->uuid());
+        }
+    }
+    client::logInfo("Bookmarks changed on the client during the merge wait for the next run: " +
+                    std::to_string(changed) + ".");
+    return kept;
 }
 
 // The items to push are the new snapshot's rows at the pushed positions, then the deletions:
@@ -375,13 +435,14 @@ void BookmarksSynchronizer::onSyncEnded() noexcept {
 
 void BookmarksSynchronizer::releaseRunState() noexcept {
     hostBookmarks_ = {};
+    hostVersionsRead_.clear();
     newSnapshot_ = {};
     pushedPositions_ = {};
     remotelyDeletedToPush_ = {};
 }
 
 void BookmarksSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
-    if (!settledDeletions_.empty()) deletionsRepository_->remove(settledDeletions_);
+    if (!settledDeletions_.empty()) deletionsRepository_->removeQueued(settledDeletions_);
 }
 
 // A run that pulled items changed the server's tree even when the merge has nothing to apply

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "sync/synchronization/impl/bookmarks_merge_visitor.h"
 #include "sync/synchronization/impl/bookmarks_server_state_calculator.h"
 #include "sync/synchronization/impl/bookmarks_tree_order.h"
+#include "sync/synchronization/impl/host_versions_read.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -94,8 +96,15 @@ private:
     std::vector<const sync::data::entity::Bookmark*> sortedServerBookmarks(
         const BookmarksByUuid& serverMap, const std::vector<SyncItem>& serverItems);
     std::vector<std::string> localDeletions(const BookmarksByUuid& clientMap) const;
-    std::vector<std::string> settledDeletions(const BookmarksByUuid& clientMap) const;
+    std::vector<store::QueuedUuid> settledDeletions(const BookmarksByUuid& clientMap) const;
+    bool queuedBeforeTreeRead(const store::QueuedUuid& queued) const;
     void resetBookmarksServerState();
+    // Notes the host's version of the bookmark each action from `first` on changes.
+    void noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
+                          const BookmarksByUuid& clientMap);
+    // The actions whose bookmark the host still holds as the run read it.
+    std::vector<BookmarkSyncAction> actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAction>& actions);
+    std::vector<sync::data::entity::Bookmark> readHostBookmarks() const;
     // Frees what a run holds for itself.
     void releaseRunState() noexcept;
 
@@ -116,11 +125,14 @@ private:
     std::vector<size_t> pushedPositions_;
     std::vector<std::string> remotelyDeletedToPush_;
     int64_t syncStartTimeMs_ = 0;
-    std::optional<std::vector<std::string>> queuedDeletions_;
-    // The queued deletions as they stood before the run read the host's tree.
-    std::unordered_set<std::string> queuedBeforeTreeRead_;
+    std::optional<std::vector<store::QueuedUuid>> queuedDeletions_;
+    // The queued deletions as they stood before the run read the host's tree: their uuids by
+    // their places. A report made again since holds another place.
+    std::unordered_map<int64_t, std::string> queuedBeforeTreeRead_;
     // The queued deletions this run settles, forgotten when it completes.
-    std::vector<std::string> settledDeletions_;
+    std::vector<store::QueuedUuid> settledDeletions_;
+    // The host's version of each bookmark the merge's actions change, as the run read it.
+    HostVersionsRead hostVersionsRead_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

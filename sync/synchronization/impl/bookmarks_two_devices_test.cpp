@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sync/client/log.h"
@@ -315,6 +316,65 @@ TEST_P(BookmarkDeletedAfterAResetTest, StaysDeletedOnBothDevices) {
 INSTANTIATE_TEST_SUITE_P(Deleting, BookmarkDeletedAfterAResetTest,
                          ::testing::Values(DeletionAfterAReset{"OnTheResetDevice", true},
                                            DeletionAfterAReset{"OnTheOtherDevice", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// When the user deletes a bookmark the last time, after deleting it once and undoing that (the
+// host brings it back under the same uuid and reports nothing).
+enum class DeletedAgain { BeforeTheRun, RightAfterTheRunReadTheTree, WhileTheRunApplies };
+
+struct DeletionAfterAnUndo {
+    const char* name;
+    DeletedAgain when;
+};
+
+void PrintTo(const DeletionAfterAnUndo& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkDeletedAgainAfterAnUndoTest : public BookmarksTwoDevicesTest,
+                                            public ::testing::WithParamInterface<DeletionAfterAnUndo> {};
+
+// The last deletion reports a uuid the queue already held: it is the user's last word, whatever
+// the run did with the earlier report, and P ends deleted on both devices and on the server.
+TEST_P(BookmarkDeletedAgainAfterAnUndoTest, StaysDeletedOnBothDevices) {
+    startInStepWithOneBookmark();
+    ASSERT_NE(b.onHost("P"), nullptr);
+    const Bookmark p = *a.onHost("P");
+    a.deleteOnHost({"P"});
+    a.host().bookmarks.push_back(p);
+
+    const auto deleteAgainOnce = [this] {
+        return [this, done = false]() mutable {
+            if (!std::exchange(done, true)) a.deleteOnHost({"P"});
+        };
+    };
+    switch (GetParam().when) {
+        case DeletedAgain::BeforeTheRun:
+            a.deleteOnHost({"P"});
+            break;
+        case DeletedAgain::RightAfterTheRunReadTheTree:
+            a.host().afterRead = deleteAgainOnce();
+            break;
+        case DeletedAgain::WhileTheRunApplies:
+            a.performer().whileApplying = deleteAgainOnce();
+            break;
+    }
+    sync(a);
+    a.host().afterRead = nullptr;
+    a.performer().whileApplying = nullptr;
+    ASSERT_EQ(a.onHost("P"), nullptr);
+    sync(a);
+    sync(b);
+
+    expectGoneFromBothAndInStep("P", {kRoot});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BookmarkDeletedAgainAfterAnUndoTest,
+                         ::testing::Values(DeletionAfterAnUndo{"BeforeTheRun", DeletedAgain::BeforeTheRun},
+                                           DeletionAfterAnUndo{"RightAfterTheRunReadTheTree",
+                                                               DeletedAgain::RightAfterTheRunReadTheTree},
+                                           DeletionAfterAnUndo{"WhileTheRunApplies",
+                                                               DeletedAgain::WhileTheRunApplies}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

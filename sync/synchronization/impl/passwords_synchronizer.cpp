@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sync/client/log.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
@@ -20,6 +21,19 @@ bool fitsForSync(const sync::data::entity::Password& password) {
         return text.size() <= kLimit || util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
     };
     return fits(password.host()) && fits(password.login()) && fits(password.password());
+}
+
+// The host's version, as the merge read it, of every password an action changes.
+HostVersionsRead hostVersionsOf(const std::vector<sync::data::synchronization::PasswordSyncAction>& actions,
+                                const std::vector<sync::data::synchronization::SyncItem>& clientItems) {
+    HostVersionsRead read;
+    for (const auto& action : actions)
+        read.note(action.uuid(), std::nullopt);
+    if (read.empty()) return read;
+    for (const auto& item : clientItems) {
+        if (read.isNoted(item.uuid())) read.note(item.uuid(), item.payload());
+    }
+    return read;
 }
 
 }  // namespace
@@ -54,8 +68,8 @@ void PasswordsSynchronizer::setCurrentOffset(const std::optional<std::string>& o
 }
 
 void PasswordsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& /*clientItems*/) {
-    if (locallyDeletedUuids_ && !locallyDeletedUuids_->empty())
-        passwordsRepository_->removeDeleted(*locallyDeletedUuids_);
+    if (locallyDeleted_ && !locallyDeleted_->empty())
+        passwordsRepository_->removeQueuedDeletions(*locallyDeleted_);
 }
 
 std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getClientItemsToPush() {
@@ -79,7 +93,11 @@ std::optional<std::string> PasswordsSynchronizer::getEntityPublicKey() {
 merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     mergedPasswords_.clear();
-    locallyDeletedUuids_ = passwordsRepository_->getDeletedUuids();
+    locallyDeleted_ = passwordsRepository_->getQueuedDeletions();
+    std::vector<std::string> locallyDeletedUuids;
+    locallyDeletedUuids.reserve(locallyDeleted_->size());
+    for (const store::QueuedUuid& queued : *locallyDeleted_)
+        locallyDeletedUuids.push_back(queued.uuid);
     stored_ = passwordsRepository_->getStoredSynchronizedState();
     const bool isFirstSync = !currentOffset().has_value();
     // Without an offset the pull reads the server's log from its start and brings the server's
@@ -95,7 +113,7 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     merge::passwords::PasswordsMerger::HostKnowledge hostKnowledge{
         sdkSettingsRepository_->latestPasswordsAppliedTimeMs(), std::move(stored_->items)};
     merge::passwords::PasswordsMergeResult result =
-        passwordsMerger_->merge(clientItems, *locallyDeletedUuids_, serverState.items,
+        passwordsMerger_->merge(clientItems, locallyDeletedUuids, serverState.items,
                                 serverState.remotelyDeletedUuids, lastSyncTimeMs, isFirstSync, hostKnowledge);
     stored_->items = std::move(hostKnowledge.agreedItems);
 
@@ -109,6 +127,7 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
     // Once the agreed versions are written before the push, the table no longer holds what was read.
     if (!agreedOnceApplied_.empty()) stored_.reset();
     hasMutualDeletions_ = result.hasMutualDeletions();
+    hostVersionsRead_ = hostVersionsOf(result.clientSyncActions(), clientItems);
     mergedPasswords_ = result.takeMergedPasswordsList();
     return {result.takeClientSyncActions(), result.takeChangesToPush()};
 }
@@ -128,7 +147,8 @@ void PasswordsSynchronizer::onSyncStarted() {
 
 void PasswordsSynchronizer::onSyncEnded() noexcept {
     mergedPasswords_ = {};
-    locallyDeletedUuids_.reset();
+    locallyDeleted_.reset();
+    hostVersionsRead_.clear();
     agreedOnceApplied_ = {};
     agreedIsAsRead_ = false;
     stored_.reset();
@@ -169,7 +189,7 @@ std::optional<std::vector<sync::data::synchronization::SyncItem>> PasswordsSynch
 // before the run stores its state: what the host now holds is kept first. The time and the
 // snapshot go together, since the next merge reads one as the moment of the other.
 bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
-    if (!syncActionsPerformer_->applyPasswordActions(actions)) return false;
+    if (!syncActionsPerformer_->applyPasswordActions(actionsOnPasswordsAsRead(actions))) return false;
     inOneTransaction([&] {
         sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) {
@@ -182,6 +202,27 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
     });
     agreedOnceApplied_ = {};
     return true;
+}
+
+// The host is read again right before the apply: a password the user changed or removed since
+// the merge read it keeps the user's change, which the next run merges with the server's
+// version. The snapshot still takes the server's version, which is what the server holds.
+std::vector<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::actionsOnPasswordsAsRead(
+    const std::vector<PasswordSyncAction>& actions) {
+    if (actions.empty() || hostVersionsRead_.empty()) return actions;
+    std::unordered_map<std::string, std::string> now;
+    for (SyncItem& item : getClientItemsToPush()) {
+        if (hostVersionsRead_.isNoted(item.uuid())) now.insert_or_assign(item.uuid(), item.payload());
+    }
+    const std::unordered_set<std::string> changed = hostVersionsRead_.changedSince(now);
+    if (changed.empty()) return actions;
+    std::vector<PasswordSyncAction> kept;
+    for (const PasswordSyncAction& action : actions) {
+        if (!changed.contains(action.uuid())) kept.push_back(action);
+    }
+    client::logInfo("Passwords changed on the client during the merge wait for the next run: " +
+                    std::to_string(changed.size()) + ".");
+    return kept;
 }
 
 // The snapshot is rewritten whenever it may have changed: also when the run pulled items that

@@ -16,6 +16,7 @@
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/store/repository/passwords/passwords_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/host_versions_read.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -64,6 +65,8 @@ protected:
                                  const std::vector<SyncItem>& clientItems) override;
 
 private:
+    // The actions whose password the host still holds as the merge read it.
+    std::vector<PasswordSyncAction> actionsOnPasswordsAsRead(const std::vector<PasswordSyncAction>& actions);
     static std::optional<std::vector<SyncItem>> agreedOnceApplied(
         const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result);
 
@@ -79,10 +82,13 @@ private:
     // The current run.
     int64_t syncStartTimeMs_ = 0;
     std::vector<SyncItem> mergedPasswords_;
-    // The queued deletions the merge saw; exactly these are dropped once pushed, so one queued
-    // during the run waits for the next.
-    std::optional<std::vector<std::string>> locallyDeletedUuids_;
+    // The queued deletions the merge saw, with their places; exactly these are dropped once
+    // pushed, so one queued during the run waits for the next, also when it reports again a
+    // password the merge saw deleted.
+    std::optional<std::vector<store::QueuedUuid>> locallyDeleted_;
     bool hasMutualDeletions_ = false;
+    // The host's version of each password the merge's actions change, as the merge read it.
+    HostVersionsRead hostVersionsRead_;
     // What both sides hold once the host has applied this run's actions, kept before the push in
     // case the run goes no further; empty when nothing is to be pushed or it is what the snapshot
     // already holds.

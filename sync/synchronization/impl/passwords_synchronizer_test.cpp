@@ -12,6 +12,7 @@
 #include "sync/store/db/database.h"
 #include "sync/store/store_test_support.h"
 #include "sync/synchronization/impl/data/passwords_data_manager.h"
+#include "sync/synchronization/impl/passwords_test_support.h"
 #include "testing/cipher/test_cipher.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"
@@ -33,73 +34,9 @@ using sync::data::repository::internal::SdkSettingsRepository;
 using sync::data::repository::passwords::PasswordsRepository;
 using sync::data::synchronization::SyncItem;
 using ::testing::ElementsAre;
+using testing::kClock;
+using testing::PasswordsDevice;
 using ::testing::UnorderedElementsAre;
-
-constexpr int64_t kClock = 1'700'000'000'000;
-
-// One browser profile on one device: its sync database, its host's passwords and its clock.
-class PasswordsDevice {
-public:
-    PasswordsDevice(LocalSyncServer& server, const std::string& deviceId,
-                    std::shared_ptr<encryption::SyncItemEncrypter> encrypter = nullptr)
-        : server_(server),
-          encrypter_(std::move(encrypter)),
-          db_(database_.open(store::testing::kDatabaseName, directory_.path())),
-          profile_(std::make_shared<::kurno::testing::FakeProfileInfoProvider>(
-              LocalSyncServer::kProfileId, LocalSyncServer::kToken, deviceId)) {
-        time->setTimeSource([this] { return now; });
-        database_.driver()->setStatementObserver(
-            [this](std::string_view sql) { statements.emplace_back(sql); });
-    }
-
-    std::shared_ptr<PasswordsSynchronizer> synchronizer() {
-        auto api = std::make_shared<sync::data::api::ProfileApiClient>(
-            server_.client(), profile_,
-            std::make_shared<sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
-        return std::make_shared<PasswordsSynchronizer>(
-            api, encrypter_, offsets, passwords, hostData, performer, settings,
-            std::make_shared<merge::passwords::PasswordsServerStateCalculator>(),
-            std::make_shared<merge::passwords::PasswordsMerger>(), time);
-    }
-
-    bool sync() { return synchronizer()->performSync(); }
-
-    std::vector<std::string> snapshotUuids() const {
-        std::vector<std::string> uuids;
-        for (const auto& row : passwords->getSynchronizedState())
-            uuids.push_back(row.uuid());
-        return uuids;
-    }
-
-    int countStatements(std::string_view prefix, std::string_view table) const {
-        int found = 0;
-        for (const auto& each : statements)
-            found += each.starts_with(prefix) && each.find(table) != std::string::npos ? 1 : 0;
-        return found;
-    }
-
-private:
-    LocalSyncServer& server_;
-    std::shared_ptr<encryption::SyncItemEncrypter> encrypter_;
-    store::testing::TemporaryDirectory directory_;
-    sync::data::db::Database database_;
-    std::shared_ptr<store::SyncDatabase> db_;
-    std::shared_ptr<::kurno::testing::FakeProfileInfoProvider> profile_;
-
-public:
-    int64_t now = kClock;
-    std::vector<std::string> statements;
-    std::shared_ptr<platform::Time> time = std::make_shared<platform::Time>();
-    std::shared_ptr<OffsetRepository> offsets = std::make_shared<OffsetRepository>(db_->offsetQueries());
-    std::shared_ptr<PasswordsRepository> passwords = std::make_shared<PasswordsRepository>(
-        db_->deletedPasswordEntityQueries(), db_->synchedPasswordEntityQueries());
-    std::shared_ptr<SdkSettingsRepository> settings =
-        std::make_shared<SdkSettingsRepository>(db_->syncManagerSettingsQueries());
-    std::shared_ptr<::kurno::testing::InMemoryDataProvider> hostData =
-        std::make_shared<::kurno::testing::InMemoryDataProvider>();
-    std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> performer =
-        std::make_shared<::kurno::testing::ApplyingActionsPerformer>(*hostData);
-};
 
 class PasswordsSynchronizerTest : public ::testing::Test {
 protected:
@@ -224,7 +161,8 @@ TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHund
     device.now += 1000;
     ASSERT_TRUE(device.sync());
 
-    EXPECT_EQ(device.countStatements("DELETE FROM DeletedPasswordEntity\nWHERE uuid IN ", ""), 3);
+    EXPECT_EQ(device.countStatements("DELETE FROM DeletedPasswordEntity\nWHERE rowid || ' ' || uuid IN ", ""),
+              3);
     EXPECT_TRUE(device.passwords->getDeletedUuids().empty());
     const auto items = serverItems();
     ASSERT_EQ(items.size(), 2402u);

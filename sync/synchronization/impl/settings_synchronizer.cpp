@@ -16,6 +16,7 @@ SettingsSynchronizer::SettingsSynchronizer(
     std::shared_ptr<merge::SettingsMerger> settingsMerger,
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
     : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::SETTING, nullptr),
+      hostStateQueuedByReset_(sdkSettingsRepository, sync::data::EntityTypeName::SETTING),
       unconfirmedPush_(std::move(sdkSettingsRepository), sync::data::EntityTypeName::SETTING),
       offsetRepository_(std::move(offsetRepository)),
       settingsRepository_(std::move(settingsRepository)),
@@ -52,7 +53,7 @@ std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItems
 merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     return unconfirmedPush_.mergeWithoutOutdatedEchoes(
-        serverItems, clientItems,
+        hostStateQueuedByReset_.withoutVersionsOfUserChanges(serverItems, clientItems), clientItems,
         [&](const auto& pulled, const auto& client) { return settingsMerger_->merge(pulled, client); });
 }
 
@@ -88,6 +89,7 @@ void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<Sett
                                                    const std::vector<SyncItem>&,
                                                    const std::vector<SyncItem>&) {
     unconfirmedPush_.forget();
+    hostStateQueuedByReset_.forget();
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -13,6 +13,7 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/synchronization/entity_synchronizer.h"
+#include "sync/synchronization/impl/host_state_queued_by_reset.h"
 #include "sync/synchronization/impl/outbox_rows_read.h"
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
@@ -20,7 +21,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 // Syncs the browser's settings: pushes the keys the host changed, writes the server's settings
 // into the host's settings, and on a key both sides changed lets the server's value win (unless
-// it only repeats this device's own unconfirmed push of a key changed since). A
+// it only repeats this device's own unconfirmed push of a key changed since, or the run after a
+// reset pulls from the start of the log a key the user changed: HostStateQueuedByReset). A
 // pending change is dropped by every completed run, pushed or overridden; an overridden one goes
 // at the write of the server's value, so a value the host reports after that write stays.
 class SettingsSynchronizer final : public EntitySynchronizer<sync::data::synchronization::SettingSyncAction> {
@@ -56,6 +58,7 @@ private:
     // run; the key's pending row goes just before the write.
     void writePulledSetting(const sync::data::entity::Setting& setting);
 
+    HostStateQueuedByReset hostStateQueuedByReset_;
     UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;

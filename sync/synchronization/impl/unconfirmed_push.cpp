@@ -3,23 +3,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sync/synchronization/impl/item_states.h"
+
 namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
 using data::synchronization::SyncItem;
-
-// A deletion's payload carries nothing the host reads.
-bool sameState(const SyncItem& left, const SyncItem& right) {
-    return left.isDeleted() == right.isDeleted() && (left.isDeleted() || left.payload() == right.payload());
-}
-
-std::unordered_map<std::string, const SyncItem*> lastByUuid(const std::vector<SyncItem>& items) {
-    std::unordered_map<std::string, const SyncItem*> byUuid;
-    for (const auto& item : items)
-        byUuid.insert_or_assign(item.uuid(), &item);
-    return byUuid;
-}
 
 // The uuids whose last pulled item repeats this device's unconfirmed push while another local
 // change of the item waits. Only the last item decides: an echo that other changes of the item
@@ -45,14 +35,7 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
     const auto unconfirmed = sdkSettings_->unconfirmedPush(entity_);
     mayHoldItems_ = !unconfirmed.empty();
     if (unconfirmed.empty()) return pulled;
-    const auto echoed = uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client));
-    if (echoed.empty()) return pulled;
-    std::vector<SyncItem> kept;
-    kept.reserve(pulled.size());
-    for (const auto& item : pulled) {
-        if (!echoed.contains(item.uuid())) kept.push_back(item);
-    }
-    return kept;
+    return withoutUuids(pulled, uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client)));
 }
 
 void UnconfirmedPush::remember(const std::vector<SyncItem>& pushed) const {

@@ -21,6 +21,10 @@ void DeletedBookmarksRepository::remove(const std::vector<std::string>& uuids) c
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { queries_.removeByUuids(chunk); });
 }
 
+void DeletedBookmarksRepository::removeQueued(const std::vector<store::QueuedUuid>& queued) const {
+    forEachChunk(queued, [&](std::span<const store::QueuedUuid> chunk) { queries_.removeQueued(chunk); });
+}
+
 void DeletedBookmarksRepository::removeAll() const {
     queries_.removeAll();
 }

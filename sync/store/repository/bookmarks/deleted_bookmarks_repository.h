@@ -23,6 +23,12 @@ public:
     void remove(const std::vector<std::string>& uuids) const;
     void removeAll() const;
 
+    // The reports with their places, for a run that removes exactly the reports it read.
+    std::vector<store::QueuedUuid> getAllQueued() const { return queries_.getAllQueued(); }
+    // Removes each report that no newer report of its uuid has replaced since it was read.
+    // In chunks of 500, one statement each.
+    void removeQueued(const std::vector<store::QueuedUuid>& queued) const;
+
 private:
     store::bookmarks::DeletedBookmarkEntityQueries queries_;
 };

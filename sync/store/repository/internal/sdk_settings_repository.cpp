@@ -18,6 +18,7 @@ constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTim
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
 constexpr const char* kUnconfirmedPushPrefix = "unconfirmedPush.";
+constexpr const char* kHostStateQueuedByResetPrefix = "hostStateQueuedByReset.";
 constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
 
@@ -122,6 +123,23 @@ void SdkSettingsRepository::setUnconfirmedPush(
     const std::string& entity, const std::vector<data::synchronization::SyncItem>& items) const {
     write(kUnconfirmedPushPrefix + entity,
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
+}
+std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::hostStateQueuedByReset(
+    const std::string& entity) const {
+    const auto text = getSettingValue(kHostStateQueuedByResetPrefix + entity);
+    if (!text) return std::nullopt;
+    try {
+        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
+    } catch (const util::JsonReadException&) {
+        // The run after the reset then lets the server's versions win over every queued change.
+        return std::nullopt;
+    }
+}
+void SdkSettingsRepository::setHostStateQueuedByReset(
+    const std::string& entity,
+    const std::optional<std::vector<data::synchronization::SyncItem>>& items) const {
+    write(kHostStateQueuedByResetPrefix + entity,
+          items ? OptionalText(util::json().encodeToString(*items)) : std::nullopt);
 }
 SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const {
     return getSettingValue(kPrivateKey);

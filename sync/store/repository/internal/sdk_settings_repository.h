@@ -43,6 +43,15 @@ public:
     // An empty list removes the value.
     void setUnconfirmedPush(const std::string& entity,
                             const std::vector<data::synchronization::SyncItem>& items) const;
+    // What the latest reset of the kind named entity queued for the host's data as it then stood,
+    // kept until the run after the reset completes; none while no such run is due, and when the
+    // stored text does not read.
+    std::optional<std::vector<data::synchronization::SyncItem>> hostStateQueuedByReset(
+        const std::string& entity) const;
+    // None removes the value; an empty list is kept as such.
+    void setHostStateQueuedByReset(
+        const std::string& entity,
+        const std::optional<std::vector<data::synchronization::SyncItem>>& items) const;
     OptionalText privateKey() const;  // default none
     void setPrivateKey(const OptionalText& value) const;
     OptionalText publicKey() const;  // default none

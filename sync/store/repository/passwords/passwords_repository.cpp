@@ -91,6 +91,10 @@ void PasswordsRepository::insertDeleted(const std::string& uuid) const {
     deleted_.insert(uuid);
 }
 
+void PasswordsRepository::removeQueuedDeletions(const std::vector<store::QueuedUuid>& queued) const {
+    forEachChunk(queued, [&](std::span<const store::QueuedUuid> chunk) { deleted_.removeQueued(chunk); });
+}
+
 void PasswordsRepository::removeDeleted(const std::vector<std::string>& uuids) const {
     forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) { deleted_.removeByUuids(chunk); });
 }

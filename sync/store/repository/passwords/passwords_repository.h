@@ -43,6 +43,11 @@ public:
     void insertDeleted(const std::string& uuid) const;
     // In chunks of 500, one statement each.
     void removeDeleted(const std::vector<std::string>& uuids) const;
+    // The queued deletions with their places, for a run that removes exactly those it read.
+    std::vector<store::QueuedUuid> getQueuedDeletions() const { return deleted_.getAllQueued(); }
+    // Removes each queued deletion that no newer report of its uuid has replaced since it was read.
+    // In chunks of 500, one statement each.
+    void removeQueuedDeletions(const std::vector<store::QueuedUuid>& queued) const;
     void removeAll() const;
 
 private:

@@ -65,7 +65,8 @@ public:
             std::make_shared<repository::settings::AllowedPopupWebsitesRepository>(
                 db->allowedPopupWebsiteQueries()),
             offsets(),
-            std::make_shared<repository::settings::SettingsRepository>(db->settingQueries(), settings));
+            std::make_shared<repository::settings::SettingsRepository>(db->settingQueries(), settings),
+            sdkSettings());
     }
     std::shared_ptr<EntityDataManager> tabs() {
         return std::make_shared<TabsDataManager>(provider, settings, db);

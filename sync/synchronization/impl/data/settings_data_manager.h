@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "sync/client/client_data_provider.h"
 #include "sync/store/repository/internal/offset_repository.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/store/repository/settings/allowed_http_websites_repository.h"
 #include "sync/store/repository/settings/allowed_popup_websites_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
@@ -23,7 +26,8 @@ public:
         std::shared_ptr<sync::data::repository::settings::AllowedPopupWebsitesRepository>
             allowedPopupWebsitesRepository,
         std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
-        std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository);
+        std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository,
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository);
 
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.data.SettingsDataManager",
                       setup::EntityDataManager)
@@ -39,6 +43,10 @@ private:
     void importSettings();
     void importAllowedPopupWebsites();
     void importAllowedHttpWebsites();
+    template <class Outbox>
+    void recordHostStateQueued(const Outbox& outbox, const std::string& entity,
+                               const std::vector<typename Outbox::RowType>& queuedBefore,
+                               bool ranSinceImport) const;
 
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
     std::shared_ptr<sync::data::repository::settings::AllowedHttpWebsitesRepository>
@@ -47,6 +55,7 @@ private:
         allowedPopupWebsitesRepository_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl::data
