@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,15 +52,23 @@ public:
     }
 
     // Removes each row that still holds the report as it was read: a uuid reported again since
-    // holds a new place and stays. One statement for the whole list, one value bound per report:
-    // callers keep lists within SQLite's parameter limit.
+    // holds a new place and stays. One statement for the whole list, one value bound per report
+    // and two for the span of places, which keeps the statement to that part of the table (lists
+    // read in table order are pieces of it): callers keep lists within SQLite's parameter limit.
     void removeQueued(std::span<const QueuedUuid> queued) const {
-        std::string statement = "DELETE FROM " + std::string(Base::table()) +
-                                "\nWHERE rowid || ' ' || uuid IN " + sql::placeholderList(queued.size());
+        if (queued.empty()) return;
+        const auto [first, last] = std::ranges::minmax_element(
+            queued,
+            [](const QueuedUuid& one, const QueuedUuid& other) { return one.position < other.position; });
+        const std::string statement = "DELETE FROM " + std::string(Base::table()) +
+                                      "\nWHERE rowid BETWEEN ? AND ? AND rowid || ' ' || uuid IN " +
+                                      sql::placeholderList(queued.size());
         this->noteWrite();
         this->driver_->execute(
-            std::nullopt, statement, static_cast<int>(queued.size()), [&](sql::SqlStatement& bound) {
-                int index = 1;
+            std::nullopt, statement, static_cast<int>(queued.size() + 2), [&](sql::SqlStatement& bound) {
+                bound.bindLong(1, first->position);
+                bound.bindLong(2, last->position);
+                int index = 3;
                 for (const QueuedUuid& each : queued) {
                     const std::string key = std::to_string(each.position) + " " + each.uuid;
                     bound.bindText(index++, std::string_view(key));

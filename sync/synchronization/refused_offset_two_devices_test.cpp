@@ -137,9 +137,9 @@ void PrintTo(Moment moment, std::ostream* out) {
     *out << nameOf(moment);
 }
 
-using Case = std::tuple<ServerWinsKind, Moment>;
+using KindAtMoment = std::tuple<ServerWinsKind, Moment>;
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+std::string caseName(const ::testing::TestParamInfo<KindAtMoment>& info) {
     return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
 }
 
@@ -147,7 +147,7 @@ bool succeeded(const SyncResult& result) {
     return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
 }
 
-class RefusedOffsetTwoDevicesTest : public ::testing::TestWithParam<Case> {
+class RefusedOffsetTwoDevicesTest : public ::testing::TestWithParam<KindAtMoment> {
 protected:
     RefusedOffsetTwoDevicesTest() { b.logger = a.logger; }
     void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }

@@ -161,8 +161,7 @@ TEST_F(PasswordsSynchronizerTest, PushedDeletionsLeaveTheQueueInChunksOfFiveHund
     device.now += 1000;
     ASSERT_TRUE(device.sync());
 
-    EXPECT_EQ(device.countStatements("DELETE FROM DeletedPasswordEntity\nWHERE rowid || ' ' || uuid IN ", ""),
-              3);
+    EXPECT_EQ(device.countStatements("DELETE FROM DeletedPasswordEntity\nWHERE rowid BETWEEN ", ""), 3);
     EXPECT_TRUE(device.passwords->getDeletedUuids().empty());
     const auto items = serverItems();
     ASSERT_EQ(items.size(), 2402u);
