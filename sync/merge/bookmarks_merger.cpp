@@ -58,11 +58,12 @@ auto BookmarksMerger::mergeTrees(
     const Bookmarks& localBookmarks, const std::vector<std::string>& localDeletions,
     const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
     int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-    const std::unordered_set<std::string>& receivedLocalUuids, const Read& read) const {
+    const std::unordered_set<std::string>& receivedLocalUuids,
+    const std::unordered_set<std::string>& unchangedRemoteUuids, const Read& read) const {
     // Held until the library has its result back (the result below is released first).
     const auto session = lockMergeSession();
     addTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
-             unseenRemoteUuids, receivedLocalUuids);
+             unseenRemoteUuids, receivedLocalUuids, unchangedRemoteUuids);
     const LibraryResult result(library_);
     return read(result.get());
 }
@@ -79,26 +80,29 @@ std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarks(
     const std::vector<Bookmark>& localBookmarks, const std::vector<std::string>& localDeletions,
     const std::vector<Bookmark>& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
     int64_t lastSyncTimeMs, int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-    const std::unordered_set<std::string>& receivedLocalUuids) const {
+    const std::unordered_set<std::string>& receivedLocalUuids,
+    const std::unordered_set<std::string>& unchangedRemoteUuids) const {
     return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids, readMergeResult);
+                      seenUntilMs, unseenRemoteUuids, receivedLocalUuids, unchangedRemoteUuids,
+                      readMergeResult);
 }
 
 std::shared_ptr<BookmarksMergeResult> BookmarksMerger::mergeBookmarksInPlace(
     BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
     const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs) const {
     return mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs,
-                      lastSyncTimeMs, {}, {}, readMergeResult);
+                      lastSyncTimeMs, {}, {}, {}, readMergeResult);
 }
 
 void BookmarksMerger::mergeBookmarksWalking(
     BookmarkRefs localBookmarks, const std::vector<std::string>& localDeletions, BookmarkRefs remoteBookmarks,
     const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
     const std::unordered_set<std::string>& unseenRemoteUuids,
-    const std::unordered_set<std::string>& receivedLocalUuids, const BeforeMergeWalk& beforeWalk,
+    const std::unordered_set<std::string>& receivedLocalUuids,
+    const std::unordered_set<std::string>& unchangedRemoteUuids, const BeforeMergeWalk& beforeWalk,
     const MergedNode::Visitor& visitor) const {
     mergeTrees(localBookmarks, localDeletions, remoteBookmarks, remoteDeletions, lastSyncTimeMs, seenUntilMs,
-               unseenRemoteUuids, receivedLocalUuids,
+               unseenRemoteUuids, receivedLocalUuids, unchangedRemoteUuids,
                [&](const ::dogear::MergeResult& result) { walkMergeResult(result, beforeWalk, visitor); });
 }
 
@@ -109,7 +113,8 @@ void BookmarksMerger::addTrees(const Bookmarks& localBookmarks,
                                const Bookmarks& remoteBookmarks,
                                const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs,
                                int64_t seenUntilMs, const std::unordered_set<std::string>& unseenRemoteUuids,
-                               const std::unordered_set<std::string>& receivedLocalUuids) const {
+                               const std::unordered_set<std::string>& receivedLocalUuids,
+                               const std::unordered_set<std::string>& unchangedRemoteUuids) const {
     library_.init();
     const std::unordered_set<std::string> deletedHere(localDeletions.begin(), localDeletions.end());
     const std::unordered_set<std::string> deletedThere(remoteDeletions.begin(), remoteDeletions.end());
@@ -128,7 +133,9 @@ void BookmarksMerger::addTrees(const Bookmarks& localBookmarks,
     for (const auto& element : remoteBookmarks) {
         const Bookmark& bookmark = bookmarkOf(element);
         int64_t changedAfterMs = lastSyncTimeMs;
-        if (deletedHere.contains(bookmark.uuid())) {
+        if (unchangedRemoteUuids.contains(bookmark.uuid())) {
+            changedAfterMs = std::numeric_limits<int64_t>::max();
+        } else if (deletedHere.contains(bookmark.uuid())) {
             changedAfterMs = deletedChangedAfterMs;
         } else if (unseenRemoteUuids.contains(bookmark.uuid())) {
             changedAfterMs = std::numeric_limits<int64_t>::min();

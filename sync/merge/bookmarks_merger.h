@@ -46,13 +46,17 @@ public:
     // it. Items either side deleted keep the rule above.
     // A host item listed in receivedLocalUuids holds a version the server itself held: it counts
     // as unchanged on the host whatever its time, for the host received it rather than made it.
+    // A server item listed in unchangedRemoteUuids is the very version the last sync left on the
+    // server (most often this host's own push): it counts as unchanged on the server whatever its
+    // time, so that a host change made since, a deletion included, is not lost to it.
     std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
         const std::vector<data::entity::Bookmark>& localBookmarks,
         const std::vector<std::string>& localDeletions,
         const std::vector<data::entity::Bookmark>& remoteBookmarks,
         const std::vector<std::string>& remoteDeletions, int64_t lastSyncTimeMs, int64_t seenUntilMs,
         const std::unordered_set<std::string>& unseenRemoteUuids = {},
-        const std::unordered_set<std::string>& receivedLocalUuids = {}) const;
+        const std::unordered_set<std::string>& receivedLocalUuids = {},
+        const std::unordered_set<std::string>& unchangedRemoteUuids = {}) const;
     // The first merge above over bookmarks that the caller holds elsewhere (the C table's lists of
     // shared records), read where they are instead of copied into a vector first.
     using BookmarkRefs = std::span<const data::entity::Bookmark* const>;
@@ -69,6 +73,7 @@ public:
                                int64_t lastSyncTimeMs, int64_t seenUntilMs,
                                const std::unordered_set<std::string>& unseenRemoteUuids,
                                const std::unordered_set<std::string>& receivedLocalUuids,
+                               const std::unordered_set<std::string>& unchangedRemoteUuids,
                                const BeforeMergeWalk& beforeWalk, const MergedNode::Visitor& visitor) const;
 
 private:
@@ -77,7 +82,8 @@ private:
                   const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
                   int64_t lastSyncTimeMs, int64_t seenUntilMs,
                   const std::unordered_set<std::string>& unseenRemoteUuids,
-                  const std::unordered_set<std::string>& receivedLocalUuids) const;
+                  const std::unordered_set<std::string>& receivedLocalUuids,
+                  const std::unordered_set<std::string>& unchangedRemoteUuids) const;
     // Merges both trees and answers what read makes of the library's result, which read gets while
     // the library still holds it (and the merge session lock is held).
     template <class Bookmarks, class Read>
@@ -85,7 +91,8 @@ private:
                     const Bookmarks& remoteBookmarks, const std::vector<std::string>& remoteDeletions,
                     int64_t lastSyncTimeMs, int64_t seenUntilMs,
                     const std::unordered_set<std::string>& unseenRemoteUuids,
-                    const std::unordered_set<std::string>& receivedLocalUuids, const Read& read) const;
+                    const std::unordered_set<std::string>& receivedLocalUuids,
+                    const std::unordered_set<std::string>& unchangedRemoteUuids, const Read& read) const;
     void addBookmark(::dogear::Destination destination, const data::entity::Bookmark& bookmark,
                      int64_t mergeTimeMs, int64_t changedAfterMs) const;
 

@@ -172,6 +172,26 @@ TEST_F(BookmarksMergerTest, AHostVersionOlderThanACutRunOfAnItemTheServerDeleted
                        }));
 }
 
+// "pushed" and "deleted" are still on the server as the last sync left them, both with times
+// after it (the host changed them after that sync began); "changed" is not.
+TEST_F(BookmarksMergerTest, AServerVersionTheLastSyncLeftCountsAsUnchangedWhateverItsTime) {
+    const std::string root = data::ROOT_FOLDER_UUID;
+    BookmarksMerger(FakeLibrary::functions)
+        .mergeBookmarks({}, {"deleted"},
+                        {item("pushed", root, false, 8'000), item("deleted", root, false, 8'000),
+                         item("changed", root, false, 8'000)},
+                        {}, 5'000, 5'000, {}, {}, {"pushed", "deleted"});
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "init",
+                           "bookmark 1 pushed " + root + " T https://u 2000 unchanged",
+                           "bookmark 1 deleted " + root + " T https://u 2000 unchanged",
+                           "bookmark 1 changed " + root + " T https://u 2000 changed",
+                           "deletion 0 deleted",
+                           "merge",
+                           "free",
+                       }));
+}
+
 TEST_F(BookmarksMergerTest, MissingParentFailsBeforeMerging) {
     EXPECT_THROW(merge({item("f", std::nullopt, true, 1)}, {}), NullValueException);
     EXPECT_THROW(merge({}, {item("b", std::nullopt, false, 1)}), NullValueException);
@@ -258,7 +278,7 @@ TEST_F(BookmarksMergerTest, AWalkedMergeVisitsWhatAReadOneHolds) {
     const auto walk = [&] {
         BookmarksMerger(FakeLibrary::functions)
             .mergeBookmarksWalking(
-                {}, {}, {}, {}, 5'000, 5'000, {}, {},
+                {}, {}, {}, {}, 5'000, 5'000, {}, {}, {},
                 [&](BookmarksMergeResult& withoutTree, size_t nodesToVisit) {
                     walked.push_back("deleted here " + withoutTree.locallyDeletedGuids().at(0) + ", " +
                                      std::to_string(nodesToVisit) + " nodes" +

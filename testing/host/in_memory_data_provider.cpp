@@ -16,6 +16,7 @@ std::vector<AllowedPopupWebsite> InMemoryDataProvider::getAllAllowedPopupWebsite
 
 std::vector<Bookmark> InMemoryDataProvider::getAllBookmarks() {
     ++bookmarksCalls_;
+    if (beforeRead) beforeRead();
     std::vector<Bookmark> answer = bookmarks;
     if (afterRead) afterRead();
     return answer;

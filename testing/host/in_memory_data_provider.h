@@ -22,6 +22,9 @@ public:
     // Called by getAllBookmarks and getAllPasswords once they have taken their answer: a user
     // changing the host right after the library read it.
     std::function<void()> afterRead;
+    // Called by getAllBookmarks before it takes its answer: a user changing the host while a run
+    // is under way, right before the library reads it.
+    std::function<void()> beforeRead;
 
     std::vector<com::kurno::sync::data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() override;
     std::vector<com::kurno::sync::data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() override;

@@ -230,6 +230,7 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
         sortedClient, locallyDeleted, sortedServer, remotelyDeleted,
         sdkSettingsRepository_->latestBookmarksSyncTimeMs(),
         sdkSettingsRepository_->latestBookmarksAppliedTimeMs(), server.unseen, server.received,
+        server.unchanged,
         [&](merge::BookmarksMergeResult& withoutTree, size_t nodesToVisit) {
             if (withoutTree.hasUnmergedNodes()) {
                 client::logError("Tree has unmerged nodes.Client=[" + depersonalizedRows(sortedClient) +
@@ -288,6 +289,7 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
             if (!ownUuid && (fromSnapshot || bookmark)) oddItems = true;
             if (!bookmark) return;
             if (!fromSnapshot) pulledUuids.push_back(bookmark->uuid());
+            if (fromSnapshot && ownUuid) tree.unchanged.insert(bookmark->uuid());
             // Most of the server's bookmarks are the host's as they are: those are shared.
             if (auto onHost = clientMap.sharedEqualTo(*bookmark)) {
                 tree.bookmarks.put(std::move(onHost));
@@ -298,6 +300,9 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
         [&](const SyncItem& snapshotItem, const SyncItem& lastPulled) {
             if (snapshotItem.isDeleted()) return;
             replacedAlive.insert(snapshotItem.uuid());
+            // This host's own push pulled back is no change of the server's either.
+            if (!lastPulled.isDeleted() && lastPulled.payload() == snapshotItem.payload())
+                tree.unchanged.insert(snapshotItem.uuid());
             if (lastPulled.isDeleted() && clientMap.contains(snapshotItem.uuid()))
                 replacedByDeletions.push_back(snapshotItem);
         });

@@ -85,6 +85,8 @@ private:
         // held before deleting them (see BookmarksMerger).
         std::unordered_set<std::string> unseen;
         std::unordered_set<std::string> received;
+        // The server's bookmarks still as the last sync left them (see BookmarksMerger).
+        std::unordered_set<std::string> unchanged;
     };
     ServerTree readServerTree(const std::vector<SyncItem>& serverItems,
                               const BookmarksByUuid& clientMap) const;

@@ -377,5 +377,76 @@ INSTANTIATE_TEST_SUITE_P(Moments, BookmarkDeletedAgainAfterAnUndoTest,
                                                                DeletedAgain::WhileTheRunApplies}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// What the user does to X on A, before A deletes it.
+enum class ChangeToX { Added, Renamed, Moved };
+
+struct ChangeThenDeletion {
+    const char* name;
+    ChangeToX change;
+    // The change is made while a run of A is under way, after it began and before it reads the
+    // tree; otherwise before that run.
+    bool whileTheRunIsUnderWay;
+};
+
+void PrintTo(const ChangeThenDeletion& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkChangedThenDeletedTest : public BookmarksTwoDevicesTest,
+                                       public ::testing::WithParamInterface<ChangeThenDeletion> {
+protected:
+    void change(ChangeToX what) {
+        switch (what) {
+            case ChangeToX::Added:
+                a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+                break;
+            case ChangeToX::Renamed:
+                a.editOnHost(changed(*a.onHost("X"), "X renamed", kRoot, 1));
+                break;
+            case ChangeToX::Moved:
+                a.editOnHost(changed(*a.onHost("X"), a.onHost("X")->title(), "F", 0));
+                break;
+        }
+    }
+};
+
+// A's run pushes X as the user changed it; the version on the server is then A's own, newer than
+// the start of that run. A deletion made after it is the user's last word: X ends deleted on
+// both devices, whenever the change before it was made.
+TEST_P(BookmarkChangedThenDeletedTest, StaysDeletedOnBothDevices) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
+    if (GetParam().change != ChangeToX::Added) a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    rounds(1);
+
+    if (GetParam().whileTheRunIsUnderWay) {
+        a.host().beforeRead = [this, done = false]() mutable {
+            if (!std::exchange(done, true)) change(GetParam().change);
+        };
+    } else {
+        change(GetParam().change);
+    }
+    sync(a);
+    a.host().beforeRead = nullptr;
+    ASSERT_NE(a.onHost("X"), nullptr);
+    sync(b);
+    ASSERT_NE(b.onHost("X"), nullptr);
+
+    a.deleteOnHost({"X"});
+    sync(a);
+    sync(b);
+
+    expectGoneFromBothAndInStep("X", {kRoot, "F"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BookmarkChangedThenDeletedTest,
+    ::testing::Values(ChangeThenDeletion{"AddedBeforeTheRun", ChangeToX::Added, false},
+                      ChangeThenDeletion{"AddedWhileTheRunIsUnderWay", ChangeToX::Added, true},
+                      ChangeThenDeletion{"RenamedBeforeTheRun", ChangeToX::Renamed, false},
+                      ChangeThenDeletion{"RenamedWhileTheRunIsUnderWay", ChangeToX::Renamed, true},
+                      ChangeThenDeletion{"MovedBeforeTheRun", ChangeToX::Moved, false},
+                      ChangeThenDeletion{"MovedWhileTheRunIsUnderWay", ChangeToX::Moved, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

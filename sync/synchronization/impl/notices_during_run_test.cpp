@@ -246,7 +246,9 @@ SynchronizerKind kindNamed(const std::string& name) {
     throw std::invalid_argument("no synchronizer kind " + name);
 }
 
-class NoticesFromAnotherThreadTest : public ::testing::TestWithParam<NoticeDuringRun> {
+// Two devices and the laptop's receiver of host reports, over a table whose rows name a notice.
+template <class Row>
+class NoticesDuringRunFixture : public ::testing::TestWithParam<Row> {
 protected:
     void SetUp() override { client::setLogger(logger); }
     void TearDown() override {
@@ -254,7 +256,7 @@ protected:
         client::setLogger(nullptr);
     }
 
-    const NoticeDuringRun& notice() const { return GetParam(); }
+    virtual const NoticeDuringRun& notice() const = 0;
 
     // The server's last word on the item.
     std::optional<ItemState> lastOnServer(const std::string& entity) {
@@ -293,6 +295,11 @@ protected:
             laptop.settings, laptop.db)};
     std::shared_ptr<::kurno::testing::RecordingLogger> logger =
         std::make_shared<::kurno::testing::RecordingLogger>();
+};
+
+class NoticesFromAnotherThreadTest : public NoticesDuringRunFixture<NoticeDuringRun> {
+protected:
+    const NoticeDuringRun& notice() const override { return GetParam(); }
 };
 
 // The laptop queues a change, and while its run applies what another device sent, the host
@@ -423,6 +430,102 @@ TEST_P(SiteTakenBackAfterApplyTest, StaysQueuedAndBothDevicesEndAllowingTheSite)
 
 INSTANTIATE_TEST_SUITE_P(Outboxes, SiteTakenBackAfterApplyTest, ::testing::ValuesIn(siteNotices()),
                          [](const auto& each) { return each.param.kind; });
+
+// Calls back once at each of the run's log lines that it is given a call for.
+class LoggerCallingBackAt final : public client::ClientLogger {
+public:
+    explicit LoggerCallingBackAt(std::vector<std::pair<std::string, std::function<void()>>> calls)
+        : calls_(std::move(calls)) {}
+    bool shouldPrintLogs() const override { return true; }
+    void onLogEvent(client::LogLevel, const std::string& message) override {
+        for (auto& [at, call] : calls_)
+            if (message == at && call) std::exchange(call, nullptr)();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::function<void()>>> calls_;
+};
+
+// The user changes an item on the laptop, while another device's opposite version of it waits on
+// the server: for a setting, the other value; for a site, its removal.
+struct ChangedAwayAndBack {
+    const char* name;
+    std::string kind;
+    // The user changes the item away and back while the laptop's run is under way: away before
+    // the run applies the server's version, back after that; otherwise both before the run.
+    bool aroundTheApply;
+};
+
+void PrintTo(const ChangedAwayAndBack& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const NoticeDuringRun& noticeOfKind(const std::string& kind) {
+    static const std::vector<NoticeDuringRun> notices = noticesDuringRun();
+    for (const auto& notice : notices)
+        if (notice.kind == kind) return notice;
+    throw std::invalid_argument("no notice of kind " + kind);
+}
+
+// The opposite version: the rewrite's value, made by another device.
+std::vector<WireItem> oppositeServerVersions(const NoticeDuringRun& notice) {
+    if (notice.serverVersion) {
+        WireItem removal = *notice.serverVersion;
+        removal.isDeleted = true;
+        return {*notice.serverVersion, removal};
+    }
+    const data::entity::Setting off(notice.uuid, data::entity::SettingType::BoolType, "false");
+    return {WireItem{notice.uuid, data::EntityTypeName::SETTING, data::adapter::toJsonString(off)}};
+}
+
+class ChangedAwayAndBackTest : public NoticesDuringRunFixture<ChangedAwayAndBack> {
+protected:
+    const NoticeDuringRun& notice() const override { return noticeOfKind(GetParam().kind); }
+};
+
+// Where the user's change stands when the run begins, the server's version wins it. Where the
+// user changes it away and back during the run, the change is newer than the pull: the host keeps
+// it, the next run pushes it, and both devices and the server end with it. Either way no device
+// is left on a value the others do not hold.
+TEST_P(ChangedAwayAndBackTest, EveryDeviceEndsOnOneValue) {
+    const SynchronizerKind kind = kindNamed(notice().kind);
+    server.state().appendItems(LocalSyncServer::kProfileId, oppositeServerVersions(notice()));
+    notice().change(laptop, receiver);
+    const auto fromAnotherThread = [this](const auto& change) {
+        return [this, &change] { std::thread([&] { change(laptop, receiver); }).join(); };
+    };
+    if (GetParam().aroundTheApply) {
+        client::setLogger(
+            std::make_shared<LoggerCallingBackAt>(std::vector<std::pair<std::string, std::function<void()>>>{
+                {"Applying changes on a client...", fromAnotherThread(notice().rewrite)},
+                {"Pushing data to the server...", fromAnotherThread(notice().change)}}));
+    } else {
+        notice().rewrite(laptop, receiver);
+        notice().change(laptop, receiver);
+    }
+
+    ASSERT_TRUE(kind.make(laptop).performSync());
+    client::setLogger(logger);
+
+    const bool userWins = GetParam().aroundTheApply;
+    EXPECT_EQ(notice().hostHoldsRewrite(laptop), !userWins);
+    ASSERT_NO_FATAL_FAILURE(syncBothDevicesAgain(kind));
+    const auto last = lastOnServer(kind.entity);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(notice().isRewrite(*last), !userWins);
+    EXPECT_EQ(notice().hostHoldsRewrite(laptop), !userWins);
+    EXPECT_EQ(notice().hostHoldsRewrite(phone), !userWins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outboxes, ChangedAwayAndBackTest,
+    ::testing::Values(ChangedAwayAndBack{"SettingBeforeTheRun", "Settings", false},
+                      ChangedAwayAndBack{"SettingAroundTheApply", "Settings", true},
+                      ChangedAwayAndBack{"PopupSiteBeforeTheRun", "PopupWebsites", false},
+                      ChangedAwayAndBack{"PopupSiteAroundTheApply", "PopupWebsites", true},
+                      ChangedAwayAndBack{"HttpSiteBeforeTheRun", "HttpWebsites", false},
+                      ChangedAwayAndBack{"HttpSiteAroundTheApply", "HttpWebsites", true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

@@ -21,6 +21,11 @@ namespace com::kurno::sync::synchronization::impl {
 // change the run read. So the rows of the items a run applies pulled versions of go before the
 // apply (applyMakingWay), while still the rows read, and the clean-up leaves those items alone:
 // any row under them then is the user's newer word.
+//
+// Nor does the clean-up touch the items whose pulled versions were left out because the host had
+// rewritten them: the run neither pushed the row it read nor applied what beat it, so whatever row
+// the item holds is the host's word that the server still lacks, even one that went back to the
+// row read.
 template <class Row>
 class OutboxRowsRead {
 public:
@@ -33,6 +38,7 @@ public:
         items.reserve(rows.size());
         rowsByUuid_.clear();
         itemsMadeWayFor_.clear();
+        itemsLeftOut_.clear();
         for (auto& row : rows) {
             items.push_back(toItem(row));
             std::string uuid = row.uuid();
@@ -47,7 +53,7 @@ public:
         std::vector<Row> rows;
         rows.reserve(items.size());
         for (const auto& item : items) {
-            if (itemsMadeWayFor_.contains(item.uuid())) continue;
+            if (!cleanedUp(item.uuid())) continue;
             if (const auto found = rowsByUuid_.find(item.uuid()); found != rowsByUuid_.end())
                 rows.push_back(found->second);
         }
@@ -71,7 +77,11 @@ public:
         std::vector<Action> kept;
         kept.reserve(actions.size());
         for (const auto& action : actions) {
-            if (itemsMadeWayFor_.contains(action.uuid())) kept.push_back(action);
+            if (itemsMadeWayFor_.contains(action.uuid())) {
+                kept.push_back(action);
+            } else {
+                itemsLeftOut_.insert(action.uuid());
+            }
         }
         bool applied = false;
         try {
@@ -89,12 +99,16 @@ public:
         std::vector<const Row*> rows;
         rows.reserve(items.size());
         for (const auto& item : items) {
-            if (itemsMadeWayFor_.contains(item.uuid())) continue;
+            if (!cleanedUp(item.uuid())) continue;
             if (const auto found = rowsByUuid_.find(item.uuid()); found != rowsByUuid_.end())
                 rows.push_back(&found->second);
         }
         return rows;
     }
+
+    // Notes an item whose pulled version was not applied because the host rewrote it since the
+    // read: the clean-up leaves its row.
+    void leaveOut(const std::string& uuid) { itemsLeftOut_.insert(uuid); }
 
     // The row read under uuid, if any.
     std::optional<Row> rowRead(const std::string& uuid) const {
@@ -103,6 +117,10 @@ public:
     }
 
 private:
+    bool cleanedUp(const std::string& uuid) const {
+        return !itemsMadeWayFor_.contains(uuid) && !itemsLeftOut_.contains(uuid);
+    }
+
     template <class Outbox>
     void restoreRowsTaken(const Outbox& outbox) {
         std::vector<Row> taken;
@@ -117,6 +135,8 @@ private:
     std::unordered_map<std::string, Row> rowsByUuid_;
     // The items whose rows went before the apply of their pulled versions.
     std::unordered_set<std::string> itemsMadeWayFor_;
+    // The items whose pulled versions were left out for a newer change of the host's.
+    std::unordered_set<std::string> itemsLeftOut_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -34,6 +34,8 @@ void SettingsSynchronizer::setCurrentOffset(const std::optional<std::string>& of
 
 // Every pending row that the run started with goes, also those the server's values overrode,
 // unless the host has reported a newer value of its key since: that one waits for the next run.
+// A key whose pulled value was not written for such a report keeps its row whatever it holds:
+// the value read was not pushed either, so the row is the host's value the server lacks.
 // The rows of the keys the run wrote went at their writes; a row under such a key now is a value
 // reported after the write, even when it equals the row read, and stays.
 void SettingsSynchronizer::cleanUpPushedItems(const std::vector<SyncItem>& clientItems) {
@@ -74,7 +76,10 @@ bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncActio
 void SettingsSynchronizer::writePulledSetting(const sync::data::entity::Setting& setting) {
     const auto& key = setting.key();
     const auto read = keysWritten_.contains(key) ? std::nullopt : rowsRead_.rowRead(key);
-    if (!settingsRepository_->makeWayFor(key, read)) return;
+    if (!settingsRepository_->makeWayFor(key, read)) {
+        rowsRead_.leaveOut(key);
+        return;
+    }
     keysWritten_.insert(key);
     try {
         clientSettingsApplier_->applySetting(setting);
