@@ -247,19 +247,20 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
             serverMap.erase(node.guid());
             clientMap.erase(node.guid());
         });
-    for (const std::string& guid : deletedByMergeHere) {
-        const Bookmark* onHost = clientMap.find(guid);
-        hostVersionsRead_.note(guid, onHost ? std::optional(payloadOf(*onHost)) : std::nullopt);
-    }
+    for (const std::string& guid : deletedByMergeHere)
+        noteHostVersion(guid, clientMap);
     return changesOf(visitor, deletedByMergeHere, std::move(deletedByMergeThere));
 }
 
 void BookmarksSynchronizer::noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
                                              const BookmarksByUuid& clientMap) {
-    for (size_t i = first; i < actions.size(); ++i) {
-        const Bookmark* onHost = clientMap.find(actions[i].uuid());
-        hostVersionsRead_.note(actions[i].uuid(), onHost ? std::optional(payloadOf(*onHost)) : std::nullopt);
-    }
+    for (size_t i = first; i < actions.size(); ++i)
+        noteHostVersion(actions[i].uuid(), clientMap);
+}
+
+void BookmarksSynchronizer::noteHostVersion(const std::string& uuid, const BookmarksByUuid& clientMap) {
+    const Bookmark* onHost = clientMap.find(uuid);
+    hostVersionsRead_.note(uuid, onHost ? std::optional(payloadOf(*onHost)) : std::nullopt);
 }
 
 // The snapshot is read one item at a time: of each, only what the server's tree takes is kept.

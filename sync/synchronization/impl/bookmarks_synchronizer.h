@@ -104,6 +104,7 @@ private:
     // Notes the host's version of the bookmark each action from `first` on changes.
     void noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
                           const BookmarksByUuid& clientMap);
+    void noteHostVersion(const std::string& uuid, const BookmarksByUuid& clientMap);
     // The actions whose bookmark the host still holds as the run read it.
     std::vector<BookmarkSyncAction> actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAction>& actions);
     std::vector<sync::data::entity::Bookmark> readHostBookmarks() const;
