@@ -409,20 +409,12 @@ std::vector<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::ac
     for (const auto& [uuid, bookmark] : hostBookmarksByUuid(readHostBookmarks())) {
         if (hostVersionsRead_.isNoted(uuid)) now.emplace(uuid, payloadOf(bookmark));
     }
-    std::unordered_set<std::string> leftOut = hostVersionsRead_.changedSince(now);
-    if (leftOut.empty()) return actions;
-    const size_t changed = leftOut.size();
-    std::vector<BookmarkSyncAction> kept;
-    for (const BookmarkSyncAction& action : actions) {
-        if (!leftOut.contains(action.uuid())) {
-            kept.push_back(action);
-        } else if (action.actionType() == ActionType::CHANGE_UUID && action.item()) {
-            leftOut.insert(action.item()->uuid());
-        }
-    }
-    client::logInfo("Bookmarks changed on the client during the merge wait for the next run: " +
-                    std::to_string(changed) + ".");
-    return kept;
+    return hostVersionsRead_.actionsOnItemsAsRead(
+        actions, now, "Bookmarks",
+        [](const BookmarkSyncAction& action, std::unordered_set<std::string>& leftOut) {
+            if (action.actionType() == ActionType::CHANGE_UUID && action.item())
+                leftOut.insert(action.item()->uuid());
+        });
 }
 
 // The items to push are the new snapshot's rows at the pushed positions, then the deletions:

@@ -2,8 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#include "sync/client/log.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
@@ -35,6 +39,29 @@ public:
                 changed.insert(uuid);
         }
         return changed;
+    }
+
+    // The actions but those on items changed since the read (`now` as for `changedSince`);
+    // `takesAlong(action, leftOut)` adds to `leftOut` what an action left out takes with it.
+    // How many items wait for the next run is logged.
+    template <class Action, class TakesAlong>
+    std::vector<Action> actionsOnItemsAsRead(const std::vector<Action>& actions,
+                                             const std::unordered_map<std::string, std::string>& now,
+                                             std::string_view items, TakesAlong&& takesAlong) const {
+        std::unordered_set<std::string> leftOut = changedSince(now);
+        if (leftOut.empty()) return actions;
+        const size_t changed = leftOut.size();
+        std::vector<Action> kept;
+        for (const Action& action : actions) {
+            if (!leftOut.contains(action.uuid()))
+                kept.push_back(action);
+            else
+                takesAlong(action, leftOut);
+        }
+        client::logInfo(std::string(items) +
+                        " changed on the client during the merge wait for the next run: " +
+                        std::to_string(changed) + ".");
+        return kept;
     }
 
 private:

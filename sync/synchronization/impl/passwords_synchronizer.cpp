@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "sync/client/log.h"
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
@@ -214,15 +213,8 @@ std::vector<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::ac
     for (SyncItem& item : getClientItemsToPush()) {
         if (hostVersionsRead_.isNoted(item.uuid())) now.insert_or_assign(item.uuid(), item.payload());
     }
-    const std::unordered_set<std::string> changed = hostVersionsRead_.changedSince(now);
-    if (changed.empty()) return actions;
-    std::vector<PasswordSyncAction> kept;
-    for (const PasswordSyncAction& action : actions) {
-        if (!changed.contains(action.uuid())) kept.push_back(action);
-    }
-    client::logInfo("Passwords changed on the client during the merge wait for the next run: " +
-                    std::to_string(changed.size()) + ".");
-    return kept;
+    return hostVersionsRead_.actionsOnItemsAsRead(actions, now, "Passwords",
+                                                  [](const PasswordSyncAction&, auto&) {});
 }
 
 // The snapshot is rewritten whenever it may have changed: also when the run pulled items that
