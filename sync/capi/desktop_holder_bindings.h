@@ -2,11 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "sync/capi/entry_frame.h"
 #include "sync/capi/host_backed_bindings.h"
+#include "sync/impl/holder_callbacks.h"
 #include "sync/impl/sync_call_wrapper.h"
 #include "sync/impl/sync_manager_holder.h"
 
@@ -14,21 +16,15 @@ namespace com::kurno::sync::capi {
 
 // The desktop holder as the table offers it.
 
-ObjectRef newSyncManagerHolder(
-    void* getAllBookmarksCImpl, void* getAllBookmarksCImplUd, void* getHistoryCImpl, void* getHistoryCImplUd,
-    void* getTabsCImpl, void* getTabsCImplUd, void* applyBookmarkActionsCImpl,
-    void* applyBookmarkActionsCImplUd, void* applyHistoryActionsCImpl, void* applyHistoryActionsCImplUd,
-    void* getProfileIdCImpl, void* getProfileIdCImplUd, void* getProfileTokenCImpl,
-    void* getProfileTokenCImplUd, void* getDeviceIdCImpl, void* getDeviceIdCImplUd,
-    void* getDeletedBookmarkIdsCImpl, void* getDeletedBookmarkIdsCImplUd, void* getRemovedHistoryIdsCImpl,
-    void* getRemovedHistoryIdsCImplUd, void* getRemovedTabIdsCImpl, void* getRemovedTabIdsCImplUd,
-    void* onRemoteDevicesUpdatedCImpl, void* onRemoteDevicesUpdatedCImplUd, void* onLogEventCImpl,
-    void* onLogEventCImplUd, void* getAllPasswordsCImpl, void* getAllPasswordsCImplUd,
-    void* applyPasswordActionsCImpl, void* applyPasswordActionsCImplUd, void* getCurrentUtcTimeMillisCImpl,
-    void* getCurrentUtcTimeMillisCImplUd, void* getDatabaseDirectoryCImpl, void* getDatabaseDirectoryCImplUd,
-    void* encryptCImpl, void* encryptCImplUd, void* decryptCImpl, void* decryptCImplUd,
-    void* generatePublicKeyCImpl, void* generatePublicKeyCImplUd, void* readStringCImpl,
-    void* freeStringCImpl);
+ObjectRef newSyncManagerHolder(const impl::HolderCallbacks& callbacks);
+
+// The table's entry, which passes the host's pointers one by one, in the order of the holder's
+// list of callbacks.
+template <class... Pointers>
+requires(sizeof...(Pointers) == impl::kHolderCallbackCount &&
+         (std::is_same_v<Pointers, void*> && ...)) ObjectRef newSyncManagerHolder(Pointers... pointers) {
+    return newSyncManagerHolder(impl::HolderCallbacks{pointers...});
+}
 
 // The server that holders made through the table from now on send the engine's requests to: the
 // built-in one unless a host embedding the library in C++ names another (tests name theirs).

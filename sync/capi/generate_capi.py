@@ -11,7 +11,10 @@ anchor   "@N" where the documented interface quotes the slot number N, else empt
 path     "services" for slots 0-27, else the record path from "root"
 kind     service, type, instance, constructor, entry, getter, setter, function or package; it must
          agree with the row's shape (see kind_of_shape)
-params   "type name" separated by ", "; a name ending in "?" may be absent (NULL)
+params   "type name" separated by ", "; a name ending in "?" may be absent (NULL); "type each of MACRO
+         in PATH" stands for one parameter of that type per name the X-macro list MACRO of the
+         header PATH names, in its order (PATH from the source tree's root: the nearest folder
+         above the manifest that holds it), so that a list the C++ code is made from is written once
          types: bool, int8_t..uint64_t, float, double, const char*, void*, KType, kref:Qualified.Name
 target   the C++ function the entry calls, relative to namespace com::kurno::sync::capi;
          "-" for an entry not bound yet (it logs one ERROR line and returns its failure value);
@@ -63,15 +66,48 @@ def c_type(t):
     raise ManifestError('unknown type ' + t)
 
 
-def parse_params(text, where):
+def parse_params(text, where, lists):
     params = []
     for item in filter(None, (p.strip() for p in text.split(','))):
-        match = re.fullmatch(r'(.+?)\s+(\w+)(\??)', item)
+        listed = re.fullmatch(r'(.+?)\s+each of\s+(\w+)\s+in\s+(\S+)', item)
+        match = listed or re.fullmatch(r'(.+?)\s+(\w+)(\??)', item)
         if not match:
             raise ManifestError(f'{where}: bad parameter "{item}"')
         c_type(match.group(1))
-        params.append(Param(match.group(1), match.group(2), match.group(3) == '?'))
+        if listed:
+            names = lists.names(match.group(2), match.group(3))
+            params += [Param(match.group(1), name, False) for name in names]
+        else:
+            params.append(Param(match.group(1), match.group(2), match.group(3) == '?'))
     return params
+
+
+class MacroLists:
+    """The names of the X-macro lists rows refer to, read from headers of the source tree."""
+
+    def __init__(self, search_from):
+        self.search_from = os.path.abspath(search_from)
+
+    def header(self, path):
+        folder = self.search_from
+        while not os.path.isfile(os.path.join(folder, path)):
+            if os.path.dirname(folder) == folder:
+                raise ManifestError(f'no header {path} in a folder above {self.search_from}')
+            folder = os.path.dirname(folder)
+        return os.path.join(folder, path)
+
+    def names(self, macro, path):
+        """The arguments of X in "#define MACRO(X) X(a) X(b) ...", backslash-continued lines."""
+        with open(self.header(path), encoding='utf-8') as f:
+            text = f.read()
+        match = re.search(rf'^#define {macro}\(X\)((?:.*\\\n)*.*)$', text, re.MULTILINE)
+        if not match:
+            raise ManifestError(f'{path} defines no X-macro list {macro}(X)')
+        body = match.group(1).replace('\\\n', ' ')
+        names = re.findall(r'\bX\((\w+)\)', body)
+        if not names or re.sub(r'\bX\(\w+\)', '', body).strip():
+            raise ManifestError(f'{path}: {macro} is not a list of X(name) alone')
+        return names
 
 
 class Manifest(list):
@@ -79,7 +115,9 @@ class Manifest(list):
     declared_count = None
 
 
-def read_manifest(path):
+def read_manifest(path, search_from=None):
+    """search_from: where the headers of X-macro lists are looked for; the manifest's folder by default."""
+    lists = MacroLists(search_from or os.path.dirname(os.path.abspath(path)))
     rows = Manifest()
     with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
@@ -103,7 +141,7 @@ def read_manifest(path):
             if anchor and int(anchor[1:]) != slot:
                 raise ManifestError(f'{where}: anchored at slot {anchor[1:]} but stands at slot {slot}')
             c_type(result)
-            rows.append(Row(slot, anchor, path, member, kind, result, parse_params(params, where),
+            rows.append(Row(slot, anchor, path, member, kind, result, parse_params(params, where, lists),
                             target or '-', failure, receiver))
     return rows
 

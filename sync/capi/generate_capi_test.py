@@ -28,7 +28,8 @@ class ManifestLint(unittest.TestCase):
         with tempfile.NamedTemporaryFile('w', suffix='.txt', delete=False, encoding='utf-8') as f:
             f.write('\n'.join(lines))
         try:
-            generate_capi.lint(generate_capi.read_manifest(f.name))
+            # The rows' X-macro lists are found from the manifest's own folder, not the copy's.
+            generate_capi.lint(generate_capi.read_manifest(f.name, os.path.dirname(os.path.abspath(MANIFEST))))
         finally:
             os.unlink(f.name)
 
@@ -76,6 +77,47 @@ class ManifestLint(unittest.TestCase):
             with self.subTest(what):
                 with self.assertRaises(generate_capi.ManifestError):
                     self.check(lines)
+
+
+class ListedParameters(unittest.TestCase):
+    """A row may take its parameters from an X-macro list of a header, which the C++ code shares."""
+
+    def setUp(self):
+        self.directory = tempfile.TemporaryDirectory()
+        self.lists = generate_capi.MacroLists(os.path.join(self.directory.name, 'sync', 'capi'))
+        os.makedirs(os.path.join(self.directory.name, 'sync', 'capi'))
+        self.write('sync/impl/list.h', '#pragma once\n// X(notListed)\n#define HOST_LIST(X) \\\n'
+                                       '    X(first)        \\\n    X(firstUd)      \\\n    X(last)\n\n'
+                                       'struct After {};\n')
+
+    def tearDown(self):
+        self.directory.cleanup()
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(os.path.join(self.directory.name, path)), exist_ok=True)
+        with open(os.path.join(self.directory.name, path), 'w', encoding='utf-8') as f:
+            f.write(text)
+
+    def params(self, text):
+        return [(p.ctype, p.name, p.optional) for p in generate_capi.parse_params(text, 'a row', self.lists)]
+
+    def test_a_list_stands_for_its_names_in_order_among_other_parameters(self):
+        self.assertEqual(self.params('int32_t before, void* each of HOST_LIST in sync/impl/list.h, bool after?'),
+                         [('int32_t', 'before', False), ('void*', 'first', False), ('void*', 'firstUd', False),
+                          ('void*', 'last', False), ('bool', 'after', True)])
+
+    def test_faults_are_caught(self):
+        self.write('sync/impl/mixed.h', '#define MIXED(X) X(first) int second\n')
+        faults = {
+            'no such header': 'void* each of HOST_LIST in sync/impl/missing.h',
+            'no such list': 'void* each of OTHER_LIST in sync/impl/list.h',
+            'a list of more than names': 'void* each of MIXED in sync/impl/mixed.h',
+            'an unknown type': 'long each of HOST_LIST in sync/impl/list.h',
+        }
+        for what, text in faults.items():
+            with self.subTest(what):
+                with self.assertRaises(generate_capi.ManifestError):
+                    self.params(text)
 
 
 class Coverage(unittest.TestCase):

@@ -15,6 +15,7 @@
 #include "sync/capi/handle.h"
 #include "sync/capi/made_handles_test_support.h"
 #include "sync/capi/table_test_support.h"
+#include "sync/impl/holder_callbacks.h"
 #include "sync/store/settings/allowed_http_website.h"
 #include "sync/store/settings/allowed_popup_website.h"
 #include "sync/store/settings/setting.h"
@@ -56,6 +57,33 @@ inline std::vector<std::string> split(const std::string& text, const std::string
     return parts;
 }
 
+// The names of an X-macro list a row's parameters are taken from ("void* each of MACRO in PATH").
+inline std::vector<std::string> listedNames(const std::string& macro) {
+#define KURNO_LISTED_NAME(name) #name,
+    if (macro == "KURNO_HOLDER_CALLBACKS") return {KURNO_HOLDER_CALLBACKS(KURNO_LISTED_NAME)};
+#undef KURNO_LISTED_NAME
+    throw std::runtime_error("the manifest names an unknown list " + macro);
+}
+
+// One item of a row's parameters: "type name", "type name?" or "type each of MACRO in PATH".
+inline void appendParams(const std::string& item, std::vector<ManifestParam>& params) {
+    const auto listed = item.find(" each of ");
+    if (listed != std::string::npos) {
+        const auto macro = split(item.substr(listed + 9), " ").front();
+        for (auto& name : listedNames(macro)) {
+            params.push_back({item.substr(0, listed), std::move(name)});
+        }
+        return;
+    }
+    const auto space = item.rfind(' ');
+    ManifestParam param{item.substr(0, space), item.substr(space + 1)};
+    if (param.name.back() == '?') {
+        param.optional = true;
+        param.name.pop_back();
+    }
+    params.push_back(param);
+}
+
 // Every slot's row; the build's tests run with KURNO_SOURCE_DIR set to the source tree.
 inline const std::vector<ManifestRow>& manifestRows() {
     static const std::vector<ManifestRow> rows = [] {
@@ -79,13 +107,7 @@ inline const std::vector<ManifestRow>& manifestRows() {
             row.result = cells[4];
             if (!cells[5].empty()) {
                 for (const auto& item : split(cells[5], ",")) {
-                    const auto space = item.rfind(' ');
-                    ManifestParam param{item.substr(0, space), item.substr(space + 1)};
-                    if (param.name.back() == '?') {
-                        param.optional = true;
-                        param.name.pop_back();
-                    }
-                    row.params.push_back(param);
+                    appendParams(item, row.params);
                 }
             }
             row.unreadReceiver = cells.size() > 8 && cells[8] == "unread";

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "libkurnosync_api.h"
@@ -269,20 +270,8 @@ impl::HolderCallbacks callbacksOf(TestHost& host) {
             cFunction(&readCipherText),    cFunction(&freeCipherResult)};
 }
 
-Owned createHolder(const impl::HolderCallbacks& c) {
-    return Owned(kHolder().create(
-        c.getAllBookmarksCImpl, c.getAllBookmarksCImplUd, c.getHistoryCImpl, c.getHistoryCImplUd,
-        c.getTabsCImpl, c.getTabsCImplUd, c.applyBookmarkActionsCImpl, c.applyBookmarkActionsCImplUd,
-        c.applyHistoryActionsCImpl, c.applyHistoryActionsCImplUd, c.getProfileIdCImpl, c.getProfileIdCImplUd,
-        c.getProfileTokenCImpl, c.getProfileTokenCImplUd, c.getDeviceIdCImpl, c.getDeviceIdCImplUd,
-        c.getDeletedBookmarkIdsCImpl, c.getDeletedBookmarkIdsCImplUd, c.getRemovedHistoryIdsCImpl,
-        c.getRemovedHistoryIdsCImplUd, c.getRemovedTabIdsCImpl, c.getRemovedTabIdsCImplUd,
-        c.onRemoteDevicesUpdatedCImpl, c.onRemoteDevicesUpdatedCImplUd, c.onLogEventCImpl,
-        c.onLogEventCImplUd, c.getAllPasswordsCImpl, c.getAllPasswordsCImplUd, c.applyPasswordActionsCImpl,
-        c.applyPasswordActionsCImplUd, c.getCurrentUtcTimeMillisCImpl, c.getCurrentUtcTimeMillisCImplUd,
-        c.getDatabaseDirectoryCImpl, c.getDatabaseDirectoryCImplUd, c.encryptCImpl, c.encryptCImplUd,
-        c.decryptCImpl, c.decryptCImplUd, c.generatePublicKeyCImpl, c.generatePublicKeyCImplUd,
-        c.readStringCImpl, c.freeStringCImpl));
+Owned createHolder(const impl::HolderCallbacks& callbacks) {
+    return Owned(std::apply(kHolder().create, impl::pointersOf(callbacks)));
 }
 
 Holder self(const Owned& holder) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "libkurnosync_api.h"
@@ -173,21 +174,9 @@ impl::HolderCallbacks callbacksOf(DeviceHost& host) {
             pointerOf(&kurno_test_cipher_free_string)};
 }
 
-void* createHolder(const impl::HolderCallbacks& c) {
-    return libkurnosync_symbols()
-        ->root.com.kurno.sync.impl.SyncManagerHolder
-        .create(c.getAllBookmarksCImpl, c.getAllBookmarksCImplUd, c.getHistoryCImpl, c.getHistoryCImplUd,
-                c.getTabsCImpl, c.getTabsCImplUd, c.applyBookmarkActionsCImpl, c.applyBookmarkActionsCImplUd,
-                c.applyHistoryActionsCImpl, c.applyHistoryActionsCImplUd, c.getProfileIdCImpl,
-                c.getProfileIdCImplUd, c.getProfileTokenCImpl, c.getProfileTokenCImplUd, c.getDeviceIdCImpl,
-                c.getDeviceIdCImplUd, c.getDeletedBookmarkIdsCImpl, c.getDeletedBookmarkIdsCImplUd,
-                c.getRemovedHistoryIdsCImpl, c.getRemovedHistoryIdsCImplUd, c.getRemovedTabIdsCImpl,
-                c.getRemovedTabIdsCImplUd, c.onRemoteDevicesUpdatedCImpl, c.onRemoteDevicesUpdatedCImplUd,
-                c.onLogEventCImpl, c.onLogEventCImplUd, c.getAllPasswordsCImpl, c.getAllPasswordsCImplUd,
-                c.applyPasswordActionsCImpl, c.applyPasswordActionsCImplUd, c.getCurrentUtcTimeMillisCImpl,
-                c.getCurrentUtcTimeMillisCImplUd, c.getDatabaseDirectoryCImpl, c.getDatabaseDirectoryCImplUd,
-                c.encryptCImpl, c.encryptCImplUd, c.decryptCImpl, c.decryptCImplUd, c.generatePublicKeyCImpl,
-                c.generatePublicKeyCImplUd, c.readStringCImpl, c.freeStringCImpl)
+void* createHolder(const impl::HolderCallbacks& callbacks) {
+    return std::apply(libkurnosync_symbols()->root.com.kurno.sync.impl.SyncManagerHolder.create,
+                      impl::pointersOf(callbacks))
         .ref;
 }
 
