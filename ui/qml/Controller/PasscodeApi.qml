@@ -86,46 +86,7 @@ QtObject {
     }
     readonly property InputState inputState: InputState {}
 
-    // Requests waiting for the host's "functionResponse", by callback id: the function name, "_"
-    // and this storage's own counter. Ids are never reused.
-    component CallbackStorage: QtObject {
-        property int uid: 0
-        property var callbackMap: ({})
-
-        function newUid() {
-            return uid++
-        }
-
-        function save(callbackName, onAccept, onReject) {
-            const next = newUid()
-            const callbackId = callbackName ? callbackName + "_" + next : String(next)
-            callbackMap[callbackId] = { "accept": onAccept, "reject": onReject }
-            return callbackId
-        }
-
-        function take(callbackId) {
-            const id = String(callbackId)
-            if (!callbackMap.hasOwnProperty(id)) {
-                console.warn("Skipping unknown callback_id " + id)
-                return null
-            }
-            const pair = callbackMap[id]
-            delete callbackMap[id]
-            return pair
-        }
-
-        function run(callbackPair, success, args) {
-            const callback = success ? callbackPair.accept : callbackPair.reject
-            if (typeof callback === "function")
-                callback.apply(null, args || [])
-        }
-
-        function resolve(callbackId, success, args) {
-            const pair = take(callbackId)
-            if (pair)
-                run(pair, success, args)
-        }
-    }
+    // Requests waiting for the host's "functionResponse", by the function's name.
     readonly property CallbackStorage callbackStorage: CallbackStorage {}
 
     component Prefs: QtObject {

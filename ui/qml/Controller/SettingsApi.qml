@@ -8,47 +8,8 @@ QtObject {
 
     readonly property JsonKeys keys: JsonKeys {}
 
-    // Requests wait here for their replies, by callback id: the name, "_" and a per-storage counter
-    // (the counter alone for an empty name). Ids are never reused.
-    component CallbackStorage: QtObject {
-        property int uid: 0
-        property var callbackMap: ({})
-
-        function newUid() {
-            return uid++
-        }
-
-        function save(callbackName, onAccept, onReject) {
-            const next = newUid()
-            const callbackId = callbackName ? callbackName + "_" + next : String(next)
-            callbackMap[callbackId] = { "accept": onAccept, "reject": onReject }
-            return callbackId
-        }
-
-        function take(callbackId) {
-            const id = String(callbackId)
-            if (!callbackMap.hasOwnProperty(id)) {
-                console.warn("Skipping unknown callback_id " + id)
-                return null
-            }
-            const pair = callbackMap[id]
-            delete callbackMap[id]
-            return pair
-        }
-
-        function run(callbackPair, success, args) {
-            const callback = success ? callbackPair.accept : callbackPair.reject
-            if (typeof callback === "function")
-                callback.apply(null, args || [])
-        }
-
-        function resolve(callbackId, success, args) {
-            const pair = take(callbackId)
-            if (pair)
-                run(pair, success, args)
-        }
-    }
-
+    // Each kind of request counts its callback ids apart; listeners take their uids from the web
+    // messages' counter.
     readonly property var callbackStorage: QtObject {
         readonly property CallbackStorage webMessage: CallbackStorage {}
         readonly property CallbackStorage extFunction: CallbackStorage {}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
+import ApiEntities 1.0
 import Atom 1.0
 import Controller 1.0
 import CppComponents 1.0

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
-import Controller 1.0
+import ApiEntities 1.0
 import Page.Autofill 1.0
 
 TestCase {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Controller 1.0
+import ApiEntities 1.0
 import Page.AdBlock 1.0
 
 TestCase {

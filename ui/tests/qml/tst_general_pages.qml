@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Controller 1.0
+import ApiEntities 1.0
 import Page.About 1.0
 import Page.Downloads 1.0
 import Page.Languages 1.0

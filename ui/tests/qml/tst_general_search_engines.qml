@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import Controller 1.0
+import ApiEntities 1.0
 import Page.SearchEngine 1.0
 
 TestCase {

@@ -1,5 +1,5 @@
 import QtQuick
-import Controller 1.0
+import ApiEntities 1.0
 import Molecule 1.0
 
 // The additional lists, offered only while ad blocking is on.

@@ -1,6 +1,6 @@
 import QtQuick
+import ApiEntities 1.0
 import Atom 1.0
-import Controller 1.0
 import SettingsEntities 1.0
 
 // Adds one word to the spell checker's dictionary.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import ApiEntities 1.0
 import Atom 1.0
 import Controller 1.0
 import DesignSystem 1.0

@@ -1,6 +1,6 @@
 import QtQuick
+import ApiEntities 1.0
 import Atom 1.0
-import Controller 1.0
 
 // What can be done with one engine, as far as its flags allow. Entries an engine does not offer
 // are left out rather than shown disabled, except "make default" and "edit".

@@ -1,4 +1,5 @@
 import QtQuick
+import ApiEntities 1.0
 import Atom 1.0
 import Controller 1.0
 import Molecule 1.0

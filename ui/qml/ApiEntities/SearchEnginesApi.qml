@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // The host's search engines: the default choices, the active and the inactive site searches.
 QtObject {

@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // The host's addresses and payment cards. One instance serves the autofill page and the address
 // and payment pages it opens; the lists live in the host and come back through the answers.

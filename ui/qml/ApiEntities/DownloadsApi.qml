@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // Where downloads go, and whether the browser asks each time.
 QtObject {

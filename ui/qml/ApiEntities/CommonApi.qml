@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // What several pages share: whether rows for Windows exist, and the browser's restart.
 QtObject {

@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // Spell checking with the user's own words, and on Windows the browser's interface language.
 QtObject {

@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // The VPN settings: whether the host lets them change now, and the device-wide switch.
 QtObject {

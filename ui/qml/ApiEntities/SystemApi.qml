@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // Background running, hardware acceleration (which needs a restart) and the system's proxy settings.
 QtObject {

@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // The host's saved passwords and its never-save list. A plaintext password only passes through
 // the answer handlers; nothing here writes one to the log.

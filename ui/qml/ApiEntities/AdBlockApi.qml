@@ -1,4 +1,5 @@
 import QtQml
+import Controller 1.0
 
 // The ad blocker's switches and regional filter lists as the host keeps them. Every switch reads
 // on until the host's first answer, and changes only to what the host answers.
