@@ -58,7 +58,9 @@ if [ "$ci" = true ]; then werror=ON; fi
 
 "$root/scripts/deps.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# A freed block stays poisoned until 64 MB of later frees push it out (ASan's default, 256 MB, made
+# each test process fault in and recycle a quarter of a gigabyte: 15-30 % of the stage's test time).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 jobs="${KURNO_JOBS:-$(nproc)}"
