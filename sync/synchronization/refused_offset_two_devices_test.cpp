@@ -1,8 +1,16 @@
-// When the server refuses a device's offsets as stale, the device starts the settings scope over
-// from the start of the server's log, which still holds the versions that the device's user has
-// changed since. Two devices of one profile through the reference server: a change the user made,
-// before the sync or within it right after the reset, reaches the other device and the server,
-// while the host's own data that the other device changed meanwhile takes the server's version.
+// Runs of the settings scope that pull again versions the device already holds, for the kinds
+// whose merge lets the server win. Two devices of one profile through the reference server.
+//
+// When the server refuses a device's offsets as stale, the device starts the scope over from the
+// start of the server's log, which still holds the versions that the device's user has changed
+// since: a change the user made, before the sync or within it right after the reset, reaches the
+// other device and the server, while the host's own data that the other device changed meanwhile
+// takes the server's version.
+//
+// When a run applies the other device's version and then fails, it stores no offset, and the next
+// run pulls that version again: a change the user made after the apply reaches everyone, while
+// the same change made before the run loses to the other device's version, as any local change
+// does that the server's version finds queued.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +41,7 @@ using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
 using com::kurno::sync::synchronization::SyncManager;
 using kurno::testing::ClientSettingsValues;
 using kurno::testing::server::kPullPath;
+using kurno::testing::server::kPushPath;
 
 // One kind whose merge lets the server win, with its two items in the tests: the one the user of
 // the first device changes, and the one the second device changes.
@@ -216,5 +225,108 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOffsetTwoDevicesTest,
                                             ::testing::Values(Moment::BeforeTheSync,
                                                               Moment::RightAfterTheReset)),
                          caseName);
+
+// When the first device's user changes the item the second device changed: before the run that
+// applies the second device's version and fails, within that run right after the apply, or
+// between that run and the next.
+enum class ChangeMoment { BeforeTheRun, RightAfterTheApply, AfterTheFailedRun };
+
+std::string nameOf(ChangeMoment moment) {
+    switch (moment) {
+        case ChangeMoment::BeforeTheRun:
+            return "BeforeTheRun";
+        case ChangeMoment::RightAfterTheApply:
+            return "RightAfterTheApply";
+        case ChangeMoment::AfterTheFailedRun:
+            break;
+    }
+    return "AfterTheFailedRun";
+}
+
+void PrintTo(ChangeMoment moment, std::ostream* out) {
+    *out << nameOf(moment);
+}
+
+using KindAtChangeMoment = std::tuple<ServerWinsKind, ChangeMoment>;
+
+std::string changeCaseName(const ::testing::TestParamInfo<KindAtChangeMoment>& info) {
+    return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
+}
+
+class FailedRunTwoDevicesTest : public ::testing::TestWithParam<KindAtChangeMoment> {
+protected:
+    FailedRunTwoDevicesTest() { b.logger = a.logger; }
+    void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
+
+    const ServerWinsKind& kind() const { return std::get<0>(GetParam()); }
+    ChangeMoment moment() const { return std::get<1>(GetParam()); }
+    const std::string& mine() const { return kind().uuids[0]; }
+    const std::string& theirs() const { return kind().uuids[1]; }
+
+    std::string lastOnServer(const std::string& uuid) {
+        std::string last;
+        for (const auto& item : server.state().items(LocalSyncServer::kProfileId, kind().entity))
+            if (item.uuid == uuid) last = kind().stateOf(item);
+        return last;
+    }
+
+    // The user takes the item back to its first state from another thread, as a browser reports
+    // changes, once the kind's synchronizer has applied what it pulled and starts its push.
+    void changeMineWhenThePushStarts() {
+        const std::string start = "Starting synchronization for entity = " + kind().entity + "...";
+        a.logger->whileLogging = [this, start, started = false](const std::string& message) mutable {
+            if (message == start) started = true;
+            if (!started || message != "Pushing data to the server...") return;
+            started = false;
+            std::thread([&] { kind().change(a, mine(), kind().firstState); }).join();
+        };
+    }
+
+    LocalSyncServer server;
+    EngineDevice a{server, "device-A"};
+    EngineDevice b{server, "device-B"};
+};
+
+TEST_P(FailedRunTwoDevicesTest, AChangeMadeAfterTheApplyOfAVersionWinsOverItsSecondPull) {
+    for (const auto& uuid : kind().uuids)
+        kind().change(a, uuid, kind().firstState);
+    a.createManager();
+    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    b.createManager();
+    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    kind().change(b, mine(), kind().changedState);
+    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+
+    // The first device has its own change to push, and the push fails after the apply.
+    kind().change(a, theirs(), kind().changedState);
+    server.faults().add(kPushPath, server.faults().calls(kPushPath) + 1, Fault::errorCode(500));
+    if (moment() == ChangeMoment::BeforeTheRun) kind().change(a, mine(), kind().firstState);
+    if (moment() == ChangeMoment::RightAfterTheApply) changeMineWhenThePushStarts();
+    ASSERT_FALSE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    a.logger->whileLogging = nullptr;
+    if (moment() == ChangeMoment::AfterTheFailedRun) {
+        ASSERT_EQ(kind().held(a, mine()), kind().changedState);
+        kind().change(a, mine(), kind().firstState);
+    }
+    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+
+    // Made before the run, the change met the second device's version queued, which won.
+    const std::string mineExpected =
+        moment() == ChangeMoment::BeforeTheRun ? kind().changedState : kind().firstState;
+    EXPECT_EQ(kind().held(a, mine()), mineExpected);
+    EXPECT_EQ(kind().held(b, mine()), mineExpected);
+    EXPECT_EQ(lastOnServer(mine()), mineExpected);
+    for (const auto* device : {&a, &b})
+        EXPECT_EQ(kind().held(*device, theirs()), kind().changedState);
+    EXPECT_EQ(lastOnServer(theirs()), kind().changedState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedRunTwoDevicesTest,
+                         ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
+                                            ::testing::Values(ChangeMoment::BeforeTheRun,
+                                                              ChangeMoment::RightAfterTheApply,
+                                                              ChangeMoment::AfterTheFailedRun)),
+                         changeCaseName);
 
 }  // namespace
