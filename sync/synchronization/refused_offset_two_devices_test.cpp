@@ -148,7 +148,9 @@ void PrintTo(Moment moment, std::ostream* out) {
 
 using KindAtMoment = std::tuple<ServerWinsKind, Moment>;
 
-std::string caseName(const ::testing::TestParamInfo<KindAtMoment>& info) {
+// The kind and the moment, as each parameter names them.
+template <class KindAtAMoment>
+std::string caseName(const ::testing::TestParamInfo<KindAtAMoment>& info) {
     return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
 }
 
@@ -156,12 +158,15 @@ bool succeeded(const SyncResult& result) {
     return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
 }
 
-class RefusedOffsetTwoDevicesTest : public ::testing::TestWithParam<KindAtMoment> {
+// Two devices of one profile through the reference server, and the kind under test: the first
+// element of the parameter.
+template <class Param>
+class ServerWinsTwoDevicesTest : public ::testing::TestWithParam<Param> {
 protected:
-    RefusedOffsetTwoDevicesTest() { b.logger = a.logger; }
+    ServerWinsTwoDevicesTest() { b.logger = a.logger; }
     void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
 
-    const ServerWinsKind& kind() const { return std::get<0>(GetParam()); }
+    const ServerWinsKind& kind() const { return std::get<0>(this->GetParam()); }
     const std::string& mine() const { return kind().uuids[0]; }
     const std::string& theirs() const { return kind().uuids[1]; }
 
@@ -172,6 +177,23 @@ protected:
         return last;
     }
 
+    // The first device holds both items in their first state, and both devices have synced.
+    void startBothDevices() {
+        for (const auto& uuid : kind().uuids)
+            kind().change(a, uuid, kind().firstState);
+        a.createManager();
+        ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+        b.createManager();
+        ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    }
+
+    LocalSyncServer server;
+    EngineDevice a{server, "device-A"};
+    EngineDevice b{server, "device-B"};
+};
+
+class RefusedOffsetTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtMoment> {
+protected:
     // The user changes the item from another thread, as a browser reports changes, when the
     // kind's synchronizer starts for the second time: the first start met the refused offset.
     void changeMineWhenTheRunAfterTheResetStarts() {
@@ -181,19 +203,10 @@ protected:
             std::thread([&] { kind().change(a, mine(), kind().changedState); }).join();
         };
     }
-
-    LocalSyncServer server;
-    EngineDevice a{server, "device-A"};
-    EngineDevice b{server, "device-B"};
 };
 
 TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStaleDataTakesTheServersVersion) {
-    for (const auto& uuid : kind().uuids)
-        kind().change(a, uuid, kind().firstState);
-    a.createManager();
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
-    b.createManager();
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
     ASSERT_EQ(kind().held(b, theirs()), kind().firstState);
     kind().change(b, theirs(), kind().changedState);
     ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
@@ -224,12 +237,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOffsetTwoDevicesTest,
                          ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
                                             ::testing::Values(Moment::BeforeTheSync,
                                                               Moment::RightAfterTheReset)),
-                         caseName);
+                         caseName<KindAtMoment>);
 
 // When the first device's user changes the item the second device changed: before the run that
 // applies the second device's version and fails, within that run right after the apply, or
-// between that run and the next.
-enum class ChangeMoment { BeforeTheRun, RightAfterTheApply, AfterTheFailedRun };
+// between that run and the next; or between the runs while the second device changes the item
+// again, away and back, so that the server's last word is newer than the version applied but
+// holds the same.
+enum class ChangeMoment {
+    BeforeTheRun,
+    RightAfterTheApply,
+    AfterTheFailedRun,
+    WhileTheOtherDeviceChangesItAgain
+};
 
 std::string nameOf(ChangeMoment moment) {
     switch (moment) {
@@ -238,9 +258,11 @@ std::string nameOf(ChangeMoment moment) {
         case ChangeMoment::RightAfterTheApply:
             return "RightAfterTheApply";
         case ChangeMoment::AfterTheFailedRun:
+            return "AfterTheFailedRun";
+        case ChangeMoment::WhileTheOtherDeviceChangesItAgain:
             break;
     }
-    return "AfterTheFailedRun";
+    return "WhileTheOtherDeviceChangesItAgain";
 }
 
 void PrintTo(ChangeMoment moment, std::ostream* out) {
@@ -249,26 +271,9 @@ void PrintTo(ChangeMoment moment, std::ostream* out) {
 
 using KindAtChangeMoment = std::tuple<ServerWinsKind, ChangeMoment>;
 
-std::string changeCaseName(const ::testing::TestParamInfo<KindAtChangeMoment>& info) {
-    return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
-}
-
-class FailedRunTwoDevicesTest : public ::testing::TestWithParam<KindAtChangeMoment> {
+class FailedRunTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtChangeMoment> {
 protected:
-    FailedRunTwoDevicesTest() { b.logger = a.logger; }
-    void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
-
-    const ServerWinsKind& kind() const { return std::get<0>(GetParam()); }
     ChangeMoment moment() const { return std::get<1>(GetParam()); }
-    const std::string& mine() const { return kind().uuids[0]; }
-    const std::string& theirs() const { return kind().uuids[1]; }
-
-    std::string lastOnServer(const std::string& uuid) {
-        std::string last;
-        for (const auto& item : server.state().items(LocalSyncServer::kProfileId, kind().entity))
-            if (item.uuid == uuid) last = kind().stateOf(item);
-        return last;
-    }
 
     // The user takes the item back to its first state from another thread, as a browser reports
     // changes, once the kind's synchronizer has applied what it pulled and starts its push.
@@ -281,19 +286,10 @@ protected:
             std::thread([&] { kind().change(a, mine(), kind().firstState); }).join();
         };
     }
-
-    LocalSyncServer server;
-    EngineDevice a{server, "device-A"};
-    EngineDevice b{server, "device-B"};
 };
 
-TEST_P(FailedRunTwoDevicesTest, AChangeMadeAfterTheApplyOfAVersionWinsOverItsSecondPull) {
-    for (const auto& uuid : kind().uuids)
-        kind().change(a, uuid, kind().firstState);
-    a.createManager();
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
-    b.createManager();
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+TEST_P(FailedRunTwoDevicesTest, AChangeWinsOnlyOverVersionsAppliedBeforeIt) {
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
     kind().change(b, mine(), kind().changedState);
     ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
 
@@ -304,16 +300,26 @@ TEST_P(FailedRunTwoDevicesTest, AChangeMadeAfterTheApplyOfAVersionWinsOverItsSec
     if (moment() == ChangeMoment::RightAfterTheApply) changeMineWhenThePushStarts();
     ASSERT_FALSE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
     a.logger->whileLogging = nullptr;
-    if (moment() == ChangeMoment::AfterTheFailedRun) {
+    if (moment() == ChangeMoment::AfterTheFailedRun ||
+        moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
         ASSERT_EQ(kind().held(a, mine()), kind().changedState);
         kind().change(a, mine(), kind().firstState);
+    }
+    if (moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
+        for (const auto& state : {kind().firstState, kind().changedState}) {
+            kind().change(b, mine(), state);
+            ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+        }
     }
     ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
     ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
 
-    // Made before the run, the change met the second device's version queued, which won.
+    // Made before the run, the change met the second device's version queued, which won; made
+    // while the second device changed the item again, it meets a newer version, which wins too.
     const std::string mineExpected =
-        moment() == ChangeMoment::BeforeTheRun ? kind().changedState : kind().firstState;
+        moment() == ChangeMoment::BeforeTheRun || moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain
+            ? kind().changedState
+            : kind().firstState;
     EXPECT_EQ(kind().held(a, mine()), mineExpected);
     EXPECT_EQ(kind().held(b, mine()), mineExpected);
     EXPECT_EQ(lastOnServer(mine()), mineExpected);
@@ -322,11 +328,12 @@ TEST_P(FailedRunTwoDevicesTest, AChangeMadeAfterTheApplyOfAVersionWinsOverItsSec
     EXPECT_EQ(lastOnServer(theirs()), kind().changedState);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FailedRunTwoDevicesTest,
-                         ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
-                                            ::testing::Values(ChangeMoment::BeforeTheRun,
-                                                              ChangeMoment::RightAfterTheApply,
-                                                              ChangeMoment::AfterTheFailedRun)),
-                         changeCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FailedRunTwoDevicesTest,
+    ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
+                       ::testing::Values(ChangeMoment::BeforeTheRun, ChangeMoment::RightAfterTheApply,
+                                         ChangeMoment::AfterTheFailedRun,
+                                         ChangeMoment::WhileTheOtherDeviceChangesItAgain)),
+    caseName<KindAtChangeMoment>);
 
 }  // namespace
