@@ -1,8 +1,16 @@
-// When the server refuses a device's offsets as stale, the device starts the settings scope over
-// from the start of the server's log, which still holds the versions that the device's user has
-// changed since. Two devices of one profile through the reference server: a change the user made,
-// before the sync or within it right after the reset, reaches the other device and the server,
-// while the host's own data that the other device changed meanwhile takes the server's version.
+// Runs of the settings scope that pull again versions the device already holds, for the kinds
+// whose merge lets the server win. Two devices of one profile through the reference server.
+//
+// When the server refuses a device's offsets as stale, the device starts the scope over from the
+// start of the server's log, which still holds the versions that the device's user has changed
+// since: a change the user made, before the sync or within it right after the reset, reaches the
+// other device and the server, while the host's own data that the other device changed meanwhile
+// takes the server's version.
+//
+// When a run applies the other device's version and then fails, it stores no offset, and the next
+// run pulls that version again: a change the user made after the apply reaches everyone, while
+// the same change made before the run loses to the other device's version, as any local change
+// does that the server's version finds queued.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +41,7 @@ using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
 using com::kurno::sync::synchronization::SyncManager;
 using kurno::testing::ClientSettingsValues;
 using kurno::testing::server::kPullPath;
+using kurno::testing::server::kPushPath;
 
 // One kind whose merge lets the server win, with its two items in the tests: the one the user of
 // the first device changes, and the one the second device changes.
@@ -139,7 +148,9 @@ void PrintTo(Moment moment, std::ostream* out) {
 
 using KindAtMoment = std::tuple<ServerWinsKind, Moment>;
 
-std::string caseName(const ::testing::TestParamInfo<KindAtMoment>& info) {
+// The kind and the moment, as each parameter names them.
+template <class KindAtAMoment>
+std::string caseName(const ::testing::TestParamInfo<KindAtAMoment>& info) {
     return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
 }
 
@@ -147,12 +158,15 @@ bool succeeded(const SyncResult& result) {
     return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
 }
 
-class RefusedOffsetTwoDevicesTest : public ::testing::TestWithParam<KindAtMoment> {
+// Two devices of one profile through the reference server, and the kind under test: the first
+// element of the parameter.
+template <class Param>
+class ServerWinsTwoDevicesTest : public ::testing::TestWithParam<Param> {
 protected:
-    RefusedOffsetTwoDevicesTest() { b.logger = a.logger; }
+    ServerWinsTwoDevicesTest() { b.logger = a.logger; }
     void TearDown() override { com::kurno::sync::client::setLogger(nullptr); }
 
-    const ServerWinsKind& kind() const { return std::get<0>(GetParam()); }
+    const ServerWinsKind& kind() const { return std::get<0>(this->GetParam()); }
     const std::string& mine() const { return kind().uuids[0]; }
     const std::string& theirs() const { return kind().uuids[1]; }
 
@@ -163,6 +177,23 @@ protected:
         return last;
     }
 
+    // The first device holds both items in their first state, and both devices have synced.
+    void startBothDevices() {
+        for (const auto& uuid : kind().uuids)
+            kind().change(a, uuid, kind().firstState);
+        a.createManager();
+        ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+        b.createManager();
+        ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    }
+
+    LocalSyncServer server;
+    EngineDevice a{server, "device-A"};
+    EngineDevice b{server, "device-B"};
+};
+
+class RefusedOffsetTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtMoment> {
+protected:
     // The user changes the item from another thread, as a browser reports changes, when the
     // kind's synchronizer starts for the second time: the first start met the refused offset.
     void changeMineWhenTheRunAfterTheResetStarts() {
@@ -172,19 +203,10 @@ protected:
             std::thread([&] { kind().change(a, mine(), kind().changedState); }).join();
         };
     }
-
-    LocalSyncServer server;
-    EngineDevice a{server, "device-A"};
-    EngineDevice b{server, "device-B"};
 };
 
 TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStaleDataTakesTheServersVersion) {
-    for (const auto& uuid : kind().uuids)
-        kind().change(a, uuid, kind().firstState);
-    a.createManager();
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
-    b.createManager();
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
     ASSERT_EQ(kind().held(b, theirs()), kind().firstState);
     kind().change(b, theirs(), kind().changedState);
     ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
@@ -215,6 +237,103 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOffsetTwoDevicesTest,
                          ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
                                             ::testing::Values(Moment::BeforeTheSync,
                                                               Moment::RightAfterTheReset)),
-                         caseName);
+                         caseName<KindAtMoment>);
+
+// When the first device's user changes the item the second device changed: before the run that
+// applies the second device's version and fails, within that run right after the apply, or
+// between that run and the next; or between the runs while the second device changes the item
+// again, away and back, so that the server's last word is newer than the version applied but
+// holds the same.
+enum class ChangeMoment {
+    BeforeTheRun,
+    RightAfterTheApply,
+    AfterTheFailedRun,
+    WhileTheOtherDeviceChangesItAgain
+};
+
+std::string nameOf(ChangeMoment moment) {
+    switch (moment) {
+        case ChangeMoment::BeforeTheRun:
+            return "BeforeTheRun";
+        case ChangeMoment::RightAfterTheApply:
+            return "RightAfterTheApply";
+        case ChangeMoment::AfterTheFailedRun:
+            return "AfterTheFailedRun";
+        case ChangeMoment::WhileTheOtherDeviceChangesItAgain:
+            break;
+    }
+    return "WhileTheOtherDeviceChangesItAgain";
+}
+
+void PrintTo(ChangeMoment moment, std::ostream* out) {
+    *out << nameOf(moment);
+}
+
+using KindAtChangeMoment = std::tuple<ServerWinsKind, ChangeMoment>;
+
+class FailedRunTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtChangeMoment> {
+protected:
+    ChangeMoment moment() const { return std::get<1>(GetParam()); }
+
+    // The user takes the item back to its first state from another thread, as a browser reports
+    // changes, once the kind's synchronizer has applied what it pulled and starts its push.
+    void changeMineWhenThePushStarts() {
+        const std::string start = "Starting synchronization for entity = " + kind().entity + "...";
+        a.logger->whileLogging = [this, start, started = false](const std::string& message) mutable {
+            if (message == start) started = true;
+            if (!started || message != "Pushing data to the server...") return;
+            started = false;
+            std::thread([&] { kind().change(a, mine(), kind().firstState); }).join();
+        };
+    }
+};
+
+TEST_P(FailedRunTwoDevicesTest, AChangeWinsOnlyOverVersionsAppliedBeforeIt) {
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
+    kind().change(b, mine(), kind().changedState);
+    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+
+    // The first device has its own change to push, and the push fails after the apply.
+    kind().change(a, theirs(), kind().changedState);
+    server.faults().add(kPushPath, server.faults().calls(kPushPath) + 1, Fault::errorCode(500));
+    if (moment() == ChangeMoment::BeforeTheRun) kind().change(a, mine(), kind().firstState);
+    if (moment() == ChangeMoment::RightAfterTheApply) changeMineWhenThePushStarts();
+    ASSERT_FALSE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    a.logger->whileLogging = nullptr;
+    if (moment() == ChangeMoment::AfterTheFailedRun ||
+        moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
+        ASSERT_EQ(kind().held(a, mine()), kind().changedState);
+        kind().change(a, mine(), kind().firstState);
+    }
+    if (moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
+        for (const auto& state : {kind().firstState, kind().changedState}) {
+            kind().change(b, mine(), state);
+            ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+        }
+    }
+    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+
+    // Made before the run, the change met the second device's version queued, which won; made
+    // while the second device changed the item again, it meets a newer version, which wins too.
+    const std::string mineExpected =
+        moment() == ChangeMoment::BeforeTheRun || moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain
+            ? kind().changedState
+            : kind().firstState;
+    EXPECT_EQ(kind().held(a, mine()), mineExpected);
+    EXPECT_EQ(kind().held(b, mine()), mineExpected);
+    EXPECT_EQ(lastOnServer(mine()), mineExpected);
+    for (const auto* device : {&a, &b})
+        EXPECT_EQ(kind().held(*device, theirs()), kind().changedState);
+    EXPECT_EQ(lastOnServer(theirs()), kind().changedState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FailedRunTwoDevicesTest,
+    ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
+                       ::testing::Values(ChangeMoment::BeforeTheRun, ChangeMoment::RightAfterTheApply,
+                                         ChangeMoment::AfterTheFailedRun,
+                                         ChangeMoment::WhileTheOtherDeviceChangesItAgain)),
+    caseName<KindAtChangeMoment>);
 
 }  // namespace

@@ -17,6 +17,7 @@ SettingsSynchronizer::SettingsSynchronizer(
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
     : EntitySynchronizer(std::move(profileApiClient), sync::data::EntityTypeName::SETTING, nullptr),
       hostStateQueuedByReset_(sdkSettingsRepository, sync::data::EntityTypeName::SETTING),
+      pulledVersionsApplied_(sdkSettingsRepository, sync::data::EntityTypeName::SETTING),
       unconfirmedPush_(std::move(sdkSettingsRepository), sync::data::EntityTypeName::SETTING),
       offsetRepository_(std::move(offsetRepository)),
       settingsRepository_(std::move(settingsRepository)),
@@ -55,7 +56,10 @@ std::vector<SettingsSynchronizer::SyncItem> SettingsSynchronizer::getClientItems
 merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
     const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) {
     return unconfirmedPush_.mergeWithoutOutdatedEchoes(
-        hostStateQueuedByReset_.withoutVersionsOfUserChanges(serverItems, clientItems), clientItems,
+        hostStateQueuedByReset_.withoutVersionsOfUserChanges(
+            pulledVersionsApplied_.withoutVersionsAppliedBeforeUserChanges(serverItems, clientItems),
+            clientItems),
+        clientItems,
         [&](const auto& pulled, const auto& client) { return settingsMerger_->merge(pulled, client); });
 }
 
@@ -65,20 +69,34 @@ merge::MergeResult<SettingSyncAction> SettingsSynchronizer::mergeItems(
 // never gets, while the reported one waits in the outbox for the next run. So just before each
 // write the key's pending row goes, and only while it is still the one the run read: from then
 // on any row of the key is a newer report, also one that equals the row read (the user taking
-// the pulled value back), which the clean-up then leaves.
+// the pulled value back), which the clean-up then leaves. The values about to be written are
+// recorded first (PulledVersionsApplied), and those that were not written leave the record after.
 bool SettingsSynchronizer::performSyncActions(const std::vector<SettingSyncAction>& actions) {
+    std::vector<std::string> keys;
     for (const auto& action : actions) {
-        if (const auto& setting = action.item()) writePulledSetting(*setting);
+        if (const auto& setting = action.item()) keys.push_back(setting->key());
     }
+    pulledVersionsApplied_.applying(keys);
+    std::vector<std::string> written;
+    try {
+        for (const auto& action : actions) {
+            if (const auto& setting = action.item(); setting && writePulledSetting(*setting))
+                written.push_back(setting->key());
+        }
+    } catch (...) {
+        pulledVersionsApplied_.applying(written);
+        throw;
+    }
+    if (written.size() != keys.size()) pulledVersionsApplied_.applying(written);
     return true;
 }
 
-void SettingsSynchronizer::writePulledSetting(const sync::data::entity::Setting& setting) {
+bool SettingsSynchronizer::writePulledSetting(const sync::data::entity::Setting& setting) {
     const auto& key = setting.key();
     const auto read = keysWritten_.contains(key) ? std::nullopt : rowsRead_.rowRead(key);
     if (!settingsRepository_->makeWayFor(key, read)) {
         rowsRead_.leaveOut(key);
-        return;
+        return false;
     }
     keysWritten_.insert(key);
     try {
@@ -88,6 +106,7 @@ void SettingsSynchronizer::writePulledSetting(const sync::data::entity::Setting&
         if (read) settingsRepository_->restoreUnlessRewritten(*read);
         throw;
     }
+    return true;
 }
 
 void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<SettingSyncAction>&,
@@ -95,6 +114,7 @@ void SettingsSynchronizer::updateSynchronizedState(const merge::MergeResult<Sett
                                                    const std::vector<SyncItem>&) {
     unconfirmedPush_.forget();
     hostStateQueuedByReset_.forget();
+    pulledVersionsApplied_.forget();
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

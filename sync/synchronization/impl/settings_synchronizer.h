@@ -15,6 +15,7 @@
 #include "sync/synchronization/entity_synchronizer.h"
 #include "sync/synchronization/impl/host_state_queued_by_reset.h"
 #include "sync/synchronization/impl/outbox_rows_read.h"
+#include "sync/synchronization/impl/pulled_versions_applied.h"
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
 namespace com::kurno::sync::synchronization::impl {
@@ -22,7 +23,8 @@ namespace com::kurno::sync::synchronization::impl {
 // Syncs the browser's settings: pushes the keys the host changed, writes the server's settings
 // into the host's settings, and on a key both sides changed lets the server's value win (unless
 // it only repeats this device's own unconfirmed push of a key changed since, or the run after a
-// reset pulls from the start of the log a key the user changed: HostStateQueuedByReset). A
+// reset pulls from the start of the log a key the user changed: HostStateQueuedByReset, or a run
+// that stored no offset wrote it and the user changed it since: PulledVersionsApplied). A
 // pending change is dropped by every completed run, pushed or overridden; an overridden one goes
 // at the write of the server's value, so a value the host reports after that write stays.
 class SettingsSynchronizer final : public EntitySynchronizer<sync::data::synchronization::SettingSyncAction> {
@@ -55,10 +57,11 @@ protected:
 
 private:
     // Writes one pulled value to the host unless the host reported a value of its key during the
-    // run; the key's pending row goes just before the write.
-    void writePulledSetting(const sync::data::entity::Setting& setting);
+    // run; the key's pending row goes just before the write. Answers whether it wrote.
+    bool writePulledSetting(const sync::data::entity::Setting& setting);
 
     HostStateQueuedByReset hostStateQueuedByReset_;
+    PulledVersionsApplied pulledVersionsApplied_;
     UnconfirmedPush unconfirmedPush_;
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::settings::SettingsRepository> settingsRepository_;

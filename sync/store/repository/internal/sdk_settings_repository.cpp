@@ -19,6 +19,7 @@ constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
 constexpr const char* kUnconfirmedPushPrefix = "unconfirmedPush.";
 constexpr const char* kHostStateQueuedByResetPrefix = "hostStateQueuedByReset.";
+constexpr const char* kPulledVersionsAppliedPrefix = "pulledVersionsApplied.";
 constexpr const char* kPrivateKey = "privateKey";
 constexpr const char* kPublicKey = "publicKey";
 
@@ -66,6 +67,17 @@ void SdkSettingsRepository::write(const std::string& key, const OptionalText& va
     queries_.setSetting(key, value);
 }
 
+std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::readItems(
+    const std::string& key) const {
+    const auto text = getSettingValue(key);
+    if (!text) return std::nullopt;
+    try {
+        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
+    } catch (const util::JsonReadException&) {
+        return std::nullopt;
+    }
+}
+
 bool SdkSettingsRepository::isInitialSetupCompleted() const {
     return readBoolean(kIsInitialSetupCompleted, false);
 }
@@ -108,38 +120,39 @@ int64_t SdkSettingsRepository::latestPasswordsAppliedTimeMs() const {
 void SdkSettingsRepository::setLatestPasswordsAppliedTimeMs(int64_t value) const {
     write(kLatestPasswordsAppliedTimeMs, std::to_string(value));
 }
+// An unreadable list loses only a guard against this device's own echoes: the server's version
+// wins again.
 std::vector<data::synchronization::SyncItem> SdkSettingsRepository::unconfirmedPush(
     const std::string& entity) const {
-    const auto text = getSettingValue(kUnconfirmedPushPrefix + entity);
-    if (!text) return {};
-    try {
-        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
-    } catch (const util::JsonReadException&) {
-        // Only a guard against this device's own echoes is lost: the server's version wins again.
-        return {};
-    }
+    return readItems(kUnconfirmedPushPrefix + entity)
+        .value_or(std::vector<data::synchronization::SyncItem>{});
 }
 void SdkSettingsRepository::setUnconfirmedPush(
     const std::string& entity, const std::vector<data::synchronization::SyncItem>& items) const {
     write(kUnconfirmedPushPrefix + entity,
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
+// Unreadable, the run after the reset lets the server's versions win over every queued change.
 std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::hostStateQueuedByReset(
     const std::string& entity) const {
-    const auto text = getSettingValue(kHostStateQueuedByResetPrefix + entity);
-    if (!text) return std::nullopt;
-    try {
-        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
-    } catch (const util::JsonReadException&) {
-        // The run after the reset then lets the server's versions win over every queued change.
-        return std::nullopt;
-    }
+    return readItems(kHostStateQueuedByResetPrefix + entity);
 }
 void SdkSettingsRepository::setHostStateQueuedByReset(
     const std::string& entity,
     const std::optional<std::vector<data::synchronization::SyncItem>>& items) const {
     write(kHostStateQueuedByResetPrefix + entity,
           items ? OptionalText(util::json().encodeToString(*items)) : std::nullopt);
+}
+// Unreadable, the pulled versions win again over what the user changed after their apply.
+std::vector<data::synchronization::SyncItem> SdkSettingsRepository::pulledVersionsApplied(
+    const std::string& entity) const {
+    return readItems(kPulledVersionsAppliedPrefix + entity)
+        .value_or(std::vector<data::synchronization::SyncItem>{});
+}
+void SdkSettingsRepository::setPulledVersionsApplied(
+    const std::string& entity, const std::vector<data::synchronization::SyncItem>& items) const {
+    write(kPulledVersionsAppliedPrefix + entity,
+          items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
 SdkSettingsRepository::OptionalText SdkSettingsRepository::privateKey() const {
     return getSettingValue(kPrivateKey);

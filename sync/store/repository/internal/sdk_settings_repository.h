@@ -52,6 +52,13 @@ public:
     void setHostStateQueuedByReset(
         const std::string& entity,
         const std::optional<std::vector<data::synchronization::SyncItem>>& items) const;
+    // The pulled versions of the items whose pulled versions a run applied to the host while no
+    // completed run has stored an offset past them, in pull order; none by default and when the
+    // stored text does not read.
+    std::vector<data::synchronization::SyncItem> pulledVersionsApplied(const std::string& entity) const;
+    // An empty list removes the value.
+    void setPulledVersionsApplied(const std::string& entity,
+                                  const std::vector<data::synchronization::SyncItem>& items) const;
     OptionalText privateKey() const;  // default none
     void setPrivateKey(const OptionalText& value) const;
     OptionalText publicKey() const;  // default none
@@ -66,6 +73,8 @@ private:
     bool readBoolean(const std::string& key, bool fallback) const;
     int64_t readLong(const std::string& key, int64_t fallback) const;
     void write(const std::string& key, const OptionalText& value) const;
+    // The items stored under key; none when there is no value or it does not read.
+    std::optional<std::vector<data::synchronization::SyncItem>> readItems(const std::string& key) const;
 
     store::internal::SyncManagerSettingsQueries queries_;
 };
