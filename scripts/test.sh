@@ -14,9 +14,11 @@
 #   minimal  configures the libraries alone (tests, benchmarks, examples and user interface off),
 #            so that no package only the tests need becomes required
 #   asan     AddressSanitizer + UndefinedBehaviorSanitizer build, every test but the benchmarks
-#            (which it does not build). The test programs' own sources compile at -O0
-#            (KURNO_TEST_COMPILE_OPTIONS): about 40 % less compile time for them, while the code
-#            they test keeps -O1
+#            (which it does not build). The test programs' own sources compile at -O0 and with
+#            AddressSanitizer alone (KURNO_TEST_COMPILE_OPTIONS): -O0 gives them about 40 % less
+#            compile time, and leaving UndefinedBehaviorSanitizer's checks out of the test bodies
+#            (GoogleTest's macros expand to a great many of them) about 40 % more, while the code
+#            they test keeps -O1 and both sanitizers
 #   tsan     ThreadSanitizer build of the GoogleTest programs that define a test labelled
 #            "threads" (target kurno_thread_test_programs; see cmake/KurnoHelpers.cmake for how a
 #            test joins them), and those tests. No user interface (Qt is not instrumented, so its
@@ -99,7 +101,7 @@ stage_build() {
 }
 stage_asan() {
   build_and_test "$root/build-asan" -DKURNO_SANITIZE=ON -DKURNO_BUILD_BENCH=OFF "${sanitizer_flags[@]}" \
-    -DKURNO_TEST_COMPILE_OPTIONS=-O0
+    "-DKURNO_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=undefined"
 }
 
 stage_install() {
