@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/client/sync_actions_performer.h"
@@ -60,6 +61,10 @@ private:
     HistoryOutboxRead outboxRead_;
     // The items of the push window being sent.
     std::vector<SyncItem> window_;
+    // The queued changes read that give way to the pulled versions (overtakenQueuedChanges), and
+    // their uuids, which the push leaves out.
+    std::vector<SyncItem> overtaken_;
+    std::unordered_set<std::string> overtakenUuids_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl
