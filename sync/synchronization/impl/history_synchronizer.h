@@ -15,10 +15,11 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-// Syncs the browsing history: pushes the history outbox whole, and hands every pulled entry to
-// the host's history applier. Nothing is kept besides the server offset. A run holds the outbox it
-// read (HistoryOutboxRead: a large one as a snapshot of the table) and makes the items of one push
-// window at a time.
+// Syncs the browsing history: pushes the history outbox whole (but for the queued changes the
+// server has overtaken since an earlier run pushed them: overtakenQueuedChanges), and hands every
+// pulled entry to the host's history applier. Nothing is kept besides the server offset. A run
+// holds the outbox it read (HistoryOutboxRead: a large one as a snapshot of the table) and makes
+// the items of one push window at a time.
 class HistorySynchronizer final : public EntitySynchronizer<sync::data::synchronization::HistorySyncAction> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.HistorySynchronizer", EntitySynchronizerBase)
