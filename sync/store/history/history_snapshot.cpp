@@ -26,7 +26,7 @@ bool HistorySnapshot::Comparison::holds(int64_t position, std::string_view uuid,
     // A uuid has one row at most, so the row found under it is the one to compare.
     if (reachPosition(position) && inOrder_.requireLong(0) == position && inOrder_.requireTextView(1) == uuid)
         return inOrder_.requireTextView(2) == payload && inOrder_.requireFlag(3) == isDeleted;
-    return holdsByUuid(uuid, payload, isDeleted);
+    return snapshot_.holdsRow(uuid, payload, isDeleted);
 }
 
 bool HistorySnapshot::Comparison::reachPosition(int64_t position) {
@@ -39,10 +39,9 @@ bool HistorySnapshot::Comparison::reachPosition(int64_t position) {
     return !ended_;
 }
 
-bool HistorySnapshot::Comparison::holdsByUuid(std::string_view uuid, std::string_view payload,
-                                              bool isDeleted) const {
+bool HistorySnapshot::holdsRow(std::string_view uuid, std::string_view payload, bool isDeleted) const {
     bool holds = false;
-    snapshot_.snapshot_->executeQuery(
+    snapshot_->executeQuery(
         kGetByUuidId, "SELECT payload, isDeleted FROM PendingHistoryChangeEntity\nWHERE uuid = ?", 1,
         [&](sql::SqlStatement& statement) { statement.bindText(1, uuid); },
         [&](sql::SqlCursor& cursor) {

@@ -61,6 +61,10 @@ public:
         });
     }
 
+    // Whether the uuid's row holds the payload and the deleted flag (as it reads); false when the
+    // uuid has no row.
+    bool holdsRow(std::string_view uuid, std::string_view payload, bool isDeleted) const;
+
     // Whether the snapshot holds a row of a uuid with a payload and deleted flag (as it reads),
     // asked about rows of the table as it is now, in table order: a row still where the snapshot
     // had it is paired with the snapshot's row in one read of the snapshot alongside; any other
@@ -75,7 +79,6 @@ public:
             : snapshot_(snapshot), inOrder_(inOrder) {}
         // Moves the read alongside to the first row at or after position; false when none is.
         bool reachPosition(int64_t position);
-        bool holdsByUuid(std::string_view uuid, std::string_view payload, bool isDeleted) const;
 
         const HistorySnapshot& snapshot_;
         sql::SqlCursor& inOrder_;

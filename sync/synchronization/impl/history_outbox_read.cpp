@@ -84,6 +84,18 @@ std::unordered_set<std::string_view> HistoryOutboxRead::uuidsReadAmong(
     return found;
 }
 
+bool HistoryOutboxRead::holdsAsRead(const SyncItem& item) const {
+    if (snapshot_) return snapshot_->holdsRow(item.uuid(), item.payload(), item.isDeleted());
+    if (heldByUuid_.empty()) {
+        heldByUuid_.reserve(held_.size());
+        for (const auto& row : held_)
+            heldByUuid_.emplace(row.uuid(), &row);
+    }
+    const auto row = heldByUuid_.find(item.uuid());
+    return row != heldByUuid_.end() && row->second->payload() == item.payload() &&
+           row->second->isDeleted() == item.isDeleted();
+}
+
 // Looked up in uuid order, a list at a time, so that the lookups walk the table's uuid index once
 // from start to end rather than all over it.
 std::unordered_set<std::string_view> HistoryOutboxRead::uuidsInSnapshotAmong(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // The uuids of the items that have a row read, as views of the items' own.
     std::unordered_set<std::string_view> uuidsReadAmong(const std::vector<SyncItem>& items) const;
 
+    // Whether the row read of the item's uuid holds exactly the item's payload and deleted flag.
+    bool holdsAsRead(const SyncItem& item) const;
+
     // The snapshot the outbox is held in; none for a small outbox.
     const store::history::HistorySnapshot* snapshot() const { return snapshot_ ? &*snapshot_ : nullptr; }
 
@@ -52,6 +56,8 @@ private:
 
     size_t size_ = 0;
     std::vector<SyncItem> held_;
+    // The held rows by uuid, made at the first lookup.
+    mutable std::unordered_map<std::string_view, const SyncItem*> heldByUuid_;
     std::optional<store::history::HistorySnapshot> snapshot_;
     // Where the next read from the snapshot starts when it goes on from the last: the index of
     // the row and the position of the row before it.

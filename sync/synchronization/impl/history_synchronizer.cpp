@@ -8,6 +8,7 @@
 
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/entity_type_name.h"
+#include "sync/synchronization/impl/overtaken_history_changes.h"
 #include "sync/synchronization/impl/pulled_item_actions.h"
 #include "sync/synchronization/impl/pushed_history_clean_up.h"
 
@@ -87,6 +88,8 @@ void HistorySynchronizer::cleanUpAfterPush(const merge::MergeResult<HistorySyncA
 void HistorySynchronizer::onSyncEnded() noexcept {
     window_ = {};
     outboxRead_ = {};
+    overtaken_ = {};
+    overtakenUuids_ = {};
 }
 
 // A deleted entry still carries its payload: the server keeps what was deleted. The outbox is
@@ -107,11 +110,18 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
 
 // The run's local changes are the outbox it read (getClientItemsToPush), which goes to the push
 // from where it is held (pushItemsToSaveRemotely) rather than as items; only the pulled items'
-// uuids are looked up in it.
+// uuids are looked up in it. A queued change the server has overtaken since an earlier run pushed
+// it gives way to the pulled versions instead (overtakenQueuedChanges).
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
     const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& /*clientItems*/) {
     if (serverItems.empty()) return {{}, {}};
-    return {actionsOfItemsWithoutLocalChange(serverItems, outboxRead_.uuidsReadAmong(serverItems)), {}};
+    auto queued = outboxRead_.uuidsReadAmong(serverItems);
+    overtaken_ = overtakenQueuedChanges(serverItems, queued, outboxRead_);
+    for (const auto& row : overtaken_) {
+        queued.erase(row.uuid());
+        overtakenUuids_.insert(row.uuid());
+    }
+    return {actionsOfItemsWithoutLocalChange(serverItems, queued), {}};
 }
 
 // The outbox read, in its order, in the push's windows; each window's items are made only when it
@@ -120,10 +130,12 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItem
 std::optional<std::optional<std::string>> HistorySynchronizer::pushItemsToSaveRemotely(
     const merge::MergeResult<HistorySyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
     auto offset = pushAll(
-        outboxRead_.size(),
+        overtaken_.size() == outboxRead_.size() ? 0 : outboxRead_.size(),
         [this](size_t first, size_t count) {
             window_ = {};
             window_ = outboxRead_.items(first, count);
+            std::erase_if(window_,
+                          [this](const SyncItem& item) { return overtakenUuids_.contains(item.uuid()); });
             return std::span<const SyncItem>(window_);
         },
         std::move(pulledOffset));
@@ -131,15 +143,16 @@ std::optional<std::optional<std::string>> HistorySynchronizer::pushItemsToSaveRe
     return offset;
 }
 
-// Only entries the run read no change of get pulled versions (mergeItems), so the way made for
-// them removes no row, and a failed apply has none to put back; it still leaves out an entry the
-// host changed during the run.
+// Only entries the run read no change of get pulled versions (mergeItems), and those whose queued
+// change gives way, whose rows go here: the way made removes no other row. A failed apply has none
+// to put back: the offset stays, so the next run pulls the same versions again, and with no row
+// left applies them. It still leaves out an entry the host changed during the run.
 bool HistorySynchronizer::performSyncActions(const std::vector<HistorySyncAction>& actions) {
     std::vector<std::string> uuids;
     uuids.reserve(actions.size());
     for (const auto& action : actions)
         uuids.push_back(action.uuid());
-    const auto madeWayFor = historyRepository_->makeWayForItemsNotRead(uuids);
+    const auto madeWayFor = historyRepository_->makeWayForItemsNotRead(uuids, overtaken_);
     std::vector<HistorySyncAction> kept;
     kept.reserve(actions.size());
     for (const auto& action : actions) {

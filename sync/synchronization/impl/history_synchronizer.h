@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sync/client/sync_actions_performer.h"
@@ -14,10 +15,11 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-// Syncs the browsing history: pushes the history outbox whole, and hands every pulled entry to
-// the host's history applier. Nothing is kept besides the server offset. A run holds the outbox it
-// read (HistoryOutboxRead: a large one as a snapshot of the table) and makes the items of one push
-// window at a time.
+// Syncs the browsing history: pushes the history outbox whole (but for the queued changes the
+// server has overtaken since an earlier run pushed them: overtakenQueuedChanges), and hands every
+// pulled entry to the host's history applier. Nothing is kept besides the server offset. A run
+// holds the outbox it read (HistoryOutboxRead: a large one as a snapshot of the table) and makes
+// the items of one push window at a time.
 class HistorySynchronizer final : public EntitySynchronizer<sync::data::synchronization::HistorySyncAction> {
 public:
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.HistorySynchronizer", EntitySynchronizerBase)
@@ -60,6 +62,10 @@ private:
     HistoryOutboxRead outboxRead_;
     // The items of the push window being sent.
     std::vector<SyncItem> window_;
+    // The queued changes read that give way to the pulled versions (overtakenQueuedChanges), and
+    // their uuids, which the push leaves out.
+    std::vector<SyncItem> overtaken_;
+    std::unordered_set<std::string> overtakenUuids_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

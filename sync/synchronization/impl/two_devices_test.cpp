@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,94 @@ TEST_P(ServerWinsTwoDevicesTest, ALostPushReplyAndTwoChangesElsewhereEndWithEver
 
 INSTANTIATE_TEST_SUITE_P(Items, ServerWinsTwoDevicesTest, ::testing::ValuesIn(serverWinsItems()),
                          [](const auto& each) { return each.param.name; });
+
+// The laptop's push of a history entry reaches the server but its reply is lost, so the entry stays
+// queued on the laptop. What the phone then does to the entry came after that push: the laptop's
+// next run takes the phone's version rather than push its queued one again over it. A change the
+// laptop's user makes after the phone's is newer still, and wins.
+struct LostHistoryReplyCase {
+    const char* name;
+    const char* phoneChange;   // "delete", "retitle" or "none"
+    bool laptopRetitlesAfter;  // the laptop's user changes the entry once the phone has synced
+    const char* everywhere;    // the entry's title on both devices and the server, or "deleted"
+    bool largeOutbox = false;  // the laptop's outbox is large enough to be held as a snapshot
+};
+
+void PrintTo(const LostHistoryReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LostHistoryReplyTest : public ::testing::TestWithParam<LostHistoryReplyCase>, protected TwoDevices {
+protected:
+    void SetUp() override { client::setLogger(logger); }
+    void TearDown() override { client::setLogger(nullptr); }
+
+    static constexpr const char* kUuid = "h1";
+
+    static void change(SyncDevice& device, const data::entity::History& entry, bool isDeleted) {
+        std::erase_if(device.data.history, [](const auto& held) { return held.uuid() == kUuid; });
+        if (!isDeleted) device.data.history.push_back(entry);
+        device.history()->insert({entry}, isDeleted);
+    }
+    static void retitle(SyncDevice& device, const std::string& title) {
+        const auto entry = historyEntry(1);
+        change(device, data::entity::History(kUuid, title, entry.url(), entry.createdAtMs()), false);
+    }
+    static bool synced(const SyncDevice& device) { return device.historySynchronizer()->performSync(); }
+
+    static std::string titleOn(const SyncDevice& device) {
+        for (const auto& entry : device.data.history)
+            if (entry.uuid() == kUuid) return entry.title();
+        return "deleted";
+    }
+    std::string lastTitleOnServer() {
+        std::string last = "absent";
+        for (const auto& item :
+             server.state().items(LocalSyncServer::kProfileId, data::EntityTypeName::HISTORY))
+            if (item.uuid == kUuid)
+                last = item.isDeleted ? "deleted" : data::adapter::toHistory(item.payload).title();
+        return last;
+    }
+};
+
+TEST_P(LostHistoryReplyTest, TheNewestChangeOfTheEntryEndsOnBothDevicesAndTheServer) {
+    const auto& c = GetParam();
+    if (c.largeOutbox) {
+        std::vector<data::entity::History> others;
+        for (int i = 0; i < static_cast<int>(HistoryOutboxRead::kHeldAsSnapshotFrom); ++i)
+            others.push_back(historyEntry(1000 + i));
+        laptop.history()->insert(others, false);
+        laptop.data.history.insert(laptop.data.history.end(), others.begin(), others.end());
+    }
+    change(laptop, historyEntry(1), false);
+    server.faults().add(::kurno::testing::server::kPushPath, 1, Fault::truncatedReply(5));
+    ASSERT_FALSE(synced(laptop));
+    server.faults().clear();
+
+    ASSERT_TRUE(synced(phone));
+    ASSERT_EQ(titleOn(phone), historyEntry(1).title());
+    if (std::string(c.phoneChange) == "delete") change(phone, historyEntry(1), true);
+    if (std::string(c.phoneChange) == "retitle") retitle(phone, "Phone's title");
+    ASSERT_TRUE(synced(phone));
+    if (c.laptopRetitlesAfter) retitle(laptop, "Laptop's title");
+
+    ASSERT_TRUE(synced(laptop));
+    ASSERT_TRUE(synced(phone));
+    EXPECT_EQ(titleOn(laptop), c.everywhere);
+    EXPECT_EQ(titleOn(phone), c.everywhere);
+    EXPECT_EQ(lastTitleOnServer(), c.everywhere);
+    EXPECT_TRUE(laptop.history()->getAll().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LostHistoryReplyTest,
+    ::testing::Values(
+        LostHistoryReplyCase{"DeletedElsewhere", "delete", false, "deleted"},
+        LostHistoryReplyCase{"RetitledElsewhere", "retitle", false, "Phone's title"},
+        LostHistoryReplyCase{"RetitledOnTheLaptopAfterADeletionElsewhere", "delete", true, "Laptop's title"},
+        LostHistoryReplyCase{"NotChangedElsewhere", "none", false, "Page 1"},
+        LostHistoryReplyCase{"DeletedElsewhereFromALargeOutbox", "delete", false, "deleted", true}),
+    [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

@@ -34,8 +34,14 @@ void HistoryRepository::insert(const std::vector<entity::History>& histories, bo
 
 std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
     const std::vector<std::string>& uuids) const {
+    return makeWayForItemsNotRead(uuids, {});
+}
+
+std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
+    const std::vector<std::string>& uuids, const std::vector<SyncItem>& givingWay) const {
     if (uuids.empty()) return {};
     return queries_.transactionWithResult([&] {
+        removeRowByRow(givingWay);
         std::unordered_set<std::string> withRow;
         forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
             queries_.forEachUuidWithRow(chunk, [&](std::string uuid) { withRow.insert(std::move(uuid)); });

@@ -55,6 +55,11 @@ public:
     // answers the items that have no row now (a row is a change the host reported during the run),
     // looking up only those items' rows rather than reading the whole table. One transaction.
     std::unordered_set<std::string> makeWayForItemsNotRead(const std::vector<std::string>& uuids) const;
+    // The same, where the rows giving way (rows the run read, whose entries the pulled versions
+    // win) are first removed each if it still holds what was read, so that their items then have
+    // no row either; a row the host has changed since stays and keeps its item out.
+    std::unordered_set<std::string> makeWayForItemsNotRead(
+        const std::vector<std::string>& uuids, const std::vector<synchronization::SyncItem>& givingWay) const;
 
     // The clean-up after a push of items read from the table: removes each row that still holds
     // what its item carries (the same uuid, payload and deleted flag: removeIfUnchanged), all in one
