@@ -23,6 +23,7 @@
 #include "sync/data/http/http_response.h"
 #include "sync/data/http/http_response_body.h"
 #include "sync/data/json/json.h"
+#include "sync/data/json/json_codec.h"
 #include "sync/data/settings/news_area.h"
 #include "sync/data/settings/news_category.h"
 #include "sync/data/settings/news_settings.h"

@@ -19,6 +19,7 @@
 #include "sync/data/entity/tab.h"
 #include "sync/data/json/enum_codec.h"
 #include "sync/data/json/value_reader.h"
+#include "sync/data/json/value_writer.h"
 #include "sync/data/settings/news_area.h"
 #include "sync/data/settings/news_category.h"
 #include "sync/data/settings/news_settings.h"
@@ -113,7 +114,7 @@ class FieldCodec final : public util::JsonCodec {
 public:
     FieldCodec() : JsonCodec(util::FieldLayout(valueName<V>(), {})) {}
     void write(util::JsonWriter& writer, const util::Object& value) const override {
-        util::ValueCodec<V>::write(writer, unboxed<V>(value));
+        util::ValueWriter<V>::write(writer, unboxed<V>(value));
     }
     std::shared_ptr<const util::Object> read(const nlohmann::json& node) const override {
         return boxed(util::ValueReader<V>::read(node, {getLayoutName(), {}}));

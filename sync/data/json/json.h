@@ -7,8 +7,8 @@
 
 #include "sync/data/json/json_read_exception.h"
 #include "sync/data/json/json_writer.h"
-#include "sync/data/json/value_codec.h"
 #include "sync/data/json/value_reader.h"
+#include "sync/data/json/value_writer.h"
 
 namespace com::kurno::sync::util {
 
@@ -25,7 +25,7 @@ public:
     std::string encodeToString(const T& value) const {
         std::string out;
         JsonWriter writer(out);
-        ValueCodec<T>::write(writer, value);
+        ValueWriter<T>::write(writer, value);
         return out;
     }
 

@@ -8,15 +8,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "sync/data/json/json_writer.h"
 #include "sync/data/model/enum.h"
 #include "sync/data/model/hash.h"
 
 namespace com::kurno::sync::util {
 
-// How one kind of field value hashes, shows in a text form, and is written as JSON. Records
-// declare their fields once and derive everything from these codecs; reading is ValueReader's
-// (value_reader.h), kept apart so that record headers need no JSON parser.
+class JsonWriter;
+
+// How one kind of field value hashes and shows in a text form. Records declare their fields once
+// and derive everything from these codecs; writing is ValueWriter's (value_writer.h) and reading
+// ValueReader's (value_reader.h), kept apart so that record headers need neither the writer nor
+// the JSON parser.
 template <class T>
 struct ValueCodec;
 
@@ -33,32 +35,28 @@ template <>
 struct ValueCodec<std::string> {
     static int32_t hash(const std::string& value) { return hashOf(std::string_view(value)); }
     static void text(std::string& out, const std::string& value) { out += value; }
-    static void write(JsonWriter& writer, const std::string& value) { writer.value(value); }
 };
 
 template <>
 struct ValueCodec<bool> {
     static int32_t hash(bool value) { return hashOf(value); }
     static void text(std::string& out, bool value) { out += value ? "true" : "false"; }
-    static void write(JsonWriter& writer, bool value) { writer.value(value); }
 };
 
 template <class Int>
 requires(std::is_same_v<Int, int32_t> || std::is_same_v<Int, int64_t>) struct ValueCodec<Int> {
     static int32_t hash(Int value) { return hashOf(value); }
     static void text(std::string& out, Int value) { out += std::to_string(value); }
-    static void write(JsonWriter& writer, Int value) { writer.value(value); }
 };
 
-// Enumerations travel as the constant's name.
+// Enumerations show as the constant's name.
 template <DescribedEnum E>
 struct ValueCodec<E> {
     static int32_t hash(E value) { return enumHash(value); }
     static void text(std::string& out, E value) { out += enumName(value); }
-    static void write(JsonWriter& writer, E value) { writer.value(enumName(value)); }
 };
 
-// An absent value hashes to 0, shows as "null" and travels as JSON null.
+// An absent value hashes to 0 and shows as "null".
 template <class T>
 struct ValueCodec<std::optional<T>> {
     static int32_t hash(const std::optional<T>& value) { return value ? ValueCodec<T>::hash(*value) : 0; }
@@ -69,16 +67,9 @@ struct ValueCodec<std::optional<T>> {
             out += "null";
         }
     }
-    static void write(JsonWriter& writer, const std::optional<T>& value) {
-        if (value) {
-            ValueCodec<T>::write(writer, *value);
-        } else {
-            writer.null();
-        }
-    }
 };
 
-// Lists: the standard list hash, "[a, b]" as text, a JSON array.
+// Lists: the standard list hash, "[a, b]" as text.
 template <class T>
 struct ValueCodec<std::vector<T>> {
     static int32_t hash(const std::vector<T>& values) {
@@ -96,20 +87,12 @@ struct ValueCodec<std::vector<T>> {
         }
         out += "]";
     }
-    static void write(JsonWriter& writer, const std::vector<T>& values) {
-        writer.beginArray();
-        for (const auto& each : values) {
-            ValueCodec<T>::write(writer, each);
-        }
-        writer.endArray();
-    }
 };
 
 template <RecordValue R>
 struct ValueCodec<R> {
     static int32_t hash(const R& value) { return value.hashCode(); }
     static void text(std::string& out, const R& value) { out += value.toString(); }
-    static void write(JsonWriter& writer, const R& value) { value.writeJson(writer); }
 };
 
 }  // namespace com::kurno::sync::util

@@ -11,12 +11,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "sync/data/json/json_codec.h"
-#include "sync/data/json/json_writer.h"
 #include "sync/data/json/value_codec.h"
 #include "sync/data/model/object.h"
 
 namespace com::kurno::sync::util {
+
+// Named here only: what writes a record, or uses its codec object, includes json_writer.h or
+// json_codec.h itself, so that the many users of a record's header compile neither.
+class JsonCodec;
+class JsonWriter;
 
 // Stands in for a secret in every text form (passwords, payloads): text forms can reach logs.
 inline constexpr std::string_view kMaskedText = "<masked>";

@@ -20,6 +20,7 @@
 #include "sync/data/json/json_codec.h"
 #include "sync/data/json/json_read_exception.h"
 #include "sync/data/json/value_reader.h"
+#include "sync/data/json/value_writer.h"
 #include "sync/data/model/record.h"
 
 namespace com::kurno::sync::util {
@@ -112,7 +113,7 @@ R build(SlotTuple& slots, std::index_sequence<I...>) {
 template <class R, class F>
 void writeField(JsonWriter& writer, const R& record, const F& field) {
     writer.key(field.jsonKey);
-    ValueCodec<typename F::Value>::write(writer, record.*(field.member));
+    ValueWriter<typename F::Value>::write(writer, record.*(field.member));
 }
 
 }  // namespace record_json

@@ -5,6 +5,7 @@
 #include "sync/data/entity/bookmark.h"
 #include "sync/data/entity/setting.h"
 #include "sync/data/json/json.h"
+#include "sync/data/json/json_codec.h"
 #include "sync/data/model/exception.h"
 #include "sync/data/synchronization/sync_item.h"
 

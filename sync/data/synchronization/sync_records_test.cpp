@@ -2,6 +2,7 @@
 
 #include "sync/data/encryption/encryption_response.h"
 #include "sync/data/entity_type_name.h"
+#include "sync/data/json/json_codec.h"
 #include "sync/data/model/enum_constant.h"
 #include "sync/data/model/record_cases_test.h"
 #include "sync/data/synchronization/pull_response.h"

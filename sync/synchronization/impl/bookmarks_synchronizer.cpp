@@ -13,6 +13,7 @@
 #include "sync/platform/time.h"
 #include "sync/synchronization/impl/bookmarks_merge_visitor.h"
 #include "sync/synchronization/impl/bookmarks_push_windows.h"
+#include "sync/synchronization/impl/text_limit.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
@@ -20,19 +21,6 @@ namespace {
 using sync::data::entity::Bookmark;
 using sync::data::synchronization::ActionType;
 using sync::data::synchronization::SyncItem;
-
-// Longer texts are left out of the sync altogether.
-constexpr int32_t kMaxTextLength = 8192;
-
-// A text never has more UTF-16 units than UTF-8 bytes, so only long ones need counting.
-bool fitsTheLimit(const std::string& text) {
-    return text.size() <= static_cast<size_t>(kMaxTextLength) || util::utf16Length(text) <= kMaxTextLength;
-}
-
-bool fitsTheSync(const Bookmark& bookmark) {
-    return fitsTheLimit(bookmark.title()) && fitsTheLimit(bookmark.url()) &&
-           (!bookmark.iconUrl() || fitsTheLimit(*bookmark.iconUrl()));
-}
 
 // The bookmark an item holds alive, or none.
 std::optional<Bookmark> aliveBookmarkOf(const SyncItem& item) {
@@ -198,9 +186,7 @@ std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
 }
 
 std::vector<Bookmark> BookmarksSynchronizer::readHostBookmarks() const {
-    std::vector<Bookmark> bookmarks = clientDataProvider_->getAllBookmarks();
-    std::erase_if(bookmarks, [](const Bookmark& bookmark) { return !fitsTheSync(bookmark); });
-    return bookmarks;
+    return keepFittingTexts(clientDataProvider_->getAllBookmarks());
 }
 
 merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::mergeItems(

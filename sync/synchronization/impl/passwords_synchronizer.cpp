@@ -6,21 +6,11 @@
 
 #include "sync/data/entity_type_name.h"
 #include "sync/data/model/ordered_map.h"
-#include "sync/data/model/text.h"
 #include "sync/merge/passwords/password_items.h"
+#include "sync/synchronization/impl/text_limit.h"
 
 namespace com::kurno::sync::synchronization::impl {
 namespace {
-
-// No text has more UTF-16 code units than UTF-8 bytes (a malformed byte reads as one
-// replacement), so only a text longer in bytes than the limit is counted.
-bool fitsForSync(const sync::data::entity::Password& password) {
-    const auto fits = [](const std::string& text) {
-        constexpr auto kLimit = static_cast<size_t>(PasswordsSynchronizer::kMaxFieldLength);
-        return text.size() <= kLimit || util::utf16Length(text) <= PasswordsSynchronizer::kMaxFieldLength;
-    };
-    return fits(password.host()) && fits(password.login()) && fits(password.password());
-}
 
 // The host's version, as the merge read it, of every password an action changes.
 HostVersionsRead hostVersionsOf(const std::vector<sync::data::synchronization::PasswordSyncAction>& actions,
@@ -76,7 +66,7 @@ std::vector<sync::data::synchronization::SyncItem> PasswordsSynchronizer::getCli
     std::vector<sync::data::entity::Password> passwords = clientDataProvider_->getAllPasswords();
     items.reserve(passwords.size());
     for (sync::data::entity::Password& password : passwords) {
-        if (fitsForSync(password)) items.push_back(merge::passwords::toPasswordItem(std::move(password)));
+        if (fitsTextLimit(password)) items.push_back(merge::passwords::toPasswordItem(std::move(password)));
     }
     return items;
 }

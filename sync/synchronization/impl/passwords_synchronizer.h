@@ -28,10 +28,6 @@ class PasswordsSynchronizer final
 public:
     using PasswordSyncAction = sync::data::synchronization::PasswordSyncAction;
 
-    // Passwords whose host, login or password is longer than this many UTF-16 code units stay
-    // on the host.
-    static constexpr int32_t kMaxFieldLength = 8192;
-
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.impl.PasswordsSynchronizer", EntitySynchronizerBase)
 
     PasswordsSynchronizer(

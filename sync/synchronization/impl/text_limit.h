@@ -6,14 +6,16 @@
 
 #include "sync/data/entity/allowed_http_website.h"
 #include "sync/data/entity/allowed_popup_website.h"
+#include "sync/data/entity/bookmark.h"
 #include "sync/data/entity/history.h"
+#include "sync/data/entity/password.h"
 #include "sync/data/entity/tab.h"
 #include "sync/data/model/text.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
-// Titles, urls and hosts longer than this are never recorded, imported or pushed. Lengths count
-// UTF-16 code units, as everywhere the library measures text.
+// Titles, urls, hosts, logins and passwords longer than this are never recorded, imported or
+// pushed. Lengths count UTF-16 code units, as everywhere the library measures text.
 inline constexpr int32_t kMaxRecordedTextLength = 8192;
 
 inline bool fitsTextLimit(std::string_view text) {
@@ -22,6 +24,14 @@ inline bool fitsTextLimit(std::string_view text) {
            util::utf16Length(text) <= kMaxRecordedTextLength;
 }
 
+inline bool fitsTextLimit(const sync::data::entity::Bookmark& bookmark) {
+    return fitsTextLimit(bookmark.title()) && fitsTextLimit(bookmark.url()) &&
+           (!bookmark.iconUrl() || fitsTextLimit(*bookmark.iconUrl()));
+}
+inline bool fitsTextLimit(const sync::data::entity::Password& password) {
+    return fitsTextLimit(password.host()) && fitsTextLimit(password.login()) &&
+           fitsTextLimit(password.password());
+}
 inline bool fitsTextLimit(const sync::data::entity::History& entry) {
     return fitsTextLimit(entry.title()) && fitsTextLimit(entry.url());
 }
