@@ -1,8 +1,9 @@
-// When the server refuses a device's offsets as stale, the device starts the settings scope over
-// from the start of the server's log, which still holds the versions that the device's user has
-// changed since. Two devices of one profile through the reference server: a change the user made,
-// before the sync or within it right after the reset, reaches the other device and the server,
-// while the host's own data that the other device changed meanwhile takes the server's version.
+// When the server refuses a device's offsets as stale, the device starts the scope over from the
+// start of the server's log, which still holds the versions that the device's user has changed
+// since, and queues the host's data again. Two devices of one profile through the reference
+// server: a change the user made, before the sync or within it right after the reset, reaches the
+// other device and the server, while the host's own data that the other device changed meanwhile
+// (a setting, a site, a history entry deleted or retitled) takes the server's version.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ using com::kurno::sync::data::settings::SettingKey;
 using com::kurno::sync::data::synchronization::ActionType;
 using com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
+using com::kurno::sync::data::synchronization::HistorySyncAction;
 using com::kurno::sync::synchronization::SyncManager;
 using kurno::testing::ClientSettingsValues;
 using kurno::testing::server::kPullPath;
@@ -38,6 +40,9 @@ using kurno::testing::server::kPullPath;
 // the first device changes, and the one the second device changes.
 struct ServerWinsKind {
     std::string name;
+    SyncScope scope;
+    // How many of the scope's synchronizers pull, each from an offset of its own.
+    int synchronizers;
     std::string entity;
     std::array<std::string, 2> uuids;
     // The state both items start in, and the state each is changed to.
@@ -71,6 +76,47 @@ void changeSite(EngineDevice& device, std::vector<Website>& sites, void (SyncMan
          report)(Action(allowed ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
 }
 
+// A history entry of the host visited ("visited"), forgotten ("deleted") or visited under a
+// title (any other state).
+void changeHistory(EngineDevice& device, const std::string& uuid, const std::string& state) {
+    std::erase_if(device.data->history, [&](const History& entry) { return entry.uuid() == uuid; });
+    if (state == "deleted") {
+        if (device.manager)
+            device.manager->onHistoryAction(HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
+        return;
+    }
+    const History entry(uuid, state, "https://" + uuid + ".example/", 1000);
+    device.data->history.push_back(entry);
+    if (device.manager) device.manager->onHistoryAction(HistorySyncAction(ActionType::REPLACE, uuid, entry));
+}
+
+std::string historyState(const EngineDevice& device, const std::string& uuid, bool byTitle) {
+    for (const auto& entry : device.data->history)
+        if (entry.uuid() == uuid) return byTitle ? entry.title() : "visited";
+    return "deleted";
+}
+
+std::string historyStateOf(const WireItem& item, bool byTitle) {
+    if (item.isDeleted) return "deleted";
+    return byTitle ? com::kurno::sync::data::adapter::toHistory(item.payload).title() : "visited";
+}
+
+// History entries, whose state is whether the host holds them or, byTitle, their titles.
+ServerWinsKind historyKind(std::string name, bool byTitle) {
+    return {std::move(name),
+            SyncScope::HISTORY,
+            1,
+            EntityTypeName::HISTORY,
+            {"mine", "theirs"},
+            byTitle ? "Visit" : "visited",
+            byTitle ? "Revisited" : "deleted",
+            changeHistory,
+            [byTitle](const EngineDevice& device, const std::string& uuid) {
+                return historyState(device, uuid, byTitle);
+            },
+            [byTitle](const WireItem& item) { return historyStateOf(item, byTitle); }};
+}
+
 template <class Website>
 std::string siteState(const std::vector<Website>& sites, const std::string& host) {
     return std::ranges::any_of(sites, [&](const Website& site) { return site.host() == host; }) ? "allowed"
@@ -81,6 +127,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
     const auto siteStateOf = [](const WireItem& item) { return item.isDeleted ? "removed" : "allowed"; };
     return {
         {"Settings",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::SETTING,
          {"AD_BLOCK_ENABLED", "DO_NOT_TRACK_ENABLED"},
          "true",
@@ -97,6 +145,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
              return com::kurno::sync::data::adapter::toSetting(item.payload).value().value_or("");
          }},
         {"PopupSites",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::ALLOWED_POPUP_WEBSITE,
          {"mine.example", "theirs.example"},
          "allowed",
@@ -110,6 +160,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
          },
          siteStateOf},
         {"HttpSites",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::ALLOWED_HTTP_WEBSITE,
          {"mine.example", "theirs.example"},
          "allowed",
@@ -122,6 +174,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
              return siteState(device.data->allowedHttpWebsites, host);
          },
          siteStateOf},
+        historyKind("HistoryDeletions", false),
+        historyKind("HistoryTitles", true),
     };
 }
 
@@ -182,26 +236,26 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     for (const auto& uuid : kind().uuids)
         kind().change(a, uuid, kind().firstState);
     a.createManager();
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     b.createManager();
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
     ASSERT_EQ(kind().held(b, theirs()), kind().firstState);
     kind().change(b, theirs(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
-    // The server refuses all three offsets of the scope: the first device starts it over.
+    // The server refuses every offset of the scope: the first device starts it over.
     const int pulls = server.faults().calls(kPullPath);
-    for (int call = 1; call <= 3; ++call)
+    for (int call = 1; call <= kind().synchronizers; ++call)
         server.faults().add(kPullPath, pulls + call, Fault::errorCode(409));
     if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
         kind().change(a, mine(), kind().changedState);
     } else {
         changeMineWhenTheRunAfterTheResetStarts();
     }
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
-    ASSERT_EQ(server.faults().calls(kPullPath), pulls + 6);
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_EQ(server.faults().calls(kPullPath), pulls + 2 * kind().synchronizers);
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
     for (const auto& uuid : kind().uuids) {
         SCOPED_TRACE(uuid);
