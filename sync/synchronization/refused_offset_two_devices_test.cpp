@@ -1,16 +1,17 @@
-// Runs of the settings scope that pull again versions the device already holds, for the kinds
-// whose merge lets the server win. Two devices of one profile through the reference server.
+// Runs that pull again versions the device already holds, for the kinds whose merge lets the
+// server win. Two devices of one profile through the reference server.
 //
 // When the server refuses a device's offsets as stale, the device starts the scope over from the
 // start of the server's log, which still holds the versions that the device's user has changed
-// since: a change the user made, before the sync or within it right after the reset, reaches the
-// other device and the server, while the host's own data that the other device changed meanwhile
+// since, and queues the host's data again: a change the user made, before the sync or within it
+// right after the reset, reaches the other device and the server, while the host's own data that
+// the other device changed meanwhile (a setting, a site, a history entry deleted or retitled)
 // takes the server's version.
 //
-// When a run applies the other device's version and then fails, it stores no offset, and the next
-// run pulls that version again: a change the user made after the apply reaches everyone, while
-// the same change made before the run loses to the other device's version, as any local change
-// does that the server's version finds queued.
+// When a settings run applies the other device's version and then fails, it stores no offset, and
+// the next run pulls that version again: a change the user made after the apply reaches everyone,
+// while the same change made before the run loses to the other device's version, as any local
+// change does that the server's version finds queued.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ using com::kurno::sync::data::settings::SettingKey;
 using com::kurno::sync::data::synchronization::ActionType;
 using com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
+using com::kurno::sync::data::synchronization::HistorySyncAction;
 using com::kurno::sync::synchronization::SyncManager;
 using kurno::testing::ClientSettingsValues;
 using kurno::testing::server::kPullPath;
@@ -47,6 +49,9 @@ using kurno::testing::server::kPushPath;
 // the first device changes, and the one the second device changes.
 struct ServerWinsKind {
     std::string name;
+    SyncScope scope;
+    // How many of the scope's synchronizers pull, each from an offset of its own.
+    int synchronizers;
     std::string entity;
     std::array<std::string, 2> uuids;
     // The state both items start in, and the state each is changed to.
@@ -80,16 +85,60 @@ void changeSite(EngineDevice& device, std::vector<Website>& sites, void (SyncMan
          report)(Action(allowed ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
 }
 
+// A history entry of the host visited ("visited"), forgotten ("deleted") or visited under a
+// title (any other state).
+void changeHistory(EngineDevice& device, const std::string& uuid, const std::string& state) {
+    std::erase_if(device.data->history, [&](const History& entry) { return entry.uuid() == uuid; });
+    if (state == "deleted") {
+        if (device.manager)
+            device.manager->onHistoryAction(HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
+        return;
+    }
+    const History entry(uuid, state, "https://" + uuid + ".example/", 1000);
+    device.data->history.push_back(entry);
+    if (device.manager) device.manager->onHistoryAction(HistorySyncAction(ActionType::REPLACE, uuid, entry));
+}
+
+std::string historyState(const EngineDevice& device, const std::string& uuid, bool byTitle) {
+    for (const auto& entry : device.data->history)
+        if (entry.uuid() == uuid) return byTitle ? entry.title() : "visited";
+    return "deleted";
+}
+
+std::string historyStateOf(const WireItem& item, bool byTitle) {
+    if (item.isDeleted) return "deleted";
+    return byTitle ? com::kurno::sync::data::adapter::toHistory(item.payload).title() : "visited";
+}
+
+// History entries, whose state is whether the host holds them or, byTitle, their titles.
+ServerWinsKind historyKind(std::string name, bool byTitle) {
+    return {std::move(name),
+            SyncScope::HISTORY,
+            1,
+            EntityTypeName::HISTORY,
+            {"mine", "theirs"},
+            byTitle ? "Visit" : "visited",
+            byTitle ? "Revisited" : "deleted",
+            changeHistory,
+            [byTitle](const EngineDevice& device, const std::string& uuid) {
+                return historyState(device, uuid, byTitle);
+            },
+            [byTitle](const WireItem& item) { return historyStateOf(item, byTitle); }};
+}
+
 template <class Website>
 std::string siteState(const std::vector<Website>& sites, const std::string& host) {
     return std::ranges::any_of(sites, [&](const Website& site) { return site.host() == host; }) ? "allowed"
                                                                                                 : "removed";
 }
 
-std::vector<ServerWinsKind> serverWinsKinds() {
+// The kinds of the settings scope, whose runs apply every pulled version before they push.
+std::vector<ServerWinsKind> settingsScopeKinds() {
     const auto siteStateOf = [](const WireItem& item) { return item.isDeleted ? "removed" : "allowed"; };
     return {
         {"Settings",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::SETTING,
          {"AD_BLOCK_ENABLED", "DO_NOT_TRACK_ENABLED"},
          "true",
@@ -106,6 +155,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
              return com::kurno::sync::data::adapter::toSetting(item.payload).value().value_or("");
          }},
         {"PopupSites",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::ALLOWED_POPUP_WEBSITE,
          {"mine.example", "theirs.example"},
          "allowed",
@@ -119,6 +170,8 @@ std::vector<ServerWinsKind> serverWinsKinds() {
          },
          siteStateOf},
         {"HttpSites",
+         SyncScope::SETTINGS,
+         3,
          EntityTypeName::ALLOWED_HTTP_WEBSITE,
          {"mine.example", "theirs.example"},
          "allowed",
@@ -132,6 +185,13 @@ std::vector<ServerWinsKind> serverWinsKinds() {
          },
          siteStateOf},
     };
+}
+
+std::vector<ServerWinsKind> serverWinsKinds() {
+    auto kinds = settingsScopeKinds();
+    kinds.push_back(historyKind("HistoryDeletions", false));
+    kinds.push_back(historyKind("HistoryTitles", true));
+    return kinds;
 }
 
 // When the first device's user makes the change: before the sync, or within it, once the scope
@@ -182,9 +242,9 @@ protected:
         for (const auto& uuid : kind().uuids)
             kind().change(a, uuid, kind().firstState);
         a.createManager();
-        ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
         b.createManager();
-        ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
     }
 
     LocalSyncServer server;
@@ -209,21 +269,21 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     ASSERT_EQ(kind().held(b, theirs()), kind().firstState);
     kind().change(b, theirs(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
-    // The server refuses all three offsets of the scope: the first device starts it over.
+    // The server refuses every offset of the scope: the first device starts it over.
     const int pulls = server.faults().calls(kPullPath);
-    for (int call = 1; call <= 3; ++call)
+    for (int call = 1; call <= kind().synchronizers; ++call)
         server.faults().add(kPullPath, pulls + call, Fault::errorCode(409));
     if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
         kind().change(a, mine(), kind().changedState);
     } else {
         changeMineWhenTheRunAfterTheResetStarts();
     }
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
-    ASSERT_EQ(server.faults().calls(kPullPath), pulls + 6);
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_EQ(server.faults().calls(kPullPath), pulls + 2 * kind().synchronizers);
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
     for (const auto& uuid : kind().uuids) {
         SCOPED_TRACE(uuid);
@@ -330,7 +390,7 @@ TEST_P(FailedRunTwoDevicesTest, AChangeWinsOnlyOverVersionsAppliedBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FailedRunTwoDevicesTest,
-    ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
+    ::testing::Combine(::testing::ValuesIn(settingsScopeKinds()),
                        ::testing::Values(ChangeMoment::BeforeTheRun, ChangeMoment::RightAfterTheApply,
                                          ChangeMoment::AfterTheFailedRun,
                                          ChangeMoment::WhileTheOtherDeviceChangesItAgain)),

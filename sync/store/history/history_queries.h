@@ -90,6 +90,18 @@ public:
         });
     }
 
+    // Each of uuids whose row holds the host's entry as an import queued it, through visit(uuid,
+    // payload): a live entry with its own time in createdAtMs, which a reported change never
+    // carries. One statement for the whole list: callers keep lists within SQLite's parameter
+    // limit.
+    template <class Visit>
+    void forEachRowQueuedByImport(const std::vector<std::string>& uuids, Visit visit) const {
+        forEachRowQueuedByImportOf(uuids, [&](sql::SqlCursor& cursor) {
+            while (cursor.next())
+                visit(cursor.requireText(0), cursor.requireText(1));
+        });
+    }
+
     // The number of rows.
     size_t count() const;
     // The number of rows, counted no further than `limit`.
@@ -112,6 +124,8 @@ private:
     void replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                     const std::function<void(sql::SqlStatement&)>& bindFlag) const;
     void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
+    void forEachRowQueuedByImportOf(const std::vector<std::string>& uuids,
+                                    const sql::CursorReader& reader) const;
 };
 
 }  // namespace com::kurno::sync::store::history

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "sync/data/adapter/entity_payloads.h"
@@ -115,6 +116,7 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
     const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& /*clientItems*/) {
     if (serverItems.empty()) return {{}, {}};
+    letPulledVersionsWinOverImportedRows(serverItems);
     auto queued = outboxRead_.uuidsReadAmong(serverItems);
     overtaken_ = overtakenQueuedChanges(serverItems, queued, outboxRead_);
     for (const auto& row : overtaken_) {
@@ -122,6 +124,33 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItem
         overtakenUuids_.insert(row.uuid());
     }
     return {actionsOfItemsWithoutLocalChange(serverItems, queued), {}};
+}
+
+// An import (the first one, a reset's after the server refused the offset, or the one after the
+// host stops clearing its history on exit) queues the host's entries as they stand, which holds
+// what the host once pulled as well as its own entries: no change the user made. Where the
+// server's last word on such an entry differs from the row, it wins, as it does over the host's
+// data: pushing the host's older state over it would bring back everywhere an entry another
+// device deleted (or retitled) while this one still held it. Those rows go while they still hold
+// what the import queued, and the outbox is read again without them: the run applies the pulled
+// versions and pushes no copy of the rows. A row equal to the server's last word is pushed as
+// before.
+void HistorySynchronizer::letPulledVersionsWinOverImportedRows(const std::vector<SyncItem>& serverItems) {
+    const auto queuedAndPulled = outboxRead_.uuidsReadAmong(serverItems);
+    if (queuedAndPulled.empty()) return;
+    std::unordered_map<std::string_view, const SyncItem*> lastPulled;
+    for (const auto& item : serverItems) {
+        if (queuedAndPulled.contains(item.uuid())) lastPulled.insert_or_assign(item.uuid(), &item);
+    }
+    const std::vector<std::string> uuids(queuedAndPulled.begin(), queuedAndPulled.end());
+    const auto removed = historyRepository_->removeRowsQueuedByImportIf(
+        uuids, [&](const std::string& uuid, const std::string& payload) {
+            const SyncItem& last = *lastPulled.at(uuid);
+            return last.isDeleted() || last.payload() != payload;
+        });
+    if (removed == 0) return;
+    outboxRead_ = {};
+    outboxRead_ = HistoryOutboxRead::read(*historyRepository_);
 }
 
 // The outbox read, in its order, in the push's windows; each window's items are made only when it

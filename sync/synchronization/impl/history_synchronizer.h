@@ -53,6 +53,8 @@ protected:
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
+    void letPulledVersionsWinOverImportedRows(const std::vector<SyncItem>& serverItems);
+
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
     std::shared_ptr<client::SyncActionsPerformer> syncActionsPerformer_;

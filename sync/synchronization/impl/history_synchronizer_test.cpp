@@ -215,11 +215,14 @@ protected:
         return data::entity::History(entry.uuid(), entry.title() + " (edited)", entry.url(),
                                      entry.createdAtMs());
     }
+    // Queued as the host's report of an edit queues it: with no time of its own, unlike an
+    // import's row of the host's entry, which the server's differing version wins over.
     static void edit(SyncDevice& device, const data::entity::History& entry) {
         for (auto& held : device.data.history) {
             if (held.uuid() == entry.uuid()) held = edited(entry);
         }
-        device.history()->insert({edited(entry)}, false);
+        device.db->historyQueries().insert(entry.uuid(), data::adapter::toJsonString(edited(entry)), 0,
+                                           false);
     }
     static void remove(SyncDevice& device, const data::entity::History& entry) {
         std::erase_if(device.data.history, [&](const auto& held) { return held.uuid() == entry.uuid(); });

@@ -32,6 +32,14 @@ void HistoryRepository::insert(const std::vector<entity::History>& histories, bo
     }
 }
 
+std::unordered_set<std::string> HistoryRepository::uuidsWithRow(const std::vector<std::string>& uuids) const {
+    std::unordered_set<std::string> withRow;
+    forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
+        queries_.forEachUuidWithRow(chunk, [&](std::string uuid) { withRow.insert(std::move(uuid)); });
+    });
+    return withRow;
+}
+
 std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
     const std::vector<std::string>& uuids) const {
     return makeWayForItemsNotRead(uuids, {});
@@ -42,10 +50,7 @@ std::unordered_set<std::string> HistoryRepository::makeWayForItemsNotRead(
     if (uuids.empty()) return {};
     return queries_.transactionWithResult([&] {
         removeRowByRow(givingWay);
-        std::unordered_set<std::string> withRow;
-        forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
-            queries_.forEachUuidWithRow(chunk, [&](std::string uuid) { withRow.insert(std::move(uuid)); });
-        });
+        const auto withRow = uuidsWithRow(uuids);
         std::unordered_set<std::string> madeWayFor;
         for (const auto& uuid : uuids) {
             if (!withRow.contains(uuid)) madeWayFor.insert(uuid);

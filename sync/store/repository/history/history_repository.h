@@ -10,6 +10,7 @@
 #include "sync/data/entity/history.h"
 #include "sync/data/synchronization/sync_item.h"
 #include "sync/store/history/history_queries.h"
+#include "sync/store/repository/chunks.h"
 #include "sync/store/repository/outbox_repository.h"
 
 namespace com::kurno::sync::data::repository::history {
@@ -60,6 +61,39 @@ public:
     // no row either; a row the host has changed since stays and keeps its item out.
     std::unordered_set<std::string> makeWayForItemsNotRead(
         const std::vector<std::string>& uuids, const std::vector<synchronization::SyncItem>& givingWay) const;
+
+    // Whether a row holds the host's entry as an import queued it (the first import, a reset's, or
+    // the one after the host stops clearing its history on exit): a live entry with its own time
+    // in createdAtMs. A change the host reports is queued with no time (0), so a row that passes
+    // here is no change the user made; nor is a row that fails here of an entry whose time is 0.
+    static bool isQueuedByImport(const store::history::PendingHistoryChangeEntity& row) {
+        return row.createdAtMs() != 0 && !row.isDeleted();
+    }
+
+    // Which of uuids have a row, looked up a chunk at a time.
+    std::unordered_set<std::string> uuidsWithRow(const std::vector<std::string>& uuids) const;
+
+    // Removes the rows of the items under `uuids` that still hold the host's entry as an import
+    // queued it (isQueuedByImport) and whose payload goes(uuid, payload) accepts, and answers how
+    // many went; the look and the removals are one transaction, so a change reported meanwhile
+    // stays.
+    template <class Goes>
+    size_t removeRowsQueuedByImportIf(const std::vector<std::string>& uuids, Goes goes) const {
+        if (uuids.empty()) return 0;
+        return queries_.transactionWithResult([&] {
+            size_t removed = 0;
+            forEachChunkAsList(uuids, [&](const std::vector<std::string>& chunk) {
+                std::vector<std::string> going;
+                queries_.forEachRowQueuedByImport(chunk, [&](std::string uuid, const std::string& payload) {
+                    if (goes(uuid, payload)) going.push_back(std::move(uuid));
+                });
+                if (going.empty()) return;
+                queries_.removeByUuids(going);
+                removed += going.size();
+            });
+            return removed;
+        });
+    }
 
     // The clean-up after a push of items read from the table: removes each row that still holds
     // what its item carries (the same uuid, payload and deleted flag: removeIfUnchanged), all in one

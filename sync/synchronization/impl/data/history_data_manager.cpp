@@ -8,6 +8,8 @@
 
 namespace com::kurno::sync::synchronization::impl::data {
 
+using sync::data::repository::history::HistoryRepository;
+
 HistoryDataManager::HistoryDataManager(
     std::shared_ptr<client::ClientDataProvider> clientDataProvider,
     std::shared_ptr<client::ClientSettings> clientSettings,
@@ -23,13 +25,28 @@ void HistoryDataManager::clearData() {
     offsetRepository_->setHistoryOffset(std::nullopt);
 }
 
-// The queued rows go back before the import, which rewrites each entry the host still has with
-// what the host holds now; a deletion the import cannot see stays queued.
+// The import queues the host's entries as they stand, which the pulled versions of the run after
+// the reset win over (HistorySynchronizer); the changes the user reported win over those, so
+// they go back after the import, over its rows of the same entries. A row an earlier import
+// queued is the host's data too: the new import's row of its entry takes its place.
 void HistoryDataManager::resetKeepingLocalChanges() {
-    const auto queued = historyRepository_->getAll();
+    auto queued = historyRepository_->getAll();
     clearData();
-    historyRepository_->putBack(queued);
     performInitialSetup();
+    historyRepository_->putBack(withoutRowsImportedAgain(std::move(queued)));
+}
+
+std::vector<store::history::PendingHistoryChangeEntity> HistoryDataManager::withoutRowsImportedAgain(
+    std::vector<store::history::PendingHistoryChangeEntity> queued) const {
+    std::vector<std::string> imported;
+    for (const auto& row : queued) {
+        if (HistoryRepository::isQueuedByImport(row)) imported.push_back(row.uuid());
+    }
+    const auto importedAgain = historyRepository_->uuidsWithRow(imported);
+    std::erase_if(queued, [&](const auto& row) {
+        return HistoryRepository::isQueuedByImport(row) && importedAgain.contains(row.uuid());
+    });
+    return queued;
 }
 
 void HistoryDataManager::performInitialSetup() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "sync/client/client_data_provider.h"
 #include "sync/client/client_settings.h"
@@ -33,6 +34,10 @@ public:
     void resetKeepingLocalChanges() override;
 
 private:
+    // The queued rows less those an earlier import queued of entries the new import queued again.
+    std::vector<store::history::PendingHistoryChangeEntity> withoutRowsImportedAgain(
+        std::vector<store::history::PendingHistoryChangeEntity> queued) const;
+
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
     std::shared_ptr<client::ClientSettings> clientSettings_;
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
