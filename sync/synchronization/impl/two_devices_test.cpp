@@ -305,10 +305,12 @@ protected:
 
     static constexpr const char* kUuid = "h1";
 
+    // Queued as the host's report of the user's change queues it: with no time of its own.
     static void change(SyncDevice& device, const data::entity::History& entry, bool isDeleted) {
         std::erase_if(device.data.history, [](const auto& held) { return held.uuid() == kUuid; });
         if (!isDeleted) device.data.history.push_back(entry);
-        device.history()->insert({entry}, isDeleted);
+        device.db->historyQueries().insert(entry.uuid(), isDeleted ? "" : data::adapter::toJsonString(entry),
+                                           0, isDeleted);
     }
     static void retitle(SyncDevice& device, const std::string& title) {
         const auto entry = historyEntry(1);
