@@ -22,16 +22,8 @@ void HistoryQueries::forEachUuidWithRowOf(const std::vector<std::string>& uuids,
 
 void HistoryQueries::forEachRowQueuedByImportOf(const std::vector<std::string>& uuids,
                                                 const sql::CursorReader& reader) const {
-    const std::string sql = "SELECT uuid, payload FROM PendingHistoryChangeEntity\nWHERE uuid IN " +
-                            sql::placeholderList(uuids.size()) + " AND createdAtMs <> 0 AND isDeleted = 0";
-    driver_->executeQuery(
-        std::nullopt, sql, static_cast<int>(uuids.size()),
-        [&uuids](sql::SqlStatement& statement) {
-            int position = 1;
-            for (const auto& uuid : uuids)
-                statement.bindText(position++, std::string_view(uuid));
-        },
-        reader);
+    queryAmongUuids(*driver_, "SELECT uuid, payload FROM PendingHistoryChangeEntity\nWHERE uuid IN ", uuids,
+                    reader, " AND createdAtMs <> 0 AND isDeleted = 0");
 }
 
 size_t HistoryQueries::count() const {
