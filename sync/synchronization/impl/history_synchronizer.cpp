@@ -116,8 +116,7 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeItems(
 merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItems(
     const std::vector<SyncItem>& serverItems, std::vector<SyncItem>& /*clientItems*/) {
     if (serverItems.empty()) return {{}, {}};
-    letPulledVersionsWinOverImportedRows(serverItems);
-    auto queued = outboxRead_.uuidsReadAmong(serverItems);
+    auto queued = letPulledVersionsWinOverImportedRows(serverItems);
     overtaken_ = overtakenQueuedChanges(serverItems, queued, outboxRead_);
     for (const auto& row : overtaken_) {
         queued.erase(row.uuid());
@@ -134,10 +133,11 @@ merge::MergeResult<HistorySyncAction> HistorySynchronizer::mergeTakingClientItem
 // device deleted (or retitled) while this one still held it. Those rows go while they still hold
 // what the import queued, and the outbox is read again without them: the run applies the pulled
 // versions and pushes no copy of the rows. A row equal to the server's last word is pushed as
-// before.
-void HistorySynchronizer::letPulledVersionsWinOverImportedRows(const std::vector<SyncItem>& serverItems) {
-    const auto queuedAndPulled = outboxRead_.uuidsReadAmong(serverItems);
-    if (queuedAndPulled.empty()) return;
+// before. Answers the pulled uuids the outbox read holds, after any such rows went.
+std::unordered_set<std::string_view> HistorySynchronizer::letPulledVersionsWinOverImportedRows(
+    const std::vector<SyncItem>& serverItems) {
+    auto queuedAndPulled = outboxRead_.uuidsReadAmong(serverItems);
+    if (queuedAndPulled.empty()) return queuedAndPulled;
     std::unordered_map<std::string_view, const SyncItem*> lastPulled;
     for (const auto& item : serverItems) {
         if (queuedAndPulled.contains(item.uuid())) lastPulled.insert_or_assign(item.uuid(), &item);
@@ -148,9 +148,10 @@ void HistorySynchronizer::letPulledVersionsWinOverImportedRows(const std::vector
             const SyncItem& last = *lastPulled.at(uuid);
             return last.isDeleted() || last.payload() != payload;
         });
-    if (removed == 0) return;
+    if (removed == 0) return queuedAndPulled;
     outboxRead_ = {};
     outboxRead_ = HistoryOutboxRead::read(*historyRepository_);
+    return outboxRead_.uuidsReadAmong(serverItems);
 }
 
 // The outbox read, in its order, in the push's windows; each window's items are made only when it

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -53,7 +54,8 @@ protected:
         const std::vector<SyncItem>& serverItems, const std::vector<SyncItem>& clientItems) override;
 
 private:
-    void letPulledVersionsWinOverImportedRows(const std::vector<SyncItem>& serverItems);
+    std::unordered_set<std::string_view> letPulledVersionsWinOverImportedRows(
+        const std::vector<SyncItem>& serverItems);
 
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::history::HistoryRepository> historyRepository_;
