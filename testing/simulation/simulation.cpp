@@ -442,12 +442,18 @@ private:
     }
 
     // A change notice as a browser sends it: between syncs on the calling thread; while a sync
-    // runs, from another thread, as for a change its user makes in the meantime.
+    // runs, from another thread, as for a change its user makes in the meantime. That thread
+    // sends its notices one after another: one still waiting for the run's transaction holds
+    // back the ones after it, so that an allow and the removal after it land in their order.
     template <class Notice>
     void notify(SimulatedDevice& device, Notice notice) {
         auto& engine = device.engine();
         if (duringRun_.empty()) return notice(engine);
-        auto done = std::async(std::launch::async, [&engine, notice] { notice(engine); });
+        auto earlier = lateNotices_.empty() ? std::shared_future<void>() : lateNotices_.back();
+        auto done = std::async(std::launch::async, [&engine, notice, earlier] {
+                        if (earlier.valid()) earlier.wait();
+                        notice(engine);
+                    }).share();
         if (done.wait_for(kNoticeWait) == std::future_status::ready) return done.get();
         lateNotices_.push_back(std::move(done));
         outcome_.trace.push_back("  (the notice waits for the run's transaction: timing-dependent)");
@@ -1487,7 +1493,7 @@ private:
     // While a change is made in the middle of a sync: where, for the trace; empty otherwise.
     std::string duringRun_;
     std::string runCall_;
-    std::vector<std::future<void>> lateNotices_;
+    std::vector<std::shared_future<void>> lateNotices_;
     std::optional<KeySwitchDuringRun> keySwitchDuringRun_;
     // Per device, the steps at which each scope synced successfully.
     std::vector<std::map<SyncScope, std::vector<int>>> successes_;
