@@ -244,6 +244,13 @@ protected:
 
     const ServerWinsItem& item() const { return GetParam(); }
 
+    // The next push request, whichever device sends it, meets the fault.
+    void failNextPush(Fault fault) {
+        server.faults().clear();
+        const int next = server.faults().calls(::kurno::testing::server::kPushPath) + 1;
+        server.faults().add(::kurno::testing::server::kPushPath, next, std::move(fault));
+    }
+
     std::string lastOnServer() {
         std::string last;
         for (const auto& each : server.state().items(LocalSyncServer::kProfileId, item().entity))
@@ -277,6 +284,28 @@ TEST_P(ServerWinsTwoDevicesTest, ALostPushReplyAndTwoChangesElsewhereEndWithEver
     const std::string last = lastOnServer();
     EXPECT_EQ(item().held(laptop), last);
     EXPECT_EQ(item().held(phone), last);
+}
+
+// The laptop's push of the first state reaches the server but its reply is lost; its user then
+// changes the item again, and the next run's push of that change never reaches the server (an
+// error reply). The run after that pulls only the laptop's own first push: the user's newer change
+// wins on the laptop, the phone and the server.
+TEST_P(ServerWinsTwoDevicesTest, AChangeWhosePushFailedAfterALostReplyStillWinsOverTheEcho) {
+    const auto& states = item().states;
+    ASSERT_TRUE(item().make(phone).performSync());
+    item().change(laptop, states[0]);
+    failNextPush(Fault::truncatedReply(5));
+    ASSERT_FALSE(item().make(laptop).performSync());
+
+    item().change(laptop, states[1]);
+    failNextPush(Fault::httpStatus(503, "Busy"));
+    ASSERT_FALSE(item().make(laptop).performSync());
+    ASSERT_TRUE(item().make(laptop).performSync());
+    ASSERT_TRUE(item().make(phone).performSync());
+
+    EXPECT_EQ(lastOnServer(), states[1]);
+    EXPECT_EQ(item().held(laptop), states[1]);
+    EXPECT_EQ(item().held(phone), states[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ServerWinsTwoDevicesTest, ::testing::ValuesIn(serverWinsItems()),

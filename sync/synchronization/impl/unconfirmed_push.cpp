@@ -1,5 +1,6 @@
 #include "sync/synchronization/impl/unconfirmed_push.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,19 +12,31 @@ namespace {
 
 using data::synchronization::SyncItem;
 
-// The uuids whose last pulled item repeats this device's unconfirmed push while another local
-// change of the item waits. Only the last item decides: an echo that other changes of the item
-// followed has been overtaken on the server, whose last word must win on every device.
+// Every state this device pushed of each uuid since the last confirmed push.
+std::unordered_map<std::string, std::vector<const SyncItem*>> statesByUuid(
+    const std::vector<SyncItem>& pushed) {
+    std::unordered_map<std::string, std::vector<const SyncItem*>> byUuid;
+    for (const auto& item : pushed)
+        byUuid[item.uuid()].push_back(&item);
+    return byUuid;
+}
+
+// The uuids whose last pulled item repeats one of this device's unconfirmed pushes while a
+// different local change of the item waits. Only the last item decides: an echo that other
+// changes of the item followed has been overtaken on the server, whose last word must win on
+// every device.
 std::unordered_set<std::string> uuidsEchoingLast(
-    const std::vector<SyncItem>& pulled, const std::unordered_map<std::string, const SyncItem*>& pushedByUuid,
+    const std::vector<SyncItem>& pulled,
+    const std::unordered_map<std::string, std::vector<const SyncItem*>>& pushedByUuid,
     const std::unordered_map<std::string, const SyncItem*>& waitingByUuid) {
     std::unordered_set<std::string> echoed;
     for (const auto& [uuid, last] : lastByUuid(pulled)) {
         const auto pushed = pushedByUuid.find(uuid);
         const auto waiting = waitingByUuid.find(uuid);
-        if (pushed != pushedByUuid.end() && waiting != waitingByUuid.end() &&
-            sameState(*last, *pushed->second) && !sameState(*waiting->second, *pushed->second))
-            echoed.insert(uuid);
+        if (pushed == pushedByUuid.end() || waiting == waitingByUuid.end()) continue;
+        const bool repeatsAPush = std::ranges::any_of(
+            pushed->second, [&](const SyncItem* state) { return sameState(*last, *state); });
+        if (repeatsAPush && !sameState(*waiting->second, *last)) echoed.insert(uuid);
     }
     return echoed;
 }
@@ -35,17 +48,22 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
     const auto unconfirmed = sdkSettings_->unconfirmedPush(entity_);
     mayHoldItems_ = !unconfirmed.empty();
     if (unconfirmed.empty()) return pulled;
-    return withoutUuids(pulled, uuidsEchoingLast(pulled, lastByUuid(unconfirmed), lastByUuid(client)));
+    return withoutUuids(pulled, uuidsEchoingLast(pulled, statesByUuid(unconfirmed), lastByUuid(client)));
 }
 
 void UnconfirmedPush::remember(const std::vector<SyncItem>& pushed) const {
     if (pushed.empty()) return;
-    std::unordered_set<std::string> pushedUuids;
-    for (const auto& item : pushed)
-        pushedUuids.insert(item.uuid());
+    // An earlier state of the same item stays: its push may have reached the server while this
+    // one never does, and its echo must still be known as this device's own.
+    const auto pushedByUuid = statesByUuid(pushed);
     std::vector<SyncItem> all;
     for (auto& earlier : sdkSettings_->unconfirmedPush(entity_)) {
-        if (!pushedUuids.contains(earlier.uuid())) all.push_back(std::move(earlier));
+        const auto same = pushedByUuid.find(earlier.uuid());
+        const bool repeated =
+            same != pushedByUuid.end() && std::ranges::any_of(same->second, [&](const SyncItem* item) {
+                return sameState(*item, earlier);
+            });
+        if (!repeated) all.push_back(std::move(earlier));
     }
     all.insert(all.end(), pushed.begin(), pushed.end());
     sdkSettings_->setUnconfirmedPush(entity_, all);

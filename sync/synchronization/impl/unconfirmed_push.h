@@ -16,7 +16,8 @@ namespace com::kurno::sync::synchronization::impl {
 // is still that echo of the device's own older state, the echo must not override the newer
 // change: every pulled item of that uuid is left out, and the change is pushed instead. When
 // anything else came later for the item, the server's version wins as usual, so every device
-// ends on the server's last word.
+// ends on the server's last word. Every state pushed since the last confirmed push is kept, not
+// only the newest: a later push may never reach the server while an earlier one did.
 class UnconfirmedPush {
 public:
     using SyncItem = data::synchronization::SyncItem;
@@ -25,8 +26,8 @@ public:
                     std::string entity)
         : sdkSettings_(std::move(sdkSettings)), entity_(std::move(entity)) {}
 
-    // The pulled items, in order, without those of each item whose last pulled item repeats what
-    // this device pushed unconfirmed while another local change of it waits.
+    // The pulled items, in order, without those of each item whose last pulled item repeats one
+    // of the states this device pushed unconfirmed while a different local change of it waits.
     std::vector<SyncItem> withoutOutdatedEchoes(const std::vector<SyncItem>& pulled,
                                                 const std::vector<SyncItem>& client) const;
 
@@ -39,8 +40,8 @@ public:
         return result;
     }
 
-    // Before a push: the items join those earlier runs pushed unconfirmed, replacing any of the
-    // same uuid.
+    // Before a push: the items join those earlier runs pushed unconfirmed, replacing only an
+    // earlier push of the same item in the same state.
     void remember(const std::vector<SyncItem>& pushed) const;
 
     // After a confirmed push: the stored offset now lies past every echo.
