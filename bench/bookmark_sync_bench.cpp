@@ -28,7 +28,7 @@
 #include "sync/store/db/db_password_manager.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/store_test_support.h"
-#include "sync/synchronization/impl/bookmarks_synchronizer.h"
+#include "sync/synchronization/bookmarks/bookmarks_synchronizer.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"
 #include "testing/host/in_memory_data_provider.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/handle.h"
-#include "sync/capi/text_object.h"
+#include "sync/capi/frame/handle.h"
+#include "sync/capi/frame/text_object.h"
 #include "sync/data/entity/bookmark.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/handle.h"
+#include "sync/capi/frame/handle.h"
 #include "sync/data/entity/history.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "sync/store/db/db_password_manager.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/store_test_support.h"
-#include "sync/synchronization/impl/passwords_synchronizer.h"
+#include "sync/synchronization/passwords/passwords_synchronizer.h"
 #include "testing/cipher/test_cipher.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/handle.h"
-#include "sync/capi/list_object.h"
+#include "sync/capi/frame/handle.h"
+#include "sync/capi/frame/list_object.h"
 #include "sync/capi/table_test_support.h"
 #include "sync/client/log_level.h"
 #include "sync/data/model/enum.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sync/capi/function_objects.h"
-#include "sync/capi/handle.h"
-#include "sync/capi/json_coders.h"
+#include "sync/capi/frame/function_objects.h"
+#include "sync/capi/frame/handle.h"
+#include "sync/capi/records/json_coders.h"
 
 // Handles that no member of the table makes (decoders, encoders, arrays, function objects), made
 // the way a host that builds the engine in C++ would make them. Each is released like any

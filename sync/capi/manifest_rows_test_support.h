@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sync/capi/handle.h"
+#include "sync/capi/frame/handle.h"
 #include "sync/capi/made_handles_test_support.h"
 #include "sync/capi/table_test_support.h"
 #include "sync/impl/holder_callbacks.h"

@@ -12,13 +12,13 @@
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/store/repository/tabs/local_tabs_repository.h"
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
-#include "sync/synchronization/impl/allowed_http_websites_synchronizer.h"
-#include "sync/synchronization/impl/allowed_popup_websites_synchronizer.h"
-#include "sync/synchronization/impl/bookmarks_synchronizer.h"
-#include "sync/synchronization/impl/history_synchronizer.h"
-#include "sync/synchronization/impl/passwords_synchronizer.h"
-#include "sync/synchronization/impl/settings_synchronizer.h"
-#include "sync/synchronization/impl/tabs_synchronizer.h"
+#include "sync/synchronization/bookmarks/bookmarks_synchronizer.h"
+#include "sync/synchronization/history/history_synchronizer.h"
+#include "sync/synchronization/passwords/passwords_synchronizer.h"
+#include "sync/synchronization/settings/settings_synchronizer.h"
+#include "sync/synchronization/site_lists/allowed_http_websites_synchronizer.h"
+#include "sync/synchronization/site_lists/allowed_popup_websites_synchronizer.h"
+#include "sync/synchronization/tabs/tabs_synchronizer.h"
 
 namespace com::kurno::sync::synchronization {
 namespace {

@@ -12,7 +12,7 @@
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/store/repository/tabs/local_tabs_repository.h"
 #include "sync/store/sync_database.h"
-#include "sync/synchronization/impl/internal_settings_processor.h"
+#include "sync/synchronization/settings/internal_settings_processor.h"
 #include "sync/synchronization/sync_actions_receiver.h"
 
 namespace com::kurno::sync::synchronization {

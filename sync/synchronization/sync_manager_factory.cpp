@@ -15,14 +15,14 @@
 #include "sync/store/repository/settings/allowed_popup_websites_repository.h"
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
-#include "sync/synchronization/impl/data/bookmarks_data_manager.h"
-#include "sync/synchronization/impl/data/history_data_manager.h"
-#include "sync/synchronization/impl/data/passwords_data_manager.h"
-#include "sync/synchronization/impl/data/settings_data_manager.h"
-#include "sync/synchronization/impl/data/tabs_data_manager.h"
-#include "sync/synchronization/impl/internal_settings_processor.h"
+#include "sync/synchronization/bookmarks/bookmarks_data_manager.h"
+#include "sync/synchronization/history/history_data_manager.h"
+#include "sync/synchronization/passwords/passwords_data_manager.h"
+#include "sync/synchronization/settings/internal_settings_processor.h"
+#include "sync/synchronization/settings/settings_data_manager.h"
 #include "sync/synchronization/setup/initial_setup_performer.h"
 #include "sync/synchronization/sync_actions_receiver_impl.h"
+#include "sync/synchronization/tabs/tabs_data_manager.h"
 
 namespace com::kurno::sync::synchronization {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/desktop_holder_bindings.h"
+#include "sync/capi/holders/desktop_holder_bindings.h"
 #include "sync/platform/endpoint_url_provider.h"
 #include "sync/platform/platform_http_client.h"
 #include "testing/holder_host/host_functions.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "libkurnosync_api.h"
-#include "sync/capi/handle.h"
-#include "sync/capi/list_object.h"
+#include "sync/capi/frame/handle.h"
+#include "sync/capi/frame/list_object.h"
 #include "sync/data/synchronization/sync_action.h"
 #include "sync/impl/host_handles.h"
 #include "testing/server/local_sync_server.h"

@@ -17,9 +17,9 @@
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/folder_ids.h"
 #include "sync/platform/time.h"
-#include "sync/synchronization/impl/bookmark_tree_test_support.h"
-#include "sync/synchronization/impl/bookmarks_test_support.h"
-#include "sync/synchronization/impl/passwords_test_support.h"
+#include "sync/synchronization/bookmarks/bookmark_tree_test_support.h"
+#include "sync/synchronization/bookmarks/bookmarks_test_support.h"
+#include "sync/synchronization/passwords/passwords_test_support.h"
 #include "testing/host/recording_logger.h"
 
 namespace com::kurno::sync::synchronization::impl {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "sync/client/log.h"
-#include "sync/synchronization/impl/internal_settings_processor.h"
 #include "sync/synchronization/impl/synchronizers_test_support.h"
+#include "sync/synchronization/settings/internal_settings_processor.h"
 #include "sync/synchronization/sync_actions_receiver_impl.h"
 #include "testing/host/recording_logger.h"
 

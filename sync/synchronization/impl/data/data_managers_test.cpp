@@ -10,12 +10,12 @@
 
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/store/repository/tabs/remote_tabs_repository.h"
-#include "sync/synchronization/impl/data/bookmarks_data_manager.h"
-#include "sync/synchronization/impl/data/history_data_manager.h"
-#include "sync/synchronization/impl/data/passwords_data_manager.h"
-#include "sync/synchronization/impl/data/settings_data_manager.h"
-#include "sync/synchronization/impl/data/tabs_data_manager.h"
+#include "sync/synchronization/bookmarks/bookmarks_data_manager.h"
+#include "sync/synchronization/history/history_data_manager.h"
 #include "sync/synchronization/outbox_test_support.h"
+#include "sync/synchronization/passwords/passwords_data_manager.h"
+#include "sync/synchronization/settings/settings_data_manager.h"
+#include "sync/synchronization/tabs/tabs_data_manager.h"
 
 namespace com::kurno::sync::synchronization::impl::data {
 namespace {

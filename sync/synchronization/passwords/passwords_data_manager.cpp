@@ -1,0 +1,31 @@
+#include "sync/synchronization/passwords/passwords_data_manager.h"
+
+#include <utility>
+
+namespace com::kurno::sync::synchronization::impl::data {
+
+PasswordsDataManager::PasswordsDataManager(
+    std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository,
+    std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository,
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository)
+    : offsetRepository_(std::move(offsetRepository)),
+      passwordsRepository_(std::move(passwordsRepository)),
+      sdkSettingsRepository_(std::move(sdkSettingsRepository)) {}
+
+// What the host has applied stays known: a reset forgets where this device stands in the
+// server's log, not which server versions its host has seen. Forgetting that too would let an old
+// server version undo a deletion the host makes after the reset.
+void PasswordsDataManager::clearData() {
+    passwordsRepository_->removeAll();
+    offsetRepository_->setPasswordsOffset(std::nullopt);
+    sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
+}
+
+void PasswordsDataManager::resetKeepingLocalChanges() {
+    const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
+    clearData();
+    for (const std::string& uuid : queuedDeletions)
+        passwordsRepository_->insertDeleted(uuid);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl::data

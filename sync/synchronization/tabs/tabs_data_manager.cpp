@@ -1,0 +1,42 @@
+#include "sync/synchronization/tabs/tabs_data_manager.h"
+
+#include <utility>
+
+#include "sync/client/log.h"
+#include "sync/synchronization/impl/data/on_exit_setting.h"
+#include "sync/synchronization/impl/text_limit.h"
+
+namespace com::kurno::sync::synchronization::impl::data {
+
+TabsDataManager::TabsDataManager(std::shared_ptr<client::ClientDataProvider> clientDataProvider,
+                                 std::shared_ptr<client::ClientSettings> clientSettings,
+                                 const std::shared_ptr<store::SyncDatabase>& database)
+    : clientDataProvider_(std::move(clientDataProvider)),
+      clientSettings_(std::move(clientSettings)),
+      localTabsRepository_(database->localTabQueries()),
+      offsetRepository_(database->offsetQueries()),
+      remoteTabsRepository_(database->remoteTabQueries()) {}
+
+void TabsDataManager::clearData() {
+    localTabsRepository_.removeAll();
+    remoteTabsRepository_.queries().removeAll();
+    offsetRepository_.setTabsOffset(std::nullopt);
+}
+
+// The queued rows go back before the import, which rewrites each tab the host still has open
+// with what it shows now; a closed tab's deletion stays queued.
+void TabsDataManager::resetKeepingLocalChanges() {
+    const auto queued = localTabsRepository_.getAll();
+    clearData();
+    localTabsRepository_.putBack(queued);
+    performInitialSetup();
+}
+
+void TabsDataManager::performInitialSetup() {
+    client::logInfo("Inserting tabs...");
+    // Tabs the host closes on exit are not uploaded either.
+    if (onExitSettingOrFalse([&] { return clientSettings_->closeNormalTabsOnExitEnabled(); })) return;
+    localTabsRepository_.insert(keepFittingTexts(clientDataProvider_->getTabs(kImportLimit)), false);
+}
+
+}  // namespace com::kurno::sync::synchronization::impl::data
