@@ -1,6 +1,8 @@
 // A browser killed while a sync stores what it got: whatever moment the kill lands on, the device
 // reopens with one whole state, the one from before the run's writes or the one after them, each
-// with its own offset, never a snapshot cut short or a snapshot beside another run's offset.
+// with its own offset, never a snapshot cut short or a snapshot beside another run's offset. The
+// time up to which the host has seen the server's passwords is written before the host applies
+// them, so that a password received just before a kill and deleted next stays deleted.
 
 #include <gtest/gtest.h>
 
@@ -117,8 +119,11 @@ std::set<std::string> hostUuids(const SimulatedDevice& device, SyncScope scope) 
 // Which whole state the device is to reopen with.
 enum class Landed {
     BeforeTheRun,  // the run's writes were all undone: old snapshot, old offset, old times
-    HostApplied,   // the interim snapshot of what the host holds, with the old offset
-    AfterTheRun,   // the new snapshot with the new offset
+    // the old snapshot and offset, and the time up to which the host has seen the server's
+    // versions (recorded before the host applied them) moved on
+    SeenByTheHost,
+    HostApplied,  // the interim snapshot of what the host holds, with the old offset
+    AfterTheRun,  // the new snapshot with the new offset
 };
 
 struct KillCase {
@@ -140,7 +145,7 @@ constexpr int kHalfOfTheOtherDevice = static_cast<int>(kOtherDeviceItems / 2);
 std::vector<KillCase> killCases() {
     return {
         {"PasswordsInTheInterimSnapshot", SyncScope::PASSWORDS, kPasswordRow, kHalfOfTheOtherDevice,
-         Landed::BeforeTheRun},
+         Landed::SeenByTheHost},
         {"PasswordsInTheFinalSnapshot", SyncScope::PASSWORDS, kPasswordRow,
          kInterimRows + static_cast<int>(kNewLocalPasswords / 2), Landed::HostApplied},
         {"PasswordsBeforeTheOffset", SyncScope::PASSWORDS, kOffset, 1, Landed::HostApplied},
@@ -152,7 +157,8 @@ std::vector<KillCase> killCases() {
     };
 }
 
-class EntitySynchronizerCrashTest : public ::testing::TestWithParam<KillCase> {
+// A device program killed on plan, against the reference server, on the real clock.
+class KilledDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::Time::instance()->setTimeSource(realTimeMs); }
     void TearDown() override { platform::Time::instance()->setTimeSource({}); }
@@ -186,6 +192,9 @@ protected:
 
     LocalSyncServer server;
 };
+
+class EntitySynchronizerCrashTest : public KilledDeviceTest,
+                                    public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(EntitySynchronizerCrashTest, AKilledRunLeavesOneWholeStateWithItsOffset) {
     const KillCase& kill = GetParam();
@@ -227,6 +236,12 @@ TEST_P(EntitySynchronizerCrashTest, AKilledRunLeavesOneWholeStateWithItsOffset) 
         case Landed::BeforeTheRun:
             EXPECT_EQ(after, before);
             break;
+        case Landed::SeenByTheHost:
+            EXPECT_EQ(after.snapshot, before.snapshot);
+            EXPECT_EQ(after.offset, before.offset);
+            EXPECT_EQ(after.syncTimeMs, before.syncTimeMs);
+            EXPECT_GT(after.appliedTimeMs, before.appliedTimeMs);
+            break;
         case Landed::HostApplied:
             for (size_t i = 0; i < kNewLocalPasswords; ++i)
                 held.erase("new-local-" + std::to_string(i));
@@ -245,6 +260,63 @@ TEST_P(EntitySynchronizerCrashTest, AKilledRunLeavesOneWholeStateWithItsOffset) 
 
 INSTANTIATE_TEST_SUITE_P(Moments, EntitySynchronizerCrashTest, ::testing::ValuesIn(killCases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+const std::string kFromTheOther = "bbbbbbbb-0000-4000-8000-00000000000b";
+const std::string kFromThisDevice = "aaaaaaaa-0000-4000-8000-00000000000a";
+
+void addPassword(SimulatedDevice& device, const std::string& uuid) {
+    device.data->passwords.emplace_back(uuid, uuid.substr(0, 8) + ".example", "user", "pw-" + uuid,
+                                        realTimeMs());
+}
+
+bool holdsPassword(const SimulatedDevice& device, const std::string& uuid) {
+    return std::ranges::any_of(device.data->passwords,
+                               [&](const auto& password) { return password.uuid() == uuid; });
+}
+
+class PasswordReceivedBeforeAKillTest : public KilledDeviceTest,
+                                        public ::testing::WithParamInterface<bool> {};
+
+// The other device's new password reaches this device's host in a run killed right after the host
+// stored it, before the engine stored anything of the run (as it begins its interim snapshot), or
+// in a run that ends. Its user then deletes the password: the deletion reaches the other device
+// either way, and nothing else is lost.
+TEST_P(PasswordReceivedBeforeAKillTest, StaysDeletedWhenItsUserDeletesIt) {
+    const bool killed = GetParam();
+    SimulatedDevice device(access(), "device-A");
+    SimulatedDevice other(access(), "device-B");
+    device.open();
+    other.open();
+    ASSERT_TRUE(succeeded(device.engine().sync({SyncScope::PASSWORDS})));
+    addPassword(other, kFromTheOther);
+    ASSERT_TRUE(succeeded(other.engine().sync({SyncScope::PASSWORDS})));
+
+    addPassword(device, kFromThisDevice);  // to push: the run keeps an interim snapshot
+    CrashPlan plan;
+    if (killed) {
+        plan.moment = CrashPlan::Moment::Statement;
+        plan.statement = kPasswordRow;
+        plan.occurrence = 1;
+    }
+    const auto outcome = ::kurno::testing::simulation::syncInDeviceProcess(
+        device, server, {SyncScope::PASSWORDS}, plan, KURNO_SIMULATION_DEVICE_PROGRAM);
+    ASSERT_TRUE(outcome.problem.empty()) << outcome.problem;
+    ASSERT_EQ(outcome.killed, killed) << plan.describe();
+    ASSERT_TRUE(holdsPassword(device, kFromTheOther));
+
+    std::erase_if(device.data->passwords,
+                  [](const auto& password) { return password.uuid() == kFromTheOther; });
+    device.engine().onPasswordDeleted(kFromTheOther);
+    ASSERT_TRUE(succeeded(device.engine().sync({SyncScope::PASSWORDS})));
+    ASSERT_TRUE(succeeded(other.engine().sync({SyncScope::PASSWORDS})));
+    EXPECT_FALSE(holdsPassword(device, kFromTheOther));
+    EXPECT_FALSE(holdsPassword(other, kFromTheOther));
+    EXPECT_TRUE(holdsPassword(other, kFromThisDevice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PasswordReceivedBeforeAKillTest, ::testing::Bool(), [](const auto& each) {
+    return std::string(each.param ? "KilledRightAfterTheHostApplied" : "Ended");
+});
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization

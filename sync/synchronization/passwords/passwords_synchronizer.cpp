@@ -178,7 +178,17 @@ std::optional<std::vector<sync::data::synchronization::SyncItem>> PasswordsSynch
 // before the run stores its state: what the host now holds is kept first. The time and the
 // snapshot go together, since the next merge reads one as the moment of the other.
 bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
-    if (!syncActionsPerformer_->applyPasswordActions(actionsOnPasswordsAsRead(actions))) return false;
+    std::vector<PasswordSyncAction> onHost = actionsOnPasswordsAsRead(actions);
+    // Recorded before the host applies: a browser killed after its host stored the pulled
+    // passwords, before the engine wrote anything of the run, must still let a deletion its user
+    // makes next win over those versions. A refused apply puts the earlier time back.
+    const int64_t seenBefore = sdkSettingsRepository_->latestPasswordsAppliedTimeMs();
+    const bool reachesTheHost = !onHost.empty();
+    if (reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+    if (!syncActionsPerformer_->applyPasswordActions(std::move(onHost))) {
+        if (reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(seenBefore);
+        return false;
+    }
     inOneTransaction([&] {
         sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) {
