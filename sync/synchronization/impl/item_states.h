@@ -25,6 +25,15 @@ inline std::unordered_map<std::string, const sync::data::synchronization::SyncIt
     return byUuid;
 }
 
+// Each uuid's items among the items, in order, held in place.
+inline std::unordered_map<std::string, std::vector<const sync::data::synchronization::SyncItem*>> itemsByUuid(
+    const std::vector<sync::data::synchronization::SyncItem>& items) {
+    std::unordered_map<std::string, std::vector<const sync::data::synchronization::SyncItem*>> byUuid;
+    for (const auto& item : items)
+        byUuid[item.uuid()].push_back(&item);
+    return byUuid;
+}
+
 // The items, in order, but those under the uuids.
 inline std::vector<sync::data::synchronization::SyncItem> withoutUuids(
     const std::vector<sync::data::synchronization::SyncItem>& items,

@@ -32,9 +32,7 @@ bool sameVersions(const std::vector<const SyncItem*>& left, const std::vector<co
 std::unordered_set<std::string> uuidsChangedSinceTheirApply(const std::vector<SyncItem>& pulled,
                                                             const std::vector<SyncItem>& recorded,
                                                             const std::vector<SyncItem>& client) {
-    VersionsByUuid recordedByUuid;
-    for (const auto& item : recorded)
-        recordedByUuid[item.uuid()].push_back(&item);
+    const VersionsByUuid recordedByUuid = itemsByUuid(recorded);
     const auto pulledByUuid = versionsOf(pulled, recordedByUuid);
     std::unordered_set<std::string> changed;
     for (const auto& [uuid, queued] : lastByUuid(client)) {

@@ -12,15 +12,6 @@ namespace {
 
 using data::synchronization::SyncItem;
 
-// Every state this device pushed of each uuid since the last confirmed push.
-std::unordered_map<std::string, std::vector<const SyncItem*>> statesByUuid(
-    const std::vector<SyncItem>& pushed) {
-    std::unordered_map<std::string, std::vector<const SyncItem*>> byUuid;
-    for (const auto& item : pushed)
-        byUuid[item.uuid()].push_back(&item);
-    return byUuid;
-}
-
 // The uuids whose last pulled item repeats one of this device's unconfirmed pushes while a
 // different local change of the item waits. Only the last item decides: an echo that other
 // changes of the item followed has been overtaken on the server, whose last word must win on
@@ -48,14 +39,14 @@ std::vector<SyncItem> UnconfirmedPush::withoutOutdatedEchoes(const std::vector<S
     const auto unconfirmed = sdkSettings_->unconfirmedPush(entity_);
     mayHoldItems_ = !unconfirmed.empty();
     if (unconfirmed.empty()) return pulled;
-    return withoutUuids(pulled, uuidsEchoingLast(pulled, statesByUuid(unconfirmed), lastByUuid(client)));
+    return withoutUuids(pulled, uuidsEchoingLast(pulled, itemsByUuid(unconfirmed), lastByUuid(client)));
 }
 
 void UnconfirmedPush::remember(const std::vector<SyncItem>& pushed) const {
     if (pushed.empty()) return;
     // An earlier state of the same item stays: its push may have reached the server while this
     // one never does, and its echo must still be known as this device's own.
-    const auto pushedByUuid = statesByUuid(pushed);
+    const auto pushedByUuid = itemsByUuid(pushed);
     std::vector<SyncItem> all;
     for (auto& earlier : sdkSettings_->unconfirmedPush(entity_)) {
         const auto same = pushedByUuid.find(earlier.uuid());

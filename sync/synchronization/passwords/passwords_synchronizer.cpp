@@ -190,7 +190,7 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
         return false;
     }
     inOneTransaction([&] {
-        sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+        if (!reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) {
             passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
         } else if (agreedIsAsRead_ && stored_ && !stored_->items.empty() &&
