@@ -11,6 +11,7 @@
 #include "sync/data/model/ordered_map.h"
 #include "sync/data/model/text.h"
 #include "sync/platform/time.h"
+#include "sync/synchronization/bookmarks/bookmarks_folders_after_apply.h"
 #include "sync/synchronization/bookmarks/bookmarks_merge_visitor.h"
 #include "sync/synchronization/bookmarks/bookmarks_push_windows.h"
 #include "sync/synchronization/impl/text_limit.h"
@@ -379,7 +380,9 @@ void BookmarksSynchronizer::resetBookmarksServerState() {
 }
 
 bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAction>& actions) {
-    const bool applied = actionsPerformer_->applyBookmarkActions(actionsOnBookmarksAsRead(actions));
+    const std::optional<std::vector<BookmarkSyncAction>> applicable = actionsOnBookmarksAsRead(actions);
+    if (!applicable) return false;
+    const bool applied = actionsPerformer_->applyBookmarkActions(*applicable);
     if (applied) sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(syncStartTimeMs_);
     return applied;
 }
@@ -388,19 +391,30 @@ bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAct
 // since the run read the tree keeps the user's change, which the next run merges with the
 // server's version. A node whose change of id is left out keeps its replacement out too, or the
 // host would hold the bookmark twice.
-std::vector<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchronizer::actionsOnBookmarksAsRead(
-    const std::vector<BookmarkSyncAction>& actions) {
+// A folder the user removed while the run merged may be one the run fills, and one the run
+// removes may have received the user's new items: applied, those items would lie in no folder,
+// and no later run could read the tree. Then nothing is applied and nothing stored; the next run
+// merges the user's change as one made before it, by the rules for any other change.
+std::optional<std::vector<BookmarksSynchronizer::BookmarkSyncAction>>
+BookmarksSynchronizer::actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAction>& actions) {
     if (actions.empty() || hostVersionsRead_.empty()) return actions;
+    const BookmarksByUuid hostNow = hostBookmarksByUuid(readHostBookmarks());
     std::unordered_map<std::string, std::string> now;
-    for (const auto& [uuid, bookmark] : hostBookmarksByUuid(readHostBookmarks())) {
+    for (const auto& [uuid, bookmark] : hostNow) {
         if (hostVersionsRead_.isNoted(uuid)) now.emplace(uuid, payloadOf(bookmark));
     }
-    return hostVersionsRead_.actionsOnItemsAsRead(
+    std::vector<BookmarkSyncAction> kept = hostVersionsRead_.actionsOnItemsAsRead(
         actions, now, "Bookmarks",
         [](const BookmarkSyncAction& action, std::unordered_set<std::string>& leftOut) {
             if (action.actionType() == ActionType::CHANGE_UUID && action.item())
                 leftOut.insert(action.item()->uuid());
         });
+    if (applyLeavesItemsWithoutFolder(hostNow, kept)) {
+        client::logInfo(
+            "Bookmark folders changed on the client during the merge: the next run merges again.");
+        return std::nullopt;
+    }
+    return kept;
 }
 
 // The items to push are the new snapshot's rows at the pushed positions, then the deletions:

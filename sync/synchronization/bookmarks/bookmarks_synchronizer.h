@@ -105,8 +105,10 @@ private:
     void noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
                           const BookmarksByUuid& clientMap);
     void noteHostVersion(const std::string& uuid, const BookmarksByUuid& clientMap);
-    // The actions whose bookmark the host still holds as the run read it.
-    std::vector<BookmarkSyncAction> actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAction>& actions);
+    // The actions whose bookmark the host still holds as the run read it; none when applying
+    // them would leave an item in no folder.
+    std::optional<std::vector<BookmarkSyncAction>> actionsOnBookmarksAsRead(
+        const std::vector<BookmarkSyncAction>& actions);
     std::vector<sync::data::entity::Bookmark> readHostBookmarks() const;
     // Frees what a run holds for itself.
     void releaseRunState() noexcept;

@@ -448,5 +448,109 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeThenDeletion{"MovedWhileTheRunIsUnderWay", ChangeToX::Moved, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A folder one device removes while the other fills it. B holds F as A made it; then one side
+// removes F while the other puts new items into it.
+enum class FolderChange { RemovedOnBWhileAFillsIt, FilledOnBWhileARemovesIt };
+
+struct FolderChangedDuringARun {
+    const char* name;
+    FolderChange change;
+    // B's user makes B's change right after B's run read the tree; otherwise before that run.
+    bool rightAfterTheRunReadTheTree;
+};
+
+void PrintTo(const FolderChangedDuringARun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FolderChangedDuringARunTest : public BookmarksTwoDevicesTest,
+                                    public ::testing::WithParamInterface<FolderChangedDuringARun> {
+protected:
+    // A's new items inside F: a folder G holding X, and Y.
+    void fillOnA() {
+        a.host().bookmarks.push_back(folder("G", "Inner", "F", 0));
+        a.host().bookmarks.push_back(bookmark("X", "G", 0));
+        a.host().bookmarks.push_back(bookmark("Y", "F", 1));
+    }
+    void changeOnB(FolderChange change) {
+        if (change == FolderChange::RemovedOnBWhileAFillsIt) {
+            b.deleteOnHost({"F"});
+        } else {
+            b.host().bookmarks.push_back(bookmark("Z", "F", 0));
+        }
+    }
+
+    // Every item but a root lies in a folder the host holds.
+    static void expectEveryItemInAFolder(const BookmarksTestDevice& device) {
+        std::set<std::string> folders;
+        for (const Bookmark& each : device.host().bookmarks) {
+            if (each.isFolder()) folders.insert(each.uuid());
+        }
+        for (const Bookmark& each : device.host().bookmarks) {
+            if (!each.parentFolderUuid()) continue;
+            EXPECT_TRUE(folders.contains(*each.parentFolderUuid())) << each.uuid() << " has no folder";
+        }
+    }
+
+    bool deletedOnServer(const std::string& uuid) {
+        bool deleted = false;
+        for (const auto& item : server.state().items(LocalSyncServer::kProfileId, "bookmark")) {
+            if (item.uuid == uuid) deleted = item.isDeleted;
+        }
+        return deleted;
+    }
+};
+
+// The removal of F is the last word on F whenever it is made: F ends removed on both devices and
+// on the server, what the other device put into it is kept or removed by the same rules as for a
+// removal made before the run, no host ever holds an item outside every folder, and every later
+// run gets through.
+TEST_P(FolderChangedDuringARunTest, EndsAsWhenTheChangeCameBeforeTheRun) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
+    rounds(1);
+    ASSERT_NE(b.onHost("F"), nullptr);
+
+    const FolderChange change = GetParam().change;
+    if (change == FolderChange::RemovedOnBWhileAFillsIt) {
+        fillOnA();
+    } else {
+        a.deleteOnHost({"F"});
+    }
+    sync(a);
+    if (GetParam().rightAfterTheRunReadTheTree) {
+        b.host().afterRead = [this, change, done = false]() mutable {
+            if (!std::exchange(done, true)) changeOnB(change);
+        };
+    } else {
+        changeOnB(change);
+    }
+    tick();
+    b.sync();
+    b.host().afterRead = nullptr;
+    expectEveryItemInAFolder(b);
+
+    rounds(2);
+    expectEveryItemInAFolder(a);
+    expectEveryItemInAFolder(b);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(b.onHost("F"), nullptr);
+    EXPECT_TRUE(deletedOnServer("F"));
+    const std::set<std::string> remaining = change == FolderChange::RemovedOnBWhileAFillsIt
+                                                ? std::set<std::string>{kRoot, "G", "X", "Y"}
+                                                : std::set<std::string>{kRoot, "Z"};
+    EXPECT_EQ(uuidsOn(b), remaining);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FolderChangedDuringARunTest,
+    ::testing::Values(
+        FolderChangedDuringARun{"RemovedBeforeTheRun", FolderChange::RemovedOnBWhileAFillsIt, false},
+        FolderChangedDuringARun{"RemovedRightAfterTheRunReadTheTree", FolderChange::RemovedOnBWhileAFillsIt,
+                                true},
+        FolderChangedDuringARun{"FilledBeforeTheRun", FolderChange::FilledOnBWhileARemovesIt, false},
+        FolderChangedDuringARun{"FilledRightAfterTheRunReadTheTree", FolderChange::FilledOnBWhileARemovesIt,
+                                true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl
