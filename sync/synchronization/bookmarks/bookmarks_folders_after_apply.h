@@ -11,7 +11,8 @@ namespace com::kurno::sync::synchronization::impl {
 // folder the host no longer holds. The merge places every item from the tree it read; the user may
 // since have removed a folder the run fills, or put an item into a folder the run removes. An item
 // already outside every folder before the apply is none of the actions' doing and is not counted.
-bool applyLeavesItemsWithoutFolder(const BookmarksByUuid& hostNow,
-                                   const std::vector<sync::data::synchronization::BookmarkSyncAction>& actions);
+bool applyLeavesItemsWithoutFolder(
+    const BookmarksByUuid& hostNow,
+    const std::vector<sync::data::synchronization::BookmarkSyncAction>& actions);
 
 }  // namespace com::kurno::sync::synchronization::impl
