@@ -1,8 +1,9 @@
 // A browser killed while a sync stores what it got: whatever moment the kill lands on, the device
 // reopens with one whole state, the one from before the run's writes or the one after them, each
 // with its own offset, never a snapshot cut short or a snapshot beside another run's offset. The
-// time up to which the host has seen the server's passwords is written before the host applies
-// them, so that a password received just before a kill and deleted next stays deleted.
+// time up to which the host has seen the server's passwords and the versions both sides then hold
+// are written before the host applies them, so that a password received just before a kill and
+// deleted next, on either side, stays deleted.
 
 #include <gtest/gtest.h>
 
@@ -119,9 +120,9 @@ std::set<std::string> hostUuids(const SimulatedDevice& device, SyncScope scope) 
 // Which whole state the device is to reopen with.
 enum class Landed {
     BeforeTheRun,  // the run's writes were all undone: old snapshot, old offset, old times
-    // the old snapshot and offset, and the time up to which the host has seen the server's
-    // versions (recorded before the host applied them) moved on
-    SeenByTheHost,
+    // as BeforeTheRun, and the host had not applied the pulled versions yet: the interim snapshot
+    // and the time up to which the host has seen the server's versions are kept before it does
+    BeforeTheHostApplied,
     HostApplied,  // the interim snapshot of what the host holds, with the old offset
     AfterTheRun,  // the new snapshot with the new offset
 };
@@ -145,7 +146,7 @@ constexpr int kHalfOfTheOtherDevice = static_cast<int>(kOtherDeviceItems / 2);
 std::vector<KillCase> killCases() {
     return {
         {"PasswordsInTheInterimSnapshot", SyncScope::PASSWORDS, kPasswordRow, kHalfOfTheOtherDevice,
-         Landed::SeenByTheHost},
+         Landed::BeforeTheHostApplied},
         {"PasswordsInTheFinalSnapshot", SyncScope::PASSWORDS, kPasswordRow,
          kInterimRows + static_cast<int>(kNewLocalPasswords / 2), Landed::HostApplied},
         {"PasswordsBeforeTheOffset", SyncScope::PASSWORDS, kOffset, 1, Landed::HostApplied},
@@ -227,20 +228,20 @@ TEST_P(EntitySynchronizerCrashTest, AKilledRunLeavesOneWholeStateWithItsOffset) 
         ASSERT_EQ(outcome.exitStatus, 0);
     }
 
-    // The host applied the other device's items before any kill.
+    // The host applied the other device's items before any kill but one before the apply.
     std::set<std::string> held = hostUuids(device, kill.scope);
+    const StoredState after = storedState(device, kill.scope);
+    if (kill.landed == Landed::BeforeTheHostApplied) {
+        EXPECT_EQ(held.size(), kOwnItems + kNewLocalPasswords);
+        EXPECT_EQ(after, before);
+        return;
+    }
     ASSERT_GE(held.size(), kOwnItems + kOtherDeviceItems);
 
-    const StoredState after = storedState(device, kill.scope);
     switch (kill.landed) {
         case Landed::BeforeTheRun:
+        case Landed::BeforeTheHostApplied:
             EXPECT_EQ(after, before);
-            break;
-        case Landed::SeenByTheHost:
-            EXPECT_EQ(after.snapshot, before.snapshot);
-            EXPECT_EQ(after.offset, before.offset);
-            EXPECT_EQ(after.syncTimeMs, before.syncTimeMs);
-            EXPECT_GT(after.appliedTimeMs, before.appliedTimeMs);
             break;
         case Landed::HostApplied:
             for (size_t i = 0; i < kNewLocalPasswords; ++i)
@@ -274,15 +275,30 @@ bool holdsPassword(const SimulatedDevice& device, const std::string& uuid) {
                                [&](const auto& password) { return password.uuid() == uuid; });
 }
 
+// The device program's calls to its host in a password run that changes the host: the merge's
+// read, the read right before the apply, then the apply, counted as it begins and again once the
+// host has stored its changes.
+constexpr int kApplyPasswordsStoredCall = 4;
+
+enum class Deleter { ItsUser, TheOtherDevice };
+
+struct ReceivedCase {
+    const char* name;
+    bool killed;   // right after the host applied, or the run ends
+    bool pushing;  // this device also has a password of its own to push in that run
+    Deleter deleter;
+
+    friend void PrintTo(const ReceivedCase& run, std::ostream* out) { *out << run.name; }
+};
+
 class PasswordReceivedBeforeAKillTest : public KilledDeviceTest,
-                                        public ::testing::WithParamInterface<bool> {};
+                                        public ::testing::WithParamInterface<ReceivedCase> {};
 
 // The other device's new password reaches this device's host in a run killed right after the host
-// stored it, before the engine stored anything of the run (as it begins its interim snapshot), or
-// in a run that ends. Its user then deletes the password: the deletion reaches the other device
-// either way, and nothing else is lost.
-TEST_P(PasswordReceivedBeforeAKillTest, StaysDeletedWhenItsUserDeletesIt) {
-    const bool killed = GetParam();
+// stored it, inside the host's apply call, or in a run that ends. Its user or the other device then
+// deletes the password: the deletion reaches both devices either way, and nothing else is lost.
+TEST_P(PasswordReceivedBeforeAKillTest, StaysDeletedWhicheverSideDeletesIt) {
+    const ReceivedCase& run = GetParam();
     SimulatedDevice device(access(), "device-A");
     SimulatedDevice other(access(), "device-B");
     device.open();
@@ -291,32 +307,39 @@ TEST_P(PasswordReceivedBeforeAKillTest, StaysDeletedWhenItsUserDeletesIt) {
     addPassword(other, kFromTheOther);
     ASSERT_TRUE(succeeded(other.engine().sync({SyncScope::PASSWORDS})));
 
-    addPassword(device, kFromThisDevice);  // to push: the run keeps an interim snapshot
+    if (run.pushing) addPassword(device, kFromThisDevice);
     CrashPlan plan;
-    if (killed) {
-        plan.moment = CrashPlan::Moment::Statement;
-        plan.statement = kPasswordRow;
-        plan.occurrence = 1;
-    }
+    plan.hostCall = run.killed ? kApplyPasswordsStoredCall : 0;
     const auto outcome = ::kurno::testing::simulation::syncInDeviceProcess(
         device, server, {SyncScope::PASSWORDS}, plan, KURNO_SIMULATION_DEVICE_PROGRAM);
     ASSERT_TRUE(outcome.problem.empty()) << outcome.problem;
-    ASSERT_EQ(outcome.killed, killed) << plan.describe();
+    ASSERT_EQ(outcome.killed, run.killed) << plan.describe();
     ASSERT_TRUE(holdsPassword(device, kFromTheOther));
 
-    std::erase_if(device.data->passwords,
+    SimulatedDevice& deleting = run.deleter == Deleter::ItsUser ? device : other;
+    SimulatedDevice& receiving = run.deleter == Deleter::ItsUser ? other : device;
+    std::erase_if(deleting.data->passwords,
                   [](const auto& password) { return password.uuid() == kFromTheOther; });
-    device.engine().onPasswordDeleted(kFromTheOther);
-    ASSERT_TRUE(succeeded(device.engine().sync({SyncScope::PASSWORDS})));
-    ASSERT_TRUE(succeeded(other.engine().sync({SyncScope::PASSWORDS})));
+    deleting.engine().onPasswordDeleted(kFromTheOther);
+    ASSERT_TRUE(succeeded(deleting.engine().sync({SyncScope::PASSWORDS})));
+    ASSERT_TRUE(succeeded(receiving.engine().sync({SyncScope::PASSWORDS})));
+    ASSERT_TRUE(succeeded(deleting.engine().sync({SyncScope::PASSWORDS})));
     EXPECT_FALSE(holdsPassword(device, kFromTheOther));
     EXPECT_FALSE(holdsPassword(other, kFromTheOther));
-    EXPECT_TRUE(holdsPassword(other, kFromThisDevice));
+    EXPECT_EQ(holdsPassword(other, kFromThisDevice), run.pushing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PasswordReceivedBeforeAKillTest, ::testing::Bool(), [](const auto& each) {
-    return std::string(each.param ? "KilledRightAfterTheHostApplied" : "Ended");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PasswordReceivedBeforeAKillTest,
+    ::testing::Values(ReceivedCase{"KilledRightAfterTheHostAppliedThenItsUserDeletes", true, true,
+                                   Deleter::ItsUser},
+                      ReceivedCase{"EndedThenItsUserDeletes", false, true, Deleter::ItsUser},
+                      ReceivedCase{"KilledRightAfterTheHostAppliedThenTheOtherDeletes", true, false,
+                                   Deleter::TheOtherDevice},
+                      ReceivedCase{"KilledRightAfterTheHostAppliedBesideAPushThenTheOtherDeletes", true, true,
+                                   Deleter::TheOtherDevice},
+                      ReceivedCase{"EndedThenTheOtherDeletes", false, false, Deleter::TheOtherDevice}),
+    [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization

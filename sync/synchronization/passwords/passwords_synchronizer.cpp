@@ -108,13 +108,11 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
 
     agreedOnceApplied_.clear();
     agreedIsAsRead_ = false;
-    if (!result.changesToPush().empty()) {
+    if (!result.changesToPush().empty() || !result.clientSyncActions().empty()) {
         std::optional<std::vector<SyncItem>> agreed = agreedOnceApplied(stored_->items, result);
         agreedIsAsRead_ = !agreed;
         if (agreed) agreedOnceApplied_ = std::move(*agreed);
     }
-    // Once the agreed versions are written before the push, the table no longer holds what was read.
-    if (!agreedOnceApplied_.empty()) stored_.reset();
     hasMutualDeletions_ = result.hasMutualDeletions();
     hostVersionsRead_ = hostVersionsOf(result.clientSyncActions(), clientItems);
     mergedPasswords_ = result.takeMergedPasswordsList();
@@ -175,22 +173,32 @@ std::optional<std::vector<sync::data::synchronization::SyncItem>> PasswordsSynch
 }
 
 // Once the host has applied the run's changes, the pushes may still fail or the process die
-// before the run stores its state: what the host now holds is kept first. The time and the
+// before the run stores its state: what the host is to hold is kept first. The time and the
 // snapshot go together, since the next merge reads one as the moment of the other.
 bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAction>& actions) {
     std::vector<PasswordSyncAction> onHost = actionsOnPasswordsAsRead(actions);
-    // Recorded before the host applies: a browser killed after its host stored the pulled
-    // passwords, before the engine wrote anything of the run, must still let a deletion its user
-    // makes next win over those versions. A refused apply puts the earlier time back.
+    // Kept before the host applies: a browser killed after its host stored the pulled passwords,
+    // before the call returned, must still let a deletion made next on either side win over those
+    // versions. A refused apply puts back what was kept before.
     const int64_t seenBefore = sdkSettingsRepository_->latestPasswordsAppliedTimeMs();
     const bool reachesTheHost = !onHost.empty();
-    if (reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+    if (reachesTheHost) keepWhatTheHostHolds();
     if (!syncActionsPerformer_->applyPasswordActions(std::move(onHost))) {
-        if (reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(seenBefore);
+        if (reachesTheHost) putBackWhatWasKept(seenBefore);
         return false;
     }
+    if (!reachesTheHost) keepWhatTheHostHolds();
+    // Once the agreed versions are written, the table no longer holds what was read.
+    if (!agreedOnceApplied_.empty()) stored_.reset();
+    agreedOnceApplied_ = {};
+    return true;
+}
+
+// The time of this run as the moment up to which the host has seen the server's passwords, with
+// the versions both sides hold once the host has applied the run's actions.
+void PasswordsSynchronizer::keepWhatTheHostHolds() {
     inOneTransaction([&] {
-        if (!reachesTheHost) sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
+        sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(syncStartTimeMs_);
         if (!agreedOnceApplied_.empty()) {
             passwordsRepository_->saveSynchronizedState(agreedOnceApplied_);
         } else if (agreedIsAsRead_ && stored_ && !stored_->items.empty() &&
@@ -199,8 +207,15 @@ bool PasswordsSynchronizer::performSyncActions(const std::vector<PasswordSyncAct
             stored_.reset();
         }
     });
-    agreedOnceApplied_ = {};
-    return true;
+}
+
+// The host applied nothing: the time and the snapshot are again those from before the run.
+void PasswordsSynchronizer::putBackWhatWasKept(int64_t seenBefore) {
+    inOneTransaction([&] {
+        sdkSettingsRepository_->setLatestPasswordsAppliedTimeMs(seenBefore);
+        if (!agreedOnceApplied_.empty() && stored_)
+            passwordsRepository_->saveSynchronizedState(stored_->items);
+    });
 }
 
 // The host is read again right before the apply: a password the user changed or removed since

@@ -63,6 +63,8 @@ protected:
 private:
     // The actions whose password the host still holds as the merge read it.
     std::vector<PasswordSyncAction> actionsOnPasswordsAsRead(const std::vector<PasswordSyncAction>& actions);
+    void keepWhatTheHostHolds();
+    void putBackWhatWasKept(int64_t seenBefore);
     static std::optional<std::vector<SyncItem>> agreedOnceApplied(
         const std::vector<SyncItem>& snapshot, const merge::passwords::PasswordsMergeResult& result);
 
@@ -85,12 +87,13 @@ private:
     bool hasMutualDeletions_ = false;
     // The host's version of each password the merge's actions change, as the merge read it.
     HostVersionsRead hostVersionsRead_;
-    // What both sides hold once the host has applied this run's actions, kept before the push in
-    // case the run goes no further; empty when nothing is to be pushed or it is what the snapshot
+    // What both sides hold once the host has applied this run's actions, kept before the host
+    // applies them (or before the push when nothing reaches the host) in case the run goes no
+    // further; empty when the run neither changes the host nor pushes, or it is what the snapshot
     // already holds.
     std::vector<SyncItem> agreedOnceApplied_;
-    // Something is to be pushed and the agreed versions are the snapshot as read (stored_->items),
-    // which is then kept before the push only if the table was written since the read.
+    // The run changes the host or pushes and the agreed versions are the snapshot as read
+    // (stored_->items), which is then kept only if the table was written since the read.
     bool agreedIsAsRead_ = false;
     // The snapshot as the merge read it, while the table still holds it: the state update then
     // compares the new snapshot with it rather than read the table again.
