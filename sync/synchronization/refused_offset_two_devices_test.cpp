@@ -377,6 +377,7 @@ TEST_P(TakenBackAtAResetTwoDevicesTest, TheUsersLatestStateWinsOverTheVersionPus
     ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
     ASSERT_FALSE(reporter_.joinable());
+    ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
     ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
     for (const auto* device : {&a, &b}) {
