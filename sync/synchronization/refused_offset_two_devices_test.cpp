@@ -4,9 +4,10 @@
 // When the server refuses a device's offsets as stale, the device starts the scope over from the
 // start of the server's log, which still holds the versions that the device's user has changed
 // since, and queues the host's data again: a change the user made, before the sync or within it
-// right after the reset, reaches the other device and the server, while the host's own data that
-// the other device changed meanwhile (a setting, a site, a history entry deleted or retitled)
-// takes the server's version.
+// (while the reset reads the host's data, or right after the reset), reaches the other device and
+// the server, also one that takes back a change the device pushed before, while the host's own
+// data that the other device changed meanwhile (a setting, a site, a history entry deleted or
+// retitled) takes the server's version.
 //
 // When a settings run applies the other device's version and then fails, it stores no offset, and
 // the next run pulls that version again: a change the user made after the apply reaches everyone,
@@ -57,12 +58,19 @@ struct ServerWinsKind {
     // The state both items start in, and the state each is changed to.
     std::string firstState;
     std::string changedState;
-    // The host gives the item the state and, once it runs an engine, reports the change to it.
-    std::function<void(EngineDevice&, const std::string& uuid, const std::string& state)> change;
+    // The host gives the item the state; the host reports that change to its engine.
+    std::function<void(EngineDevice&, const std::string& uuid, const std::string& state)> set;
+    std::function<void(SyncManager&, const std::string& uuid, const std::string& state)> report;
     // The state the device's host holds the item in.
     std::function<std::string(const EngineDevice&, const std::string& uuid)> held;
     // The state a server item carries.
     std::function<std::string(const WireItem&)> stateOf;
+
+    // The host gives the item the state and, once it runs an engine, reports the change to it.
+    void change(EngineDevice& device, const std::string& uuid, const std::string& state) const {
+        set(device, uuid, state);
+        if (device.manager) report(*device.manager, uuid, state);
+    }
 };
 
 void PrintTo(const ServerWinsKind& kind, std::ostream* out) {
@@ -74,29 +82,34 @@ bool ClientSettingsValues::*settingOf(const std::string& key) {
                                      : &ClientSettingsValues::doNotTrackEnabled;
 }
 
-template <class Action, class Website>
-void changeSite(EngineDevice& device, std::vector<Website>& sites, void (SyncManager::*report)(const Action&),
-                const std::string& host, const std::string& state) {
+template <class Website>
+void setSite(std::vector<Website>& sites, const std::string& host, const std::string& state) {
     std::erase_if(sites, [&](const Website& site) { return site.host() == host; });
-    const bool allowed = state == "allowed";
-    if (allowed) sites.emplace_back(host);
-    if (device.manager)
-        ((*device.manager).*
-         report)(Action(allowed ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
+    if (state == "allowed") sites.emplace_back(host);
+}
+
+template <class Action, class Website>
+void reportSite(SyncManager& manager, void (SyncManager::*report)(const Action&), const std::string& host,
+                const std::string& state) {
+    (manager.*
+     report)(Action(state == "allowed" ? ActionType::REPLACE : ActionType::DELETE, host, Website(host)));
 }
 
 // A history entry of the host visited ("visited"), forgotten ("deleted") or visited under a
 // title (any other state).
-void changeHistory(EngineDevice& device, const std::string& uuid, const std::string& state) {
+std::optional<History> historyEntry(const std::string& uuid, const std::string& state) {
+    if (state == "deleted") return std::nullopt;
+    return History(uuid, state, "https://" + uuid + ".example/", 1000);
+}
+
+void setHistory(EngineDevice& device, const std::string& uuid, const std::string& state) {
     std::erase_if(device.data->history, [&](const History& entry) { return entry.uuid() == uuid; });
-    if (state == "deleted") {
-        if (device.manager)
-            device.manager->onHistoryAction(HistorySyncAction(ActionType::DELETE, uuid, std::nullopt));
-        return;
-    }
-    const History entry(uuid, state, "https://" + uuid + ".example/", 1000);
-    device.data->history.push_back(entry);
-    if (device.manager) device.manager->onHistoryAction(HistorySyncAction(ActionType::REPLACE, uuid, entry));
+    if (const auto entry = historyEntry(uuid, state)) device.data->history.push_back(*entry);
+}
+
+void reportHistory(SyncManager& manager, const std::string& uuid, const std::string& state) {
+    const auto entry = historyEntry(uuid, state);
+    manager.onHistoryAction(HistorySyncAction(entry ? ActionType::REPLACE : ActionType::DELETE, uuid, entry));
 }
 
 std::string historyState(const EngineDevice& device, const std::string& uuid, bool byTitle) {
@@ -119,7 +132,8 @@ ServerWinsKind historyKind(std::string name, bool byTitle) {
             {"mine", "theirs"},
             byTitle ? "Visit" : "visited",
             byTitle ? "Revisited" : "deleted",
-            changeHistory,
+            setHistory,
+            reportHistory,
             [byTitle](const EngineDevice& device, const std::string& uuid) {
                 return historyState(device, uuid, byTitle);
             },
@@ -145,8 +159,9 @@ std::vector<ServerWinsKind> settingsScopeKinds() {
          "false",
          [](EngineDevice& device, const std::string& key, const std::string& state) {
              device.settings->values.*settingOf(key) = state == "true";
-             if (device.manager)
-                 device.manager->onSettingChanged(*com::kurno::sync::util::enumFromName<SettingKey>(key));
+         },
+         [](SyncManager& manager, const std::string& key, const std::string&) {
+             manager.onSettingChanged(*com::kurno::sync::util::enumFromName<SettingKey>(key));
          },
          [](const EngineDevice& device, const std::string& key) {
              return std::string(device.settings->values.*settingOf(key) ? "true" : "false");
@@ -162,8 +177,11 @@ std::vector<ServerWinsKind> settingsScopeKinds() {
          "allowed",
          "removed",
          [](EngineDevice& device, const std::string& host, const std::string& state) {
-             changeSite(device, device.data->allowedPopupWebsites, &SyncManager::onAllowedPopupWebsiteAction,
-                        host, state);
+             setSite(device.data->allowedPopupWebsites, host, state);
+         },
+         [](SyncManager& manager, const std::string& host, const std::string& state) {
+             reportSite<AllowedPopupWebsiteSyncAction, AllowedPopupWebsite>(
+                 manager, &SyncManager::onAllowedPopupWebsiteAction, host, state);
          },
          [](const EngineDevice& device, const std::string& host) {
              return siteState(device.data->allowedPopupWebsites, host);
@@ -177,8 +195,11 @@ std::vector<ServerWinsKind> settingsScopeKinds() {
          "allowed",
          "removed",
          [](EngineDevice& device, const std::string& host, const std::string& state) {
-             changeSite(device, device.data->allowedHttpWebsites, &SyncManager::onAllowedHttpWebsiteAction,
-                        host, state);
+             setSite(device.data->allowedHttpWebsites, host, state);
+         },
+         [](SyncManager& manager, const std::string& host, const std::string& state) {
+             reportSite<AllowedHttpWebsiteSyncAction, AllowedHttpWebsite>(
+                 manager, &SyncManager::onAllowedHttpWebsiteAction, host, state);
          },
          [](const EngineDevice& device, const std::string& host) {
              return siteState(device.data->allowedHttpWebsites, host);
@@ -194,12 +215,21 @@ std::vector<ServerWinsKind> serverWinsKinds() {
     return kinds;
 }
 
-// When the first device's user makes the change: before the sync, or within it, once the scope
-// is reset and the kind's synchronizer starts over.
-enum class Moment { BeforeTheSync, RightAfterTheReset };
+// When the first device's user makes the change: before the sync, or within it, while the
+// scope's reset reads the host's data or once the scope is reset and the kind's synchronizer
+// starts over.
+enum class Moment { BeforeTheSync, WhileTheResetReadsTheHost, RightAfterTheReset };
 
 std::string nameOf(Moment moment) {
-    return moment == Moment::BeforeTheSync ? "BeforeTheSync" : "RightAfterTheReset";
+    switch (moment) {
+        case Moment::BeforeTheSync:
+            return "BeforeTheSync";
+        case Moment::WhileTheResetReadsTheHost:
+            return "WhileTheResetReadsTheHost";
+        case Moment::RightAfterTheReset:
+            break;
+    }
+    return "RightAfterTheReset";
 }
 
 void PrintTo(Moment moment, std::ostream* out) {
@@ -247,7 +277,16 @@ protected:
         ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
     }
 
+    // The server refuses every offset of the scope in the first device's next sync, which starts
+    // the scope over.
+    void refuseTheScopesOffsets() {
+        pullsBefore = server.faults().calls(kPullPath);
+        for (int call = 1; call <= kind().synchronizers; ++call)
+            server.faults().add(kPullPath, pullsBefore + call, Fault::errorCode(409));
+    }
+
     LocalSyncServer server;
+    int pullsBefore = 0;
     EngineDevice a{server, "device-A"};
     EngineDevice b{server, "device-B"};
 };
@@ -271,10 +310,7 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     kind().change(b, theirs(), kind().changedState);
     ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
-    // The server refuses every offset of the scope: the first device starts it over.
-    const int pulls = server.faults().calls(kPullPath);
-    for (int call = 1; call <= kind().synchronizers; ++call)
-        server.faults().add(kPullPath, pulls + call, Fault::errorCode(409));
+    refuseTheScopesOffsets();
     if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
         kind().change(a, mine(), kind().changedState);
     } else {
@@ -282,7 +318,7 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     }
     ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
-    ASSERT_EQ(server.faults().calls(kPullPath), pulls + 2 * kind().synchronizers);
+    ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
     ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
     for (const auto& uuid : kind().uuids) {
@@ -297,6 +333,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOffsetTwoDevicesTest,
                          ::testing::Combine(::testing::ValuesIn(serverWinsKinds()),
                                             ::testing::Values(Moment::BeforeTheSync,
                                                               Moment::RightAfterTheReset)),
+                         caseName<KindAtMoment>);
+
+class TakenBackAtAResetTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtMoment> {
+protected:
+    ~TakenBackAtAResetTwoDevicesTest() override {
+        if (reporter_.joinable()) reporter_.join();
+    }
+
+    // While the reset reads the host's data, before it reads the item, the user takes it back;
+    // the browser reports that from its own thread, where the report waits for the reset's
+    // transaction, and it is in by the time the kind's synchronizer starts over.
+    void takeMineBackWhileTheResetReadsTheHost() {
+        const std::string start = "Starting synchronization for entity = " + kind().entity + "...";
+        a.logger->whileLogging = [this, start, taken = false](const std::string& message) mutable {
+            if (message == "Inserting settings..." && !taken) {
+                taken = true;
+                kind().set(a, mine(), kind().firstState);
+                reporter_ = std::thread([this] { kind().report(*a.manager, mine(), kind().firstState); });
+            }
+            if (message == start && reporter_.joinable()) reporter_.join();
+        };
+    }
+
+    std::thread reporter_;
+};
+
+// The first device pushed its item changed, then its user takes it back: the server's log, read
+// again from its start, ends on the change, which must not win over the user's later state.
+TEST_P(TakenBackAtAResetTwoDevicesTest, TheUsersLatestStateWinsOverTheVersionPushedBefore) {
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
+    kind().change(a, mine(), kind().changedState);
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    kind().change(b, theirs(), kind().changedState);
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+
+    refuseTheScopesOffsets();
+    if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
+        kind().change(a, mine(), kind().firstState);
+    } else {
+        takeMineBackWhileTheResetReadsTheHost();
+    }
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    a.logger->whileLogging = nullptr;
+    ASSERT_FALSE(reporter_.joinable());
+    ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+
+    for (const auto* device : {&a, &b}) {
+        EXPECT_EQ(kind().held(*device, mine()), kind().firstState);
+        EXPECT_EQ(kind().held(*device, theirs()), kind().changedState);
+    }
+    EXPECT_EQ(lastOnServer(mine()), kind().firstState);
+    EXPECT_EQ(lastOnServer(theirs()), kind().changedState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TakenBackAtAResetTwoDevicesTest,
+                         ::testing::Combine(::testing::ValuesIn(settingsScopeKinds()),
+                                            ::testing::Values(Moment::BeforeTheSync,
+                                                              Moment::WhileTheResetReadsTheHost)),
                          caseName<KindAtMoment>);
 
 // When the first device's user changes the item the second device changed: before the run that

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sync/data/adapter/entity_payloads.h"
+#include "sync/data/entity_type_name.h"
 #include "sync/synchronization/impl/text_limit.h"
 
 namespace com::kurno::sync::synchronization {
@@ -29,11 +30,10 @@ bool carriesTooLongTexts(const Action& action) {
     return action.item() && !impl::fitsTextLimit(*action.item());
 }
 
-// Permitted sites are recorded under the notice's uuid, whatever the kind of notice.
-template <class Queries, class Action>
-void recordWebsiteAction(const Queries& queries, const Action& action) {
-    if (carriesTooLongTexts(action)) return;
-    queries.insert(action.uuid(), payloadOf(action), isDeletion(action.actionType()));
+std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsOf(
+    store::SyncDatabase& database) {
+    return std::make_shared<data::repository::internal::SdkSettingsRepository>(
+        database.syncManagerSettingsQueries());
 }
 
 }  // namespace
@@ -44,16 +44,31 @@ SyncActionsReceiverImpl::SyncActionsReceiverImpl(
     : database_(std::move(database)),
       clientSettings_(std::move(clientSettings)),
       internalSettingsProcessor_(std::move(internalSettingsProcessor)),
-      sdkSettingsRepository_(database_->syncManagerSettingsQueries()) {}
+      sdkSettingsRepository_(database_->syncManagerSettingsQueries()),
+      settingsQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::SETTING),
+      popupWebsitesQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::ALLOWED_POPUP_WEBSITE),
+      httpWebsitesQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::ALLOWED_HTTP_WEBSITE) {}
+
+// Permitted sites are recorded under the notice's uuid, whatever the kind of notice.
+template <class Queries, class Action>
+void SyncActionsReceiverImpl::recordWebsiteAction(const Queries& queries,
+                                                  const impl::HostStateQueuedByReset& queuedByReset,
+                                                  const Action& action) {
+    if (carriesTooLongTexts(action)) return;
+    database_->transaction([&] {
+        queries.insert(action.uuid(), payloadOf(action), isDeletion(action.actionType()));
+        queuedByReset.reportedByHost(action.uuid());
+    });
+}
 
 void SyncActionsReceiverImpl::onAllowedHttpWebsiteAction(
     const data::synchronization::AllowedHttpWebsiteSyncAction& action) {
-    recordWebsiteAction(database_->allowedHttpWebsiteQueries(), action);
+    recordWebsiteAction(database_->allowedHttpWebsiteQueries(), httpWebsitesQueuedByReset_, action);
 }
 
 void SyncActionsReceiverImpl::onAllowedPopupWebsiteAction(
     const data::synchronization::AllowedPopupWebsiteSyncAction& action) {
-    recordWebsiteAction(database_->allowedPopupWebsiteQueries(), action);
+    recordWebsiteAction(database_->allowedPopupWebsiteQueries(), popupWebsitesQueuedByReset_, action);
 }
 
 void SyncActionsReceiverImpl::onBookmarksDeleted(const std::vector<std::string>& uuids) {
@@ -78,7 +93,8 @@ void SyncActionsReceiverImpl::onSettingChanged(SettingKey key) {
         internalSettingsProcessor_->process(key);
         return;
     }
-    settingsRepository().insert(key);
+    settingsRepository().insert(
+        key, [this](const std::string& uuid) { settingsQueuedByReset_.reportedByHost(uuid); });
 }
 
 void SyncActionsReceiverImpl::onTabAction(const data::synchronization::TabSyncAction& action) {

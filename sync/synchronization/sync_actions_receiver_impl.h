@@ -12,6 +12,7 @@
 #include "sync/store/repository/settings/settings_repository.h"
 #include "sync/store/repository/tabs/local_tabs_repository.h"
 #include "sync/store/sync_database.h"
+#include "sync/synchronization/impl/host_state_queued_by_reset.h"
 #include "sync/synchronization/settings/internal_settings_processor.h"
 #include "sync/synchronization/sync_actions_receiver.h"
 
@@ -51,11 +52,19 @@ public:
 private:
     template <class Repository, class Make>
     const Repository& madeOnce(std::unique_ptr<Repository>& repository, Make&& make);
+    // Queues a site's change and tells the record of the list's last reset, in one transaction.
+    template <class Queries, class Action>
+    void recordWebsiteAction(const Queries& queries, const impl::HostStateQueuedByReset& queuedByReset,
+                             const Action& action);
 
     std::shared_ptr<store::SyncDatabase> database_;
     std::shared_ptr<client::ClientSettings> clientSettings_;
     std::shared_ptr<impl::InternalSettingsProcessor> internalSettingsProcessor_;
     data::repository::internal::SdkSettingsRepository sdkSettingsRepository_;
+    // What the last reset of each kind queued for the host's data: a reported item leaves it.
+    impl::HostStateQueuedByReset settingsQueuedByReset_;
+    impl::HostStateQueuedByReset popupWebsitesQueuedByReset_;
+    impl::HostStateQueuedByReset httpWebsitesQueuedByReset_;
 
     std::mutex repositoriesMutex_;
     std::unique_ptr<data::repository::tabs::LocalTabsRepository> localTabsRepository_;

@@ -1,6 +1,8 @@
 #include "sync/synchronization/impl/host_state_queued_by_reset.h"
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "sync/synchronization/impl/item_states.h"
 
@@ -47,6 +49,13 @@ std::vector<SyncItem> HostStateQueuedByReset::withoutVersionsOfUserChanges(
     mayHoldRecord_ = hostState.has_value();
     if (!hostState) return pulled;
     return withoutUuids(pulled, uuidsOfUserChanges(client, *hostState));
+}
+
+void HostStateQueuedByReset::reportedByHost(const std::string& uuid) const {
+    auto hostState = sdkSettings_->hostStateQueuedByReset(entity_);
+    if (!hostState) return;
+    if (std::erase_if(*hostState, [&](const SyncItem& item) { return item.uuid() == uuid; }) == 0) return;
+    sdkSettings_->setHostStateQueuedByReset(entity_, hostState);
 }
 
 void HostStateQueuedByReset::forget() const {

@@ -40,6 +40,13 @@ public:
     std::vector<SyncItem> withoutVersionsOfUserChanges(const std::vector<SyncItem>& pulled,
                                                        const std::vector<SyncItem>& client) const;
 
+    // When the host reports a change of an item, in the transaction that queues it: from then on
+    // the item's queued row is the user's, also when it holds what the reset queued for it. The
+    // user may change an item while the reset reads the host's data, so that the reset reads the
+    // new state, and the report, which waits for the reset's transaction, queues it again. Reads
+    // and writes only the stored record, never the one a run holds (safe from any thread).
+    void reportedByHost(const std::string& uuid) const;
+
     // After the run after the reset completed: its offset lies past everything pulled.
     void forget() const;
 

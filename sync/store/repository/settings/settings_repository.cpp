@@ -6,10 +6,19 @@
 
 namespace com::kurno::sync::data::repository::settings {
 
-void SettingsRepository::insert(data::settings::SettingKey key) const {
+void SettingsRepository::insert(data::settings::SettingKey key,
+                                const std::function<void(const std::string& key)>& alongside) const {
     const auto setting = adapter::toSetting(key, *clientSettings_);
     if (!setting) return;
-    queries_.insert(setting->key(), adapter::toJsonString(*setting));
+    const auto payload = adapter::toJsonString(*setting);
+    if (!alongside) {
+        queries_.insert(setting->key(), payload);
+        return;
+    }
+    queries_.transaction([&] {
+        queries_.insert(setting->key(), payload);
+        alongside(setting->key());
+    });
 }
 
 bool SettingsRepository::makeWayFor(const std::string& key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,11 @@ public:
                        std::shared_ptr<client::ClientSettings> clientSettings)
         : OutboxRepository(std::move(queries)), clientSettings_(std::move(clientSettings)) {}
 
-    // Stores the host's current value of the key; nothing when the host cannot give one.
-    void insert(data::settings::SettingKey key) const;
+    // Stores the host's current value of the key; nothing when the host cannot give one. With
+    // `alongside`, the row is written in one transaction with what it does for the key; the host
+    // is read before, outside the transaction.
+    void insert(data::settings::SettingKey key,
+                const std::function<void(const std::string& key)>& alongside = nullptr) const;
 
     // Makes way for a value from elsewhere (the server's) for the key: removes the key's pending
     // row while it is still `read`, the row a run read (no row when it read none), and answers
