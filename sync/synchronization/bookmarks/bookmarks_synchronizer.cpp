@@ -136,6 +136,17 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
+// The newest time of the bookmarks read at readTimeMs when later than startMs, else 0. A time
+// past the read is no change the host made during the run.
+int64_t newestChangeSince(const std::vector<Bookmark>& bookmarks, int64_t startMs, int64_t readTimeMs) {
+    int64_t newest = 0;
+    for (const Bookmark& bookmark : bookmarks) {
+        const int64_t time = bookmark.updatedAtMs();
+        if (time > startMs && time <= readTimeMs && time > newest) newest = time;
+    }
+    return newest;
+}
+
 }  // namespace
 
 BookmarksSynchronizer::InvalidTreeException::InvalidTreeException(const std::string& details,
@@ -183,6 +194,8 @@ std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     for (store::QueuedUuid& queued : deletionsRepository_->getAllQueued())
         queuedBeforeTreeRead_.emplace(queued.position, std::move(queued.uuid));
     hostBookmarks_ = readHostBookmarks();
+    newestHostChangeMs_ = newestChangeSince(hostBookmarks_, syncStartTimeMs_,
+                                            platform::Time::instance()->getCurrentUtcTimeMillis());
     return {};
 }
 
@@ -198,6 +211,7 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     const std::vector<std::string> locallyDeleted = localDeletions(clientMap);
     settledDeletions_ = settledDeletions(clientMap);
     ServerTree server = readServerTree(serverItems, clientMap);
+    keepOwnPushedVersionsOfDeletedUnchanged(server, locallyDeleted);
     BookmarksByUuid& serverMap = server.bookmarks;
     const std::vector<std::string>& remotelyDeleted = server.deleted;
     std::vector<const Bookmark*> sortedClient = sortedClientBookmarks(clientMap);
@@ -342,6 +356,20 @@ std::vector<store::QueuedUuid> BookmarksSynchronizer::settledDeletions(
     return settled;
 }
 
+// A run cut short after its push went out may have pushed host versions made after its start,
+// which the applied time does not cover; the host deleted such a bookmark after that push (its
+// deletion is still queued), so the version coming back is no change of the server's that could
+// bring the bookmark back. A server version up to the newest such push counts as unchanged.
+void BookmarksSynchronizer::keepOwnPushedVersionsOfDeletedUnchanged(
+    ServerTree& server, const std::vector<std::string>& locallyDeleted) {
+    pushedTimeMs_ = sdkSettingsRepository_->latestBookmarksPushedTimeMs();
+    if (pushedTimeMs_ == 0) return;
+    for (const std::string& uuid : locallyDeleted) {
+        const Bookmark* onServer = server.bookmarks.find(uuid);
+        if (onServer && onServer->updatedAtMs() <= pushedTimeMs_) server.unchanged.insert(uuid);
+    }
+}
+
 bool BookmarksSynchronizer::queuedBeforeTreeRead(const store::QueuedUuid& queued) const {
     const auto before = queuedBeforeTreeRead_.find(queued.position);
     return before != queuedBeforeTreeRead_.end() && before->second == queued.uuid;
@@ -422,9 +450,18 @@ BookmarksSynchronizer::actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAc
 std::optional<std::optional<std::string>> BookmarksSynchronizer::pushItemsToSaveRemotely(
     const merge::MergeResult<BookmarkSyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
     BookmarksPushWindows windows(newSnapshot_, pushedPositions_, remotelyDeletedToPush_);
+    if (windows.size() > 0) notePushedHostChanges();
     return pushAll(
         windows.size(), [&windows](size_t first, size_t count) { return windows.window(first, count); },
         std::move(pulledOffset));
+}
+
+// Stored before the push goes out: a reply lost, or a kill, after the server took it still leaves
+// the time for the next run.
+void BookmarksSynchronizer::notePushedHostChanges() {
+    if (newestHostChangeMs_ <= pushedTimeMs_) return;
+    pushedTimeMs_ = newestHostChangeMs_;
+    sdkSettingsRepository_->setLatestBookmarksPushedTimeMs(pushedTimeMs_);
 }
 
 void BookmarksSynchronizer::onSyncEnded() noexcept {
@@ -455,6 +492,8 @@ void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<Boo
         snapshotRepository_->replaceAll(newSnapshot_);
     }
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(syncStartTimeMs_);
+    // The offset now lies past everything pushed.
+    if (pushedTimeMs_ != 0) sdkSettingsRepository_->setLatestBookmarksPushedTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

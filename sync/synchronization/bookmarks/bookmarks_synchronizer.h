@@ -100,6 +100,9 @@ private:
     std::vector<std::string> localDeletions(const BookmarksByUuid& clientMap) const;
     std::vector<store::QueuedUuid> settledDeletions(const BookmarksByUuid& clientMap) const;
     bool queuedBeforeTreeRead(const store::QueuedUuid& queued) const;
+    void keepOwnPushedVersionsOfDeletedUnchanged(ServerTree& server,
+                                                 const std::vector<std::string>& locallyDeleted);
+    void notePushedHostChanges();
     void resetBookmarksServerState();
     // Notes the host's version of the bookmark each action from `first` on changes.
     void noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
@@ -130,6 +133,12 @@ private:
     std::vector<size_t> pushedPositions_;
     std::vector<std::string> remotelyDeletedToPush_;
     int64_t syncStartTimeMs_ = 0;
+    // The newest time of a host bookmark as the run read it, when later than the run's start (a
+    // change the user made while the run was under way); 0 when none.
+    int64_t newestHostChangeMs_ = 0;
+    // The stored time up to which host versions may have been pushed by runs cut short since the
+    // last completed run, as this run found or raised it.
+    int64_t pushedTimeMs_ = 0;
     std::optional<std::vector<store::QueuedUuid>> queuedDeletions_;
     // The queued deletions as they stood before the run read the host's tree: their uuids by
     // their places. A report made again since holds another place.

@@ -438,15 +438,48 @@ TEST_P(BookmarkChangedThenDeletedTest, StaysDeletedOnBothDevices) {
     expectGoneFromBothAndInStep("X", {kRoot, "F"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, BookmarkChangedThenDeletedTest,
+const auto kChangesThenDeletion =
     ::testing::Values(ChangeThenDeletion{"AddedBeforeTheRun", ChangeToX::Added, false},
                       ChangeThenDeletion{"AddedWhileTheRunIsUnderWay", ChangeToX::Added, true},
                       ChangeThenDeletion{"RenamedBeforeTheRun", ChangeToX::Renamed, false},
                       ChangeThenDeletion{"RenamedWhileTheRunIsUnderWay", ChangeToX::Renamed, true},
                       ChangeThenDeletion{"MovedBeforeTheRun", ChangeToX::Moved, false},
-                      ChangeThenDeletion{"MovedWhileTheRunIsUnderWay", ChangeToX::Moved, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+                      ChangeThenDeletion{"MovedWhileTheRunIsUnderWay", ChangeToX::Moved, true});
+
+INSTANTIATE_TEST_SUITE_P(Changes, BookmarkChangedThenDeletedTest, kChangesThenDeletion,
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class BookmarkChangedThenDeletedAfterThePushLostItsReplyTest : public BookmarkChangedThenDeletedTest {};
+
+// A's run pushes X as the user changed it, and the server takes it but its reply is lost: A
+// stores nothing of that run, and its next pull brings X back as A itself sent it, newer than the
+// start of the run when the change was made while it was under way. A deletion made after that
+// push is the user's last word: X ends deleted on both devices, whenever the change was made.
+TEST_P(BookmarkChangedThenDeletedAfterThePushLostItsReplyTest, StaysDeletedOnBothDevices) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
+    if (GetParam().change != ChangeToX::Added) a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    rounds(1);
+
+    if (GetParam().whileTheRunIsUnderWay) {
+        a.host().beforeRead = [this, done = false]() mutable {
+            if (!std::exchange(done, true)) change(GetParam().change);
+        };
+    } else {
+        change(GetParam().change);
+    }
+    ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
+    a.host().beforeRead = nullptr;
+    ASSERT_NE(a.onHost("X"), nullptr);
+
+    a.deleteOnHost({"X"});
+    sync(a);
+    sync(b);
+
+    expectGoneFromBothAndInStep("X", {kRoot, "F"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BookmarkChangedThenDeletedAfterThePushLostItsReplyTest,
+                         kChangesThenDeletion, [](const auto& row) { return std::string(row.param.name); });
 
 // A folder one device removes while the other fills it. B holds F as A made it; then one side
 // removes F while the other puts new items into it.

@@ -15,6 +15,7 @@ constexpr const char* kShouldUploadClientTabs = "shouldUploadClientTabs";
 constexpr const char* kShouldUploadClientHistory = "shouldUploadClientHistory";
 constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
 constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTimeMs";
+constexpr const char* kLatestBookmarksPushedTimeMs = "latestBookmarksPushedTimeMs";
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
 constexpr const char* kUnconfirmedPushPrefix = "unconfirmedPush.";
@@ -107,6 +108,12 @@ int64_t SdkSettingsRepository::latestBookmarksAppliedTimeMs() const {
 }
 void SdkSettingsRepository::setLatestBookmarksAppliedTimeMs(int64_t value) const {
     write(kLatestBookmarksAppliedTimeMs, std::to_string(value));
+}
+int64_t SdkSettingsRepository::latestBookmarksPushedTimeMs() const {
+    return readLong(kLatestBookmarksPushedTimeMs, 0);
+}
+void SdkSettingsRepository::setLatestBookmarksPushedTimeMs(int64_t value) const {
+    write(kLatestBookmarksPushedTimeMs, std::to_string(value));
 }
 int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const {
     return readLong(kLatestPasswordsSyncTimeMs, 0);

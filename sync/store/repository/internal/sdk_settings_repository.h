@@ -31,6 +31,10 @@ public:
     // run then completed.
     int64_t latestBookmarksAppliedTimeMs() const;  // default 0
     void setLatestBookmarksAppliedTimeMs(int64_t value) const;
+    // The newest time of a host bookmark that a bookmarks run may have pushed after its start,
+    // kept until a run completes; 0 when none.
+    int64_t latestBookmarksPushedTimeMs() const;  // default 0
+    void setLatestBookmarksPushedTimeMs(int64_t value) const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
     // The start of the latest passwords run whose changes the host applied, whether or not the
