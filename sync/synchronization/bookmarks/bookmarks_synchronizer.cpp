@@ -407,12 +407,17 @@ void BookmarksSynchronizer::resetBookmarksServerState() {
     snapshotRepository_->removeAll();
 }
 
+// The applied time is stored before the host applies: a browser killed after its host stored the
+// pulled bookmarks, before the engine wrote anything of the run, must still let a deletion its
+// user makes next win over those versions. A refused apply puts the earlier time back.
 bool BookmarksSynchronizer::performSyncActions(const std::vector<BookmarkSyncAction>& actions) {
-    const std::optional<std::vector<BookmarkSyncAction>> applicable = actionsOnBookmarksAsRead(actions);
-    if (!applicable) return false;
-    const bool applied = actionsPerformer_->applyBookmarkActions(*applicable);
-    if (applied) sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(syncStartTimeMs_);
-    return applied;
+    std::optional<std::vector<BookmarkSyncAction>> onHost = actionsOnBookmarksAsRead(actions);
+    if (!onHost) return false;
+    const int64_t seenBefore = sdkSettingsRepository_->latestBookmarksAppliedTimeMs();
+    sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(syncStartTimeMs_);
+    if (actionsPerformer_->applyBookmarkActions(std::move(*onHost))) return true;
+    sdkSettingsRepository_->setLatestBookmarksAppliedTimeMs(seenBefore);
+    return false;
 }
 
 // The host's tree is read again right before the apply: a bookmark the user changed or removed

@@ -240,7 +240,21 @@ void PrintTo(const RunCutShort& row, std::ostream* out) {
 }
 
 class BookmarkReceivedInARunCutShortTest : public BookmarksTwoDevicesTest,
-                                           public ::testing::WithParamInterface<RunCutShort> {};
+                                           public ::testing::WithParamInterface<RunCutShort> {
+protected:
+    // A adds Y, and its next run is cut short as the row says.
+    void cutARunOfAShort() {
+        a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
+        if (GetParam().hostDiesAfterItApplied) {
+            a.useActionsPerformer(std::make_shared<HostDyingOnceAfterItApplied>(a));
+            tick();
+            EXPECT_THROW(a.sync(), std::runtime_error);
+        } else {
+            ASSERT_FALSE(
+                syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
+        }
+    }
+};
 
 // A's run is cut short after its host applied X, which B created: A stored neither its snapshot
 // nor its sync time, and when the process died right after its host applied, not even that. B
@@ -251,17 +265,27 @@ TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenTheOtherDeletesIt) {
 
     b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
     sync(b);
-    a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
-    if (GetParam().hostDiesAfterItApplied) {
-        a.useActionsPerformer(std::make_shared<HostDyingOnceAfterItApplied>(a));
-        tick();
-        EXPECT_THROW(a.sync(), std::runtime_error);
-    } else {
-        ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
-    }
+    cutARunOfAShort();
     ASSERT_NE(a.onHost("X"), nullptr);
     b.deleteOnHost({"X"});
     sync(b);
+    sync(a);
+    sync(b);
+
+    expectGoneFromBothAndInStep("X", {kRoot, "P", "Y"});
+}
+
+// The same run cut short, and then A's own user deletes X: A's host had X from B, so the version
+// A pulls again is one its host had when the user deleted it, and the deletion wins on both
+// devices.
+TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenItsUserDeletesIt) {
+    startInStepWithOneBookmark();
+
+    b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+    sync(b);
+    cutARunOfAShort();
+    ASSERT_NE(a.onHost("X"), nullptr);
+    a.deleteOnHost({"X"});
     sync(a);
     sync(b);
 
@@ -408,23 +432,27 @@ protected:
                 break;
         }
     }
+    // Both devices in step over F (and X, unless the change adds it); then the row's change,
+    // made now or once the next run of A has begun, before it reads the tree.
+    void startInStepThenChangeX() {
+        a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
+        if (GetParam().change != ChangeToX::Added) a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+        rounds(1);
+        if (GetParam().whileTheRunIsUnderWay) {
+            a.host().beforeRead = [this, done = false]() mutable {
+                if (!std::exchange(done, true)) change(GetParam().change);
+            };
+        } else {
+            change(GetParam().change);
+        }
+    }
 };
 
 // A's run pushes X as the user changed it; the version on the server is then A's own, newer than
 // the start of that run. A deletion made after it is the user's last word: X ends deleted on
 // both devices, whenever the change before it was made.
 TEST_P(BookmarkChangedThenDeletedTest, StaysDeletedOnBothDevices) {
-    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
-    if (GetParam().change != ChangeToX::Added) a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
-    rounds(1);
-
-    if (GetParam().whileTheRunIsUnderWay) {
-        a.host().beforeRead = [this, done = false]() mutable {
-            if (!std::exchange(done, true)) change(GetParam().change);
-        };
-    } else {
-        change(GetParam().change);
-    }
+    startInStepThenChangeX();
     sync(a);
     a.host().beforeRead = nullptr;
     ASSERT_NE(a.onHost("X"), nullptr);
@@ -456,17 +484,7 @@ class BookmarkChangedThenDeletedAfterThePushLostItsReplyTest : public BookmarkCh
 // start of the run when the change was made while it was under way. A deletion made after that
 // push is the user's last word: X ends deleted on both devices, whenever the change was made.
 TEST_P(BookmarkChangedThenDeletedAfterThePushLostItsReplyTest, StaysDeletedOnBothDevices) {
-    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
-    if (GetParam().change != ChangeToX::Added) a.host().bookmarks.push_back(bookmark("X", kRoot, 1));
-    rounds(1);
-
-    if (GetParam().whileTheRunIsUnderWay) {
-        a.host().beforeRead = [this, done = false]() mutable {
-            if (!std::exchange(done, true)) change(GetParam().change);
-        };
-    } else {
-        change(GetParam().change);
-    }
+    startInStepThenChangeX();
     ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
     a.host().beforeRead = nullptr;
     ASSERT_NE(a.onHost("X"), nullptr);
