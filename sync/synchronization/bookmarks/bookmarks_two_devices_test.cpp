@@ -200,7 +200,7 @@ TEST_F(BookmarksTwoDevicesTest, ABookmarkDeletedAfterItsPushLostTheReplyStaysDel
 }
 
 // The host applies a run's bookmark actions, and the process dies before the engine hears
-// back: the engine stores nothing of that run, not even that its host applied it.
+// back: the engine stores nothing more of that run.
 class HostDyingOnceAfterItApplied final : public client::SyncActionsPerformer {
 public:
     explicit HostDyingOnceAfterItApplied(BookmarksTestDevice& device) : device_(device) {}
@@ -242,8 +242,12 @@ void PrintTo(const RunCutShort& row, std::ostream* out) {
 class BookmarkReceivedInARunCutShortTest : public BookmarksTwoDevicesTest,
                                            public ::testing::WithParamInterface<RunCutShort> {
 protected:
-    // A adds Y, and its next run is cut short as the row says.
-    void cutARunOfAShort() {
+    // B adds X and syncs; A adds Y, and its next run, which brings X to A's host, is cut short as
+    // the row says.
+    void receiveXFromBInARunOfACutShort() {
+        startInStepWithOneBookmark();
+        b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
+        sync(b);
         a.host().bookmarks.push_back(bookmark("Y", kRoot, 2));
         if (GetParam().hostDiesAfterItApplied) {
             a.useActionsPerformer(std::make_shared<HostDyingOnceAfterItApplied>(a));
@@ -253,20 +257,15 @@ protected:
             ASSERT_FALSE(
                 syncWithPushFault(a, ::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR")));
         }
+        ASSERT_NE(a.onHost("X"), nullptr);
     }
 };
 
 // A's run is cut short after its host applied X, which B created: A stored neither its snapshot
-// nor its sync time, and when the process died right after its host applied, not even that. B
-// then deletes X; what A merely received is no change of A's own, and the deletion must win on
-// both devices.
+// nor its sync time. B then deletes X; what A merely received is no change of A's own, and the deletion must
+// win on both devices.
 TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenTheOtherDeletesIt) {
-    startInStepWithOneBookmark();
-
-    b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
-    sync(b);
-    cutARunOfAShort();
-    ASSERT_NE(a.onHost("X"), nullptr);
+    receiveXFromBInARunOfACutShort();
     b.deleteOnHost({"X"});
     sync(b);
     sync(a);
@@ -279,12 +278,7 @@ TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenTheOtherDeletesIt) {
 // A pulls again is one its host had when the user deleted it, and the deletion wins on both
 // devices.
 TEST_P(BookmarkReceivedInARunCutShortTest, StaysDeletedWhenItsUserDeletesIt) {
-    startInStepWithOneBookmark();
-
-    b.host().bookmarks.push_back(bookmark("X", kRoot, 1));
-    sync(b);
-    cutARunOfAShort();
-    ASSERT_NE(a.onHost("X"), nullptr);
+    receiveXFromBInARunOfACutShort();
     a.deleteOnHost({"X"});
     sync(a);
     sync(b);
