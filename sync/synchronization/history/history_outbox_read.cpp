@@ -10,11 +10,11 @@
 
 namespace com::kurno::sync::synchronization::impl {
 
-using data::EntityTypeName;
+using sync::data::EntityTypeName;
 
 namespace {
 
-data::synchronization::SyncItem itemOf(std::string uuid, std::string payload, bool isDeleted) {
+sync::data::synchronization::SyncItem itemOf(std::string uuid, std::string payload, bool isDeleted) {
     return {std::move(uuid), EntityTypeName::HISTORY, std::move(payload), isDeleted};
 }
 
@@ -22,7 +22,8 @@ data::synchronization::SyncItem itemOf(std::string uuid, std::string payload, bo
 
 // Counting no further than the size that takes a snapshot leaves a small outbox's run as cheap as
 // reading it; the snapshot then counts exactly what it holds.
-HistoryOutboxRead HistoryOutboxRead::read(const data::repository::history::HistoryRepository& repository) {
+HistoryOutboxRead HistoryOutboxRead::read(
+    const sync::data::repository::history::HistoryRepository& repository) {
     HistoryOutboxRead outbox;
     if (repository.holdsAtLeast(kHeldAsSnapshotFrom)) {
         outbox.snapshot_.emplace(repository.openSnapshot());
@@ -36,7 +37,8 @@ HistoryOutboxRead HistoryOutboxRead::read(const data::repository::history::Histo
     return outbox;
 }
 
-std::vector<data::synchronization::SyncItem> HistoryOutboxRead::items(size_t first, size_t count) const {
+std::vector<sync::data::synchronization::SyncItem> HistoryOutboxRead::items(size_t first,
+                                                                            size_t count) const {
     if (first >= size_) return {};
     count = std::min(count, size_ - first);
     if (snapshot_) return readFromSnapshot(first, count);
@@ -46,8 +48,8 @@ std::vector<data::synchronization::SyncItem> HistoryOutboxRead::items(size_t fir
 
 // Rows are read by position, after the last one read, so that reading window after window reads
 // each row once. Another start reads up to it from the first row.
-std::vector<data::synchronization::SyncItem> HistoryOutboxRead::readFromSnapshot(size_t first,
-                                                                                 size_t count) const {
+std::vector<sync::data::synchronization::SyncItem> HistoryOutboxRead::readFromSnapshot(size_t first,
+                                                                                       size_t count) const {
     const auto readOn = [this](size_t rows, const auto& keep) {
         snapshot_->forEachRowAfter(
             positionBeforeNext_, rows,
@@ -107,7 +109,7 @@ std::unordered_set<std::string_view> HistoryOutboxRead::uuidsInSnapshotAmong(
     std::ranges::sort(uuids);
     uuids.erase(std::unique(uuids.begin(), uuids.end()), uuids.end());
     std::unordered_set<std::string_view> found;
-    data::repository::forEachChunkAsList(uuids, [&](const std::vector<std::string_view>& chunk) {
+    sync::data::repository::forEachChunkAsList(uuids, [&](const std::vector<std::string_view>& chunk) {
         snapshot_->forEachUuidWithRow(chunk, [&](std::string_view uuid) {
             if (const auto at = std::ranges::lower_bound(uuids, uuid); at != uuids.end() && *at == uuid)
                 found.insert(*at);

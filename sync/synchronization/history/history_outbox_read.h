@@ -21,18 +21,18 @@ namespace com::kurno::sync::synchronization::impl {
 // a small one is held as its items, read at once, and leaves the table to the host.
 class HistoryOutboxRead {
 public:
-    using SyncItem = data::synchronization::SyncItem;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
     // From this many rows on, the outbox is held as a snapshot: the clean-up after the push then
     // reads the whole table (HistoryRepository::kWholeTableCleanUpFrom) and compares it with the
     // snapshot. Fewer rows take less memory than a page cache's worth.
     static constexpr size_t kHeldAsSnapshotFrom =
-        data::repository::history::HistoryRepository::kWholeTableCleanUpFrom;
+        sync::data::repository::history::HistoryRepository::kWholeTableCleanUpFrom;
 
     HistoryOutboxRead() = default;
 
     // Every row of the outbox as it is now.
-    static HistoryOutboxRead read(const data::repository::history::HistoryRepository& repository);
+    static HistoryOutboxRead read(const sync::data::repository::history::HistoryRepository& repository);
 
     size_t size() const { return size_; }
 

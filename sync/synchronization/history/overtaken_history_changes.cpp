@@ -7,7 +7,7 @@ namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
-using data::synchronization::SyncItem;
+using sync::data::synchronization::SyncItem;
 
 bool sameItem(const SyncItem& left, const SyncItem& right) {
     return left.payload() == right.payload() && left.isDeleted() == right.isDeleted();

@@ -20,8 +20,8 @@ namespace com::kurno::sync::synchronization::impl {
 //
 // Answers, among the entries with a row read (queued), the rows read that a pulled item repeats
 // exactly (payload and deleted flag) before the entry's last pulled item, which differs from them.
-std::vector<data::synchronization::SyncItem> overtakenQueuedChanges(
-    const std::vector<data::synchronization::SyncItem>& pulled,
+std::vector<sync::data::synchronization::SyncItem> overtakenQueuedChanges(
+    const std::vector<sync::data::synchronization::SyncItem>& pulled,
     const std::unordered_set<std::string_view>& queued, const HistoryOutboxRead& outbox);
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -10,8 +10,8 @@ namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
-using data::repository::history::HistoryRepository;
 using store::history::HistorySnapshot;
+using sync::data::repository::history::HistoryRepository;
 
 // Parts small enough that the repository removes them row by row, each row looked up alone.
 void removeRowByRow(const HistoryRepository& repository, const HistoryOutboxRead& outbox) {

@@ -13,7 +13,7 @@ namespace com::kurno::sync::synchronization::impl {
 // once. A large clean-up reads the table once and rewrites it (rewriteHistoryTableWithout), each
 // row compared with the snapshot the outbox is held in, read once alongside.
 void removePushedHistory(const store::history::HistoryQueries& queries,
-                         const data::repository::history::HistoryRepository& repository,
+                         const sync::data::repository::history::HistoryRepository& repository,
                          const HistoryOutboxRead& outbox);
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -29,7 +29,7 @@ namespace com::kurno::sync::synchronization::impl {
 template <class Row>
 class OutboxRowsRead {
 public:
-    using SyncItem = data::synchronization::SyncItem;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
     // Keeps the rows and answers the item `toItem` makes of each, in order.
     template <class ToItem>

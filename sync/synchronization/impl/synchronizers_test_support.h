@@ -45,7 +45,7 @@ namespace com::kurno::sync::synchronization::impl::testing {
 
 using ::kurno::testing::server::LocalSyncServer;
 using ::kurno::testing::server::WireItem;
-namespace repository = data::repository;
+namespace repository = sync::data::repository;
 
 // One device of the test profile.
 class SyncDevice {
@@ -62,9 +62,9 @@ public:
     }
 
     void setTimeouts(platform::HttpTimeouts timeouts) {
-        api = std::make_shared<data::api::ProfileApiClient>(
+        api = std::make_shared<sync::data::api::ProfileApiClient>(
             server_.client(timeouts), profile,
-            std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
+            std::make_shared<sync::data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
     }
 
     // Repositories, new on every call.
@@ -133,10 +133,10 @@ private:
 
 public:
     store::testing::TemporaryDirectory directory;
-    data::db::Database database;
+    sync::data::db::Database database;
     std::shared_ptr<store::SyncDatabase> db;
     std::shared_ptr<::kurno::testing::FakeProfileInfoProvider> profile;
-    std::shared_ptr<data::api::ProfileApiClient> api;
+    std::shared_ptr<sync::data::api::ProfileApiClient> api;
     ::kurno::testing::InMemoryDataProvider data;
     std::shared_ptr<::kurno::testing::ApplyingActionsPerformer> host;
     // The appliers the synchronizers are given: the host unless a test puts another in.
@@ -177,16 +177,17 @@ std::vector<std::string> uuidsOfRows(const std::vector<Row>& rows) {
 }
 
 // The settings a test changes locally, by number: boolean keys, so that any value fits.
-inline data::settings::SettingKey settingKeyNumber(int number) {
-    using data::settings::SettingKey;
+inline sync::data::settings::SettingKey settingKeyNumber(int number) {
+    using sync::data::settings::SettingKey;
     static const SettingKey keys[] = {SettingKey::AD_BLOCK_ENABLED, SettingKey::DO_NOT_TRACK_ENABLED,
                                       SettingKey::CRASH_REPORTING_ENABLED, SettingKey::ACCEPTABLE_ADS_ENABLED,
                                       SettingKey::HTTPS_EVERYWHERE_ENABLED};
     return keys[number % 5];
 }
 
-inline std::string settingKeyName(data::settings::SettingKey key) {
-    return std::string(util::EnumDescriptor<data::settings::SettingKey>::names[static_cast<size_t>(key)]);
+inline std::string settingKeyName(sync::data::settings::SettingKey key) {
+    return std::string(
+        util::EnumDescriptor<sync::data::settings::SettingKey>::names[static_cast<size_t>(key)]);
 }
 
 // One of the synchronizers, for the tests where they behave alike.
@@ -211,19 +212,20 @@ inline void PrintTo(const SynchronizerKind& kind, std::ostream* out) {
     *out << kind.name;
 }
 
-inline data::entity::History historyEntry(int number) {
-    return data::entity::History("h" + std::to_string(number), "Page " + std::to_string(number),
-                                 "https://example.org/" + std::to_string(number), 1'700'000'000'000 + number);
+inline sync::data::entity::History historyEntry(int number) {
+    return sync::data::entity::History("h" + std::to_string(number), "Page " + std::to_string(number),
+                                       "https://example.org/" + std::to_string(number),
+                                       1'700'000'000'000 + number);
 }
 
-inline data::entity::Tab tabOf(const std::string& deviceUuid, int number) {
-    return data::entity::Tab(deviceUuid + "-t" + std::to_string(number), "Tab " + std::to_string(number),
-                             "https://example.org/tab/" + std::to_string(number), deviceUuid,
-                             "Laptop of " + deviceUuid, number);
+inline sync::data::entity::Tab tabOf(const std::string& deviceUuid, int number) {
+    return sync::data::entity::Tab(
+        deviceUuid + "-t" + std::to_string(number), "Tab " + std::to_string(number),
+        "https://example.org/tab/" + std::to_string(number), deviceUuid, "Laptop of " + deviceUuid, number);
 }
 
 inline std::vector<SynchronizerKind> allSynchronizerKinds() {
-    using data::EntityTypeName;
+    using sync::data::EntityTypeName;
     return {
         {"History", EntityTypeName::HISTORY, "PendingHistoryChangeEntity", true,
          [](const SyncDevice& device) { return runOf(device.historySynchronizer()); },
@@ -234,7 +236,7 @@ inline std::vector<SynchronizerKind> allSynchronizerKinds() {
          [](const SyncDevice& device) { return device.offsets()->historyOffset(); },
          [](int number) {
              const auto entry = historyEntry(100 + number);
-             return WireItem{entry.uuid(), EntityTypeName::HISTORY, data::adapter::toJsonString(entry)};
+             return WireItem{entry.uuid(), EntityTypeName::HISTORY, sync::data::adapter::toJsonString(entry)};
          }},
         {"Tabs", EntityTypeName::TAB, "LocalTab", false,
          [](const SyncDevice& device) { return runOf(device.tabsSynchronizer()); },
@@ -245,33 +247,35 @@ inline std::vector<SynchronizerKind> allSynchronizerKinds() {
          [](const SyncDevice& device) { return device.offsets()->tabsOffset(); },
          [](int number) {
              const auto tab = tabOf("device-Z", number);
-             return WireItem{tab.uuid(), EntityTypeName::TAB, data::adapter::toJsonString(tab)};
+             return WireItem{tab.uuid(), EntityTypeName::TAB, sync::data::adapter::toJsonString(tab)};
          }},
         {"PopupWebsites", EntityTypeName::ALLOWED_POPUP_WEBSITE, "AllowedPopupWebsite", true,
          [](const SyncDevice& device) { return runOf(device.popupWebsitesSynchronizer()); },
          [](const SyncDevice& device, int number) {
              device.popupWebsites()->insert(
-                 {data::entity::AllowedPopupWebsite("popup" + std::to_string(number) + ".org")});
+                 {sync::data::entity::AllowedPopupWebsite("popup" + std::to_string(number) + ".org")});
          },
          [](const SyncDevice& device) { return uuidsOfRows(device.popupWebsites()->getAll()); },
          [](const SyncDevice& device) { return device.offsets()->allowedPopupWebsitesOffset(); },
          [](int number) {
-             const data::entity::AllowedPopupWebsite site("remote-popup" + std::to_string(number) + ".org");
+             const sync::data::entity::AllowedPopupWebsite site("remote-popup" + std::to_string(number) +
+                                                                ".org");
              return WireItem{site.host(), EntityTypeName::ALLOWED_POPUP_WEBSITE,
-                             data::adapter::toJsonString(site)};
+                             sync::data::adapter::toJsonString(site)};
          }},
         {"HttpWebsites", EntityTypeName::ALLOWED_HTTP_WEBSITE, "AllowedHttpWebsite", true,
          [](const SyncDevice& device) { return runOf(device.httpWebsitesSynchronizer()); },
          [](const SyncDevice& device, int number) {
              device.httpWebsites()->insert(
-                 {data::entity::AllowedHttpWebsite("http" + std::to_string(number) + ".org")});
+                 {sync::data::entity::AllowedHttpWebsite("http" + std::to_string(number) + ".org")});
          },
          [](const SyncDevice& device) { return uuidsOfRows(device.httpWebsites()->getAll()); },
          [](const SyncDevice& device) { return device.offsets()->allowedHttpWebsitesOffset(); },
          [](int number) {
-             const data::entity::AllowedHttpWebsite site("remote-http" + std::to_string(number) + ".org");
+             const sync::data::entity::AllowedHttpWebsite site("remote-http" + std::to_string(number) +
+                                                               ".org");
              return WireItem{site.host(), EntityTypeName::ALLOWED_HTTP_WEBSITE,
-                             data::adapter::toJsonString(site)};
+                             sync::data::adapter::toJsonString(site)};
          }},
         {"Settings", EntityTypeName::SETTING, "Setting", false,
          [](const SyncDevice& device) { return runOf(device.settingsSynchronizer()); },
@@ -281,9 +285,10 @@ inline std::vector<SynchronizerKind> allSynchronizerKinds() {
          [](const SyncDevice& device) { return uuidsOfRows(device.pendingSettings()->getAll()); },
          [](const SyncDevice& device) { return device.offsets()->settingsOffset(); },
          [](int number) {
-             const data::entity::Setting setting(settingKeyName(settingKeyNumber(number + 2)),
-                                                 data::entity::SettingType::BoolType, "true");
-             return WireItem{setting.key(), EntityTypeName::SETTING, data::adapter::toJsonString(setting)};
+             const sync::data::entity::Setting setting(settingKeyName(settingKeyNumber(number + 2)),
+                                                       sync::data::entity::SettingType::BoolType, "true");
+             return WireItem{setting.key(), EntityTypeName::SETTING,
+                             sync::data::adapter::toJsonString(setting)};
          }},
     };
 }

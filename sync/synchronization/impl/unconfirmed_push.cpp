@@ -10,7 +10,7 @@ namespace com::kurno::sync::synchronization::impl {
 
 namespace {
 
-using data::synchronization::SyncItem;
+using sync::data::synchronization::SyncItem;
 
 // The uuids whose last pulled item repeats one of this device's unconfirmed pushes while a
 // different local change of the item waits. Only the last item decides: an echo that other

@@ -20,9 +20,9 @@ namespace com::kurno::sync::synchronization::impl {
 // only the newest: a later push may never reach the server while an earlier one did.
 class UnconfirmedPush {
 public:
-    using SyncItem = data::synchronization::SyncItem;
+    using SyncItem = sync::data::synchronization::SyncItem;
 
-    UnconfirmedPush(std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettings,
+    UnconfirmedPush(std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings,
                     std::string entity)
         : sdkSettings_(std::move(sdkSettings)), entity_(std::move(entity)) {}
 
@@ -48,7 +48,7 @@ public:
     void forget() const;
 
 private:
-    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettings_;
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings_;
     std::string entity_;
     // Whether the stored list may hold items: unknown until read, so that a run with nothing
     // unconfirmed writes nothing.
