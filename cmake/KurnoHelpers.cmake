@@ -123,6 +123,9 @@ function(kurno_add_gtest name)
     endforeach()
   endif()
   add_executable(${name} ${sources})
+  # Test files keep their helpers file-local under the same names (host callbacks, fillers): in a
+  # batch as large as the libraries' they would meet.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # After the build type's flags, so that an -O here wins over theirs.
   target_compile_options(${name} PRIVATE ${KURNO_TEST_COMPILE_OPTIONS})
