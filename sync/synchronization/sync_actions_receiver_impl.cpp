@@ -30,12 +30,6 @@ bool carriesTooLongTexts(const Action& action) {
     return action.item() && !impl::fitsTextLimit(*action.item());
 }
 
-std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsOf(
-    store::SyncDatabase& database) {
-    return std::make_shared<data::repository::internal::SdkSettingsRepository>(
-        database.syncManagerSettingsQueries());
-}
-
 }  // namespace
 
 SyncActionsReceiverImpl::SyncActionsReceiverImpl(
@@ -44,10 +38,11 @@ SyncActionsReceiverImpl::SyncActionsReceiverImpl(
     : database_(std::move(database)),
       clientSettings_(std::move(clientSettings)),
       internalSettingsProcessor_(std::move(internalSettingsProcessor)),
-      sdkSettingsRepository_(database_->syncManagerSettingsQueries()),
-      settingsQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::SETTING),
-      popupWebsitesQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::ALLOWED_POPUP_WEBSITE),
-      httpWebsitesQueuedByReset_(sdkSettingsOf(*database_), data::EntityTypeName::ALLOWED_HTTP_WEBSITE) {}
+      sdkSettingsRepository_(std::make_shared<data::repository::internal::SdkSettingsRepository>(
+          database_->syncManagerSettingsQueries())),
+      settingsQueuedByReset_(sdkSettingsRepository_, data::EntityTypeName::SETTING),
+      popupWebsitesQueuedByReset_(sdkSettingsRepository_, data::EntityTypeName::ALLOWED_POPUP_WEBSITE),
+      httpWebsitesQueuedByReset_(sdkSettingsRepository_, data::EntityTypeName::ALLOWED_HTTP_WEBSITE) {}
 
 // Permitted sites are recorded under the notice's uuid, whatever the kind of notice.
 template <class Queries, class Action>
@@ -76,7 +71,7 @@ void SyncActionsReceiverImpl::onBookmarksDeleted(const std::vector<std::string>&
 }
 
 void SyncActionsReceiverImpl::onHistoryAction(const data::synchronization::HistorySyncAction& action) {
-    if (!sdkSettingsRepository_.shouldUploadClientHistory()) return;
+    if (!sdkSettingsRepository_->shouldUploadClientHistory()) return;
     if (carriesTooLongTexts(action)) return;
     // The entry's own time travels in its payload; the column is for the import's rows only.
     database_->historyQueries().insert(action.uuid(), payloadOf(action), 0, isDeletion(action.actionType()));
@@ -98,7 +93,7 @@ void SyncActionsReceiverImpl::onSettingChanged(SettingKey key) {
 }
 
 void SyncActionsReceiverImpl::onTabAction(const data::synchronization::TabSyncAction& action) {
-    if (!sdkSettingsRepository_.shouldUploadClientTabs()) return;
+    if (!sdkSettingsRepository_->shouldUploadClientTabs()) return;
     if (carriesTooLongTexts(action)) return;
     localTabsRepository().insertTabIfValid(action.uuid(), action.item(), isDeletion(action.actionType()));
 }

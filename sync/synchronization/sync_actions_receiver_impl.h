@@ -60,7 +60,7 @@ private:
     std::shared_ptr<store::SyncDatabase> database_;
     std::shared_ptr<client::ClientSettings> clientSettings_;
     std::shared_ptr<impl::InternalSettingsProcessor> internalSettingsProcessor_;
-    data::repository::internal::SdkSettingsRepository sdkSettingsRepository_;
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
     // What the last reset of each kind queued for the host's data: a reported item leaves it.
     impl::HostStateQueuedByReset settingsQueuedByReset_;
     impl::HostStateQueuedByReset popupWebsitesQueuedByReset_;

@@ -27,8 +27,8 @@ public:
             take(action);
     }
 
-    // The first item the actions leave in a folder that is gone: put by them, or held by the
-    // host inside a folder they remove.
+    // Whether the actions leave an item in a folder that is gone: an item they put, or one the
+    // host holds inside a folder they remove.
     bool leaveItemsWithoutFolder(const BookmarksByUuid& hostNow) const {
         for (const auto& [uuid, placement] : placed_) {
             if (placement.parent && !holdsFolder(hostNow, *placement.parent)) return true;
