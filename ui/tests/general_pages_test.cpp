@@ -67,27 +67,47 @@ std::optional<QPoint> dialogPoint(const QString& dialogName) {
     return point;
 }
 
+std::string describe(const Rgb& colour) {
+    return "rgb(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
+           std::to_string(colour.b) + ")";
+}
+
 // Photographs the window once it shows the expected colours (rendering is asynchronous) and keeps
-// the picture for CI.
-bool windowShows(const std::function<std::optional<QPoint>()>& where, const Rgb& card, const Rgb* page,
-                 const std::string& screenshotName) {
+// the picture for CI; a failure says what the last look found.
+::testing::AssertionResult windowShows(const std::function<std::optional<QPoint>()>& where, const Rgb& card,
+                                       const Rgb* page, const std::string& screenshotName) {
     constexpr int kPageX = 700;
     constexpr int kPageY = 70;
     X11WindowProbe probe;
     std::optional<Screenshot> last;
-    bool matches = false;
-    for (int attempt = 0; attempt < 200 && !matches; ++attempt) {
+    std::string found;
+    for (int attempt = 0; attempt < 200; ++attempt) {
         const std::optional<QPoint> point = where();
-        std::optional<unsigned long> window = probe.findWindow("Kurno Settings");
-        if (point && window) last = probe.grab(*window);
-        matches = last && point && point->x() < last->width && point->y() < last->height &&
-                  last->at(point->x(), point->y()) == card && (!page || last->at(kPageX, kPageY) == *page);
-        if (!matches) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::optional<unsigned long> window = probe.findWindow("Kurno Settings");
+        if (window) last = probe.grab(*window);
+        if (!point) {
+            found = "the item is not shown";
+        } else if (!window || !last) {
+            found = "no settings window to photograph";
+        } else if (point->x() >= last->width || point->y() >= last->height) {
+            found = "the item's point lies outside the window";
+        } else {
+            const Rgb atPoint = last->at(point->x(), point->y());
+            const Rgb atPage = last->at(kPageX, kPageY);
+            if (atPoint == card && (!page || atPage == *page)) {
+                found.clear();
+                break;
+            }
+            found = "the item's point (" + std::to_string(point->x()) + ", " + std::to_string(point->y()) +
+                    ") shows " + describe(atPoint) + " and the page shows " + describe(atPage);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (last) {
         EXPECT_TRUE(savePng(*last, artifactPath(screenshotName)));
     }
-    return matches;
+    if (found.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << found;
 }
 
 void showSettings() {
@@ -99,11 +119,7 @@ void showSettings() {
 }
 
 bool clickWhenShown(const char* name) {
-    return UiProbe::waitUntil([name] {
-               auto* item = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(name)));
-               return item && item->isVisible() && item->width() > 0;
-           }) &&
-           UiProbe::click(QString::fromLatin1(name));
+    return UiProbe::click(QString::fromLatin1(name));
 }
 
 QVariant readNested(const char* objectName, const char* child, const char* property) {

@@ -7,9 +7,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace kurno::qt::testing {
@@ -90,16 +92,30 @@ QRect UiProbe::windowGeometry() {
 }
 
 bool UiProbe::click(const QString& objectName) {
-    bool clicked = false;
-    onGui([&] {
-        QQuickWindow* window = settingsWindow();
-        auto* item = qobject_cast<QQuickItem*>(find(objectName));
-        if (!window || !item || !item->isVisible() || item->width() <= 0 || item->height() <= 0) return;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        clicked = true;
-    });
-    return clicked;
+    // A drawer or pop-up may still be sliding in: its items are visible but partly outside the window,
+    // where a click is lost. The click waits until the item's middle stands still inside the window.
+    std::optional<QPointF> lastCentre;
+    for (int step = 0; step < kPatienceSteps; ++step) {
+        bool clicked = false;
+        onGui([&] {
+            QQuickWindow* window = settingsWindow();
+            auto* item = qobject_cast<QQuickItem*>(find(objectName));
+            if (!window || !item || !item->isVisible() || item->width() <= 0 || item->height() <= 0) {
+                lastCentre.reset();
+                return;
+            }
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            const bool inside = QRectF(0, 0, window->width(), window->height()).contains(centre);
+            if (inside && lastCentre == centre) {
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+                clicked = true;
+            }
+            lastCentre = centre;
+        });
+        if (clicked) return true;
+        std::this_thread::sleep_for(kStep);
+    }
+    return false;
 }
 
 bool UiProbe::callContainer(const char* method, const QString& first, const QString& second) {

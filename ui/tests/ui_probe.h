@@ -32,7 +32,8 @@ public:
     static bool writeWindow(const char* property, const QVariant& value);
     static QRect windowGeometry();
 
-    // Left click in the middle of a named, visible item; false when there is none to click.
+    // Left click in the middle of a named, visible item once it stands still inside the window;
+    // false when none shows there within the patience of waitUntil.
     static bool click(const QString& objectName);
 
     // Calls an invokable of the application container ("qtApp" of the settings window's QML).
