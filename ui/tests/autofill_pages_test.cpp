@@ -18,7 +18,6 @@
 #include <QTest>
 #include <QVariant>
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -88,10 +87,7 @@ void navigateTo(const char* path) {
 
 bool openDialog(const char* opener, const char* item, const char* dialog) {
     if (!UiProbe::click(QString::fromLatin1(opener))) return false;
-    if (item &&
-        !(UiProbe::waitUntil([&] { return find(item) && find(item)->property("visible").toBool(); }) &&
-          UiProbe::click(QString::fromLatin1(item))))
-        return false;
+    if (item && !UiProbe::click(QString::fromLatin1(item))) return false;
     return UiProbe::waitUntil([&] { return find(dialog) && find(dialog)->property("opened").toBool(); });
 }
 
@@ -264,7 +260,6 @@ TEST_F(AutofillPages, RefusedEditOpensNothingAndLogsRejected) {
     navigateTo("passwords");
     ASSERT_TRUE(waitForPage("passwordPage"));
     ASSERT_TRUE(UiProbe::click("moreButton"));
-    ASSERT_TRUE(UiProbe::waitUntil([] { return find("editPasswordItem")->property("visible").toBool(); }));
     ASSERT_TRUE(UiProbe::click("editPasswordItem"));
     ASSERT_TRUE(host().waitForLogs([](const std::vector<LogLine>& logs) {
         return std::any_of(logs.begin(), logs.end(), [](const LogLine& line) {
@@ -295,12 +290,6 @@ std::optional<QPoint> cardPoint(const char* objectName) {
         point = item->mapToScene(QPointF(8, popup ? item->height() / 2 : item->height() - 6)).toPoint();
     });
     return point;
-}
-
-std::string hex(const Rgb& c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-    return text;
 }
 
 void setTheme(const char* theme) {

@@ -67,11 +67,6 @@ std::optional<QPoint> dialogPoint(const QString& dialogName) {
     return point;
 }
 
-std::string describe(const Rgb& colour) {
-    return "rgb(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
-           std::to_string(colour.b) + ")";
-}
-
 // Photographs the window once it shows the expected colours (rendering is asynchronous) and keeps
 // the picture for CI; a failure says what the last look found.
 ::testing::AssertionResult windowShows(const std::function<std::optional<QPoint>()>& where, const Rgb& card,
@@ -84,7 +79,7 @@ std::string describe(const Rgb& colour) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         const std::optional<QPoint> point = where();
         const std::optional<unsigned long> window = probe.findWindow("Kurno Settings");
-        if (window) last = probe.grab(*window);
+        if (point && window) last = probe.grab(*window);
         if (!point) {
             found = "the item is not shown";
         } else if (!window || !last) {
@@ -99,9 +94,14 @@ std::string describe(const Rgb& colour) {
                 break;
             }
             found = "the item's point (" + std::to_string(point->x()) + ", " + std::to_string(point->y()) +
-                    ") shows " + describe(atPoint) + " and the page shows " + describe(atPage);
+                    ") shows " + hex(atPoint) + " and the page shows " + hex(atPage);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A window whose item never showed is still kept, as it looked at the end.
+    if (!last) {
+        if (const std::optional<unsigned long> window = probe.findWindow("Kurno Settings"))
+            last = probe.grab(*window);
     }
     if (last) {
         EXPECT_TRUE(savePng(*last, artifactPath(screenshotName)));
@@ -116,10 +116,6 @@ void showSettings() {
         QQuickWindow* window = UiProbe::settingsWindow();
         return window && window->isExposed();
     }));
-}
-
-bool clickWhenShown(const char* name) {
-    return UiProbe::click(QString::fromLatin1(name));
 }
 
 QVariant readNested(const char* objectName, const char* child, const char* property) {
@@ -259,7 +255,7 @@ TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {
         exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {palette.name}}}}});
         for (const Scene& scene : kScenes) {
             for (const char* name : scene.clicks)
-                ASSERT_TRUE(clickWhenShown(name)) << scene.name << ": " << name;
+                ASSERT_TRUE(UiProbe::click(name)) << scene.name << ": " << name;
             const QString card = QString::fromLatin1(scene.card);
             const std::string file = std::string("general-") + scene.name + "-" + palette.name + ".png";
             if (scene.dialog) {
@@ -281,35 +277,35 @@ TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {
 TEST_F(GeneralPages, OutsideNamesShowAsTypedAndLoadNothing) {
     showSettings();
     listener_->takeConnections();
-    ASSERT_TRUE(clickWhenShown("adBlockEntry"));
-    ASSERT_TRUE(clickWhenShown("adBlockFilterListsRow"));
-    ASSERT_TRUE(clickWhenShown("regionalFiltersRow"));
+    ASSERT_TRUE(UiProbe::click("adBlockEntry"));
+    ASSERT_TRUE(UiProbe::click("adBlockFilterListsRow"));
+    ASSERT_TRUE(UiProbe::click("regionalFiltersRow"));
     ASSERT_TRUE(
         UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("regionalFilter0")) != nullptr; }));
     EXPECT_EQ(UiProbe::read(QStringLiteral("regionalFilter0"), "text").toString().toStdString(), markup_);
     EXPECT_EQ(readNested("regionalFilter0", "contentItem", "textFormat").toInt(), Qt::PlainText);
 
-    ASSERT_TRUE(clickWhenShown("searchEntry"));
+    ASSERT_TRUE(UiProbe::click("searchEntry"));
     EXPECT_TRUE(UiProbe::waitUntil([] {
         return UiProbe::read(QStringLiteral("defaultSearchEngineCombo"), "displayText")
                    .toString()
                    .toStdString() == markup_;
     }));
     EXPECT_EQ(readNested("defaultSearchEngineCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
-    ASSERT_TRUE(clickWhenShown("manageSearchEnginesRow"));
+    ASSERT_TRUE(UiProbe::click("manageSearchEnginesRow"));
     ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("engineName")) != nullptr; }));
     EXPECT_EQ(UiProbe::read(QStringLiteral("engineName"), "text").toString().toStdString(), markup_);
     EXPECT_EQ(UiProbe::read(QStringLiteral("engineName"), "textFormat").toInt(), Qt::PlainText);
 
-    ASSERT_TRUE(clickWhenShown("vpnEntry"));
+    ASSERT_TRUE(UiProbe::click("vpnEntry"));
     EXPECT_TRUE(UiProbe::waitUntil([] {
         return UiProbe::read(QStringLiteral("vpnServerCombo"), "displayText").toString().toStdString() ==
                markup_;
     }));
     EXPECT_EQ(readNested("vpnServerCombo", "contentItem", "textFormat").toInt(), Qt::PlainText);
 
-    ASSERT_TRUE(clickWhenShown("languagesEntry"));
-    ASSERT_TRUE(clickWhenShown("manageSpellCheckRow"));
+    ASSERT_TRUE(UiProbe::click("languagesEntry"));
+    ASSERT_TRUE(UiProbe::click("manageSpellCheckRow"));
     ASSERT_TRUE(
         UiProbe::waitUntil([] { return UiProbe::find(QStringLiteral("spellcheckWord1")) != nullptr; }));
     EXPECT_EQ(UiProbe::read(QStringLiteral("spellcheckWord1"), "text").toString().toStdString(), markup_);

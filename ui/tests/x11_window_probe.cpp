@@ -39,6 +39,12 @@ void X11WindowProbe::destroyWindow(unsigned long window) {
     XSync(display_, False);
 }
 
+std::string hex(const Rgb& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.r, colour.g, colour.b);
+    return text;
+}
+
 std::optional<Rgb> X11WindowProbe::pixel(unsigned long window, int x, int y) {
     if (!display_) return std::nullopt;
     XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);

@@ -18,6 +18,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// "#RRGGBB", for failure messages.
+std::string hex(const Rgb& colour);
+
 struct Screenshot {
     int width = 0;
     int height = 0;
