@@ -124,9 +124,11 @@ stage_install() {
 # Configure only: the libraries compile from the same sources with the same flags in the normal
 # build; what differs here is which folders and packages take part. The packages of the tests,
 # benchmarks and user interface are hidden from CMake, so a dependency on one of them fails here.
+# Those hiding variables go unused when nothing asks for the packages, which is the point: CMake's
+# warning that they were not used is left out (--no-warn-unused-cli).
 stage_minimal() {
   rm -rf "$root/build-minimal"
-  cmake -S "$root" -B "$root/build-minimal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$root/build-minimal" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURNO_BUILD_TESTS=OFF -DKURNO_BUILD_BENCH=OFF -DKURNO_BUILD_EXAMPLES=OFF -DKURNO_BUILD_UI=OFF \
     -DKURNO_WERROR="$werror" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON \
