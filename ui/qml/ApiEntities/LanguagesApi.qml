@@ -89,7 +89,10 @@ QtObject {
 
     function getLanguageList() {
         SettingsApi.extFunction("languageSettingsPrivate.getLanguageList", [], list => {
-            api.languages = Array.isArray(list) ? list : []
+            // A language of another shape is left out: its place would otherwise pair a name
+            // with no code, and the code chosen is set as the interface language.
+            api.languages = Array.isArray(list)
+                ? ReplyShape.fitting(list, { "code": "text", "displayName": "text" }, "Language list") : []
             api.selectCurrentLanguage()
         })
     }

@@ -34,14 +34,22 @@ QtObject {
         return Array.isArray(value) ? value : []
     }
 
+    // What the tables show and what every request names an engine by (its model index): an
+    // engine without them is left out, since the host takes the index at its word.
+    readonly property var engineShape: ({
+        "name": "text", "displayName": "text", "keyword": "text", "url": "text", "iconURL": "text?",
+        "modelIndex": "number"
+    })
+
     function takeLists(lists) {
         const all = lists && typeof lists === "object" ? lists : {}
-        const defaults = listOf(all.defaults)
+        const [defaults, actives, others] = ReplyShape.fittingInEach(
+            [listOf(all.defaults), listOf(all.actives), listOf(all.others)], engineShape, "Search-engine lists")
         defaultSearchEngines = defaults
-        defaultSearchEnginesTitles = defaults.map(engine => String(engine.name))
+        defaultSearchEnginesTitles = defaults.map(engine => engine.name)
         defaultEngineIndex = defaults.findIndex(engine => engine["default"] === true)
-        activesSearchEngines = listOf(all.actives).filter(engine => !hiddenKeywords.includes(engine.keyword))
-        inactivesSearchEngines = listOf(all.others)
+        activesSearchEngines = actives.filter(engine => !hiddenKeywords.includes(engine.keyword))
+        inactivesSearchEngines = others
         listsChanged()
     }
 

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtTest
 import ApiEntities 1.0
 import Page.Autofill 1.0
+import TestLog 1.0
 
 TestCase {
     id: testCase
@@ -287,6 +288,85 @@ TestCase {
         const saved = lastData().args[0]
         compare(saved.guid, "a2")
         compare(saved.fields.map(field => field.value), ["Eva", "Ring 9", "53111", "Bonn", "", "", "DE"])
+    }
+
+    // An address of the wrong shape is left out of the list in one log line; the one left can be
+    // edited, and the next good list still shows.
+    function test_addresses_of_the_wrong_shape_data() {
+        const leftOut = "warning: Address list: 1 entries of the wrong shape left out"
+        return [
+            { tag: "a null address", bad: "null", log: leftOut },
+            { tag: "a number for an address", bad: "5", log: leftOut },
+            { tag: "no id", bad: '{"fields":[{"type":"NAME_FULL","value":"Eve"}]}', log: leftOut },
+            { tag: "a number for the id", bad: '{"guid":3,"fields":[]}', log: leftOut },
+            { tag: "no field list", bad: '{"guid":"a3","fields":{"type":"NAME_FULL"}}', log: leftOut },
+            { tag: "a null field", bad: '{"guid":"a3","fields":[null]}', log: leftOut },
+            { tag: "a number for a field type", bad: '{"guid":"a3","fields":[{"type":1,"value":"Eve"}]}', log: leftOut },
+            { tag: "a list for a field value", bad: '{"guid":"a3","fields":[{"type":"NAME_FULL","value":["Eve"]}]}', log: leftOut },
+            { tag: "well shaped", bad: otherDeAddress, lines: 2 },
+        ]
+    }
+
+    function warnings() {
+        return LogProbe.messages.filter(line => line.startsWith("warning: "))
+    }
+
+    function addressLines(page) {
+        return Array.prototype.filter.call(findChild(page, "addressList").children, child => child.objectName === "addressLine")
+    }
+
+    function test_addresses_of_the_wrong_shape(data) {
+        hostFake.clear()
+        hostFake.hold("autofillPrivate.getAddressList")
+        hostFake.setReply("autofillPrivate.getAddressList", "[[" + data.bad + "," + deAddress + "]]")
+        hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"}]]')
+        hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
+        const page = createTemporaryObject(addressComponent, testCase)
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(warnings(), data.log ? [data.log] : [])
+        compare(page.addresses.length, data.lines || 1)
+        tryVerify(() => addressLines(page).length === (data.lines || 1))
+        const dialog = editAddressAt(page, (data.lines || 1) - 1)
+        tryCompare(dialog.phoneField, "text", "+49 30")
+        compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
+        dialog.close()
+        hostFake.setReply("autofillPrivate.getAddressList", "[[" + deAddress + "," + otherDeAddress + "]]")
+        hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
+        hostFake.releaseHeld()
+        compare(page.addresses.map(address => address.guid), ["a1", "a2"])
+        compare(warnings(), data.log ? [data.log] : [])
+    }
+
+    // A field of the wrong shape in the country's format is left out of the form in one log line.
+    function test_format_fields_of_the_wrong_shape_data() {
+        const leftOut = "warning: Address format: 1 fields of the wrong shape left out"
+        return [
+            { tag: "a null field", bad: "null", log: leftOut },
+            { tag: "a number for a field", bad: "5", log: leftOut },
+            { tag: "no type", bad: '{"fieldName":"Company"}', log: leftOut },
+            { tag: "a number for the type", bad: '{"field":4,"fieldName":"Company"}', log: leftOut },
+            { tag: "a number for the title", bad: '{"field":"COMPANY_NAME","fieldName":4}', log: leftOut },
+            { tag: "no title", bad: '{"field":"COMPANY_NAME"}', titles: ["", "Name"] },
+            { tag: "well shaped", bad: '{"field":"COMPANY_NAME","fieldName":"Company"}', titles: ["Company", "Name"] },
+        ]
+    }
+
+    function test_format_fields_of_the_wrong_shape(data) {
+        const page = addressPage()
+        hostFake.hold("autofillPrivate.getAddressComponents")
+        hostFake.setReply("autofillPrivate.getAddressComponents",
+                          '[{"components":[{"row":[' + data.bad + ',{"field":"NAME_FULL","fieldName":"Name"}]}]}]')
+        const dialog = editAddressAt(page, 0)
+        tryVerify(() => sentNamed("autofillPrivate.getAddressComponents").length === 1, 5000, "asked once the countries are there")
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(warnings(), data.log ? [data.log] : [])
+        tryVerify(() => dialog.generatedFields().length === (data.titles || ["Name"]).length)
+        compare(dialog.generatedFields().map(field => field.title), data.titles || ["Name"])
+        compare(dialog.generatedFields().map(field => field.text), data.titles ? ["", "Max"] : ["Max"])
+        verify(findChild(dialog, "addressSaveButton").enabled)
+        dialog.close()
     }
 
     function test_new_address_starts_empty_without_a_country() {

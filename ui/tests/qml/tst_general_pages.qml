@@ -6,6 +6,7 @@ import Page.Downloads 1.0
 import Page.Languages 1.0
 import Page.System 1.0
 import Page.Vpn 1.0
+import TestLog 1.0
 
 TestCase {
     id: testCase
@@ -198,6 +199,41 @@ TestCase {
         compare(sent[1].args, ["de"])
         compare(sent[2].args, ["de", "TOP"])
         tryVerify(() => api.showRestartButton)
+        compare(api.currentLanguageIndex, 1)
+    }
+
+    // A language of the wrong shape is left out in one log line; the codes stay with their names,
+    // and the next good list still shows.
+    function test_language_entries_of_the_wrong_shape_data() {
+        const leftOut = "warning: Language list: 1 entries of the wrong shape left out"
+        return [
+            { tag: "a null language", first: "null", log: leftOut },
+            { tag: "a number for a language", first: "5", log: leftOut },
+            { tag: "no display name", first: '{"code":"fr"}', log: leftOut },
+            { tag: "a number for the code", first: '{"code":7,"displayName":"Sieben"}', log: leftOut },
+            { tag: "a list for the name", first: '{"code":"fr","displayName":["French"]}', log: leftOut },
+            { tag: "well shaped", first: '{"code":"fr","displayName":"French"}', names: ["French", "Deutsch"] },
+        ]
+    }
+
+    function test_language_entries_of_the_wrong_shape(data) {
+        const list = "languageSettingsPrivate.getLanguageList"
+        hostFake.clear()
+        hostFake.setPreference("intl.app_locale", '"de"')
+        hostFake.hold(list)
+        hostFake.setReply(list, "[[" + data.first + ',{"code":"de","displayName":"Deutsch"}]]')
+        const api = createTemporaryObject(languagesApiComponent, testCase, { "isWindows": true })
+        tryVerify(() => api.currentLanguage.isInitialized)
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(api.languagesNames, data.names || ["Deutsch"])
+        compare(api.languagesCodes, data.names ? ["fr", "de"] : ["de"])
+        compare(api.currentLanguageIndex, data.names ? 1 : 0)
+        hostFake.setReply(list, '[[{"code":"en","displayName":"English"},{"code":"de","displayName":"Deutsch"}]]')
+        api.getLanguageList()
+        hostFake.releaseHeld()
+        compare(api.languagesNames, ["English", "Deutsch"])
         compare(api.currentLanguageIndex, 1)
     }
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import ApiEntities 1.0
 import Page.SearchEngine 1.0
+import TestLog 1.0
 
 TestCase {
     id: testCase
@@ -73,6 +74,50 @@ TestCase {
         const active = findByName(manage, "activeEnginesTable")
         tryCompare(active.view, "count", 1)
         compare(active.shownEngines[0].displayName, "Wikipedia")
+    }
+
+    // An engine of the wrong shape is left out of its table, all three lists costing the log one
+    // line; the next good lists still show.
+    function test_engines_of_the_wrong_shape_data() {
+        const leftOut = count => "warning: Search-engine lists: " + count + " entries of the wrong shape left out"
+        return [
+            { tag: "a null default", list: "defaults", entry: null, log: leftOut(1) },
+            { tag: "a number for an active", list: "actives", entry: 5, log: leftOut(1) },
+            { tag: "an empty inactive", list: "others", entry: {}, log: leftOut(1) },
+            { tag: "no keyword", list: "actives", entry: { "name": "K", "displayName": "K", "url": "https://k", "modelIndex": 8 }, log: leftOut(1) },
+            { tag: "a text for the model index", list: "others", entry: engine("M", "M", "m", "8"), log: leftOut(1) },
+            { tag: "a number for the display name", list: "defaults", entry: engine("N", 9, "n", 8), log: leftOut(1) },
+            { tag: "a number for the icon", list: "others", entry: engine("I", "I", "i", 8, { "iconURL": 3 }), log: leftOut(1) },
+            { tag: "one in each list", list: "all", entry: null, log: leftOut(3) },
+            { tag: "no icon", list: "others", entry: engine("I", "Icon", "i", 8, { "iconURL": undefined }), shown: "Icon" },
+        ]
+    }
+
+    function test_engines_of_the_wrong_shape(data) {
+        let lists = JSON.parse(JSON.stringify(testCase.lists))
+        for (const name of ["defaults", "actives", "others"]) {
+            if (data.list === name || data.list === "all")
+                lists[name].unshift(data.entry)
+        }
+        hostFake.clear()
+        hostFake.setReply("getSearchEnginesList", JSON.stringify([lists]))
+        LogProbe.clear()
+        const api = createTemporaryObject(apiComponent, testCase)
+        tryVerify(() => api.defaultSearchEnginesTitles.length > 0)
+        const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
+        waitForRendering(manage)
+        const tables = ["defaultEnginesTable", "activeEnginesTable", "inactiveEnginesTable"].map(n => findByName(manage, n))
+        const shown = [["Alpha", "Beta"], ["Wikipedia"], (data.shown ? [data.shown] : []).concat(["Duck"])]
+        compare(tables.map(t => t.shownEngines.map(e => e.displayName)), shown)
+        compare(api.defaultSearchEnginesTitles, ["A", "B"])
+        compare(api.defaultEngineIndex, 1)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+        const changed = JSON.parse(JSON.stringify(testCase.lists))
+        changed.others.push(engine("Good", "Goodsearch", "good", 9))
+        hostFake.setReply("getSearchEnginesList", JSON.stringify([changed]))
+        hostFake.pushEvent("search-engines-changed", "[]")
+        tryVerify(() => tables[2].shownEngines.map(e => e.displayName).join() === "Duck,Goodsearch")
+        tryCompare(tables[2].view, "count", 2)
     }
 
     function test_one_filter_serves_all_three_tables_data() {

@@ -164,6 +164,70 @@ TestCase {
         }
     }
 
+    // The host's reply to the account request is let through only once the request has gone out.
+    function answerAccounts(accounts) {
+        hostFake.hold("SyncSetupGetStoredAccounts")
+        hostFake.setReply("SyncSetupGetStoredAccounts", accounts)
+        hostFake.pushEvent("sync-status-changed", '[{"signedIn":true}]')
+        LogProbe.clear()
+        hostFake.releaseHeld()
+    }
+
+    // An account list of the wrong shape costs the log one line and leaves the account as it was;
+    // the next good list still shows.
+    function test_stored_accounts_of_the_wrong_shape_data() {
+        const refused = "warning: Stored-account list refused: "
+        const misshapen = refused + "its first account is of the wrong shape"
+        return [
+            { tag: "no list", accounts: "[5]", log: refused + "not a list" },
+            { tag: "a null account", accounts: "[[null]]", log: misshapen },
+            { tag: "a number for the account", accounts: "[[5]]", log: misshapen },
+            { tag: "no e-mail", accounts: '[[{"isVerified":true}]]', log: misshapen },
+            { tag: "a number for the e-mail", accounts: '[[{"email":123,"isVerified":true}]]', log: misshapen },
+            { tag: "a text for verified", accounts: '[[{"email":"eve@x.org","isVerified":"yes"}]]', log: misshapen },
+            { tag: "a bad account after the first", accounts: '[[{"email":"eve@x.org","isVerified":true},null]]',
+              email: "eve@x.org", verified: true },
+            { tag: "well shaped", accounts: '[[{"email":"eve@x.org","isVerified":true}]]', email: "eve@x.org", verified: true },
+        ]
+    }
+
+    function test_stored_accounts_of_the_wrong_shape(data) {
+        signIn("first@x.org", false)
+        answerAccounts(data.accounts)
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(Api.profile.email, data.email || "first@x.org")
+        compare(Api.profile.isEmailVerified, data.verified === true)
+        hostFake.clear()
+        signIn("next@x.org", true)
+        compare(row("profileAccountRow").text, "next@x.org")
+    }
+
+    // Only a text can be the e-mail address typed to confirm a deletion.
+    function test_an_email_that_is_no_text_never_confirms_a_deletion_data() {
+        return [
+            { tag: "the number 123", email: 123, confirms: false },
+            { tag: "the text 123", email: "123", confirms: true },
+        ]
+    }
+
+    function test_an_email_that_is_no_text_never_confirms_a_deletion(data) {
+        answerAccounts(JSON.stringify([[{ "email": data.email, "isVerified": true }]]))
+        verify(Api.profile.isLoggedIn)
+        tryVerify(() => page.deleteProfileDialog !== null, 20000)
+        const dialog = page.deleteProfileDialog
+        dialog.open()
+        tryVerify(() => dialog.opened, 20000)
+        const field = control(dialog, "emailConfirmField")
+        const confirm = control(dialog, "emailConfirmButton")
+        compare(control(dialog, "emailUnknownText").visible, !data.confirms)
+        const before = hostFake.sent.length
+        field.text = "123"
+        compare(confirm.enabled, data.confirms)
+        dialog.tryConfirm()
+        tryVerify(() => dialog.visible === !data.confirms)
+        compare(sentNames(before), data.confirms ? ["deleteProfile"] : [])
+    }
+
     function test_turn_on_sync_and_resend_send_their_clicks() {
         mouseClick(findChild(row("profileInvitationRow"), "turnOnSyncButton"))
         signIn("ann@x.org", false)
@@ -390,6 +454,45 @@ TestCase {
         tryVerify(() => !dialog.visible)
         verify(history.checked)
         compare(sentNames(before), [], "the dialog writes no preference")
+    }
+
+    // The import goes by the source's place in the host's list, so a list with a source of the
+    // wrong shape offers none; the next show asks again and shows a good list.
+    function test_import_sources_of_the_wrong_shape_data() {
+        const firefox = '{"name":"Firefox","profileName":"default","index":0,"history":true,"favorites":true,'
+                        + '"passwords":false,"search":false,"autofillFormData":false}'
+        const file = '{"name":"Bookmarks file","profileName":"","index":1,"history":false,"favorites":true,'
+                     + '"passwords":false,"search":false,"autofillFormData":false}'
+        const refused = "warning: Import-source list refused: 1 entries of the wrong shape"
+        return [
+            { tag: "a null source", sources: "[[null," + firefox + "," + file + "]]", log: refused },
+            { tag: "a number for a source", sources: "[[" + firefox + ",5," + file + "]]", log: refused },
+            { tag: "no name", sources: '[[{"profileName":"x","history":true},' + file + "]]", log: refused },
+            { tag: "a number for the name", sources: '[[{"name":7,"profileName":""},' + file + "]]", log: refused },
+            { tag: "a number for the profile", sources: '[[{"name":"Edge","profileName":2},' + file + "]]", log: refused },
+            { tag: "well shaped", sources: "[[" + firefox + "," + file + "]]", labels: ["Firefox - default", "Bookmarks file"] },
+        ]
+    }
+
+    function test_import_sources_of_the_wrong_shape(data) {
+        hostFake.hold("initializeImportDialog")
+        hostFake.setReply("initializeImportDialog", data.sources)
+        let dialog = openDialog("profileImportRow", "importDialog")
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(dialog.sourceLabels, data.labels || [])
+        compare(control(dialog, "importSourceCombo").currentIndex, data.labels ? 0 : -1)
+        const before = hostFake.sent.length
+        mouseClick(control(dialog, "importButton"))
+        tryVerify(() => !dialog.visible)
+        compare(sentNames(before).length, data.labels ? 1 : 0, "an import only from a source shown")
+        hostFake.clear()
+        hostFake.setReply("initializeImportDialog", sources)
+        dialog = openDialog("profileImportRow", "importDialog")
+        tryVerify(() => dialog.sources.length === 3)
+        compare(dialog.sourceLabels[0], "Firefox - default")
+        dialog.reject()
     }
 
     function datatypes(members) {

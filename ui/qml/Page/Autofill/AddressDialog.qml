@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import ApiEntities 1.0
 import Atom 1.0
+import Controller 1.0
 import DesignSystem 1.0
 import SettingsEntities 1.0
 
@@ -104,11 +105,14 @@ SettingsDialog {
         })
     }
 
+    // A field of another shape is left out of its row; the rest of the format still shows.
     function takeComponents(components) {
         const rows = components && Array.isArray(components.components) ? components.components : []
-        fieldRows = rows.map(entry => (entry && Array.isArray(entry.row) ? entry.row : []).map(field => ({
-            "field": String(field.field),
-            "fieldName": field.fieldName === undefined ? "" : String(field.fieldName)
+        const kept = ReplyShape.fittingInEach(rows.map(entry => entry && Array.isArray(entry.row) ? entry.row : []),
+                                              { "field": "text", "fieldName": "text?" }, "Address format", "fields")
+        fieldRows = kept.map(row => row.map(field => ({
+            "field": field.field,
+            "fieldName": field.fieldName ?? ""
         })))
         if (!address)
             return

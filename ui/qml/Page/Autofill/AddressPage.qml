@@ -19,11 +19,18 @@ Column {
     }
     property AddressDialog addressDialog: null
 
+    // Edit fills the form from an address's fields by type, and save and remove name it by its
+    // id: an address without them, or with a field of another shape, is left out.
+    readonly property var addressShape: ({
+        "guid": "text",
+        "fields": ReplyShape.listOf({ "type": "text", "value": "text?" })
+    })
+
     function load() {
         if (api)
             api.address.getList(list => {
                 if (page)
-                    page.addresses = Array.isArray(list) ? list : []
+                    page.addresses = Array.isArray(list) ? ReplyShape.fitting(list, page.addressShape, "Address list") : []
             })
     }
 

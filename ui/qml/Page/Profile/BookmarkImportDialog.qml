@@ -29,8 +29,14 @@ SettingsDialog {
         return profileName === "" ? name : name + " - " + profileName
     }
 
+    // The import names its source by its place in the host's list, so a list with a source of
+    // another shape is refused whole: leaving one out would move the others.
     function takeSources(list) {
-        dialog.sources = Array.isArray(list) ? list : []
+        const given = Array.isArray(list) ? list : []
+        const misshapen = ReplyShape.misfitCount(given, { "name": "text", "profileName": "text?" })
+        if (misshapen > 0)
+            console.warn("Import-source list refused: " + misshapen + " entries of the wrong shape")
+        dialog.sources = misshapen > 0 ? [] : given
         combo.currentIndex = dialog.sources.length > 0 ? 0 : -1
     }
 
