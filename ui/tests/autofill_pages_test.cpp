@@ -29,6 +29,7 @@
 #include "ui/tests/loopback_listener.h"
 #include "ui/tests/output_capture.h"
 #include "ui/tests/test_host.h"
+#include "ui/tests/title_lines.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
 
@@ -304,7 +305,8 @@ void parkPointer() {
     });
 }
 
-// Waits until the window shows the colours, then keeps the picture.
+// Waits until the window shows the colours, then keeps the picture; its titles break only where
+// they must.
 void expectPicture(const std::string& name, const char* card, const Palette& palette, bool pageShown) {
     X11WindowProbe x11;
     ASSERT_TRUE(x11.connected()) << "run under xvfb-run";
@@ -328,6 +330,7 @@ void expectPicture(const std::string& name, const char* card, const Palette& pal
     EXPECT_TRUE(savePng(*last, artifactPath(name))) << name;
     EXPECT_TRUE(matches()) << name << ": card " << hex(last->at(cardAt->x(), cardAt->y())) << " page "
                            << hex(last->at(pageAt.x(), pageAt.y()));
+    expectTitlesOnOneLine(name);
 }
 
 TEST_F(AutofillPages, ScreenshotsOfEveryPageAndDialogInBothThemes) {

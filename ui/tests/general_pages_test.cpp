@@ -26,6 +26,7 @@
 #include "ui/tests/artifacts.h"
 #include "ui/tests/loopback_listener.h"
 #include "ui/tests/test_host.h"
+#include "ui/tests/title_lines.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
 
@@ -178,7 +179,9 @@ protected:
         exec({{"receiver", "common"},
               {"data",
                {{"func_name", "setLocalizationStrings"},
-                {"args", {{{"menu_Additional_settings_settings", "Kurno Settings"}}}}}}});
+                {"args",
+                 {{{"menu_Additional_settings_settings", "Kurno Settings"}},
+                  {{"editDictionaryPageTitle", "Manage spell check"}}}}}}});
         exec({{"receiver", "common"}, {"data", {{"func_name", "setVersion"}, {"args", {"1.2.3"}}}}});
     }
     static void TearDownTestSuite() {
@@ -271,6 +274,54 @@ TEST_F(GeneralPages, EverySectionSubPageAndDialogShowsInBothThemes) {
         }
     }
     exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"light"}}}}});
+}
+
+// The least width the window allows, and the size it starts at. At the least width the menu hides
+// in a drawer; the window is tall enough there for the drawer to show every entry.
+struct WindowSize {
+    int width;
+    int height;
+    bool narrow;
+};
+
+constexpr WindowSize kWindowSizes[] = {{600, 900, true}, {1200, 600, false}};
+
+bool resize(const WindowSize& size) {
+    return UiProbe::writeWindow("width", size.width) && UiProbe::writeWindow("height", size.height) &&
+           UiProbe::waitUntil([size] {
+               const QQuickWindow* window = UiProbe::settingsWindow();
+               return window->width() == size.width && window->height() == size.height;
+           });
+}
+
+// Each title stands on one line where it fits, at the least width and at the starting size, in both
+// themes.
+TEST_F(GeneralPages, TitlesStandOnOneLineWhereTheyFit) {
+    showSettings();
+    for (const WindowSize& size : kWindowSizes) {
+        ASSERT_TRUE(resize(size)) << size.width;
+        for (const Palette& palette : {kLight, kDark}) {
+            exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {palette.name}}}}});
+            for (const Scene& scene : kScenes) {
+                const std::string where =
+                    std::string(scene.name) + " at " + std::to_string(size.width) + " px, " + palette.name;
+                if (size.narrow) {
+                    ASSERT_TRUE(UiProbe::click(QStringLiteral("menuButton"))) << where;
+                }
+                for (const char* name : scene.clicks)
+                    ASSERT_TRUE(UiProbe::click(name)) << where << ": " << name;
+                const QString card = QString::fromLatin1(scene.card);
+                EXPECT_TRUE(UiProbe::waitUntil([&] {
+                    return scene.dialog ? dialogPoint(card).has_value() : cardPoint(card).has_value();
+                })) << where;
+                expectTitlesOnOneLine(where);
+                if (scene.dialog) closePopup(scene.card);
+                closePopup("searchEngineMenu");
+            }
+        }
+    }
+    exec({{"receiver", "common"}, {"data", {{"func_name", "setUiTheme"}, {"args", {"light"}}}}});
+    EXPECT_TRUE(resize(kWindowSizes[1]));
 }
 
 // Each outside name, with the page that shows it; the check runs while the page is current.

@@ -25,6 +25,7 @@
 #include "ui/tests/artifacts.h"
 #include "ui/tests/holds_within.h"
 #include "ui/tests/test_host.h"
+#include "ui/tests/title_lines.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
 #include "ui/tests/xdotool.h"
@@ -225,12 +226,14 @@ TEST_F(PasscodeLock, SectionLockPageAndEntryDialogInBothThemes) {
         EXPECT_TRUE(windowShowsAt(
             kPageX, kPageY, [&](const Rgb& p) { return p == theme.page; }, "passcode-section" + suffix))
             << theme.name;
+        expectTitlesOnOneLine(std::string("passcode-section-") + theme.name);
 
         ASSERT_TRUE(clickThroughX("changePasscodeRow"));
         ASSERT_TRUE(entryOpened("passcodeEntryFlow"));
         EXPECT_TRUE(windowShowsAt(
             kPageX, kPageY, [&](const Rgb& p) { return p != theme.page; }, "passcode-entry-dialog" + suffix))
             << theme.name << ": the dialog dims the page";
+        expectTitlesOnOneLine(std::string("passcode-entry-dialog-") + theme.name);
 
         lockAndWaitForEntry();
         EXPECT_TRUE(windowShowsAt(

@@ -30,6 +30,7 @@
 #include "ui/tests/output_capture.h"
 #include "ui/tests/shown_texts.h"
 #include "ui/tests/test_host.h"
+#include "ui/tests/title_lines.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
 #include "ui/tests/xdotool.h"
@@ -256,11 +257,13 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
         ASSERT_TRUE(shown.has_value());
         EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-out-" + theme + ".png"))
             << theme;
+        expectTitlesOnOneLine("profile-signed-out-" + theme);
         signIn("ann@example.org", false);
         shown = itemPoint("profileAvatar", 20, 5, palette.avatar);
         ASSERT_TRUE(shown.has_value());
         EXPECT_TRUE(screenShows({plain[0], plain[1], *shown}, "profile-signed-in-" + theme + ".png"))
             << theme;
+        expectTitlesOnOneLine("profile-signed-in-" + theme);
 
         host().configure([&](HostFixtures& fixtures) {
             fixtures.setReply("generateWordsForKeyPhrase", json::array({words}));
@@ -271,6 +274,7 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
         ASSERT_TRUE(card.has_value());
         EXPECT_TRUE(screenShows({{kPageX, kPageY, dimmed(palette.page)}, *card}, "backup-" + theme + ".png"))
             << theme;
+        expectTitlesOnOneLine("backup-" + theme);
         ASSERT_TRUE(UiProbe::click(QStringLiteral("backupWrittenDownBox")));
         ASSERT_TRUE(UiProbe::click(QStringLiteral("backupContinueButton")));
         ASSERT_TRUE(waitOpened("confirmKeyPhraseDialog"));
@@ -278,6 +282,7 @@ TEST_F(ProfileHost, PagesAndKeyPhraseDialogsInBothThemes) {
         ASSERT_TRUE(card.has_value());
         EXPECT_TRUE(screenShows({{kPageX, kPageY, dimmed(palette.page)}, *card}, "confirm-" + theme + ".png"))
             << theme;
+        expectTitlesOnOneLine("confirm-" + theme);
         closeFlowDialogs();
     }
     setTheme("light");

@@ -16,16 +16,21 @@ T.ToolBar {
     readonly property real prefixGap: prefixBox.contentVisible && label.text !== "" ? 20 : 0
     readonly property real postfixGap: postfixBox.contentVisible && (label.text !== "" || prefixBox.contentVisible) ? 20 : 0
     // The text's width on one line, measured apart from the label: the label's own implicit width
-    // changes as its width wraps it, which would feed back into that width.
-    readonly property real textWidth: metrics.advanceWidth
+    // changes as its width wraps it, which would feed back into that width. Measured by a text laid
+    // out as the label is: the font's advance leaves out a last glyph's overhang, and a label that
+    // much too narrow breaks its last word.
+    readonly property real textWidth: oneLine.implicitWidth
     // From the parts' implicit sizes, not the row's, so the label may shrink to the header's width.
     implicitWidth: prefixBox.implicitWidth + prefixGap + textWidth + postfixGap + postfixBox.implicitWidth
                    + leftPadding + rightPadding
     implicitHeight: Math.max(36, contentItem.implicitHeight + topPadding + bottomPadding)
     background: null
 
-    TextMetrics {
-        id: metrics
+    Text {
+        id: oneLine
+        visible: false
+        textFormat: label.textFormat
+        wrapMode: Text.NoWrap
         font: header.font
         text: header.text
     }

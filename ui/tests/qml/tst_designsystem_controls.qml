@@ -670,6 +670,45 @@ TestCase {
         verify(label.width <= 20, "the text shrinks to the header")
     }
 
+    Component {
+        id: titleComponent
+        Header {}
+    }
+
+    Component {
+        id: oneLineComponent
+        Text { wrapMode: Text.NoWrap }
+    }
+
+    // The width the text takes on one line, laid out as any text item lays it out.
+    function oneLineWidth(text, font) {
+        return createTemporaryObject(oneLineComponent, testCase, { text: text, font: font }).implicitWidth
+    }
+
+    // extra: the header's width less the title's one-line width. firstLine: the words the widest
+    // line holds when the title breaks.
+    function test_header_title_breaks_only_where_its_line_is_full_data() {
+        return [
+            { tag: "a word with room to spare", text: "AdBlock", extra: 400, lines: 1 },
+            { tag: "words with room to spare", text: "Manage spell check", extra: 400, lines: 1 },
+            { tag: "words in their own width", text: "Manage spell check", extra: 0, lines: 1 },
+            { tag: "words a little wider than the line", text: "Manage spell check", extra: -4, lines: 2,
+              firstLine: "Manage spell" },
+            { tag: "a word wider than the line", text: "AdBlock", extra: -20, lines: 2 },
+        ]
+    }
+
+    function test_header_title_breaks_only_where_its_line_is_full(data) {
+        const header = createTemporaryObject(titleComponent, testCase, { text: data.text })
+        const label = header.contentItem.children[2]
+        const room = Math.ceil(oneLineWidth(data.text, header.font)) + data.extra
+        header.width = room
+        tryCompare(label, "lineCount", data.lines)
+        verify(label.contentWidth <= room, "the lines stay inside the header")
+        if (data.firstLine !== undefined)
+            fuzzyCompare(label.contentWidth, oneLineWidth(data.firstLine, header.font), 1, "broken between words")
+    }
+
     // Dialog.
     Component {
         id: dialogComponent
