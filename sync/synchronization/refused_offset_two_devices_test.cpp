@@ -461,6 +461,18 @@ protected:
 
     ReportMoment moment() const { return std::get<1>(GetParam()); }
 
+    // The server refuses the offset of the kind's own synchronizer alone, so that the scope is
+    // reset once: a later reset would read the host anew.
+    void refuseTheKindsOffset() {
+        pullsBefore = server.faults().calls(kPullPath);
+        const std::array<std::string, 3> order = {EntityTypeName::SETTING,
+                                                  EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                                                  EntityTypeName::ALLOWED_HTTP_WEBSITE};
+        const auto place = std::ranges::find(order, kind().entity);
+        const int pull = place == order.end() ? 1 : static_cast<int>(place - order.begin()) + 1;
+        server.faults().add(kPullPath, pullsBefore + pull, Fault::errorCode(409));
+    }
+
     void changeMineFromTheBrowserThreadAtTheChosenCall() {
         const auto waitForTheBrowserThread = [this] {
             if (called_.exchange(true)) return;
@@ -520,7 +532,7 @@ TEST_P(ReportFromTheBrowserThreadTwoDevicesTest, TheReportGoesThroughAndTheChang
     ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
 
     const bool refused = moment() != ReportMoment::WithoutAReset;
-    if (refused) refuseTheScopesOffsets();
+    if (refused) refuseTheKindsOffset();
     changeMineFromTheBrowserThreadAtTheChosenCall();
     ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
     stopWaitingForTheBrowserThread();
