@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store {
 
@@ -31,10 +31,8 @@ public:
         driver_->execute(kRemoveAllId, statement, 0, nullptr);
     }
 
-    // How many writes went through this table's statements: the object the database hands out
-    // and every copy of it share the count, so a reader can tell whether the table may have
-    // changed since it read it.
-    uint64_t writeCount() const { return writes_->load(); }
+    // How many writes went through this table's statements (WriteCount).
+    uint64_t writeCount() const { return writes_.value(); }
 
 protected:
     static constexpr std::string_view table() {
@@ -48,12 +46,10 @@ protected:
         sql::deleteWhereUuidIn(*driver_, table(), uuids);
     }
 
-    // Counted before the statement runs: a failed write counts too, which only makes a reader
-    // read again.
-    void noteWrite() const { writes_->fetch_add(1); }
+    void noteWrite() const { writes_.note(); }
 
 private:
-    std::shared_ptr<std::atomic<uint64_t>> writes_ = std::make_shared<std::atomic<uint64_t>>(0);
+    WriteCount writes_;
 };
 
 }  // namespace com::kurno::sync::store

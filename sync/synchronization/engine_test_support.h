@@ -5,9 +5,11 @@
 // logger, the libsodium test cipher) and engines built over them by the real factory, talking
 // to the reference sync server on loopback.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sync/data/entity/allowed_http_website.h"
@@ -49,7 +51,8 @@ inline std::vector<data::entity::Bookmark> rootAndBar() {
                                    10, true, data::ROOT_FOLDER_UUID, 0)};
 }
 
-// A host whose data provider can be made to fail, for imports that break part-way.
+// A host whose data provider can be made to fail, for imports that break part-way, or to do the
+// browser's own work while the engine waits on a read.
 class FailingDataProvider final : public client::ClientDataProvider {
 public:
     explicit FailingDataProvider(std::shared_ptr<::kurno::testing::InMemoryDataProvider> data)
@@ -57,23 +60,42 @@ public:
 
     bool failHistory = false;
     bool failPopupWebsites = false;
+    // Called at the start of every read, with the read's name ("getHistory"), before it takes its
+    // answer.
+    std::function<void(std::string_view read)> beforeRead;
 
     std::vector<data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() override {
+        startRead("getAllAllowedHttpWebsites");
         return data_->getAllAllowedHttpWebsites();
     }
     std::vector<data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() override {
+        startRead("getAllAllowedPopupWebsites");
         if (failPopupWebsites) throw std::runtime_error("the host's pop-up sites are not readable");
         return data_->getAllAllowedPopupWebsites();
     }
-    std::vector<data::entity::Bookmark> getAllBookmarks() override { return data_->getAllBookmarks(); }
-    std::vector<data::entity::Password> getAllPasswords() override { return data_->getAllPasswords(); }
+    std::vector<data::entity::Bookmark> getAllBookmarks() override {
+        startRead("getAllBookmarks");
+        return data_->getAllBookmarks();
+    }
+    std::vector<data::entity::Password> getAllPasswords() override {
+        startRead("getAllPasswords");
+        return data_->getAllPasswords();
+    }
     std::vector<data::entity::History> getHistory(int32_t maxCount) override {
+        startRead("getHistory");
         if (failHistory) throw std::runtime_error("the host's history is not readable");
         return data_->getHistory(maxCount);
     }
-    std::vector<data::entity::Tab> getTabs(int32_t maxCount) override { return data_->getTabs(maxCount); }
+    std::vector<data::entity::Tab> getTabs(int32_t maxCount) override {
+        startRead("getTabs");
+        return data_->getTabs(maxCount);
+    }
 
 private:
+    void startRead(std::string_view read) const {
+        if (beforeRead) beforeRead(read);
+    }
+
     std::shared_ptr<::kurno::testing::InMemoryDataProvider> data_;
 };
 

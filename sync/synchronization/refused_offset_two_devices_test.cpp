@@ -9,6 +9,10 @@
 // data that the other device changed meanwhile (a setting, a site, a history entry deleted or
 // retitled) takes the server's version.
 //
+// A browser whose read of its data waits for its own thread, while that thread reports the
+// user's change to the engine, is not kept waiting by a reset: the report goes through, and the
+// change reaches everyone, as it does when no reset reads the host.
+//
 // When a settings run applies the other device's version and then fails, it stores no offset, and
 // the next run pulls that version again: a change the user made after the apply reaches everyone,
 // while the same change made before the run loses to the other device's version, as any local
@@ -18,9 +22,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -393,6 +401,160 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TakenBackAtAResetTwoDevicesTest,
                                             ::testing::Values(Moment::BeforeTheSync,
                                                               Moment::WhileTheResetReadsTheHost)),
                          caseName<KindAtMoment>);
+
+// When the first device's host has its browser's thread change the item: in the scope's reset
+// after a refused offset, while the reset reads the kind's data, or once it has read it and goes
+// on reading the scope's other data; or in a sync without a reset, at the engine's first call
+// for the kind's data (an apply).
+enum class ReportMoment { WhileTheResetReadsIt, OnceTheResetHasReadIt, WithoutAReset };
+
+std::string nameOf(ReportMoment moment) {
+    switch (moment) {
+        case ReportMoment::WhileTheResetReadsIt:
+            return "WhileTheResetReadsIt";
+        case ReportMoment::OnceTheResetHasReadIt:
+            return "OnceTheResetHasReadIt";
+        case ReportMoment::WithoutAReset:
+            break;
+    }
+    return "WithoutAReset";
+}
+
+void PrintTo(ReportMoment moment, std::ostream* out) {
+    *out << nameOf(moment);
+}
+
+using KindAtReportMoment = std::tuple<ServerWinsKind, ReportMoment>;
+
+// Each kind with every moment; a reset reads the settings first, then the pop-up sites, then the
+// HTTP sites, so only the first two are read before another read of the reset.
+std::vector<KindAtReportMoment> kindsAtReportMoments() {
+    std::vector<KindAtReportMoment> cases;
+    for (const auto& kind : serverWinsKinds()) {
+        cases.emplace_back(kind, ReportMoment::WhileTheResetReadsIt);
+        if (kind.entity == EntityTypeName::SETTING || kind.entity == EntityTypeName::ALLOWED_POPUP_WEBSITE)
+            cases.emplace_back(kind, ReportMoment::OnceTheResetHasReadIt);
+        cases.emplace_back(kind, ReportMoment::WithoutAReset);
+    }
+    return cases;
+}
+
+// The host's read of the kind's data.
+std::string_view readOf(const ServerWinsKind& kind) {
+    if (kind.entity == EntityTypeName::ALLOWED_POPUP_WEBSITE) return "getAllAllowedPopupWebsites";
+    if (kind.entity == EntityTypeName::ALLOWED_HTTP_WEBSITE) return "getAllAllowedHttpWebsites";
+    return "getHistory";
+}
+
+// A browser reports its user's changes from the thread that owns its data, and a read of that
+// data made on the engine's thread waits for that thread. At the chosen call, the first device's
+// host has its own thread make the user's change and report it, and waits for the report to be
+// done: a report that waits for a store the engine holds meanwhile would hang both threads, and
+// the bound stands in for that.
+class ReportFromTheBrowserThreadTwoDevicesTest : public ServerWinsTwoDevicesTest<KindAtReportMoment> {
+protected:
+    static constexpr std::chrono::seconds kReportBound{5};
+
+    ~ReportFromTheBrowserThreadTwoDevicesTest() override {
+        if (browserThread_.joinable()) browserThread_.join();
+    }
+
+    ReportMoment moment() const { return std::get<1>(GetParam()); }
+
+    // The server refuses the offset of the kind's own synchronizer alone, so that the scope is
+    // reset once: a later reset would read the host anew.
+    void refuseTheKindsOffset() {
+        pullsBefore = server.faults().calls(kPullPath);
+        const std::array<std::string, 3> order = {EntityTypeName::SETTING,
+                                                  EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                                                  EntityTypeName::ALLOWED_HTTP_WEBSITE};
+        const auto place = std::ranges::find(order, kind().entity);
+        const int pull = place == order.end() ? 1 : static_cast<int>(place - order.begin()) + 1;
+        server.faults().add(kPullPath, pullsBefore + pull, Fault::errorCode(409));
+    }
+
+    void changeMineFromTheBrowserThreadAtTheChosenCall() {
+        const auto waitForTheBrowserThread = [this] {
+            if (called_.exchange(true)) return;
+            std::promise<void> reported;
+            auto done = reported.get_future();
+            browserThread_ = std::thread([this, reported = std::move(reported)]() mutable {
+                kind().change(a, mine(), kind().changedState);
+                reported.set_value();
+            });
+            reportWaitedOut_ = done.wait_for(kReportBound) != std::future_status::ready;
+        };
+        const auto waitAtTheRead = [waitForTheBrowserThread](std::string_view chosen) {
+            return [waitForTheBrowserThread, chosen](std::string_view read) {
+                if (read == chosen) waitForTheBrowserThread();
+            };
+        };
+        const bool setting = kind().entity == EntityTypeName::SETTING;
+        switch (moment()) {
+            case ReportMoment::WhileTheResetReadsIt:
+                if (setting) {
+                    a.settings->beforeRead = waitForTheBrowserThread;
+                } else {
+                    a.dataProvider->beforeRead = waitAtTheRead(readOf(kind()));
+                }
+                break;
+            case ReportMoment::OnceTheResetHasReadIt:
+                a.dataProvider->beforeRead = waitAtTheRead("getAllAllowedHttpWebsites");
+                break;
+            case ReportMoment::WithoutAReset:
+                a.settings->beforeRead = waitForTheBrowserThread;
+                a.settings->afterWrite = waitForTheBrowserThread;
+                a.dataProvider->beforeRead = [waitForTheBrowserThread](std::string_view) {
+                    waitForTheBrowserThread();
+                };
+                a.performer->whileApplying = waitForTheBrowserThread;
+                break;
+        }
+    }
+
+    // Once the sync is over: the browser's thread is done and the host waits for it no more.
+    void stopWaitingForTheBrowserThread() {
+        if (browserThread_.joinable()) browserThread_.join();
+        a.settings->beforeRead = nullptr;
+        a.settings->afterWrite = nullptr;
+        a.dataProvider->beforeRead = nullptr;
+        a.performer->whileApplying = nullptr;
+    }
+
+    std::atomic<bool> called_{false};
+    bool reportWaitedOut_ = false;
+    std::thread browserThread_;
+};
+
+TEST_P(ReportFromTheBrowserThreadTwoDevicesTest, TheReportGoesThroughAndTheChangeReachesEveryone) {
+    ASSERT_NO_FATAL_FAILURE(startBothDevices());
+    kind().change(b, theirs(), kind().changedState);
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+
+    const bool refused = moment() != ReportMoment::WithoutAReset;
+    if (refused) refuseTheKindsOffset();
+    changeMineFromTheBrowserThreadAtTheChosenCall();
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    stopWaitingForTheBrowserThread();
+    ASSERT_TRUE(called_);
+    EXPECT_FALSE(reportWaitedOut_) << "the host's call waited out its bound for the report";
+    if (refused) {
+        ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
+    }
+    // A change reported during a run's apply waits in the outbox for the next run.
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+
+    for (const auto& uuid : kind().uuids) {
+        SCOPED_TRACE(uuid);
+        EXPECT_EQ(kind().held(a, uuid), kind().changedState);
+        EXPECT_EQ(kind().held(b, uuid), kind().changedState);
+        EXPECT_EQ(lastOnServer(uuid), kind().changedState);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReportFromTheBrowserThreadTwoDevicesTest,
+                         ::testing::ValuesIn(kindsAtReportMoments()), caseName<KindAtReportMoment>);
 
 // When the first device's user changes the item the second device changed: before the run that
 // applies the second device's version and fails, within that run right after the apply, or

@@ -145,8 +145,15 @@ void SyncManager::resetScopeData(SyncScope scope) {
     }
     // A reset forgets where this device stands in the server's log, not what its user did: the
     // changes waiting to be pushed stay queued, or the server's log, read again from its start,
-    // would bring deleted items back.
-    references_.database->transaction([&] { (*manager)->resetKeepingLocalChanges(); });
+    // would bring deleted items back. The host is read with no transaction held, and the writes
+    // come in one transaction afterwards; while the host reports changes of the scope during the
+    // read, it is read again.
+    for (int read = 1; read <= kMaxResetReads; ++read) {
+        const auto writes = (*manager)->readHostForReset();
+        if (references_.database->transactionWithResult([&] { return writes(); })) return;
+    }
+    client::logError("Reset of scope " + std::string(util::enumName(scope)) + " gave up: the host reported " +
+                     "changes while each of " + std::to_string(kMaxResetReads) + " reads of its data.");
 }
 
 void SyncManager::clearAllData() {

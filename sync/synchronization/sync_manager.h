@@ -51,6 +51,10 @@ public:
     // A sync that meets a refused offset resets the refused scopes and syncs again; a server that
     // keeps refusing gets this many passes in all, and the last pass's results are answered.
     static constexpr int kMaxSyncPasses = 3;
+    // A reset reads the host's data again while the host reports changes of the scope during
+    // each read; after this many reads it leaves the scope as it was (the next pass, refused
+    // again, resets it again).
+    static constexpr int kMaxResetReads = 5;
 
     KURNO_OBJECT_TYPE("com.kurno.sync.synchronization.SyncManager", encryption::EncryptionManager,
                       SyncActionsReceiver, data::provider::RemoteTabsProvider)

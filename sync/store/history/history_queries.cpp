@@ -50,6 +50,7 @@ size_t HistoryQueries::countUpTo(size_t limit) const {
 // the uuid index.
 void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                                 const std::function<void(sql::SqlStatement&)>& bindFlag) const {
+    writes_.note();
     const auto insertRow = [&] {
         driver_->execute(kInsertId,
                          "INSERT INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
@@ -87,10 +88,12 @@ void HistoryQueries::insert(const StoredHistoryRow& row) const {
 }
 
 void HistoryQueries::removeAll() const {
+    writes_.note();
     driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr);
 }
 
 void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const {
+    writes_.note();
     sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids);
 }
 
@@ -100,6 +103,7 @@ void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) co
 
 void HistoryQueries::removeIfUnchanged(std::string_view uuid, std::string_view payload,
                                        bool isDeleted) const {
+    writes_.note();
     // The flag is compared as it reads (true only for 1), so a row always matches itself.
     driver_->execute(kRemoveUnchangedId,
                      "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "

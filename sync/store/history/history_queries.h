@@ -15,6 +15,7 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::history {
 
@@ -120,12 +121,17 @@ public:
     // The same for a row held as its three compared values.
     void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
 
+    // How many writes went through this table's statements (WriteCount).
+    uint64_t writeCount() const { return writes_.value(); }
+
 private:
     void replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                     const std::function<void(sql::SqlStatement&)>& bindFlag) const;
     void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
     void forEachRowQueuedByImportOf(const std::vector<std::string>& uuids,
                                     const sql::CursorReader& reader) const;
+
+    WriteCount writes_;
 };
 
 }  // namespace com::kurno::sync::store::history

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,6 +26,8 @@ public:
     explicit OutboxRepository(Queries queries) : queries_(std::move(queries)) {}
 
     std::vector<Row> getAll() const { return queries_.getAll().executeAsList(); }
+    // How many writes the outbox has seen, whoever made them: a change the host reports adds one.
+    uint64_t writeCount() const { return queries_.writeCount(); }
     // In chunks of 500, one statement each.
     void removeByUuids(const std::vector<std::string>& uuids) const {
         forEachChunkAsList(uuids,

@@ -18,6 +18,7 @@ sql::Query<Setting> SettingQueries::getByUuid(const std::string& uuid) const {
 }
 
 void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
+    writes_.note();
     driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
                      [&](sql::SqlStatement& statement) {
                          statement.bindText(1, std::string_view(uuid));
@@ -26,14 +27,17 @@ void SettingQueries::insert(const std::string& uuid, const std::string& payload)
 }
 
 void SettingQueries::removeAll() const {
+    writes_.note();
     driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr);
 }
 
 void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const {
+    writes_.note();
     sql::deleteWhereUuidIn(*driver_, "Setting", uuids);
 }
 
 void SettingQueries::removeIfUnchanged(const Setting& row) const {
+    writes_.note();
     driver_->execute(kRemoveUnchangedId, "DELETE FROM Setting\nWHERE uuid = ? AND payload = ?", 2,
                      [&](sql::SqlStatement& statement) {
                          statement.bindText(1, std::string_view(row.uuid()));

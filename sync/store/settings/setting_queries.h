@@ -10,6 +10,7 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::settings {
 
@@ -49,6 +50,12 @@ public:
     // Removes the row of the same key while it still holds the given row's payload: a value the
     // host reported since stays.
     void removeIfUnchanged(const Setting& row) const;
+
+    // How many writes went through this table's statements (WriteCount).
+    uint64_t writeCount() const { return writes_.value(); }
+
+private:
+    WriteCount writes_;
 };
 
 }  // namespace com::kurno::sync::store::settings

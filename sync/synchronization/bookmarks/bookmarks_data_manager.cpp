@@ -25,10 +25,14 @@ void BookmarksDataManager::clearData() {
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(0);
 }
 
-void BookmarksDataManager::resetKeepingLocalChanges() {
-    const std::vector<std::string> queuedDeletions = deletedBookmarksRepository_->getAll();
-    clearData();
-    deletedBookmarksRepository_->insert(queuedDeletions);
+// Nothing of the host is read: every run reads its whole tree.
+BookmarksDataManager::ResetWrites BookmarksDataManager::readHostForReset() {
+    return [this] {
+        const std::vector<std::string> queuedDeletions = deletedBookmarksRepository_->getAll();
+        clearData();
+        deletedBookmarksRepository_->insert(queuedDeletions);
+        return true;
+    };
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

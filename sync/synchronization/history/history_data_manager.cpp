@@ -1,5 +1,6 @@
 #include "sync/synchronization/history/history_data_manager.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "sync/client/log.h"
@@ -28,12 +29,19 @@ void HistoryDataManager::clearData() {
 // The import queues the host's entries as they stand, which the pulled versions of the run after
 // the reset win over (HistorySynchronizer); the changes the user reported win over those, so
 // they go back after the import, over its rows of the same entries. A row an earlier import
-// queued is the host's data too: the new import's row of its entry takes its place.
-void HistoryDataManager::resetKeepingLocalChanges() {
-    auto queued = historyRepository_->getAll();
-    clearData();
-    performInitialSetup();
-    historyRepository_->putBack(withoutRowsImportedAgain(std::move(queued)));
+// queued is the host's data too: the new import's row of its entry takes its place. A change
+// reported while the host was read may be missing from what was read, or be the only trace of
+// it: the host is read again.
+HistoryDataManager::ResetWrites HistoryDataManager::readHostForReset() {
+    const uint64_t writesBeforeRead = historyRepository_->writeCount();
+    return [this, writesBeforeRead, imported = readHostHistory()] {
+        if (historyRepository_->writeCount() != writesBeforeRead) return false;
+        auto queued = historyRepository_->getAll();
+        clearData();
+        historyRepository_->insert(imported, false);
+        historyRepository_->putBack(withoutRowsImportedAgain(std::move(queued)));
+        return true;
+    };
 }
 
 std::vector<store::history::PendingHistoryChangeEntity> HistoryDataManager::withoutRowsImportedAgain(
@@ -50,10 +58,14 @@ std::vector<store::history::PendingHistoryChangeEntity> HistoryDataManager::with
 }
 
 void HistoryDataManager::performInitialSetup() {
+    historyRepository_->insert(readHostHistory(), false);
+}
+
+std::vector<sync::data::entity::History> HistoryDataManager::readHostHistory() const {
     client::logInfo("Inserting history...");
     // History the host drops on exit is not uploaded either.
-    if (onExitSettingOrFalse([&] { return clientSettings_->clearHistoryOnExitEnabled(); })) return;
-    historyRepository_->insert(keepFittingTexts(clientDataProvider_->getHistory(kImportLimit)), false);
+    if (onExitSettingOrFalse([&] { return clientSettings_->clearHistoryOnExitEnabled(); })) return {};
+    return keepFittingTexts(clientDataProvider_->getHistory(kImportLimit));
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

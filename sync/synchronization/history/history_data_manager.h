@@ -31,9 +31,11 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override;
-    void resetKeepingLocalChanges() override;
+    ResetWrites readHostForReset() override;
 
 private:
+    // The host's entries an import queues: none while the host clears its history on exit.
+    std::vector<sync::data::entity::History> readHostHistory() const;
     // The queued rows less those an earlier import queued of entries the new import queued again.
     std::vector<store::history::PendingHistoryChangeEntity> withoutRowsImportedAgain(
         std::vector<store::history::PendingHistoryChangeEntity> queued) const;

@@ -43,8 +43,9 @@ public:
     // When the host reports a change of an item, in the transaction that queues it: from then on
     // the item's queued row is the user's, also when it holds what the reset queued for it. The
     // user may change an item while the reset reads the host's data, so that the reset reads the
-    // new state, and the report, which waits for the reset's transaction, queues it again. Reads
-    // and writes only the stored record, never the one a run holds (safe from any thread).
+    // new state, and the report, made once the reset's writes are in, queues it again (a report
+    // made before them has the reset read the host again). Reads and writes only the stored
+    // record, never the one a run holds (safe from any thread).
     void reportedByHost(const std::string& uuid) const;
 
     // After the run after the reset completed: its offset lies past everything pulled.

@@ -21,11 +21,15 @@ void PasswordsDataManager::clearData() {
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
 }
 
-void PasswordsDataManager::resetKeepingLocalChanges() {
-    const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
-    clearData();
-    for (const std::string& uuid : queuedDeletions)
-        passwordsRepository_->insertDeleted(uuid);
+// Nothing of the host is read: every run reads its whole list.
+PasswordsDataManager::ResetWrites PasswordsDataManager::readHostForReset() {
+    return [this] {
+        const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
+        clearData();
+        for (const std::string& uuid : queuedDeletions)
+            passwordsRepository_->insertDeleted(uuid);
+        return true;
+    };
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

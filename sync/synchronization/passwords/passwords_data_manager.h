@@ -27,7 +27,7 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override {}
-    void resetKeepingLocalChanges() override;
+    ResetWrites readHostForReset() override;
 
 private:
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;

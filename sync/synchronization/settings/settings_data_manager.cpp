@@ -1,5 +1,6 @@
 #include "sync/synchronization/settings/settings_data_manager.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "sync/client/log.h"
@@ -41,8 +42,25 @@ void SettingsDataManager::clearData() {
 // The run after the reset pulls the server's log from its start, whose versions win over the
 // host's data the import queued but not over the changes the user queued: the reset records
 // which is which (HostStateQueuedByReset). Since a completed run, every queued row is a change
-// the host reported; before one, the rows the last import queued are among them.
-void SettingsDataManager::resetKeepingLocalChanges() {
+// the host reported; before one, the rows the last import queued are among them. A change
+// reported while the host was read may be newer than what was read, which would then pass for
+// the user's: the host is read again.
+SettingsDataManager::ResetWrites SettingsDataManager::readHostForReset() {
+    const uint64_t writesBeforeRead = outboxWrites();
+    HostData read{readHostSettings(), readHostPopupWebsites(), readHostHttpWebsites()};
+    return [this, writesBeforeRead, read = std::move(read)] {
+        if (outboxWrites() != writesBeforeRead) return false;
+        resetQueuing(read);
+        return true;
+    };
+}
+
+uint64_t SettingsDataManager::outboxWrites() const {
+    return settingsRepository_->writeCount() + allowedPopupWebsitesRepository_->writeCount() +
+           allowedHttpWebsitesRepository_->writeCount();
+}
+
+void SettingsDataManager::resetQueuing(const HostData& read) {
     using sync::data::EntityTypeName;
     const auto queuedSettings = settingsRepository_->getAll();
     const auto queuedPopupWebsites = allowedPopupWebsitesRepository_->getAll();
@@ -54,7 +72,10 @@ void SettingsDataManager::resetKeepingLocalChanges() {
     settingsRepository_->putBack(queuedSettings);
     allowedPopupWebsitesRepository_->putBack(queuedPopupWebsites);
     allowedHttpWebsitesRepository_->putBack(queuedHttpWebsites);
-    performInitialSetup();
+    for (const auto& setting : read.settings)
+        settingsRepository_->insert(setting);
+    allowedPopupWebsitesRepository_->insert(read.popupWebsites);
+    allowedHttpWebsitesRepository_->insert(read.httpWebsites);
     recordHostStateQueued(*settingsRepository_, EntityTypeName::SETTING, queuedSettings, settingsRan);
     recordHostStateQueued(*allowedPopupWebsitesRepository_, EntityTypeName::ALLOWED_POPUP_WEBSITE,
                           queuedPopupWebsites, popupWebsitesRan);
@@ -78,29 +99,31 @@ void SettingsDataManager::recordHostStateQueued(const Outbox& outbox, const std:
 }
 
 void SettingsDataManager::performInitialSetup() {
-    importSettings();
-    importAllowedPopupWebsites();
-    importAllowedHttpWebsites();
+    for (const auto& setting : readHostSettings())
+        settingsRepository_->insert(setting);
+    allowedPopupWebsitesRepository_->insert(readHostPopupWebsites());
+    allowedHttpWebsitesRepository_->insert(readHostHttpWebsites());
 }
 
-void SettingsDataManager::importSettings() {
+// One value per key the host can give, each on its own: a setting the host cannot read is left
+// out, not the import.
+std::vector<sync::data::entity::Setting> SettingsDataManager::readHostSettings() const {
     client::logInfo("Inserting settings...");
-    // One row per key the host can give, each on its own: a setting the host cannot read is
-    // left out, not the import.
-    for (const auto key : sync::data::settings::settingKeyValues())
-        settingsRepository_->insert(key);
+    std::vector<sync::data::entity::Setting> settings;
+    for (const auto key : sync::data::settings::settingKeyValues()) {
+        if (auto setting = settingsRepository_->readFromHost(key)) settings.push_back(std::move(*setting));
+    }
+    return settings;
 }
 
-void SettingsDataManager::importAllowedPopupWebsites() {
+std::vector<sync::data::entity::AllowedPopupWebsite> SettingsDataManager::readHostPopupWebsites() const {
     client::logInfo("Inserting allowed popup websites...");
-    allowedPopupWebsitesRepository_->insert(
-        keepFittingTexts(clientDataProvider_->getAllAllowedPopupWebsites()));
+    return keepFittingTexts(clientDataProvider_->getAllAllowedPopupWebsites());
 }
 
-void SettingsDataManager::importAllowedHttpWebsites() {
+std::vector<sync::data::entity::AllowedHttpWebsite> SettingsDataManager::readHostHttpWebsites() const {
     client::logInfo("Inserting allowed http websites...");
-    allowedHttpWebsitesRepository_->insert(
-        keepFittingTexts(clientDataProvider_->getAllAllowedHttpWebsites()));
+    return keepFittingTexts(clientDataProvider_->getAllAllowedHttpWebsites());
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sync/client/client_data_provider.h"
+#include "sync/data/entity/allowed_http_website.h"
+#include "sync/data/entity/allowed_popup_website.h"
+#include "sync/data/entity/setting.h"
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/store/repository/settings/allowed_http_websites_repository.h"
@@ -37,12 +41,22 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override;
-    void resetKeepingLocalChanges() override;
+    ResetWrites readHostForReset() override;
 
 private:
-    void importSettings();
-    void importAllowedPopupWebsites();
-    void importAllowedHttpWebsites();
+    // What the host holds of the scope, as an import reads it.
+    struct HostData {
+        std::vector<sync::data::entity::Setting> settings;
+        std::vector<sync::data::entity::AllowedPopupWebsite> popupWebsites;
+        std::vector<sync::data::entity::AllowedHttpWebsite> httpWebsites;
+    };
+
+    std::vector<sync::data::entity::Setting> readHostSettings() const;
+    std::vector<sync::data::entity::AllowedPopupWebsite> readHostPopupWebsites() const;
+    std::vector<sync::data::entity::AllowedHttpWebsite> readHostHttpWebsites() const;
+    // How many writes the three outboxes have seen, reports of the host among them.
+    uint64_t outboxWrites() const;
+    void resetQueuing(const HostData& read);
     template <class Outbox>
     void recordHostStateQueued(const Outbox& outbox, const std::string& entity,
                                const std::vector<typename Outbox::RowType>& queuedBefore,

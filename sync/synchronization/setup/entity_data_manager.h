@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "sync/data/model/object.h"
 #include "sync/data/synchronization/sync_scope.h"
 
@@ -17,12 +19,17 @@ public:
     // Queues the host's current data of the scope for upload, or does nothing for scopes that
     // upload their whole state at every sync.
     virtual void performInitialSetup() = 0;
+    // The writes of a reset, for one transaction: they answer false and write nothing when the
+    // host reported a change of the scope while its data was read, which is then to be read again.
+    using ResetWrites = std::function<bool()>;
+
     // Starts the scope over from the start of the server's log, as when the server refuses its
     // offset as stale: forgets the offsets and what was last synchronized and queues the host's
     // data again, but keeps every local change still waiting to be pushed. The log read again
-    // still holds the versions those changes replaced, deletions above all. Callers run it in
-    // one transaction.
-    virtual void resetKeepingLocalChanges() = 0;
+    // still holds the versions those changes replaced, deletions above all. The host's data is
+    // read here, before any transaction: a browser's read may wait for its own thread while that
+    // thread reports a change, and the report waits for the store. Answers the writes.
+    virtual ResetWrites readHostForReset() = 0;
 };
 
 }  // namespace com::kurno::sync::synchronization::setup

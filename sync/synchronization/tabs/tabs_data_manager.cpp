@@ -1,5 +1,6 @@
 #include "sync/synchronization/tabs/tabs_data_manager.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "sync/client/log.h"
@@ -24,19 +25,29 @@ void TabsDataManager::clearData() {
 }
 
 // The queued rows go back before the import, which rewrites each tab the host still has open
-// with what it shows now; a closed tab's deletion stays queued.
-void TabsDataManager::resetKeepingLocalChanges() {
-    const auto queued = localTabsRepository_.getAll();
-    clearData();
-    localTabsRepository_.putBack(queued);
-    performInitialSetup();
+// with what it showed when read; a closed tab's deletion stays queued. A change reported while
+// the host was read may be newer than what was read: the host is read again.
+TabsDataManager::ResetWrites TabsDataManager::readHostForReset() {
+    const uint64_t writesBeforeRead = localTabsRepository_.writeCount();
+    return [this, writesBeforeRead, imported = readHostTabs()] {
+        if (localTabsRepository_.writeCount() != writesBeforeRead) return false;
+        const auto queued = localTabsRepository_.getAll();
+        clearData();
+        localTabsRepository_.putBack(queued);
+        localTabsRepository_.insert(imported, false);
+        return true;
+    };
 }
 
 void TabsDataManager::performInitialSetup() {
+    localTabsRepository_.insert(readHostTabs(), false);
+}
+
+std::vector<sync::data::entity::Tab> TabsDataManager::readHostTabs() const {
     client::logInfo("Inserting tabs...");
     // Tabs the host closes on exit are not uploaded either.
-    if (onExitSettingOrFalse([&] { return clientSettings_->closeNormalTabsOnExitEnabled(); })) return;
-    localTabsRepository_.insert(keepFittingTexts(clientDataProvider_->getTabs(kImportLimit)), false);
+    if (onExitSettingOrFalse([&] { return clientSettings_->closeNormalTabsOnExitEnabled(); })) return {};
+    return keepFittingTexts(clientDataProvider_->getTabs(kImportLimit));
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

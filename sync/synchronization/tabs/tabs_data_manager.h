@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "sync/client/client_data_provider.h"
 #include "sync/client/client_settings.h"
@@ -32,9 +33,12 @@ public:
     }
     void clearData() override;
     void performInitialSetup() override;
-    void resetKeepingLocalChanges() override;
+    ResetWrites readHostForReset() override;
 
 private:
+    // The host's open tabs an import queues: none while the host closes its tabs on exit.
+    std::vector<sync::data::entity::Tab> readHostTabs() const;
+
     std::shared_ptr<client::ClientDataProvider> clientDataProvider_;
     std::shared_ptr<client::ClientSettings> clientSettings_;
     sync::data::repository::tabs::LocalTabsRepository localTabsRepository_;

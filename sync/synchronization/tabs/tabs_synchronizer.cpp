@@ -69,10 +69,14 @@ bool TabsSynchronizer::performSyncActions(const std::vector<TabSyncAction>& acti
 void TabsSynchronizer::storeRemoteTabs(const std::vector<TabSyncAction>& actions) const {
     const auto& queries = remoteTabsRepository_->queries();
     const std::string ownDeviceId = profileApiClient()->profileInfoProvider()->getDeviceId();
+    if (actions.empty()) return;
+    // The clock may be the host's: it is read before the store is held, once for the whole list.
+    const int64_t storedAtMs = platform::Time::instance()->getCurrentUtcTimeMillis();
     sync::data::repository::forEachChunk(actions, [&](std::span<const TabSyncAction> chunk) {
         queries.transaction([&] {
             for (const auto& action : chunk)
-                if (!action.item() || action.item()->deviceUuid() != ownDeviceId) storeRemoteTab(action);
+                if (!action.item() || action.item()->deviceUuid() != ownDeviceId)
+                    storeRemoteTab(action, storedAtMs);
         });
     });
 }
@@ -80,7 +84,7 @@ void TabsSynchronizer::storeRemoteTabs(const std::vector<TabSyncAction>& actions
 // A tab the server sent but that cannot be read is left out rather than stored as an open tab
 // with nothing in it: such a row could never be shown, and reading it back would fail every
 // later tabs run. A deletion needs no readable payload.
-void TabsSynchronizer::storeRemoteTab(const TabSyncAction& action) const {
+void TabsSynchronizer::storeRemoteTab(const TabSyncAction& action, int64_t storedAtMs) const {
     const bool isDeleted = action.actionType() == ActionType::DELETE;
     const auto& tab = action.item();
     if (!isDeleted && !tab) {
@@ -89,8 +93,7 @@ void TabsSynchronizer::storeRemoteTab(const TabSyncAction& action) const {
     }
     const std::string payload = isDeleted ? std::string() : sync::data::adapter::toJsonString(*tab);
     const std::string deviceUuid = tab ? tab->deviceUuid() : std::string();
-    remoteTabsRepository_->queries().insert(action.uuid(), deviceUuid, payload, isDeleted,
-                                            platform::Time::instance()->getCurrentUtcTimeMillis());
+    remoteTabsRepository_->queries().insert(action.uuid(), deviceUuid, payload, isDeleted, storedAtMs);
 }
 
 void TabsSynchronizer::trimEveryDevice() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ protected:
 
 private:
     void storeRemoteTabs(const std::vector<sync::data::synchronization::TabSyncAction>& actions) const;
-    void storeRemoteTab(const sync::data::synchronization::TabSyncAction& action) const;
+    void storeRemoteTab(const sync::data::synchronization::TabSyncAction& action, int64_t storedAtMs) const;
     void trimEveryDevice() const;
     void announceRemoteDevices() const;
 

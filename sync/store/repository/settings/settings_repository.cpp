@@ -8,17 +8,25 @@ namespace com::kurno::sync::data::repository::settings {
 
 void SettingsRepository::insert(data::settings::SettingKey key,
                                 const std::function<void(const std::string& key)>& alongside) const {
-    const auto setting = adapter::toSetting(key, *clientSettings_);
+    const auto setting = readFromHost(key);
     if (!setting) return;
-    const auto payload = adapter::toJsonString(*setting);
     if (!alongside) {
-        queries_.insert(setting->key(), payload);
+        insert(*setting);
         return;
     }
+    const auto payload = adapter::toJsonString(*setting);
     queries_.transaction([&] {
         queries_.insert(setting->key(), payload);
         alongside(setting->key());
     });
+}
+
+std::optional<entity::Setting> SettingsRepository::readFromHost(data::settings::SettingKey key) const {
+    return adapter::toSetting(key, *clientSettings_);
+}
+
+void SettingsRepository::insert(const entity::Setting& setting) const {
+    queries_.insert(setting.key(), adapter::toJsonString(setting));
 }
 
 bool SettingsRepository::makeWayFor(const std::string& key,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sync/client/client_settings.h"
+#include "sync/data/entity/setting.h"
 #include "sync/data/settings/setting_key.h"
 #include "sync/store/repository/outbox_repository.h"
 #include "sync/store/settings/setting_queries.h"
@@ -26,6 +27,11 @@ public:
     // is read before, outside the transaction.
     void insert(data::settings::SettingKey key,
                 const std::function<void(const std::string& key)>& alongside = nullptr) const;
+    // The host's current value of the key; none when the host cannot give one. It calls the host:
+    // never inside a transaction.
+    std::optional<entity::Setting> readFromHost(data::settings::SettingKey key) const;
+    // Stores a value read from the host.
+    void insert(const entity::Setting& setting) const;
 
     // Makes way for a value from elsewhere (the server's) for the key: removes the key's pending
     // row while it is still `read`, the row a run read (no row when it read none), and answers
