@@ -45,7 +45,8 @@ void BookmarksPushedVersions::rememberBeforePush(std::span<const SyncItem> windo
 
 void BookmarksPushedVersions::withdrawLastWindow() {
     if (!beforeLastWindow_) return;
-    if (beforeLastWindow_->size() != stored_.size()) sdkSettings_->setBookmarkVersionsPushed(*beforeLastWindow_);
+    if (beforeLastWindow_->size() != stored_.size())
+        sdkSettings_->setBookmarkVersionsPushed(*beforeLastWindow_);
     stored_ = std::move(*beforeLastWindow_);
     beforeLastWindow_.reset();
 }

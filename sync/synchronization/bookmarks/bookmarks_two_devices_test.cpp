@@ -542,6 +542,10 @@ TEST_P(BookmarkEditedOnBDuringAFailedRunOfATest, BringsBsEditOfYBackOnBothDevice
         ASSERT_TRUE(logger->anyMessageContains("Synchronization conflict occurred"));
     }
     a.host().beforeRead = nullptr;
+    // A keeps the version it sent of the rename made during the run only when the server took it.
+    const bool serverTookARenameMadeDuringTheRun =
+        row.xRenamedWhileTheRunIsUnderWay && row.failure == PushFailure::ReplyLost;
+    EXPECT_EQ(a.sdkSettings().bookmarkVersionsPushed().size(), serverTookARenameMadeDuringTheRun ? 1u : 0u);
 
     a.deleteOnHost({"Y"});
     sync(a);
