@@ -231,6 +231,7 @@ std::optional<std::string> EntitySynchronizerBase::pushWindow(std::span<const Sy
     if (!exchange) throw IOException("Cannot parse push response. See logs for details.");
     if (const auto& error = exchange->response.error())
         throw IOException("Push response error: [" + error->toString() + "]");
+    if (exchange->refusal != ServerRefusal::None) onPushRefused();
     if (exchange->refusal == ServerRefusal::StaleOffset) throw PushConflictException();
     throwIfKeyRefused(exchange->refusal);
     if (exchange->refusal == ServerRefusal::Other)

@@ -113,6 +113,8 @@ protected:
     virtual void onSyncStarted() {}
     // After every run, however it ended: frees what the run held for itself.
     virtual void onSyncEnded() noexcept {}
+    // The server answered the push window just sent with an error: it took nothing of it.
+    virtual void onPushRefused() {}
 
     // Runs steps in one transaction of the state store, joining the one the thread is in.
     void inOneTransaction(const std::function<void()>& steps) const;

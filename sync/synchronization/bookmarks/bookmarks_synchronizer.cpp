@@ -136,15 +136,16 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
-// The newest time of the bookmarks read at readTimeMs when later than startMs, else 0. A time
-// past the read is no change the host made during the run.
-int64_t newestChangeSince(const std::vector<Bookmark>& bookmarks, int64_t startMs, int64_t readTimeMs) {
-    int64_t newest = 0;
+// The uuids of the bookmarks read at readTimeMs whose time is later than startMs. A time past the
+// read is no change the host made during the run.
+std::unordered_set<std::string> uuidsChangedSince(const std::vector<Bookmark>& bookmarks, int64_t startMs,
+                                                  int64_t readTimeMs) {
+    std::unordered_set<std::string> uuids;
     for (const Bookmark& bookmark : bookmarks) {
         const int64_t time = bookmark.updatedAtMs();
-        if (time > startMs && time <= readTimeMs && time > newest) newest = time;
+        if (time > startMs && time <= readTimeMs) uuids.insert(bookmark.uuid());
     }
-    return newest;
+    return uuids;
 }
 
 }  // namespace
@@ -173,7 +174,8 @@ BookmarksSynchronizer::BookmarksSynchronizer(
       sdkSettingsRepository_(std::move(sdkSettingsRepository)),
       deletionsRepository_(std::move(deletionsRepository)),
       serverStateCalculator_(std::move(serverStateCalculator)),
-      merger_(std::move(merger)) {}
+      merger_(std::move(merger)),
+      pushedVersions_(sdkSettingsRepository_) {}
 
 std::optional<std::string> BookmarksSynchronizer::currentOffset() {
     return offsetRepository_->bookmarksOffset();
@@ -194,8 +196,8 @@ std::vector<SyncItem> BookmarksSynchronizer::getClientItemsToPush() {
     for (store::QueuedUuid& queued : deletionsRepository_->getAllQueued())
         queuedBeforeTreeRead_.emplace(queued.position, std::move(queued.uuid));
     hostBookmarks_ = readHostBookmarks();
-    newestHostChangeMs_ = newestChangeSince(hostBookmarks_, syncStartTimeMs_,
-                                            platform::Time::instance()->getCurrentUtcTimeMillis());
+    changedDuringRun_ = uuidsChangedSince(hostBookmarks_, syncStartTimeMs_,
+                                          platform::Time::instance()->getCurrentUtcTimeMillis());
     return {};
 }
 
@@ -358,15 +360,14 @@ std::vector<store::QueuedUuid> BookmarksSynchronizer::settledDeletions(
 
 // A run cut short after its push went out may have pushed host versions made after its start,
 // which the applied time does not cover; the host deleted such a bookmark after that push (its
-// deletion is still queued), so the version coming back is no change of the server's that could
-// bring the bookmark back. A server version up to the newest such push counts as unchanged.
+// deletion is still queued), so that very version coming back is no change of the server's that
+// could bring the bookmark back. Any other version is one, however old.
 void BookmarksSynchronizer::keepOwnPushedVersionsOfDeletedUnchanged(
     ServerTree& server, const std::vector<std::string>& locallyDeleted) {
-    pushedTimeMs_ = sdkSettingsRepository_->latestBookmarksPushedTimeMs();
-    if (pushedTimeMs_ == 0) return;
+    pushedVersions_.read();
     for (const std::string& uuid : locallyDeleted) {
         const Bookmark* onServer = server.bookmarks.find(uuid);
-        if (onServer && onServer->updatedAtMs() <= pushedTimeMs_) server.unchanged.insert(uuid);
+        if (onServer && pushedVersions_.isOwnPush(*onServer)) server.unchanged.insert(uuid);
     }
 }
 
@@ -451,22 +452,24 @@ BookmarksSynchronizer::actionsOnBookmarksAsRead(const std::vector<BookmarkSyncAc
 }
 
 // The items to push are the new snapshot's rows at the pushed positions, then the deletions:
-// each window is made from the snapshot as it goes.
+// each window is made from the snapshot as it goes. Its versions of bookmarks changed during the
+// run are stored before it goes out: a reply lost, or a kill, after the server took it still
+// leaves them known to the next run.
 std::optional<std::optional<std::string>> BookmarksSynchronizer::pushItemsToSaveRemotely(
     const merge::MergeResult<BookmarkSyncAction>& /*mergeResult*/, std::optional<std::string> pulledOffset) {
     BookmarksPushWindows windows(newSnapshot_, pushedPositions_, remotelyDeletedToPush_);
-    if (windows.size() > 0) notePushedHostChanges();
     return pushAll(
-        windows.size(), [&windows](size_t first, size_t count) { return windows.window(first, count); },
+        windows.size(),
+        [this, &windows](size_t first, size_t count) {
+            const std::span<const SyncItem> window = windows.window(first, count);
+            pushedVersions_.rememberBeforePush(window, changedDuringRun_);
+            return window;
+        },
         std::move(pulledOffset));
 }
 
-// Stored before the push goes out: a reply lost, or a kill, after the server took it still leaves
-// the time for the next run.
-void BookmarksSynchronizer::notePushedHostChanges() {
-    if (newestHostChangeMs_ <= pushedTimeMs_) return;
-    pushedTimeMs_ = newestHostChangeMs_;
-    sdkSettingsRepository_->setLatestBookmarksPushedTimeMs(pushedTimeMs_);
+void BookmarksSynchronizer::onPushRefused() {
+    pushedVersions_.withdrawLastWindow();
 }
 
 void BookmarksSynchronizer::onSyncEnded() noexcept {
@@ -498,7 +501,7 @@ void BookmarksSynchronizer::updateSynchronizedState(const merge::MergeResult<Boo
     }
     sdkSettingsRepository_->setLatestBookmarksSyncTimeMs(syncStartTimeMs_);
     // The offset now lies past everything pushed.
-    if (pushedTimeMs_ != 0) sdkSettingsRepository_->setLatestBookmarksPushedTimeMs(0);
+    pushedVersions_.forget();
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -18,6 +18,7 @@
 #include "sync/store/repository/internal/offset_repository.h"
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 #include "sync/synchronization/bookmarks/bookmarks_merge_visitor.h"
+#include "sync/synchronization/bookmarks/bookmarks_pushed_versions.h"
 #include "sync/synchronization/bookmarks/bookmarks_server_state_calculator.h"
 #include "sync/synchronization/bookmarks/bookmarks_tree_order.h"
 #include "sync/synchronization/entity_synchronizer.h"
@@ -71,6 +72,7 @@ protected:
         const merge::MergeResult<BookmarkSyncAction>& mergeResult,
         std::optional<std::string> pulledOffset) override;
     void onSyncEnded() noexcept override;
+    void onPushRefused() override;
     void updateSynchronizedState(const merge::MergeResult<BookmarkSyncAction>& mergeResult,
                                  const std::vector<SyncItem>& serverItems,
                                  const std::vector<SyncItem>& clientItems) override;
@@ -102,7 +104,6 @@ private:
     bool queuedBeforeTreeRead(const store::QueuedUuid& queued) const;
     void keepOwnPushedVersionsOfDeletedUnchanged(ServerTree& server,
                                                  const std::vector<std::string>& locallyDeleted);
-    void notePushedHostChanges();
     void resetBookmarksServerState();
     // Notes the host's version of the bookmark each action from `first` on changes.
     void noteHostVersions(const std::vector<BookmarkSyncAction>& actions, size_t first,
@@ -133,12 +134,10 @@ private:
     std::vector<size_t> pushedPositions_;
     std::vector<std::string> remotelyDeletedToPush_;
     int64_t syncStartTimeMs_ = 0;
-    // The newest time of a host bookmark as the run read it, when later than the run's start (a
-    // change the user made while the run was under way); 0 when none.
-    int64_t newestHostChangeMs_ = 0;
-    // The stored time up to which host versions may have been pushed by runs cut short since the
-    // last completed run, as this run found or raised it.
-    int64_t pushedTimeMs_ = 0;
+    // The host's bookmarks whose time, as the run read them, is later than the run's start:
+    // changes the user made while the run was under way.
+    std::unordered_set<std::string> changedDuringRun_;
+    BookmarksPushedVersions pushedVersions_;
     std::optional<std::vector<store::QueuedUuid>> queuedDeletions_;
     // The queued deletions as they stood before the run read the host's tree: their uuids by
     // their places. A report made again since holds another place.

@@ -493,6 +493,84 @@ TEST_P(BookmarkChangedThenDeletedAfterThePushLostItsReplyTest, StaysDeletedOnBot
 INSTANTIATE_TEST_SUITE_P(Changes, BookmarkChangedThenDeletedAfterThePushLostItsReplyTest,
                          kChangesThenDeletion, [](const auto& row) { return std::string(row.param.name); });
 
+// How the push of a run of A fails.
+enum class PushFailure {
+    ReplyLost,  // the server takes it, its reply never arrives
+    Refused,    // B pushed first, and the server refuses A's push for its stale offset
+};
+
+struct OtherDevicesEditDuringAFailedRun {
+    const char* name;
+    // A's user renames X once the run has begun, after B's edit of Y; otherwise before the run.
+    bool xRenamedWhileTheRunIsUnderWay;
+    PushFailure failure;
+};
+
+void PrintTo(const OtherDevicesEditDuringAFailedRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkEditedOnBDuringAFailedRunOfATest
+    : public BookmarksTwoDevicesTest,
+      public ::testing::WithParamInterface<OtherDevicesEditDuringAFailedRun> {};
+
+// While a run of A is under way, B's user edits Y (and A's user may rename X); the run's push
+// fails. A's user then deletes Y. The Y that A's next pull brings is B's edit, which A never
+// pushed: an item changed on the server and deleted here comes back, on both devices, as B
+// edited it, whenever X was renamed and however the push failed.
+TEST_P(BookmarkEditedOnBDuringAFailedRunOfATest, BringsBsEditOfYBackOnBothDevices) {
+    a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), bookmark("X", kRoot, 0),
+                          bookmark("Y", kRoot, 1)};
+    rounds(1);
+    ASSERT_NE(b.onHost("Y"), nullptr);
+
+    const OtherDevicesEditDuringAFailedRun& row = GetParam();
+    const auto renameX = [this] { a.editOnHost(changed(*a.onHost("X"), "X renamed", kRoot, 0)); };
+    if (!row.xRenamedWhileTheRunIsUnderWay) renameX();
+    a.host().beforeRead = [&, done = false]() mutable {
+        if (std::exchange(done, true)) return;
+        b.editOnHost(changed(*b.onHost("Y"), "Y edited on B", kRoot, 1));
+        if (row.failure == PushFailure::Refused) sync(b);
+        if (row.xRenamedWhileTheRunIsUnderWay) renameX();
+    };
+    if (row.failure == PushFailure::ReplyLost) {
+        ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
+        sync(b);
+    } else {
+        tick();
+        ASSERT_FALSE(a.sync());
+        ASSERT_TRUE(logger->anyMessageContains("Synchronization conflict occurred"));
+    }
+    a.host().beforeRead = nullptr;
+    // A keeps the version it sent of the rename made during the run only when the server took it.
+    const bool serverTookARenameMadeDuringTheRun =
+        row.xRenamedWhileTheRunIsUnderWay && row.failure == PushFailure::ReplyLost;
+    EXPECT_EQ(a.sdkSettings().bookmarkVersionsPushed().size(), serverTookARenameMadeDuringTheRun ? 1u : 0u);
+
+    a.deleteOnHost({"Y"});
+    sync(a);
+    sync(b);
+
+    ASSERT_NE(a.onHost("Y"), nullptr);
+    EXPECT_EQ(a.onHost("Y")->title(), "Y edited on B");
+    ASSERT_NE(b.onHost("Y"), nullptr);
+    EXPECT_EQ(b.onHost("Y")->title(), "Y edited on B");
+    EXPECT_EQ(b.onHost("X")->title(), "X renamed");
+    rounds(1);
+    EXPECT_EQ(a.treeShape(), b.treeShape());
+    EXPECT_EQ(uuidsOn(a), (std::set<std::string>{kRoot, "X", "Y"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BookmarkEditedOnBDuringAFailedRunOfATest,
+    ::testing::Values(
+        OtherDevicesEditDuringAFailedRun{"XRenamedBeforeTheRunReplyLost", false, PushFailure::ReplyLost},
+        OtherDevicesEditDuringAFailedRun{"XRenamedWhileTheRunIsUnderWayReplyLost", true,
+                                         PushFailure::ReplyLost},
+        OtherDevicesEditDuringAFailedRun{"XRenamedBeforeTheRunRefused", false, PushFailure::Refused},
+        OtherDevicesEditDuringAFailedRun{"XRenamedWhileTheRunIsUnderWayRefused", true, PushFailure::Refused}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // A folder one device removes while the other fills it. B holds F as A made it; then one side
 // removes F while the other puts new items into it.
 enum class FolderChange { RemovedOnBWhileAFillsIt, FilledOnBWhileARemovesIt };

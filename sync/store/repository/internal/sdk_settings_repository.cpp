@@ -15,7 +15,7 @@ constexpr const char* kShouldUploadClientTabs = "shouldUploadClientTabs";
 constexpr const char* kShouldUploadClientHistory = "shouldUploadClientHistory";
 constexpr const char* kLatestBookmarksSyncTimeMs = "latestBookmarksSyncTimeMs";
 constexpr const char* kLatestBookmarksAppliedTimeMs = "latestBookmarksAppliedTimeMs";
-constexpr const char* kLatestBookmarksPushedTimeMs = "latestBookmarksPushedTimeMs";
+constexpr const char* kBookmarkVersionsPushed = "bookmarkVersionsPushed";
 constexpr const char* kLatestPasswordsSyncTimeMs = "latestPasswordsSyncTimeMs";
 constexpr const char* kLatestPasswordsAppliedTimeMs = "latestPasswordsAppliedTimeMs";
 constexpr const char* kUnconfirmedPushPrefix = "unconfirmedPush.";
@@ -109,12 +109,6 @@ int64_t SdkSettingsRepository::latestBookmarksAppliedTimeMs() const {
 void SdkSettingsRepository::setLatestBookmarksAppliedTimeMs(int64_t value) const {
     write(kLatestBookmarksAppliedTimeMs, std::to_string(value));
 }
-int64_t SdkSettingsRepository::latestBookmarksPushedTimeMs() const {
-    return readLong(kLatestBookmarksPushedTimeMs, 0);
-}
-void SdkSettingsRepository::setLatestBookmarksPushedTimeMs(int64_t value) const {
-    write(kLatestBookmarksPushedTimeMs, std::to_string(value));
-}
 int64_t SdkSettingsRepository::latestPasswordsSyncTimeMs() const {
     return readLong(kLatestPasswordsSyncTimeMs, 0);
 }
@@ -137,6 +131,15 @@ std::vector<data::synchronization::SyncItem> SdkSettingsRepository::unconfirmedP
 void SdkSettingsRepository::setUnconfirmedPush(
     const std::string& entity, const std::vector<data::synchronization::SyncItem>& items) const {
     write(kUnconfirmedPushPrefix + entity,
+          items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
+}
+// Unreadable, a bookmark whose deletion waits may come back for this device's own version.
+std::vector<data::synchronization::SyncItem> SdkSettingsRepository::bookmarkVersionsPushed() const {
+    return readItems(kBookmarkVersionsPushed).value_or(std::vector<data::synchronization::SyncItem>{});
+}
+void SdkSettingsRepository::setBookmarkVersionsPushed(
+    const std::vector<data::synchronization::SyncItem>& items) const {
+    write(kBookmarkVersionsPushed,
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
 // Unreadable, the run after the reset lets the server's versions win over every queued change.

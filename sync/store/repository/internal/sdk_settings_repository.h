@@ -31,10 +31,12 @@ public:
     // run then completed.
     int64_t latestBookmarksAppliedTimeMs() const;  // default 0
     void setLatestBookmarksAppliedTimeMs(int64_t value) const;
-    // The newest time of a host bookmark that a bookmarks run may have pushed after its start,
-    // kept until a run completes; 0 when none.
-    int64_t latestBookmarksPushedTimeMs() const;  // default 0
-    void setLatestBookmarksPushedTimeMs(int64_t value) const;
+    // The versions of host bookmarks changed during a bookmarks run that such runs sent to the
+    // server, as sent, kept until a run completes; none by default and when the stored text does
+    // not read.
+    std::vector<data::synchronization::SyncItem> bookmarkVersionsPushed() const;
+    // An empty list removes the value.
+    void setBookmarkVersionsPushed(const std::vector<data::synchronization::SyncItem>& items) const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
     // The start of the latest passwords run whose changes the host applied, whether or not the

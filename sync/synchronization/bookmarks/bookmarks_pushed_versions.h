@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "sync/data/entity/bookmark.h"
+#include "sync/data/synchronization/sync_item.h"
+#include "sync/store/repository/internal/sdk_settings_repository.h"
+
+namespace com::kurno::sync::synchronization::impl {
+
+// The versions of bookmarks the host changed while a run was under way that bookmark runs sent
+// to the server since the last completed run. The applied time covers every version made before
+// the start of the run that sent it, but not these. A run whose push lost its reply, or that was
+// killed once its push went out, has still left them on the server, and the next run pulls them
+// back: a bookmark the user deleted since must not come back for a version of this device's own.
+// Only the very versions sent count, never a time: another device's version is a change of the
+// server's however old it is, and so is everything once the server refused the push that carried
+// this device's.
+class BookmarksPushedVersions {
+public:
+    using SyncItem = sync::data::synchronization::SyncItem;
+    using Bookmark = sync::data::entity::Bookmark;
+
+    explicit BookmarksPushedVersions(
+        std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings)
+        : sdkSettings_(std::move(sdkSettings)) {}
+
+    // What earlier runs stored; read before the run asks anything else.
+    void read();
+    // Whether the bookmark, as it stands, is a version this device sent.
+    bool isOwnPush(const Bookmark& bookmark) const;
+    // Before a window goes out: its versions of the bookmarks named join the stored ones, so that
+    // a lost reply or a kill still leaves them known.
+    void rememberBeforePush(std::span<const SyncItem> window, const std::unordered_set<std::string>& uuids);
+    // The server refused the window last remembered: what was stored before it is stored again.
+    void withdrawLastWindow();
+    // A completed run: its offset lies past every version sent.
+    void forget();
+
+private:
+    std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings_;
+    std::vector<SyncItem> stored_;
+    std::optional<std::vector<SyncItem>> beforeLastWindow_;
+};
+
+}  // namespace com::kurno::sync::synchronization::impl
