@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QThreadPool>
 #include <cstdio>
 
 namespace kurno::qt::testing {
@@ -184,6 +185,10 @@ bool TestHost::waitRerunOrFinish() {
     const bool again = rerun_ && !finished_;
     rerun_ = false;
     return again;
+}
+
+void endQtPoolThreads() {
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace kurno::qt::testing
