@@ -341,6 +341,7 @@ int main(int argc, char** argv) {
     host.finish();
     host.ui().DestructQtLib();
     userInterface.join();
+    kurno::qt::testing::endQtPoolThreads();
     {
         std::lock_guard lock(mutex);
         released = true;

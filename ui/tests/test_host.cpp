@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QThreadPool>
 #include <cstdio>
 
 namespace kurno::qt::testing {
@@ -18,9 +19,12 @@ bool resolve(void* library, const char* name, F& entry) {
 }
 }  // namespace
 
+// Never destroyed: the library keeps the host's log callback until the process ends, and Qt still
+// logs from its own exit-time clean-up (with debug messages on: each plug-in it unloads), after
+// the program's static objects are gone.
 TestHost& TestHost::instance() {
-    static TestHost host;
-    return host;
+    static TestHost* const host = new TestHost;
+    return *host;
 }
 
 bool TestHost::load(const std::string& libraryPath) {
@@ -181,6 +185,10 @@ bool TestHost::waitRerunOrFinish() {
     const bool again = rerun_ && !finished_;
     rerun_ = false;
     return again;
+}
+
+void endQtPoolThreads() {
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace kurno::qt::testing

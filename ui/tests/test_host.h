@@ -99,4 +99,10 @@ private:
 TestHost& host();
 void exec(const nlohmann::json& command);
 
+// Joins the threads Qt's global pool keeps for later work. Left alone, each ends by itself once it
+// has idled 30 seconds, which may fall in the leak check at exit, while LeakSanitizer stops and reads
+// every thread. The library keeps its application and engine (and so their own threads, which wait
+// idle) until the process ends; only these come and go on their own. After the last event loop.
+void endQtPoolThreads();
+
 }  // namespace kurno::qt::testing

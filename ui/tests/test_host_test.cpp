@@ -540,5 +540,6 @@ int main(int argc, char** argv) {
         host.runLoop();
     } while (host.waitRerunOrFinish());
     driver.join();
+    kurno::qt::testing::endQtPoolThreads();
     return testResult;
 }
