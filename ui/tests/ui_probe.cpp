@@ -17,7 +17,9 @@
 namespace kurno::qt::testing {
 
 namespace {
-constexpr int kPatienceSteps = 400;
+// Thirty seconds: a page's first show under AddressSanitizer beside a loaded machine took more
+// than ten. A bound, not a measure: what never shows still fails, only later.
+constexpr int kPatienceSteps = 1200;
 constexpr std::chrono::milliseconds kStep{25};
 
 QObject* findIn(QObject* parent, const QString& name) {
