@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -93,16 +94,34 @@ QRect UiProbe::windowGeometry() {
     return geometry;
 }
 
+namespace {
+
+// A drawer between closed and open is sliding. Its items stand still between two looks whenever no
+// frame came between them, as when software rendering on a loaded machine draws slower than the
+// looks come.
+bool aDrawerSlides(const QQuickWindow& window) {
+    const QList<QObject*> all = window.findChildren<QObject*>();
+    return std::any_of(all.begin(), all.end(), [](const QObject* object) {
+        if (!object->inherits("QQuickDrawer")) return false;
+        const double position = object->property("position").toDouble();
+        return position > 0 && position < 1;
+    });
+}
+
+}  // namespace
+
 bool UiProbe::click(const QString& objectName) {
     // A drawer or pop-up may still be sliding in: its items are visible but partly outside the window,
-    // where a click is lost. The click waits until the item's middle stands still inside the window.
+    // where a click is lost. The click waits until no drawer slides and the item's middle stands still
+    // inside the window.
     std::optional<QPointF> lastCentre;
     for (int step = 0; step < kPatienceSteps; ++step) {
         bool clicked = false;
         onGui([&] {
             QQuickWindow* window = settingsWindow();
             auto* item = qobject_cast<QQuickItem*>(find(objectName));
-            if (!window || !item || !item->isVisible() || item->width() <= 0 || item->height() <= 0) {
+            if (!window || !item || !item->isVisible() || item->width() <= 0 || item->height() <= 0 ||
+                aDrawerSlides(*window)) {
                 lastCentre.reset();
                 return;
             }
