@@ -1,5 +1,6 @@
 #include "sync/synchronization/sync_manager.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -146,11 +147,17 @@ void SyncManager::resetScopeData(SyncScope scope) {
     // A reset forgets where this device stands in the server's log, not what its user did: the
     // changes waiting to be pushed stay queued, or the server's log, read again from its start,
     // would bring deleted items back. The host is read with no transaction held, and the writes
-    // come in one transaction afterwards; while the host reports changes of the scope during the
-    // read, it is read again.
+    // come in one transaction afterwards. A change the host reported while it was read may be newer
+    // than what was read, which would then pass for the host's old data: the host is read again.
     for (int read = 1; read <= kMaxResetReads; ++read) {
+        const uint64_t writesBeforeRead = (*manager)->outboxWrites();
         const auto writes = (*manager)->readHostForReset();
-        if (references_.database->transactionWithResult([&] { return writes(); })) return;
+        const bool written = references_.database->transactionWithResult([&] {
+            if ((*manager)->outboxWrites() != writesBeforeRead) return false;
+            writes();
+            return true;
+        });
+        if (written) return;
     }
     client::logError("Reset of scope " + std::string(util::enumName(scope)) + " gave up: the host reported " +
                      "changes while each of " + std::to_string(kMaxResetReads) + " reads of its data.");

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "ui/tests/ui_probe.h"
 
@@ -82,8 +83,7 @@ struct Walk {
     }
 };
 
-}  // namespace
-
+// Runs on the GUI thread.
 std::vector<std::string> titlesBrokenThoughTheyFit(QQuickWindow* window) {
     Walk walk;
     if (window) {
@@ -93,6 +93,7 @@ std::vector<std::string> titlesBrokenThoughTheyFit(QQuickWindow* window) {
     return walk.broken;
 }
 
+// The same answer a few looks in a row: the layout has settled. Called from the test's thread.
 std::vector<std::string> settledBrokenTitles() {
     std::vector<std::string> last;
     int same = 0;
@@ -105,6 +106,8 @@ std::vector<std::string> settledBrokenTitles() {
     }
     return last;
 }
+
+}  // namespace
 
 void expectTitlesOnOneLine(const std::string& where) {
     for (const std::string& title : settledBrokenTitles())

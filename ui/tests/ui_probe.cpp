@@ -23,6 +23,18 @@ namespace {
 constexpr int kPatienceSteps = 1200;
 constexpr std::chrono::milliseconds kStep{25};
 
+// A drawer between closed and open is sliding. Its items stand still between two looks whenever no
+// frame came between them, as when software rendering on a loaded machine draws slower than the
+// looks come.
+bool aDrawerSlides(const QQuickWindow& window) {
+    const QList<QObject*> all = window.findChildren<QObject*>();
+    return std::any_of(all.begin(), all.end(), [](const QObject* object) {
+        if (!object->inherits("QQuickDrawer")) return false;
+        const double position = object->property("position").toDouble();
+        return position > 0 && position < 1;
+    });
+}
+
 QObject* findIn(QObject* parent, const QString& name) {
     if (!parent) return nullptr;
     if (parent->objectName() == name) return parent;
@@ -93,22 +105,6 @@ QRect UiProbe::windowGeometry() {
     });
     return geometry;
 }
-
-namespace {
-
-// A drawer between closed and open is sliding. Its items stand still between two looks whenever no
-// frame came between them, as when software rendering on a loaded machine draws slower than the
-// looks come.
-bool aDrawerSlides(const QQuickWindow& window) {
-    const QList<QObject*> all = window.findChildren<QObject*>();
-    return std::any_of(all.begin(), all.end(), [](const QObject* object) {
-        if (!object->inherits("QQuickDrawer")) return false;
-        const double position = object->property("position").toDouble();
-        return position > 0 && position < 1;
-    });
-}
-
-}  // namespace
 
 bool UiProbe::click(const QString& objectName) {
     // A drawer or pop-up may still be sliding in: its items are visible but partly outside the window,

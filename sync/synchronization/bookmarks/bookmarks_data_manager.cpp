@@ -31,7 +31,6 @@ BookmarksDataManager::ResetWrites BookmarksDataManager::readHostForReset() {
         const std::vector<std::string> queuedDeletions = deletedBookmarksRepository_->getAll();
         clearData();
         deletedBookmarksRepository_->insert(queuedDeletions);
-        return true;
     };
 }
 

@@ -29,19 +29,18 @@ void HistoryDataManager::clearData() {
 // The import queues the host's entries as they stand, which the pulled versions of the run after
 // the reset win over (HistorySynchronizer); the changes the user reported win over those, so
 // they go back after the import, over its rows of the same entries. A row an earlier import
-// queued is the host's data too: the new import's row of its entry takes its place. A change
-// reported while the host was read may be missing from what was read, or be the only trace of
-// it: the host is read again.
+// queued is the host's data too: the new import's row of its entry takes its place.
 HistoryDataManager::ResetWrites HistoryDataManager::readHostForReset() {
-    const uint64_t writesBeforeRead = historyRepository_->writeCount();
-    return [this, writesBeforeRead, imported = readHostHistory()] {
-        if (historyRepository_->writeCount() != writesBeforeRead) return false;
+    return [this, imported = readHostHistory()] {
         auto queued = historyRepository_->getAll();
         clearData();
         historyRepository_->insert(imported, false);
         historyRepository_->putBack(withoutRowsImportedAgain(std::move(queued)));
-        return true;
     };
+}
+
+uint64_t HistoryDataManager::outboxWrites() const {
+    return historyRepository_->writeCount();
 }
 
 std::vector<store::history::PendingHistoryChangeEntity> HistoryDataManager::withoutRowsImportedAgain(

@@ -28,7 +28,6 @@ PasswordsDataManager::ResetWrites PasswordsDataManager::readHostForReset() {
         clearData();
         for (const std::string& uuid : queuedDeletions)
             passwordsRepository_->insertDeleted(uuid);
-        return true;
     };
 }
 

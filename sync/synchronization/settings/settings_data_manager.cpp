@@ -42,17 +42,10 @@ void SettingsDataManager::clearData() {
 // The run after the reset pulls the server's log from its start, whose versions win over the
 // host's data the import queued but not over the changes the user queued: the reset records
 // which is which (HostStateQueuedByReset). Since a completed run, every queued row is a change
-// the host reported; before one, the rows the last import queued are among them. A change
-// reported while the host was read may be newer than what was read, which would then pass for
-// the user's: the host is read again.
+// the host reported; before one, the rows the last import queued are among them.
 SettingsDataManager::ResetWrites SettingsDataManager::readHostForReset() {
-    const uint64_t writesBeforeRead = outboxWrites();
     HostData read{readHostSettings(), readHostPopupWebsites(), readHostHttpWebsites()};
-    return [this, writesBeforeRead, read = std::move(read)] {
-        if (outboxWrites() != writesBeforeRead) return false;
-        resetQueuing(read);
-        return true;
-    };
+    return [this, read = std::move(read)] { resetQueuing(read); };
 }
 
 uint64_t SettingsDataManager::outboxWrites() const {

@@ -42,6 +42,7 @@ public:
     void clearData() override;
     void performInitialSetup() override;
     ResetWrites readHostForReset() override;
+    uint64_t outboxWrites() const override;
 
 private:
     // What the host holds of the scope, as an import reads it.
@@ -54,8 +55,6 @@ private:
     std::vector<sync::data::entity::Setting> readHostSettings() const;
     std::vector<sync::data::entity::AllowedPopupWebsite> readHostPopupWebsites() const;
     std::vector<sync::data::entity::AllowedHttpWebsite> readHostHttpWebsites() const;
-    // How many writes the three outboxes have seen, reports of the host among them.
-    uint64_t outboxWrites() const;
     void resetQueuing(const HostData& read);
     template <class Outbox>
     void recordHostStateQueued(const Outbox& outbox, const std::string& entity,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "sync/data/model/object.h"
@@ -19,9 +20,8 @@ public:
     // Queues the host's current data of the scope for upload, or does nothing for scopes that
     // upload their whole state at every sync.
     virtual void performInitialSetup() = 0;
-    // The writes of a reset, for one transaction: they answer false and write nothing when the
-    // host reported a change of the scope while its data was read, which is then to be read again.
-    using ResetWrites = std::function<bool()>;
+    // The writes of a reset, for one transaction.
+    using ResetWrites = std::function<void()>;
 
     // Starts the scope over from the start of the server's log, as when the server refuses its
     // offset as stale: forgets the offsets and what was last synchronized and queues the host's
@@ -30,6 +30,10 @@ public:
     // read here, before any transaction: a browser's read may wait for its own thread while that
     // thread reports a change, and the report waits for the store. Answers the writes.
     virtual ResetWrites readHostForReset() = 0;
+    // How many writes the outboxes the host's reports fill have seen: when it moved while the
+    // host was read, what was read may be older than a reported change. 0 for scopes whose reset
+    // reads nothing of the host.
+    virtual uint64_t outboxWrites() const { return 0; }
 };
 
 }  // namespace com::kurno::sync::synchronization::setup

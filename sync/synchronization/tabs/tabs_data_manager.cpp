@@ -25,18 +25,18 @@ void TabsDataManager::clearData() {
 }
 
 // The queued rows go back before the import, which rewrites each tab the host still has open
-// with what it showed when read; a closed tab's deletion stays queued. A change reported while
-// the host was read may be newer than what was read: the host is read again.
+// with what it showed when read; a closed tab's deletion stays queued.
 TabsDataManager::ResetWrites TabsDataManager::readHostForReset() {
-    const uint64_t writesBeforeRead = localTabsRepository_.writeCount();
-    return [this, writesBeforeRead, imported = readHostTabs()] {
-        if (localTabsRepository_.writeCount() != writesBeforeRead) return false;
+    return [this, imported = readHostTabs()] {
         const auto queued = localTabsRepository_.getAll();
         clearData();
         localTabsRepository_.putBack(queued);
         localTabsRepository_.insert(imported, false);
-        return true;
     };
+}
+
+uint64_t TabsDataManager::outboxWrites() const {
+    return localTabsRepository_.writeCount();
 }
 
 void TabsDataManager::performInitialSetup() {

@@ -67,9 +67,9 @@ bool TabsSynchronizer::performSyncActions(const std::vector<TabSyncAction>& acti
 // This device's own tabs come back from the server when a push's reply was lost or the whole
 // log is pulled again: they are not another device's tabs and are not stored as such.
 void TabsSynchronizer::storeRemoteTabs(const std::vector<TabSyncAction>& actions) const {
+    if (actions.empty()) return;
     const auto& queries = remoteTabsRepository_->queries();
     const std::string ownDeviceId = profileApiClient()->profileInfoProvider()->getDeviceId();
-    if (actions.empty()) return;
     // The clock may be the host's: it is read before the store is held, once for the whole list.
     const int64_t storedAtMs = platform::Time::instance()->getCurrentUtcTimeMillis();
     sync::data::repository::forEachChunk(actions, [&](std::span<const TabSyncAction> chunk) {
