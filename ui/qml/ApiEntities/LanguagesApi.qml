@@ -75,7 +75,7 @@ QtObject {
 
     function updateSpellcheckWords() {
         SettingsApi.extFunction("languageSettingsPrivate.getSpellcheckWords", [], words => {
-            api.spellcheckWords = Array.isArray(words) ? words.map(word => String(word)) : []
+            api.spellcheckWords = ReplyShape.listIn(words, "Spell-check word list").map(word => String(word))
         })
     }
 
@@ -91,8 +91,7 @@ QtObject {
         SettingsApi.extFunction("languageSettingsPrivate.getLanguageList", [], list => {
             // A language of another shape is left out: its place would otherwise pair a name
             // with no code, and the code chosen is set as the interface language.
-            api.languages = Array.isArray(list)
-                ? ReplyShape.fitting(list, { "code": "text", "displayName": "text" }, "Language list") : []
+            api.languages = ReplyShape.fittingIn(list, { "code": "text", "displayName": "text" }, "Language list")
             api.selectCurrentLanguage()
         })
     }

@@ -44,6 +44,20 @@ QtObject {
         return list.filter(entry => !fits(entry, shape)).length
     }
 
+    // One line for a reply that is not what was asked for; nothing of it is taken.
+    function reportRefused(listName, why) {
+        console.warn(listName + " refused: " + why)
+    }
+
+    // A reply that should be a list, as a list: one that is none gives no entries, so a page shows
+    // nothing of it rather than what an earlier reply held.
+    function listIn(reply, listName) {
+        if (Array.isArray(reply))
+            return reply
+        reportRefused(listName, "not a list")
+        return []
+    }
+
     // One line for a whole reply, naming the list but none of its contents: a reply may carry what
     // the user keeps private.
     function reportLeftOut(listName, count, what) {
@@ -61,5 +75,10 @@ QtObject {
 
     function fitting(list, shape, listName, what) {
         return fittingInEach([list], shape, listName, what)[0]
+    }
+
+    // The entries of a list reply that fit the shape; a reply that is no list gives none.
+    function fittingIn(reply, shape, listName, what) {
+        return Array.isArray(reply) ? fitting(reply, shape, listName, what) : listIn(reply, listName)
     }
 }

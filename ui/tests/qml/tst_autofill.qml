@@ -176,6 +176,47 @@ TestCase {
         dialog.close()
     }
 
+    // A card list that is no list shows no card in one log line, whatever it showed before; the
+    // next good list still shows.
+    function test_card_list_of_the_wrong_type_data() {
+        const refused = "warning: Payment-card list refused: not a list"
+        return [
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a record for the list", reply: "[" + card + "]", log: refused },
+            { tag: "a text for the list", reply: '["Visa 1111"]', log: refused },
+            { tag: "a list", reply: "[[" + card + "]]", labels: ["Visa 1111"] },
+        ]
+    }
+
+    function shownCardLabels(page) {
+        return cardLines(page).map(line => findChild(line, "cardLabel").text)
+    }
+
+    function answerCards(page, reply) {
+        hostFake.setReply("autofillPrivate.getCreditCardList", reply)
+        hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
+        hostFake.releaseHeld()
+    }
+
+    function test_card_list_of_the_wrong_type(data) {
+        const other = card.replace('"c1"', '"c2"').replace("Visa 1111", "Visa 2222")
+        const page = paymentPage("[" + card + "," + other + "]")
+        hostFake.hold("autofillPrivate.getCreditCardList")
+        LogProbe.clear()
+        answerCards(page, data.reply)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+        const labels = data.labels || []
+        compare(page.cards.length, labels.length)
+        tryVerify(() => cardLines(page).length === labels.length)
+        compare(shownCardLabels(page), labels)
+        compare(findChild(page, "noCardsRow").visible, labels.length === 0)
+        answerCards(page, "[[" + other + "]]")
+        tryVerify(() => cardLines(page).length === 1)
+        compare(shownCardLabels(page), ["Visa 2222"])
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+    }
+
     function test_card_remove_sends_the_guid_and_the_event_reloads() {
         const page = paymentPage("[" + card + "]")
         const line = cardLines(page)[0]
@@ -290,10 +331,18 @@ TestCase {
         compare(saved.fields.map(field => field.value), ["Eva", "Ring 9", "53111", "Bonn", "", "", "DE"])
     }
 
-    // An address of the wrong shape is left out of the list in one log line; the one left can be
-    // edited, and the next good list still shows.
+    // Eva's address with the given summary record; an undefined one is left out of the reply.
+    function evaWith(metadata) {
+        return JSON.stringify({ "guid": "a2", "fields": [{ "type": "NAME_FULL", "value": "Eva" }, { "type": "ADDRESS_HOME_COUNTRY", "value": "DE" }],
+                                "metadata": metadata })
+    }
+
+    // An address of the wrong shape is left out of the list in one log line, and so is one whose
+    // summary would not show as its text; a reply that is no list shows no address, also in one
+    // line. The one left can be edited, and the next good list still shows.
     function test_addresses_of_the_wrong_shape_data() {
         const leftOut = "warning: Address list: 1 entries of the wrong shape left out"
+        const refused = "warning: Address list refused: not a list"
         return [
             { tag: "a null address", bad: "null", log: leftOut },
             { tag: "a number for an address", bad: "5", log: leftOut },
@@ -303,7 +352,19 @@ TestCase {
             { tag: "a null field", bad: '{"guid":"a3","fields":[null]}', log: leftOut },
             { tag: "a number for a field type", bad: '{"guid":"a3","fields":[{"type":1,"value":"Eve"}]}', log: leftOut },
             { tag: "a list for a field value", bad: '{"guid":"a3","fields":[{"type":"NAME_FULL","value":["Eve"]}]}', log: leftOut },
-            { tag: "well shaped", bad: otherDeAddress, lines: 2 },
+            { tag: "a null summary", bad: evaWith({ "summaryLabel": null, "summarySublabel": null }), log: leftOut },
+            { tag: "a number for the label", bad: evaWith({ "summaryLabel": 7, "summarySublabel": ", Ring 9" }), log: leftOut },
+            { tag: "a list for the sublabel", bad: evaWith({ "summaryLabel": "Eva", "summarySublabel": [", Ring 9"] }), log: leftOut },
+            { tag: "a number for the summary", bad: evaWith(5), log: leftOut },
+            { tag: "a text for the summary", bad: evaWith("Eva, Ring 9"), log: leftOut },
+            { tag: "no summary", bad: evaWith(undefined), texts: ["", "Max, Hauptstr. 1"] },
+            { tag: "a null for the summary", bad: evaWith(null), texts: ["", "Max, Hauptstr. 1"] },
+            { tag: "no sublabel", bad: evaWith({ "summaryLabel": "Eva" }), texts: ["Eva", "Max, Hauptstr. 1"] },
+            { tag: "well shaped", bad: otherDeAddress, texts: ["Eva, Ring 9", "Max, Hauptstr. 1"] },
+            { tag: "a null for the list", reply: "[null]", log: refused, texts: [] },
+            { tag: "no arguments", reply: "[]", log: refused, texts: [] },
+            { tag: "a record for the list", reply: "[" + deAddress + "]", log: refused, texts: [] },
+            { tag: "a text for the list", reply: '["a1"]', log: refused, texts: [] },
         ]
     }
 
@@ -315,32 +376,48 @@ TestCase {
         return Array.prototype.filter.call(findChild(page, "addressList").children, child => child.objectName === "addressLine")
     }
 
+    // Each line's summary as it reads on the screen.
+    function shownSummaries(page) {
+        return addressLines(page).map(line => findChild(line, "addressLabel").text + findChild(line, "addressSublabel").text)
+    }
+
     function test_addresses_of_the_wrong_shape(data) {
+        const texts = data.texts || ["Max, Hauptstr. 1"]
         hostFake.clear()
         hostFake.hold("autofillPrivate.getAddressList")
-        hostFake.setReply("autofillPrivate.getAddressList", "[[" + data.bad + "," + deAddress + "]]")
+        hostFake.setReply("autofillPrivate.getAddressList", data.reply || "[[" + data.bad + "," + deAddress + "]]")
         hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"}]]')
         hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
         const page = createTemporaryObject(addressComponent, testCase)
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(warnings(), data.log ? [data.log] : [])
-        compare(page.addresses.length, data.lines || 1)
-        tryVerify(() => addressLines(page).length === (data.lines || 1))
-        const dialog = editAddressAt(page, (data.lines || 1) - 1)
-        tryCompare(dialog.phoneField, "text", "+49 30")
-        compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
-        dialog.close()
+        compare(page.addresses.length, texts.length)
+        tryVerify(() => addressLines(page).length === texts.length)
+        compare(shownSummaries(page), texts)
+        compare(findChild(page, "noAddressesRow").visible, texts.length === 0)
+        if (texts.length > 0) {
+            const dialog = editAddressAt(page, texts.length - 1)
+            tryCompare(dialog.phoneField, "text", "+49 30")
+            compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
+            dialog.close()
+        }
         hostFake.setReply("autofillPrivate.getAddressList", "[[" + deAddress + "," + otherDeAddress + "]]")
         hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
         hostFake.releaseHeld()
         compare(page.addresses.map(address => address.guid), ["a1", "a2"])
+        tryVerify(() => addressLines(page).length === 2)
+        compare(shownSummaries(page), ["Max, Hauptstr. 1", "Eva, Ring 9"])
         compare(warnings(), data.log ? [data.log] : [])
     }
 
-    // A field of the wrong shape in the country's format is left out of the form in one log line.
+    // A field of the wrong shape in the country's format is left out of the form in one log line;
+    // a reply that is not a list of rows of fields is refused whole in one line and builds no
+    // field. The next good format still shows.
     function test_format_fields_of_the_wrong_shape_data() {
         const leftOut = "warning: Address format: 1 fields of the wrong shape left out"
+        const refused = "warning: Address format refused: not a list of rows"
+        const name = '{"field":"NAME_FULL","fieldName":"Name"}'
         return [
             { tag: "a null field", bad: "null", log: leftOut },
             { tag: "a number for a field", bad: "5", log: leftOut },
@@ -349,24 +426,71 @@ TestCase {
             { tag: "a number for the title", bad: '{"field":"COMPANY_NAME","fieldName":4}', log: leftOut },
             { tag: "no title", bad: '{"field":"COMPANY_NAME"}', titles: ["", "Name"] },
             { tag: "well shaped", bad: '{"field":"COMPANY_NAME","fieldName":"Company"}', titles: ["Company", "Name"] },
+            { tag: "a null for the format", reply: "[null]", log: refused, titles: [] },
+            { tag: "no arguments", reply: "[]", log: refused, titles: [] },
+            { tag: "a list for the format", reply: '[[{"row":[' + name + ']}]]', log: refused, titles: [] },
+            { tag: "no rows", reply: '[{"rows":[{"row":[' + name + ']}]}]', log: refused, titles: [] },
+            { tag: "a record for the rows", reply: '[{"components":{"row":[' + name + ']}}]', log: refused, titles: [] },
+            { tag: "a null row", reply: '[{"components":[null,{"row":[' + name + ']}]}]', log: refused, titles: [] },
+            { tag: "a record for a row's fields", reply: '[{"components":[{"row":' + name + '}]}]', log: refused, titles: [] },
         ]
     }
 
     function test_format_fields_of_the_wrong_shape(data) {
+        const titles = data.titles || ["Name"]
         const page = addressPage()
         hostFake.hold("autofillPrivate.getAddressComponents")
         hostFake.setReply("autofillPrivate.getAddressComponents",
-                          '[{"components":[{"row":[' + data.bad + ',{"field":"NAME_FULL","fieldName":"Name"}]}]}]')
-        const dialog = editAddressAt(page, 0)
+                          data.reply || '[{"components":[{"row":[' + data.bad + ',{"field":"NAME_FULL","fieldName":"Name"}]}]}]')
+        let dialog = editAddressAt(page, 0)
         tryVerify(() => sentNamed("autofillPrivate.getAddressComponents").length === 1, 5000, "asked once the countries are there")
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(warnings(), data.log ? [data.log] : [])
-        tryVerify(() => dialog.generatedFields().length === (data.titles || ["Name"]).length)
-        compare(dialog.generatedFields().map(field => field.title), data.titles || ["Name"])
-        compare(dialog.generatedFields().map(field => field.text), data.titles ? ["", "Max"] : ["Max"])
-        verify(findChild(dialog, "addressSaveButton").enabled)
+        tryVerify(() => dialog.generatedFields().length === titles.length)
+        compare(dialog.generatedFields().map(field => field.title), titles)
+        compare(dialog.generatedFields().map(field => field.text), titles.map(title => title === "Name" ? "Max" : ""))
+        if (!data.reply)
+            verify(findChild(dialog, "addressSaveButton").enabled)
         dialog.close()
+        hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
+        dialog = editAddressAt(page, 0)
+        hostFake.releaseHeld()
+        tryVerify(() => dialog.generatedFields().length === 4)
+        compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
+        compare(warnings(), data.log ? [data.log] : [])
+        dialog.close()
+    }
+
+    // A country list that is no list offers no country in one log line; the next dialog's good
+    // list still shows.
+    function test_country_list_of_the_wrong_type_data() {
+        const refused = "warning: Country list refused: not a list"
+        return [
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a record for the list", reply: '[{"name":"Germany","countryCode":"DE"}]', log: refused },
+            { tag: "a text for the list", reply: '["DE"]', log: refused },
+            { tag: "a list", reply: '[[{"name":"Germany","countryCode":"DE"}]]', names: ["Germany"] },
+        ]
+    }
+
+    function test_country_list_of_the_wrong_type(data) {
+        let page = addressPage()
+        hostFake.hold("autofillPrivate.getCountryList")
+        hostFake.setReply("autofillPrivate.getCountryList", data.reply)
+        let dialog = page.dialog()
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(warnings(), data.log ? [data.log] : [])
+        compare(dialog.countries.map(country => country.name), data.names || [])
+        compare(dialog.countryCombo.count, (data.names || []).length)
+        hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"},{},{"name":"France","countryCode":"FR"}]]')
+        page = createTemporaryObject(addressComponent, testCase)
+        dialog = page.dialog()
+        hostFake.releaseHeld()
+        compare(dialog.countries.map(country => country.name), ["Germany", "------", "France"])
+        compare(warnings(), data.log ? [data.log] : [])
     }
 
     function test_new_address_starts_empty_without_a_country() {

@@ -259,6 +259,50 @@ TestCase {
         verify(findChild(page, "neverSaveEmptyText").visible)
     }
 
+    // A never-save list that is no list shows no site in one log line, whatever it showed before;
+    // the next good list still shows.
+    function test_never_save_list_of_the_wrong_type_data() {
+        const refused = "warning: Never-save list refused: not a list"
+        return [
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a record for the list", reply: '[{"id":9,"urls":{"shown":"b.org"}}]', log: refused },
+            { tag: "a text for the list", reply: '["b.org"]', log: refused },
+            { tag: "a list", reply: '[[{"id":9,"urls":{"shown":"b.org"}}]]', sites: ["b.org"] },
+        ]
+    }
+
+    function shownNeverSaveSites(list) {
+        return Array.prototype.filter.call(list.children[0].children, line => line.objectName === "neverSaveLine")
+                .map(line => findChild(line, "neverSaveSite").text)
+    }
+
+    // The host raises its change event without the list, so the page asks for it.
+    function answerNeverSave(reply) {
+        hostFake.setReply("passwordsPrivate.getPasswordExceptionList", reply)
+        hostFake.pushEvent("passwordsPrivate.onPasswordExceptionsListChanged", "[]")
+        hostFake.releaseHeld()
+    }
+
+    function test_never_save_list_of_the_wrong_type(data) {
+        const page = makePage("[" + bob + "]", '[{"id":7,"urls":{"shown":"a.org"}}]')
+        const list = findChild(page, "neverSaveList")
+        tryCompare(list.exceptions, "length", 1)
+        hostFake.hold("passwordsPrivate.getPasswordExceptionList")
+        LogProbe.clear()
+        answerNeverSave(data.reply)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+        const sites = data.sites || []
+        compare(list.exceptions.length, sites.length)
+        tryVerify(() => shownNeverSaveSites(list).length === sites.length)
+        compare(shownNeverSaveSites(list), sites)
+        compare(findChild(page, "neverSaveEmptyText").visible, sites.length === 0)
+        answerNeverSave('[[{"id":7,"urls":{"shown":"a.org"}},{"id":9,"urls":{"shown":"b.org"}}]]')
+        tryVerify(() => shownNeverSaveSites(list).length === 2)
+        compare(shownNeverSaveSites(list), ["a.org", "b.org"])
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+    }
+
     function test_page_asks_for_a_password_sync_when_it_becomes_current_and_when_it_stops() {
         hostFake.clear()
         const stack = createTemporaryObject(stackComponent, testCase)

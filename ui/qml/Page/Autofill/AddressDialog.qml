@@ -38,7 +38,7 @@ SettingsDialog {
     readonly property string emailType: "EMAIL_ADDRESS"
 
     function setCountries(list) {
-        countries = (Array.isArray(list) ? list : []).map(country => country && country.name
+        countries = ReplyShape.listIn(list, "Country list").map(country => country && country.name
             ? { "name": String(country.name), "countryCode": String(country.countryCode), "separator": false }
             : { "name": "------", "countryCode": "", "separator": true })
         countryCombo.currentIndex = selectedIndex
@@ -105,11 +105,19 @@ SettingsDialog {
         })
     }
 
+    // The rows of a format reply, each a list of fields; a reply that is not a list of rows is
+    // refused whole and builds no field.
+    function rowsOf(components) {
+        if (ReplyShape.fits(components, { "components": ReplyShape.listOf({ "row": "list" }) }))
+            return components.components.map(entry => entry.row)
+        ReplyShape.reportRefused("Address format", "not a list of rows")
+        return []
+    }
+
     // A field of another shape is left out of its row; the rest of the format still shows.
     function takeComponents(components) {
-        const rows = components && Array.isArray(components.components) ? components.components : []
-        const kept = ReplyShape.fittingInEach(rows.map(entry => entry && Array.isArray(entry.row) ? entry.row : []),
-                                              { "field": "text", "fieldName": "text?" }, "Address format", "fields")
+        const kept = ReplyShape.fittingInEach(rowsOf(components), { "field": "text", "fieldName": "text?" },
+                                              "Address format", "fields")
         fieldRows = kept.map(row => row.map(field => ({
             "field": field.field,
             "fieldName": field.fieldName ?? ""

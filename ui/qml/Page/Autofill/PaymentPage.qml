@@ -30,7 +30,7 @@ Column {
         if (api)
             api.creditCard.getList(list => {
                 if (page)
-                    page.cards = Array.isArray(list) ? list : []
+                    page.cards = ReplyShape.listIn(list, "Payment-card list")
             })
     }
 

@@ -15,7 +15,7 @@ Column {
     readonly property bool hasItems: exceptions.length > 0
 
     function setList(entries) {
-        exceptions = Array.isArray(entries) ? entries : []
+        exceptions = ReplyShape.listIn(entries, "Never-save list")
     }
 
     function load() {
