@@ -39,6 +39,19 @@ TestCase {
         return hostFake.sent.slice(count)
     }
 
+    // A row places what a change showed only as the window draws its next frame: until then a
+    // button just shown lies at the row's start, over the switch beside it, and a click aimed at
+    // the switch lands on the button. A click waits for the layout the user would see.
+    function waitForLayout(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent)
+            verify(waitForItemPolished(ancestor), "laid out before the click")
+    }
+
+    function clickWhereDrawn(item) {
+        waitForLayout(item)
+        mouseClick(item)
+    }
+
     function vpnPage(locked) {
         hostFake.clear()
         hostFake.setReply("getVpnServersList", JSON.stringify([[["Auto", "Frankfurt", testCase.markup], "Frankfurt"]]))
@@ -163,13 +176,14 @@ TestCase {
         tryVerify(() => api.accelerationModePref.isInitialized)
         const page = createTemporaryObject(systemPageComponent, testCase, { "api": api, "common": createTemporaryObject(commonComponent, testCase) })
         const restart = findChild(page, "accelerationRestartButton")
+        const accelerationSwitch = findChild(page, "hardwareAccelerationSwitch")
         verify(!restart.visible)
-        mouseClick(findChild(page, "hardwareAccelerationSwitch"))
+        clickWhereDrawn(accelerationSwitch)
         tryVerify(() => restart.visible)
         hostFake.clear()
-        mouseClick(restart)
+        clickWhereDrawn(restart)
         compare(hostFake.sent, ['{"data":{"args":[],"message":"restart","type":"webMessageCall"},"receiver":"settings"}'])
-        mouseClick(findChild(page, "hardwareAccelerationSwitch"))
+        clickWhereDrawn(accelerationSwitch)
         tryVerify(() => !restart.visible, 5000, "switching back hides it again")
     }
 
