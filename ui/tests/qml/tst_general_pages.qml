@@ -7,6 +7,7 @@ import Page.Languages 1.0
 import Page.System 1.0
 import Page.Vpn 1.0
 import TestLog 1.0
+import "laid_out.js" as LaidOut
 
 TestCase {
     id: testCase
@@ -37,19 +38,6 @@ TestCase {
 
     function sentSince(count) {
         return hostFake.sent.slice(count)
-    }
-
-    // A row places what a change showed only as the window draws its next frame: until then a
-    // button just shown lies at the row's start, over the switch beside it, and a click aimed at
-    // the switch lands on the button. A click waits for the layout the user would see.
-    function waitForLayout(item) {
-        for (let ancestor = item; ancestor; ancestor = ancestor.parent)
-            verify(waitForItemPolished(ancestor), "laid out before the click")
-    }
-
-    function clickWhereDrawn(item) {
-        waitForLayout(item)
-        mouseClick(item)
     }
 
     function vpnPage(locked) {
@@ -178,12 +166,12 @@ TestCase {
         const restart = findChild(page, "accelerationRestartButton")
         const accelerationSwitch = findChild(page, "hardwareAccelerationSwitch")
         verify(!restart.visible)
-        clickWhereDrawn(accelerationSwitch)
+        LaidOut.click(testCase, accelerationSwitch)
         tryVerify(() => restart.visible)
         hostFake.clear()
-        clickWhereDrawn(restart)
+        LaidOut.click(testCase, restart)
         compare(hostFake.sent, ['{"data":{"args":[],"message":"restart","type":"webMessageCall"},"receiver":"settings"}'])
-        clickWhereDrawn(accelerationSwitch)
+        LaidOut.click(testCase, accelerationSwitch)
         tryVerify(() => !restart.visible, 5000, "switching back hides it again")
     }
 
@@ -198,11 +186,11 @@ TestCase {
         const page = createTemporaryObject(systemPageComponent, testCase, { "api": api, "common": createTemporaryObject(commonComponent, testCase) })
         const restart = findChild(page, "accelerationRestartButton")
         const accelerationSwitch = findChild(page, "hardwareAccelerationSwitch")
-        waitForLayout(accelerationSwitch)
+        LaidOut.waitFor(testCase, accelerationSwitch)
         const pointer = accelerationSwitch.mapToItem(testCase, accelerationSwitch.width / 2, accelerationSwitch.height / 2)
         mouseClick(testCase, pointer.x, pointer.y)
         tryVerify(() => restart.visible)
-        waitForLayout(accelerationSwitch)
+        LaidOut.waitFor(testCase, accelerationSwitch)
         const before = hostFake.sent.length
         mouseClick(testCase, pointer.x, pointer.y)
         compare(sentSince(before), ['{"data":{"args":[true],"func_name":"hardware_acceleration_mode.enabled","type":"setPreference"},"receiver":"prefs"}'])
