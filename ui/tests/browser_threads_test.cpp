@@ -273,9 +273,10 @@ TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
         const std::optional<QPoint> centre = screenCentre(entry.name);
         ASSERT_TRUE(centre.has_value()) << entry.name;
         ASSERT_FALSE(UiProbe::read("settingsMenu", entry.shown).toBool()) << entry.shown;
+        ASSERT_TRUE(watch.waitForRest(kRest, kRestPatience)) << kNeverRests;
+        // Taken at rest, so that only the click can change it.
         const std::optional<Screenshot> before = x11.grab(*window);
         ASSERT_TRUE(before.has_value());
-        ASSERT_TRUE(watch.waitForRest(kRest, kRestPatience)) << kNeverRests;
 
         watch.arm();
         ASSERT_TRUE(runXdotool("mousemove " + std::to_string(centre->x()) + " " +
@@ -286,7 +287,7 @@ TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
             return now && now->width == before->width && now->height == before->height &&
                    regionDiffers(*before, *now, 300, 80, before->width - 40, before->height - 20);
         });
-        ASSERT_TRUE(repainted) << "the click never took effect" << otherWakesText(otherWakes);
+        ASSERT_TRUE(repainted) << "the click took no effect within a minute" << otherWakesText(otherWakes);
         const std::optional<HandledEvent> first = watch.first();
         ASSERT_TRUE(first.has_value()) << kUnseen;
         if (first->pointer && first->toSettingsWindow) {
@@ -313,7 +314,7 @@ TEST_F(BrowserThreads, ACloseThroughTheXServerHidesTheWindowWithoutAHostCommand)
         watch.arm();
         x11.requestClose(*window);
         ASSERT_TRUE(holdsWithin(kReactionPatience, [&] { return !x11.viewable(*window); }))
-            << "the close never took effect" << otherWakesText(otherWakes);
+            << "the close took no effect within a minute" << otherWakesText(otherWakes);
         const std::optional<HandledEvent> first = watch.first();
         ASSERT_TRUE(first.has_value()) << kUnseen;
         closedFirst = first->type == QEvent::Close && first->toSettingsWindow;
