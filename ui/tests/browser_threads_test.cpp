@@ -218,18 +218,20 @@ TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
     const QString marker = QStringLiteral("<img");
     struct Case {
         const char* path;   // where the host navigates
-        const char* shown;  // what shows there
+        const char* shown;  // what shows there once the navigation is over
         const char* root;   // what holds the text
         std::string text;
     };
+    // The autofill section shows only for a moment: the password page is pushed over it right after.
     const Case cases[] = {
-        {"passwords", "autofillSection", "autofillSection", title},
+        {"passwords", "passwordPage", "autofillSection", title},
         {"passcodeBeenReset", "passcodeResetDialog", "passcodeResetSetButton", button},
     };
     for (const Case& c : cases) {
         navigate(c.path);
         ASSERT_TRUE(UiProbe::waitUntil([&] {
-            return UiProbe::find(QString::fromLatin1(c.shown))->property("visible").toBool();
+            const QObject* shown = UiProbe::find(QString::fromLatin1(c.shown));
+            return shown && shown->property("visible").toBool();
         })) << c.path;
         const std::vector<ShownText> shown = textsHolding(c.root, marker);
         ASSERT_FALSE(shown.empty()) << c.root;
@@ -250,6 +252,14 @@ std::string otherWakesText(const std::vector<HandledEvent>& wakes) {
     for (const HandledEvent& wake : wakes)
         text += "\n  first handled after the action: " + describe(wake);
     return text;
+}
+
+// How long the action took to show, for judging a run's load: not a limit.
+void printShownAfter(const char* action, std::chrono::steady_clock::time_point since,
+                     size_t earlierAttempts) {
+    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - since);
+    std::printf("[figure] the %s through the X server showed after %lld ms (attempt %zu)\n", action,
+                static_cast<long long>(took.count()), earlierAttempts + 1);
 }
 
 constexpr const char* kUnseen =
@@ -279,6 +289,7 @@ TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
         ASSERT_TRUE(before.has_value());
 
         watch.arm();
+        const auto clicked = std::chrono::steady_clock::now();
         ASSERT_TRUE(runXdotool("mousemove " + std::to_string(centre->x()) + " " +
                                std::to_string(centre->y()) + " click 1"));
         // The section shown right of the menu changes: watched on the X server alone.
@@ -291,6 +302,7 @@ TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
         const std::optional<HandledEvent> first = watch.first();
         ASSERT_TRUE(first.has_value()) << kUnseen;
         if (first->pointer && first->toSettingsWindow) {
+            printShownAfter("click", clicked, otherWakes.size());
             EXPECT_TRUE(UiProbe::read("settingsMenu", entry.shown).toBool()) << entry.shown;
             return;
         }
@@ -312,13 +324,17 @@ TEST_F(BrowserThreads, ACloseThroughTheXServerHidesTheWindowWithoutAHostCommand)
         ASSERT_TRUE(watch.waitForRest(kRest, kRestPatience)) << kNeverRests;
 
         watch.arm();
+        const auto closed = std::chrono::steady_clock::now();
         x11.requestClose(*window);
         ASSERT_TRUE(holdsWithin(kReactionPatience, [&] { return !x11.viewable(*window); }))
             << "the close took no effect within a minute" << otherWakesText(otherWakes);
         const std::optional<HandledEvent> first = watch.first();
         ASSERT_TRUE(first.has_value()) << kUnseen;
         closedFirst = first->type == QEvent::Close && first->toSettingsWindow;
-        if (!closedFirst) otherWakes.push_back(*first);
+        if (closedFirst)
+            printShownAfter("close", closed, otherWakes.size());
+        else
+            otherWakes.push_back(*first);
     }
     EXPECT_TRUE(closedFirst) << "the close took effect only when something else woke the loop"
                              << otherWakesText(otherWakes);
