@@ -93,7 +93,9 @@ Column {
             topPadding: 8
             bottomPadding: 8
 
-            Repeater {
+            PageListView {
+                objectName: "addressRows"
+                width: parent.width - 40
                 model: page.addresses
 
                 Item {
@@ -103,7 +105,7 @@ Column {
                     readonly property var metadata: modelData && modelData.metadata ? modelData.metadata : ({})
 
                     objectName: "addressLine"
-                    width: parent.width - 40
+                    width: parent ? parent.width : 0
                     height: 40
 
                     Row {
@@ -135,6 +137,8 @@ Column {
                         icon.color: Theme.color.base500
                         onClicked: addressMenu.openFor(line.modelData, moreButton)
                     }
+
+                    Component.onDestruction: addressMenu.closeAt(moreButton)
                 }
             }
         }
