@@ -465,5 +465,21 @@ INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongList,
                                             ::testing::Values(kShortList, kLongList)),
                          longListCaseName);
 
+// A list whose rows all stand in the view, as the control: every row was built before too.
+constexpr int kRowsInView = 8;
+
+class AutofillPagesLongListKeys : public AutofillPagesLongList {};
+
+TEST_P(AutofillPagesLongListKeys, TabAndShiftTabWalkItsRowsInOrderEachScrolledIntoView) {
+    answerWithOneOfEach(server_);
+    const auto& [page, entries] = GetParam();
+    expectKeysWalkLongList(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeys,
+                         ::testing::Combine(::testing::Values(&kAddresses, &kCards, &kNeverSave),
+                                            ::testing::Values(kRowsInView, kLongList)),
+                         longListCaseName);
+
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -443,5 +443,21 @@ INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongList,
                                             ::testing::Values(kShortList, kLongList)),
                          longListCaseName);
 
+// A list whose rows all stand in the view, as the control: every row was built before too.
+constexpr int kRowsInView = 8;
+
+class GeneralPagesLongListKeys : public GeneralPagesLongList {};
+
+TEST_P(GeneralPagesLongListKeys, TabAndShiftTabWalkItsRowsInOrderEachScrolledIntoView) {
+    showSettings();
+    const auto& [page, entries] = GetParam();
+    expectKeysWalkLongList(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeys,
+                         ::testing::Combine(::testing::Values(&kSpellcheckWords, &kRegionalFilters),
+                                            ::testing::Values(kRowsInView, kLongList)),
+                         longListCaseName);
+
 }  // namespace
 }  // namespace kurno::qt::testing

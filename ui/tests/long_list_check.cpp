@@ -22,6 +22,8 @@ using nlohmann::json;
 // Far more rows than the window shows at its largest, far fewer than the long lists' entries.
 constexpr int kMostRowsBuilt = 100;
 constexpr double kLeastRowHeight = 40;
+// Farther than the rows built beyond the view at first reach, either way.
+constexpr int kKeyStrokes = 40;
 
 // Counts the frames the settings window puts on screen while it lives.
 class FrameCount {
@@ -136,6 +138,75 @@ bool sentFor(const LongListPage& page, const json& key) {
     });
 }
 
+// Brings the sections back with the menu entry, reads the log from the first frame without the
+// page a test before left open, and opens the page with that many entries.
+void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) {
+    host().configure([&](HostFixtures& fixtures) { fixtures.setReply(page.request, page.answer(entries)); });
+    ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.clicks.front())));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return currentPage() == "sections"; }));
+    ASSERT_TRUE(frames.drawnSinceNow());
+    host().clearRecords();
+    for (size_t i = 1; i < page.clicks.size(); ++i)
+        ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.clicks[i]))) << page.clicks[i];
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return currentPage() == page.page; }));
+    if (page.askAgain) askAgain(page);
+    // Every line is at least this high: the page has laid out all entries once it is that high.
+    ASSERT_TRUE(UiProbe::waitUntil([&] {
+        return scroller()->property("contentHeight").toDouble() >= entries * kLeastRowHeight;
+    })) << "the page did not lay out its entries";
+    ASSERT_TRUE(frames.drawnSinceNow());
+}
+
+void scrollToEndShowing(int last) {
+    UiProbe::onGui([] {
+        QQuickItem* view = scroller();
+        view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return shownEntry(last) != nullptr; }))
+        << "the last entry is not shown at the end of the page";
+}
+
+// The entry whose row holds the keyboard focus, and whether that control stands in the view.
+struct FocusedRow {
+    int entry = -1;
+    bool shown = false;
+};
+
+QQuickItem* textHolding(QQuickItem* item, const QString& marker) {
+    if (item->property("textFormat").isValid() && item->property("text").toString().contains(marker))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* hit = textHolding(child, marker)) return hit;
+    return nullptr;
+}
+
+FocusedRow focusedRow(const LongListPage& page) {
+    FocusedRow row;
+    QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+    if (!focused || !focused->objectName().startsWith(QString::fromLatin1(page.control))) return row;
+    const QString marker = QString::fromLatin1(kEntryMarker);
+    for (QQuickItem* around = focused; around && row.entry < 0; around = around->parentItem()) {
+        if (QQuickItem* text = textHolding(around, marker))
+            row.entry = text->property("text").toString().mid(marker.size()).toInt();
+    }
+    QQuickItem* view = scroller();
+    row.shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                    .contains(focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+    return row;
+}
+
+// Presses the key and waits until the focus reaches the entry's row (the list may move it there a
+// turn of the event loop after the key); the row the focus is in then.
+FocusedRow afterKey(const LongListPage& page, Qt::Key key, Qt::KeyboardModifiers modifiers, int entry) {
+    UiProbe::onGui([&] { QTest::keyClick(UiProbe::settingsWindow(), key, modifiers); });
+    FocusedRow row;
+    UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == entry;
+    });
+    return row;
+}
+
 }  // namespace
 
 std::string entryText(int index) {
@@ -150,26 +221,12 @@ std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& teste
 }
 
 void expectLongListShownWhole(const LongListPage& page, int entries) {
-    host().configure([&](HostFixtures& fixtures) { fixtures.setReply(page.request, page.answer(entries)); });
-    host().clearRecords();
     FrameCount frames;
-    for (const char* name : page.clicks)
-        ASSERT_TRUE(UiProbe::click(QString::fromLatin1(name))) << name;
-    ASSERT_TRUE(UiProbe::waitUntil([&] { return currentPage() == page.page; }));
-    if (page.askAgain) askAgain(page);
-    // Every line is at least this high: the page has laid out all entries once it is that high.
-    ASSERT_TRUE(UiProbe::waitUntil([&] {
-        return scroller()->property("contentHeight").toDouble() >= entries * kLeastRowHeight;
-    })) << "the page did not lay out its entries";
-    ASSERT_TRUE(frames.drawnSinceNow());
-
-    UiProbe::onGui([] {
-        QQuickItem* view = scroller();
-        view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
-    });
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
     const int last = entries - 1;
-    ASSERT_TRUE(UiProbe::waitUntil([&] { return shownEntry(last) != nullptr; }))
-        << "the last entry is not shown at the end of the page";
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frames.drawnSinceNow());
 
     for (const LogLine& line : host().logs())
@@ -190,6 +247,36 @@ void expectLongListShownWhole(const LongListPage& page, int entries) {
         ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.menuItem))) << page.menuItem;
     }
     EXPECT_TRUE(sentFor(page, page.entryKey(last))) << page.sent << " for the last entry";
+}
+
+void expectKeysWalkLongList(const LongListPage& page, int entries) {
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int last = entries - 1;
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(last), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::BacktabFocusReason);
+    });
+    const int steps = std::min(kKeyStrokes, last);
+    for (int step = 1; step <= steps; ++step) {
+        const FocusedRow row = afterKey(page, Qt::Key_Backtab, Qt::ShiftModifier, last - step);
+        ASSERT_EQ(row.entry, last - step) << "after " << step << " presses of Shift+Tab";
+        ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
+    }
+    for (int step = 1; step <= steps; ++step) {
+        const FocusedRow row = afterKey(page, Qt::Key_Tab, Qt::NoModifier, last - steps + step);
+        ASSERT_EQ(row.entry, last - steps + step) << "after " << step << " presses of Tab";
+        ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
+    }
+    UiProbe::onGui([] { QTest::keyClick(UiProbe::settingsWindow(), Qt::Key_Tab); });
+    EXPECT_TRUE(UiProbe::waitUntil([&] {
+        QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control));
+    })) << "Tab on the last entry keeps the focus in the rows";
 }
 
 }  // namespace kurno::qt::testing

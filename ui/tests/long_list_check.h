@@ -2,7 +2,7 @@
 // A settings page that lists one line per entry of the host's, shown with many entries, as a user
 // meets it: the window shows the page and scrolls to its last entry without logging a layer the
 // graphics driver could not make, builds about as many rows as it shows rather than one per entry,
-// and the last entry's own control acts on it.
+// the last entry's own control acts on it, and the keyboard walks the rows in order.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,11 @@ inline constexpr const char* kEntryMarker = "list-entry-";
 
 // Gives the page that many entries, scrolls the window to the last of them and acts on it.
 void expectLongListShownWhole(const LongListPage& page, int entries);
+
+// With the page scrolled to its end and the last entry's control focused as by Shift+Tab from below
+// the list, Shift+Tab walks the controls up through the rows one entry at a time, each scrolled
+// into the view, Tab back down, and Tab on the last entry leaves the rows.
+void expectKeysWalkLongList(const LongListPage& page, int entries);
 
 // A page and how many entries it is given; named as "AddressesWith1000Entries".
 using LongListCase = std::tuple<const LongListPage*, int>;
