@@ -179,7 +179,9 @@ Item {
         list.refocusing = false
     }
 
-    implicitHeight: count * rowHeight
+    // From the model, not from the view's count: the view counts its model only as it builds its
+    // first rows, and would build them for the height it had before.
+    implicitHeight: (Array.isArray(model) ? model.length : count) * rowHeight
     onBuiltTopChanged: followPart()
 
     Connections {
