@@ -83,8 +83,24 @@ TestCase {
         return dialog()
     }
 
+    // The lines of a list in the order they stand: a long list builds its lines as rows of a view.
+    function linesOf(list, name) {
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    lines.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(list)
+        return lines.sort((a, b) => a.y - b.y)
+    }
+
     function cardLines(page) {
-        return Array.prototype.filter.call(findChild(page, "cardList").children, child => child.objectName === "cardLine")
+        return linesOf(findChild(page, "cardList"), "cardLine")
     }
 
     function test_card_list_shows_label_and_expiry() {
@@ -281,8 +297,7 @@ TestCase {
     }
 
     function editAddressAt(page, index) {
-        const lines = Array.prototype.filter.call(findChild(page, "addressList").children,
-                                                  child => child.objectName === "addressLine")
+        const lines = addressLines(page)
         mouseClick(findChild(lines[index], "addressMoreButton"))
         const menu = findChild(page, "addressMenu")
         tryVerify(() => menu.opened, 20000)
@@ -373,7 +388,7 @@ TestCase {
     }
 
     function addressLines(page) {
-        return Array.prototype.filter.call(findChild(page, "addressList").children, child => child.objectName === "addressLine")
+        return linesOf(findChild(page, "addressList"), "addressLine")
     }
 
     // Each line's summary as it reads on the screen.

@@ -240,17 +240,30 @@ TestCase {
         compare(hostFake.sent, ['{"data":{"func_name":"helpPasswords","type":"buttonClick"},"receiver":"settings"}'])
     }
 
+    // The lines of a list in the order they stand: a long list builds its lines as rows of a view.
+    function linesOf(list, name) {
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    lines.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(list)
+        return lines.sort((a, b) => a.y - b.y)
+    }
+
     function test_never_save_list_removes_by_id_and_reloads_on_its_event() {
         const page = makePage("[" + bob + "]", '[{"id":7,"urls":{"shown":"a.org"}},{"id":9,"urls":{"shown":"b.org"}}]')
         const list = findChild(page, "neverSaveList")
         tryCompare(list.exceptions, "length", 2)
         verify(!findChild(page, "neverSaveEmptyText").visible)
-        const buttons = []
-        for (let i = 0; i < 2; ++i) {
-            const line = list.children[0].children[i]
-            compare(findChild(line, "neverSaveSite").text, ["a.org", "b.org"][i])
-        }
-        mouseClick(findChild(list.children[0].children[1], "neverSaveRemoveButton"))
+        const lines = linesOf(list, "neverSaveLine")
+        compare(lines.map(line => findChild(line, "neverSaveSite").text), ["a.org", "b.org"])
+        mouseClick(findChild(lines[1], "neverSaveRemoveButton"))
         compare(lastSent(), extCall("passwordsPrivate.removePasswordException", [9], sentData(hostFake.sent.length - 1).callback_id))
         compare(list.exceptions.length, 2, "the list waits for the host's event")
         hostFake.pushEvent("passwordsPrivate.onPasswordExceptionsListChanged", '[[{"id":7,"urls":{"shown":"a.org"}}]]')

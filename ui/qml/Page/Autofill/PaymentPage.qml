@@ -131,7 +131,9 @@ Column {
                 }
             }
 
-            Repeater {
+            PageListView {
+                objectName: "cardRows"
+                width: cardList.lineWidth
                 model: page.cards
 
                 Item {
@@ -178,6 +180,8 @@ Column {
                             onClicked: cardMenu.openFor(line.modelData, moreButton)
                         }
                     }
+
+                    Component.onDestruction: cardMenu.closeAt(moreButton)
                 }
             }
         }

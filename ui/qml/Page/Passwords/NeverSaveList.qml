@@ -37,7 +37,9 @@ Column {
         topPadding: 8
         bottomPadding: 8
 
-        Repeater {
+        PageListView {
+            objectName: "neverSaveRows"
+            width: parent.width - 40
             model: list.exceptions
 
             Item {
@@ -46,7 +48,7 @@ Column {
                 required property var modelData
 
                 objectName: "neverSaveLine"
-                width: parent.width - 40
+                width: parent ? parent.width : 0
                 height: 40
 
                 TintImage {
