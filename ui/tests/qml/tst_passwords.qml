@@ -286,8 +286,7 @@ TestCase {
     }
 
     function shownNeverSaveSites(list) {
-        return Array.prototype.filter.call(list.children[0].children, line => line.objectName === "neverSaveLine")
-                .map(line => findChild(line, "neverSaveSite").text)
+        return linesOf(list, "neverSaveLine").map(line => findChild(line, "neverSaveSite").text)
     }
 
     // The host raises its change event without the list, so the page asks for it.
