@@ -83,8 +83,9 @@ TestCase {
         compare(asked(), 3)
     }
 
-    // An answer that is not the server names and the current name empties the combo in one log
-    // line, whatever it showed before; the next good answer still shows.
+    // An answer that is not the server names and the current name is refused in one log line and
+    // changes nothing: the combo keeps the servers of the earlier answer, and the next good answer
+    // still shows.
     function test_vpn_server_list_of_the_wrong_shape_data() {
         const refused = "warning: VPN server list refused: not a list of the names and the current name"
         return [
@@ -103,14 +104,16 @@ TestCase {
         const combo = findChild(page, "vpnServerCombo")
         const row = findChild(page, "vpnServerRow")
         const shownNames = () => Array.from({ length: combo.count }, (_, i) => combo.textAt(i))
+        const earlier = shownNames()
+        compare(earlier, ["Auto", "Frankfurt", testCase.markup])
         hostFake.hold("getVpnServersList")
         hostFake.setReply("getVpnServersList", data.reply)
         row.fetchServers()
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(LogProbe.messages, data.log ? [data.log] : [])
-        compare(shownNames(), data.names || [])
-        compare(combo.currentIndex, data.index === undefined ? -1 : data.index)
+        compare(shownNames(), data.names || earlier)
+        compare(combo.currentIndex, data.index === undefined ? 1 : data.index)
         hostFake.setReply("getVpnServersList", '[[["Auto","Rome"],"Rome"]]')
         row.fetchServers()
         hostFake.releaseHeld()
