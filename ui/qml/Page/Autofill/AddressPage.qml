@@ -24,8 +24,8 @@ Column {
     // summary the line could not show as its text: a line shows a missing summary as nothing, but
     // a null as the word "null" and a number as its digits.
     readonly property var summaryShape: ({
-        "summaryLabel": value => value === undefined || typeof value === "string",
-        "summarySublabel": value => value === undefined || typeof value === "string"
+        "summaryLabel": ReplyShape.isShownText,
+        "summarySublabel": ReplyShape.isShownText
     })
     readonly property var addressShape: ({
         "guid": "text",

@@ -14,8 +14,14 @@ Column {
     property var exceptions: []
     readonly property bool hasItems: exceptions.length > 0
 
+    // An entry's line shows its site: one whose site is not there as text would show "null" or
+    // "undefined", and is left out.
+    readonly property var exceptionShape: ({
+        "urls": urls => ReplyShape.fits(urls, { "shown": "text" })
+    })
+
     function setList(entries) {
-        exceptions = ReplyShape.listIn(entries, "Never-save list")
+        exceptions = ReplyShape.fittingIn(entries, exceptionShape, "Never-save list")
     }
 
     function load() {
