@@ -66,6 +66,7 @@ enum class Statement : int32_t {
     SyncManagerSettingsGetByKey,
     SyncManagerSettingsRemoveAll,
     SyncManagerSettingsSet,
+    SyncManagerSettingsAddToCount,
 };
 
 constexpr sql::StatementId statementId(Statement statement) {

@@ -23,4 +23,14 @@ void SyncManagerSettingsQueries::setSetting(const std::string& settingKey,
                      });
 }
 
+// One statement, which reads the count and writes it back: SQLite of this build has no upsert.
+void SyncManagerSettingsQueries::addToCount(const std::string& settingKey) const {
+    driver_->execute(
+        kAddToCountId,
+        "INSERT OR REPLACE INTO SyncManagerSettings (settingKey, settingValue)\n"
+        "VALUES (?1, COALESCE((SELECT CAST(settingValue AS INTEGER) + 1 FROM SyncManagerSettings\n"
+        "WHERE settingKey = ?1), abs(random() / 2)))",
+        1, [&](sql::SqlStatement& statement) { statement.bindText(1, std::string_view(settingKey)); });
+}
+
 }  // namespace com::kurno::sync::store::internal
