@@ -57,8 +57,8 @@ bool report(synchronization::SyncActionsReceiverImpl& receiver,
         const auto key = util::enumFromName<data::settings::SettingKey>(change.uuid);
         if (!key) return false;
         // The host holds the new value before it reports the change, as a browser does.
-        synchronization::impl::ClientSettingsApplier(settings)
-            .applySetting(data::entity::Setting(change.uuid, data::settings::settingBinding(*key).type, change.state));
+        synchronization::impl::ClientSettingsApplier(settings).applySetting(
+            data::entity::Setting(change.uuid, data::settings::settingBinding(*key).type, change.state));
         receiver.onSettingChanged(*key);
     } else {
         return false;
@@ -75,7 +75,8 @@ int run(const std::string& directory, const Change& change) {
         std::make_shared<synchronization::impl::InternalSettingsProcessor>(
             std::make_shared<kurno::testing::InMemoryDataProvider>(), settings, store));
     if (!report(receiver, settings, change)) {
-        std::cerr << "kurno_change_reporter: no such change: " << change.entity << " " << change.state << "\n";
+        std::cerr << "kurno_change_reporter: no such change: " << change.entity << " " << change.state
+                  << "\n";
         return kUnknownArguments;
     }
     return 0;
