@@ -67,6 +67,7 @@ enum class Statement : int32_t {
     SyncManagerSettingsRemoveAll,
     SyncManagerSettingsSet,
     SyncManagerSettingsAddToCount,
+    SyncManagerSettingsStartCount,
 };
 
 constexpr sql::StatementId statementId(Statement statement) {

@@ -295,22 +295,22 @@ TEST_P(OutboxWritesTest, ACountClearedWithTheLibrarySettingsDoesNotComeBackToThe
     }
 }
 
-// The count costs one statement per transaction: a report, written on its own, runs in one
-// transaction with it; a transaction of many writes moves it once.
+// The count costs two statements per transaction, neither of which needs a statement journal: a
+// report, written on its own, runs in one transaction with them; a transaction of many writes
+// moves the count once.
 TEST_P(OutboxWritesTest, TheCountMovesOncePerTransaction) {
     std::vector<std::string> statements;
     database.driver()->setStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
     const auto countMoves = [&] {
-        return std::ranges::count_if(statements, [](const std::string& sql) {
-            return sql.starts_with("INSERT OR REPLACE INTO SyncManagerSettings") &&
-                   sql.find("+ 1") != std::string::npos;
-        });
+        return std::ranges::count_if(
+            statements, [](const std::string& sql) { return sql.starts_with("UPDATE SyncManagerSettings"); });
     };
 
     outbox().write(db);
-    ASSERT_EQ(statements.size(), 4u) << ::testing::PrintToString(statements);
+    ASSERT_EQ(statements.size(), 5u) << ::testing::PrintToString(statements);
     EXPECT_EQ(statements.front(), "BEGIN;");
     EXPECT_EQ(countMoves(), 1);
+    EXPECT_TRUE(statements[2].starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << statements[2];
     EXPECT_EQ(statements.back(), "COMMIT;");
 
     statements.clear();

@@ -140,9 +140,10 @@ TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedRowByRowInOneTransac
     const auto end = std::find_if_not(first, statements.end(), isRemoveRow);
     EXPECT_EQ(end - first, 1200);
     EXPECT_EQ(std::count_if(end, statements.end(), isRemoveRow), 0);
-    ASSERT_GE(first - statements.begin(), 2);
-    EXPECT_TRUE((first - 1)->starts_with("INSERT OR REPLACE INTO SyncManagerSettings")) << *(first - 1);
-    EXPECT_EQ(*(first - 2), "BEGIN;");
+    ASSERT_GE(first - statements.begin(), 3);
+    EXPECT_TRUE((first - 2)->starts_with("UPDATE SyncManagerSettings")) << *(first - 2);
+    EXPECT_TRUE((first - 1)->starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << *(first - 1);
+    EXPECT_EQ(*(first - 3), "BEGIN;");
     ASSERT_NE(end, statements.end());
     EXPECT_EQ(*end, "COMMIT;");
     EXPECT_TRUE(kind().pendingUuids(device).empty());
