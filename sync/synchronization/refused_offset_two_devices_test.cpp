@@ -705,8 +705,8 @@ ServerWinsKind tabsKind() {
 }
 
 // Which opening of the first device's store the user's change is reported through: the
-// resetting engine's own or another engine's, each from a browser thread, or one of the browser's
-// other process on the same profile.
+// resetting engine's own or another engine's, each from a browser thread, or the opening of the
+// browser's other process on the same profile.
 enum class ReportingOpening { TheResettingEngines, AnotherEngines, AnotherProcesses };
 
 std::string nameOf(ReportingOpening opening) {
@@ -756,8 +756,8 @@ std::string_view lastResetReadOf(const ServerWinsKind& kind) {
 }
 
 // During the first device's sync the server refuses the kind's offset; the scope's reset reads
-// the host's data, and right after its last read the user changes the item, which a browser
-// thread reports through the chosen opening of the store.
+// the host's data, and right after its last read the user changes the item, which is reported
+// through the chosen opening of the store before the reset goes on.
 class BrowserThreadReportThroughAnyOpeningTwoDevicesTest
     : public ServerWinsTwoDevicesTest<KindThroughOpening> {
 protected:
