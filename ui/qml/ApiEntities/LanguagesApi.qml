@@ -73,9 +73,12 @@ QtObject {
         SettingsApi.extFunction("languageSettingsPrivate.moveLanguage", [code, "TOP"])
     }
 
+    // A word that is no text is left out: the list shows each word as it comes, and removing one
+    // sends it back to the host.
     function updateSpellcheckWords() {
         SettingsApi.extFunction("languageSettingsPrivate.getSpellcheckWords", [], words => {
-            api.spellcheckWords = ReplyShape.listIn(words, "Spell-check word list").map(word => String(word))
+            api.spellcheckWords = ReplyShape.textsIn(ReplyShape.listIn(words, "Spell-check word list"),
+                                                     "Spell-check word list")
         })
     }
 

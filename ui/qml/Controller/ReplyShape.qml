@@ -31,6 +31,12 @@ QtObject {
         return false
     }
 
+    // A text that a line shows as it comes, where a missing one shows as nothing: a null would
+    // show as the word "null" and a number as its digits.
+    function isShownText(value) {
+        return value === undefined || typeof value === "string"
+    }
+
     function fits(entry, shape) {
         return isRecord(entry) && Object.keys(shape).every(member => hasType(entry[member], shape[member]))
     }
@@ -75,6 +81,19 @@ QtObject {
 
     function fitting(list, shape, listName, what) {
         return fittingInEach([list], shape, listName, what)[0]
+    }
+
+    // The entries of a list that pass the test, in their order; what is left out is reported in one
+    // line.
+    function passing(list, test, listName, what) {
+        const kept = list.filter(entry => test(entry) === true)
+        reportLeftOut(listName, list.length - kept.length, what)
+        return kept
+    }
+
+    // The entries of a list of texts that are texts: each shows as it comes.
+    function textsIn(list, listName, what) {
+        return passing(list, entry => typeof entry === "string", listName, what)
     }
 
     // The entries of a list reply that fit the shape; a reply that is no list gives none.

@@ -83,8 +83,24 @@ TestCase {
         return dialog()
     }
 
+    // The lines of a list in the order they stand: a long list builds its lines as rows of a view.
+    function linesOf(list, name) {
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    lines.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(list)
+        return lines.sort((a, b) => a.y - b.y)
+    }
+
     function cardLines(page) {
-        return Array.prototype.filter.call(findChild(page, "cardList").children, child => child.objectName === "cardLine")
+        return linesOf(findChild(page, "cardList"), "cardLine")
     }
 
     function test_card_list_shows_label_and_expiry() {
@@ -176,21 +192,46 @@ TestCase {
         dialog.close()
     }
 
-    // A card list that is no list shows no card in one log line, whatever it showed before; the
-    // next good list still shows.
-    function test_card_list_of_the_wrong_type_data() {
+    // A card of the given members over the first card's, as a second card; an undefined member is
+    // left out of the reply.
+    function cardWith(members) {
+        return JSON.stringify(Object.assign(JSON.parse(card), { "guid": "c3", "metadata": { "summaryLabel": "Visa 3333" } }, members))
+    }
+
+    // A card whose texts would not show as text (on its line or in its edit dialog) is left out of
+    // the list in one log line; a missing one shows as nothing. A card list that is no list shows
+    // no card, also in one line, whatever it showed before. The next good list still shows.
+    function test_cards_or_their_list_of_the_wrong_shape_data() {
+        const leftOut = "warning: Payment-card list: 1 entries of the wrong shape left out"
         const refused = "warning: Payment-card list refused: not a list"
+        const withCard = bad => "[[" + bad + "," + card + "]]"
         return [
-            { tag: "a null for the list", reply: "[null]", log: refused },
-            { tag: "no arguments", reply: "[]", log: refused },
-            { tag: "a record for the list", reply: "[" + card + "]", log: refused },
-            { tag: "a text for the list", reply: '["Visa 1111"]', log: refused },
-            { tag: "a list", reply: "[[" + card + "]]", labels: ["Visa 1111"] },
+            { tag: "a null card", reply: withCard("null"), log: leftOut },
+            { tag: "a null label", reply: withCard(cardWith({ "metadata": { "summaryLabel": null } })), log: leftOut },
+            { tag: "a number for the label", reply: withCard(cardWith({ "metadata": { "summaryLabel": 7 } })), log: leftOut },
+            { tag: "a text for the summary", reply: withCard(cardWith({ "metadata": "Visa 3333" })), log: leftOut },
+            { tag: "a number for the month", reply: withCard(cardWith({ "expirationMonth": 4 })), log: leftOut },
+            { tag: "a list for the year", reply: withCard(cardWith({ "expirationYear": ["2027"] })), log: leftOut },
+            { tag: "a number for the card number", reply: withCard(cardWith({ "cardNumber": 4111 })), log: leftOut },
+            { tag: "a null name and a number for the nickname", reply: withCard(cardWith({ "name": null, "nickname": 5 })), log: leftOut },
+            { tag: "no label", reply: withCard(cardWith({ "metadata": {} })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "no summary", reply: withCard(cardWith({ "metadata": undefined })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null for the summary", reply: withCard(cardWith({ "metadata": null })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null month and no year", reply: withCard(cardWith({ "expirationMonth": null, "expirationYear": undefined })),
+              shown: ["Visa 3333|", "Visa 1111|04/2027"] },
+            { tag: "a null name and no nickname", reply: withCard(cardWith({ "name": null, "nickname": undefined })),
+              shown: ["Visa 3333|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null for the list", reply: "[null]", log: refused, shown: [] },
+            { tag: "no arguments", reply: "[]", log: refused, shown: [] },
+            { tag: "a record for the list", reply: "[" + card + "]", log: refused, shown: [] },
+            { tag: "a text for the list", reply: '["Visa 1111"]', log: refused, shown: [] },
+            { tag: "a list", reply: "[[" + card + "]]", shown: ["Visa 1111|04/2027"] },
         ]
     }
 
-    function shownCardLabels(page) {
-        return cardLines(page).map(line => findChild(line, "cardLabel").text)
+    // Each line's label and expiry as they read on the screen.
+    function shownCards(page) {
+        return cardLines(page).map(line => findChild(line, "cardLabel").text + "|" + findChild(line, "cardExpiry").text)
     }
 
     function answerCards(page, reply) {
@@ -199,21 +240,21 @@ TestCase {
         hostFake.releaseHeld()
     }
 
-    function test_card_list_of_the_wrong_type(data) {
+    function test_cards_or_their_list_of_the_wrong_shape(data) {
         const other = card.replace('"c1"', '"c2"').replace("Visa 1111", "Visa 2222")
         const page = paymentPage("[" + card + "," + other + "]")
         hostFake.hold("autofillPrivate.getCreditCardList")
         LogProbe.clear()
         answerCards(page, data.reply)
         compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
-        const labels = data.labels || []
-        compare(page.cards.length, labels.length)
-        tryVerify(() => cardLines(page).length === labels.length)
-        compare(shownCardLabels(page), labels)
-        compare(findChild(page, "noCardsRow").visible, labels.length === 0)
+        const shown = data.shown || ["Visa 1111|04/2027"]
+        compare(page.cards.length, shown.length)
+        tryVerify(() => cardLines(page).length === shown.length)
+        compare(shownCards(page), shown)
+        compare(findChild(page, "noCardsRow").visible, shown.length === 0)
         answerCards(page, "[[" + other + "]]")
         tryVerify(() => cardLines(page).length === 1)
-        compare(shownCardLabels(page), ["Visa 2222"])
+        compare(shownCards(page), ["Visa 2222|04/2027"])
         compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
     }
 
@@ -281,8 +322,7 @@ TestCase {
     }
 
     function editAddressAt(page, index) {
-        const lines = Array.prototype.filter.call(findChild(page, "addressList").children,
-                                                  child => child.objectName === "addressLine")
+        const lines = addressLines(page)
         mouseClick(findChild(lines[index], "addressMoreButton"))
         const menu = findChild(page, "addressMenu")
         tryVerify(() => menu.opened, 20000)
@@ -373,7 +413,7 @@ TestCase {
     }
 
     function addressLines(page) {
-        return Array.prototype.filter.call(findChild(page, "addressList").children, child => child.objectName === "addressLine")
+        return linesOf(findChild(page, "addressList"), "addressLine")
     }
 
     // Each line's summary as it reads on the screen.
@@ -462,20 +502,33 @@ TestCase {
         dialog.close()
     }
 
-    // A country list that is no list offers no country in one log line; the next dialog's good
-    // list still shows.
-    function test_country_list_of_the_wrong_type_data() {
+    // A country listed by its name whose name or code is no text is left out in one log line: the
+    // code is what the form asks the format for and saves. An entry without a name stays a
+    // separator. A country list that is no list offers no country, also in one line. The next
+    // dialog's good list still shows.
+    function test_countries_or_their_list_of_the_wrong_shape_data() {
+        const leftOut = "warning: Country list: 1 entries of the wrong shape left out"
         const refused = "warning: Country list refused: not a list"
+        const withFrance = bad => "[[" + bad + ',{"name":"France","countryCode":"FR"}]]'
         return [
+            { tag: "a null code", reply: withFrance('{"name":"Germany","countryCode":null}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "no code", reply: withFrance('{"name":"Germany"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a number for the code", reply: withFrance('{"name":"Germany","countryCode":49}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a number for the name", reply: withFrance('{"name":49,"countryCode":"DE"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a list for the name", reply: withFrance('{"name":["Germany"],"countryCode":"DE"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "no name", reply: withFrance('{"countryCode":"DE"}'), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "a null name", reply: withFrance('{"name":null,"countryCode":null}'), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "a null country", reply: withFrance("null"), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "well shaped", reply: withFrance('{"name":"Germany","countryCode":"DE"}'), names: ["Germany", "France"], codes: ["DE", "FR"] },
             { tag: "a null for the list", reply: "[null]", log: refused },
             { tag: "no arguments", reply: "[]", log: refused },
             { tag: "a record for the list", reply: '[{"name":"Germany","countryCode":"DE"}]', log: refused },
             { tag: "a text for the list", reply: '["DE"]', log: refused },
-            { tag: "a list", reply: '[[{"name":"Germany","countryCode":"DE"}]]', names: ["Germany"] },
+            { tag: "a list", reply: '[[{"name":"Germany","countryCode":"DE"}]]', names: ["Germany"], codes: ["DE"] },
         ]
     }
 
-    function test_country_list_of_the_wrong_type(data) {
+    function test_countries_or_their_list_of_the_wrong_shape(data) {
         let page = addressPage()
         hostFake.hold("autofillPrivate.getCountryList")
         hostFake.setReply("autofillPrivate.getCountryList", data.reply)
@@ -484,6 +537,7 @@ TestCase {
         hostFake.releaseHeld()
         compare(warnings(), data.log ? [data.log] : [])
         compare(dialog.countries.map(country => country.name), data.names || [])
+        compare(dialog.countries.map(country => country.countryCode), data.codes || [])
         compare(dialog.countryCombo.count, (data.names || []).length)
         hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"},{},{"name":"France","countryCode":"FR"}]]')
         page = createTemporaryObject(addressComponent, testCase)

@@ -84,11 +84,20 @@ TestCase {
         compare(asked(), 3)
     }
 
-    // An answer that is not the server names and the current name empties the combo in one log
-    // line, whatever it showed before; the next good answer still shows.
+    // An answer that is not the server names and the current name is refused in one log line and
+    // changes nothing: the combo keeps the servers of the earlier answer. A name that is no text is
+    // left out, also in one line, and the current name is chosen among the names shown. The next
+    // good answer still shows.
     function test_vpn_server_list_of_the_wrong_shape_data() {
         const refused = "warning: VPN server list refused: not a list of the names and the current name"
+        const leftOut = count => "warning: VPN server list: " + count + " entries of the wrong shape left out"
         return [
+            { tag: "a null name", reply: '[[[null,"Auto","Paris"],"Paris"]]', log: leftOut(1), names: ["Auto", "Paris"], index: 1 },
+            { tag: "a number for a name", reply: '[[["Auto",5,"Paris"],"Paris"]]', log: leftOut(1), names: ["Auto", "Paris"], index: 1 },
+            { tag: "a record and a list for names", reply: '[[[{"name":"Rome"},"Auto",["Rome"],"Paris"],"Paris"]]', log: leftOut(2),
+              names: ["Auto", "Paris"], index: 1 },
+            { tag: "a null name and a null current name", reply: '[[["Auto",null],null]]', log: leftOut(1), names: ["Auto"], index: -1 },
+            { tag: "an empty name", reply: '[[["","Auto","Paris"],"Paris"]]', names: ["", "Auto", "Paris"], index: 2 },
             { tag: "a null for the answer", reply: "[null]", log: refused },
             { tag: "no arguments", reply: "[]", log: refused },
             { tag: "a text for the answer", reply: '["Paris"]', log: refused },
@@ -104,14 +113,16 @@ TestCase {
         const combo = findChild(page, "vpnServerCombo")
         const row = findChild(page, "vpnServerRow")
         const shownNames = () => Array.from({ length: combo.count }, (_, i) => combo.textAt(i))
+        const earlier = shownNames()
+        compare(earlier, ["Auto", "Frankfurt", testCase.markup])
         hostFake.hold("getVpnServersList")
         hostFake.setReply("getVpnServersList", data.reply)
         row.fetchServers()
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(LogProbe.messages, data.log ? [data.log] : [])
-        compare(shownNames(), data.names || [])
-        compare(combo.currentIndex, data.index === undefined ? -1 : data.index)
+        compare(shownNames(), data.names || earlier)
+        compare(combo.currentIndex, data.index === undefined ? 1 : data.index)
         hostFake.setReply("getVpnServersList", '[[["Auto","Rome"],"Rome"]]')
         row.fetchServers()
         hostFake.releaseHeld()
@@ -335,11 +346,17 @@ TestCase {
         tryVerify(() => findChild(page, "noCustomWords").visible)
     }
 
-    // A word list that is no list shows no word in one log line, whatever it showed before; the
+    // A word that is no text is left out in one log line: a list shows each word as it comes. A
+    // word list that is no list shows no word, also in one line, whatever it showed before. The
     // next good list still shows.
-    function test_spelling_word_list_of_the_wrong_type_data() {
+    function test_spelling_words_or_their_list_of_the_wrong_type_data() {
         const refused = "warning: Spell-check word list refused: not a list"
+        const leftOut = count => "warning: Spell-check word list: " + count + " entries of the wrong shape left out"
         return [
+            { tag: "a null word", reply: '[["kurno",null]]', log: leftOut(1), words: ["kurno"] },
+            { tag: "a number for a word", reply: '[[5,"kurno"]]', log: leftOut(1), words: ["kurno"] },
+            { tag: "a list and a record for words", reply: '[[["zu"],"kurno",{"word":"zu"}]]', log: leftOut(2), words: ["kurno"] },
+            { tag: "an empty word", reply: '[["","kurno"]]', words: ["", "kurno"] },
             { tag: "a null for the list", reply: "[null]", log: refused },
             { tag: "no arguments", reply: "[]", log: refused },
             { tag: "a text for the list", reply: '["kurno"]', log: refused },
@@ -354,7 +371,7 @@ TestCase {
         hostFake.releaseHeld()
     }
 
-    function test_spelling_word_list_of_the_wrong_type(data) {
+    function test_spelling_words_or_their_list_of_the_wrong_type(data) {
         hostFake.clear()
         hostFake.hold("languageSettingsPrivate.getSpellcheckWords")
         const api = createTemporaryObject(languagesApiComponent, testCase)

@@ -37,10 +37,22 @@ SettingsDialog {
     readonly property string phoneType: "PHONE_HOME_WHOLE_NUMBER"
     readonly property string emailType: "EMAIL_ADDRESS"
 
+    function isSeparator(country) {
+        return !(country && country.name)
+    }
+
+    // A country with a name is listed under it and chosen by its code, which the form asks the
+    // format for and saves: one whose name or code is no text is left out, rather than listed as
+    // "49" or saved as "null".
+    function isListable(country) {
+        return isSeparator(country) || ReplyShape.fits(country, { "name": "text", "countryCode": "text" })
+    }
+
     function setCountries(list) {
-        countries = ReplyShape.listIn(list, "Country list").map(country => country && country.name
-            ? { "name": String(country.name), "countryCode": String(country.countryCode), "separator": false }
-            : { "name": "------", "countryCode": "", "separator": true })
+        countries = ReplyShape.passing(ReplyShape.listIn(list, "Country list"), isListable, "Country list")
+            .map(country => isSeparator(country)
+                 ? { "name": "------", "countryCode": "", "separator": true }
+                 : { "name": country.name, "countryCode": country.countryCode, "separator": false })
         countryCombo.currentIndex = selectedIndex
         if (pendingCountryCode !== "")
             selectCountry(pendingCountryCode)

@@ -24,8 +24,8 @@ Column {
     // summary the line could not show as its text: a line shows a missing summary as nothing, but
     // a null as the word "null" and a number as its digits.
     readonly property var summaryShape: ({
-        "summaryLabel": value => value === undefined || typeof value === "string",
-        "summarySublabel": value => value === undefined || typeof value === "string"
+        "summaryLabel": ReplyShape.isShownText,
+        "summarySublabel": ReplyShape.isShownText
     })
     readonly property var addressShape: ({
         "guid": "text",
@@ -100,7 +100,9 @@ Column {
             topPadding: 8
             bottomPadding: 8
 
-            Repeater {
+            PageListView {
+                objectName: "addressRows"
+                width: parent.width - 40
                 model: page.addresses
 
                 Item {
@@ -110,7 +112,7 @@ Column {
                     readonly property var metadata: modelData && modelData.metadata ? modelData.metadata : ({})
 
                     objectName: "addressLine"
-                    width: parent.width - 40
+                    width: parent ? parent.width : 0
                     height: 40
 
                     Row {
@@ -142,6 +144,8 @@ Column {
                         icon.color: Theme.color.base500
                         onClicked: addressMenu.openFor(line.modelData, moreButton)
                     }
+
+                    Component.onDestruction: addressMenu.closeAt(moreButton)
                 }
             }
         }
