@@ -562,11 +562,13 @@ TestCase {
             shrinkingModel.append({ site: "s" + i, user: "u" + i })
         const table = createTemporaryObject(tableComponent, testCase, { model: shrinkingModel })
         tryCompare(table, "columns", 2)
+        // The view takes a model's change as it lays itself out for the next frame, which on a
+        // busy machine comes later than any fixed wait.
         shrinkingModel.remove(0, 2)
-        wait(50)
+        verify(waitForItemPolished(table), "laid out after the removal")
         compare(table.count, 1)
         shrinkingModel.clear()
-        wait(50)
+        verify(waitForItemPolished(table), "laid out after the clearing")
         verify(!table.hasItems)
     }
 

@@ -7,6 +7,7 @@ import Page.Languages 1.0
 import Page.System 1.0
 import Page.Vpn 1.0
 import TestLog 1.0
+import "laid_out.js" as LaidOut
 
 TestCase {
     id: testCase
@@ -174,14 +175,37 @@ TestCase {
         tryVerify(() => api.accelerationModePref.isInitialized)
         const page = createTemporaryObject(systemPageComponent, testCase, { "api": api, "common": createTemporaryObject(commonComponent, testCase) })
         const restart = findChild(page, "accelerationRestartButton")
+        const accelerationSwitch = findChild(page, "hardwareAccelerationSwitch")
         verify(!restart.visible)
-        mouseClick(findChild(page, "hardwareAccelerationSwitch"))
+        LaidOut.click(testCase, accelerationSwitch)
         tryVerify(() => restart.visible)
         hostFake.clear()
-        mouseClick(restart)
+        LaidOut.click(testCase, restart)
         compare(hostFake.sent, ['{"data":{"args":[],"message":"restart","type":"webMessageCall"},"receiver":"settings"}'])
-        mouseClick(findChild(page, "hardwareAccelerationSwitch"))
+        LaidOut.click(testCase, accelerationSwitch)
         tryVerify(() => !restart.visible, 5000, "switching back hides it again")
+    }
+
+    // Two clicks at one place with the host's answer between them, as a quick "off, no, on
+    // again": the Restart button the answer shows must not take the switch's place under the
+    // pointer, where the second click would restart the browser instead of switching back.
+    function test_second_click_where_the_acceleration_switch_was_switches_it_back() {
+        hostFake.clear()
+        hostFake.setPreference("hardware_acceleration_mode.enabled", "true")
+        const api = createTemporaryObject(systemApiComponent, testCase)
+        tryVerify(() => api.accelerationModePref.isInitialized)
+        const page = createTemporaryObject(systemPageComponent, testCase, { "api": api, "common": createTemporaryObject(commonComponent, testCase) })
+        const restart = findChild(page, "accelerationRestartButton")
+        const accelerationSwitch = findChild(page, "hardwareAccelerationSwitch")
+        LaidOut.waitFor(testCase, accelerationSwitch)
+        const pointer = accelerationSwitch.mapToItem(testCase, accelerationSwitch.width / 2, accelerationSwitch.height / 2)
+        mouseClick(testCase, pointer.x, pointer.y)
+        tryVerify(() => restart.visible)
+        LaidOut.waitFor(testCase, accelerationSwitch)
+        const before = hostFake.sent.length
+        mouseClick(testCase, pointer.x, pointer.y)
+        compare(sentSince(before), ['{"data":{"args":[true],"func_name":"hardware_acceleration_mode.enabled","type":"setPreference"},"receiver":"prefs"}'])
+        tryVerify(() => !restart.visible, 5000, "switching back hides the button")
     }
 
     function test_proxy_row_opens_the_system_settings() {

@@ -4,6 +4,7 @@ import Controller 1.0
 import Page.Autofill.KeyPhrase 1.0
 import Page.Profile 1.0
 import TestLog 1.0
+import "laid_out.js" as LaidOut
 
 // The profile page against the fake host: sign-in state, its rows, its dialogs and what they send.
 TestCase {
@@ -237,7 +238,8 @@ TestCase {
         const resend = findChild(row("profileVerificationRow"), "resendEmailButton")
         const mark = findChild(row("profileVerificationRow"), "resendEmailSentMark")
         verify(resend.visible && !mark.visible)
-        mouseClick(resend)
+        // Signing in showed the row; the page places it with the next frame.
+        LaidOut.click(testCase, resend)
         verify(!resend.visible && mark.visible)
         compare(mark.text, "✓")
         compare(settingsCommands().filter(text => JSON.parse(text).data.type === "buttonClick"), [

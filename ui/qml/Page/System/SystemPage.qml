@@ -36,15 +36,10 @@ SettingsGroup {
         text: qtApp.i18n("hardwareAccelerationLabel")
         // The row's click goes to the switch, as for any preference row.
         onClicked: accelerationSwitch.toggle()
+        // The button stands before the switch: the switch keeps its place at the row's end when
+        // the button shows, so a quick second click switches back instead of landing on Restart.
         postfix: Row {
             spacing: 16
-
-            BoolPrefSwitch {
-                id: accelerationSwitch
-                objectName: "hardwareAccelerationSwitch"
-                anchors.verticalCenter: parent.verticalCenter
-                pref: page.api ? page.api.accelerationModePref : null
-            }
 
             OutlineButton {
                 objectName: "accelerationRestartButton"
@@ -55,6 +50,13 @@ SettingsGroup {
                     if (page.common)
                         page.common.restartApp()
                 }
+            }
+
+            BoolPrefSwitch {
+                id: accelerationSwitch
+                objectName: "hardwareAccelerationSwitch"
+                anchors.verticalCenter: parent.verticalCenter
+                pref: page.api ? page.api.accelerationModePref : null
             }
         }
     }
