@@ -5,6 +5,17 @@
 // very same request bytes posted by a bare libcurl loop to a server in the same state. Also
 // reported: the client's peak heap during each sync (allocations of the client's thread only;
 // the in-process server runs on threads of its own). N and 10 N show the scaling.
+//
+// Two more pairs set a run against the same run with one thing different, in the same process:
+// - a run during which the host changes N bookmarks (right before the run reads its tree), against
+//   the same run with the same N changes made before it began: the same merge, the same pushes,
+//   and besides them the record of the versions pushed that the run keeps for changes made during
+//   it;
+// - the run after a run whose last push lost its reply and the user's deletion of all N since,
+//   against the same run where the N changes were made before the failed run: the same pull of
+//   this device's own N versions, the same N deletions winning and pushed; only the first holds
+//   the record of the N versions pushed, which tells its own versions from the server's changes
+//   (the second needs none: its versions are older than the failed run's start).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <malloc.h>
@@ -14,8 +25,10 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bare_post.h"
@@ -29,11 +42,14 @@
 #include "sync/store/repository/chunks.h"
 #include "sync/store/store_test_support.h"
 #include "sync/synchronization/bookmarks/bookmarks_synchronizer.h"
+#include "sync/synchronization/entity_synchronizer.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"
 #include "testing/host/in_memory_data_provider.h"
 #include "testing/host/recording_logger.h"
+#include "testing/server/fault_script.h"
 #include "testing/server/local_sync_server.h"
+#include "testing/server/server_protocol.h"
 
 // Heap accounting of the client's thread: this program replaces the C allocation functions
 // (glibc lets a program do so) and forwards them to glibc's own. Only the thread that runs the
@@ -234,16 +250,23 @@ public:
 
     // One timed sync; the client's peak heap above what was live when it started.
     Measured sync() {
+        Measured measured;
+        if (!trySync(measured)) throw std::runtime_error("the sync failed");
+        return measured;
+    }
+
+    // One timed sync that may fail; answers whether it completed.
+    bool trySync(Measured& measured) {
         auto profile = std::make_shared<kurno::testing::FakeProfileInfoProvider>(
             LocalSyncServer::kProfileId, LocalSyncServer::kToken, LocalSyncServer::kDeviceId);
         auto api = std::make_shared<data::api::ProfileApiClient>(
             server_.client(), profile,
             std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
-        Measured measured;
         clientThread = true;
         const size_t before = liveBytes;
         peakBytes = liveBytes;
         const auto start = Clock::now();
+        bool completed = false;
         {
             synchronization::impl::BookmarksSynchronizer run(
                 api, std::make_shared<data::repository::internal::OffsetRepository>(db_->offsetQueries()),
@@ -255,15 +278,21 @@ public:
                 std::make_shared<data::repository::bookmarks::DeletedBookmarksRepository>(
                     db_->deletedBookmarkEntityQueries()),
                 std::make_shared<synchronization::impl::BookmarksServerStateCalculator>());
-            if (!run.performSync()) throw std::runtime_error("the sync failed");
+            completed = run.performSync();
         }
         measured.runSeconds = secondsSince(start);
         measured.peakHeapBytes = peakBytes - before;
         clientThread = false;
-        return measured;
+        return completed;
     }
 
     kurno::testing::InMemoryDataProvider& host() { return *host_; }
+    data::repository::internal::SdkSettingsRepository sdkSettings() const {
+        return data::repository::internal::SdkSettingsRepository(db_->syncManagerSettingsQueries());
+    }
+    data::repository::bookmarks::DeletedBookmarksRepository deletions() const {
+        return data::repository::bookmarks::DeletedBookmarksRepository(db_->deletedBookmarkEntityQueries());
+    }
     std::string directory() const { return directory_.path(); }
 
 private:
@@ -347,6 +376,188 @@ void BM_BookmarkSync(benchmark::State& state) {
 BENCHMARK(BM_BookmarkSync)
     ->Arg(1'000)
     ->Arg(10'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The engine's clock, moved by hand: each step of a user or of a run comes a second after the last.
+class SteppedClock {
+public:
+    SteppedClock() {
+        platform::Time::instance()->setTimeSource([this] { return now_; });
+    }
+    ~SteppedClock() { platform::Time::instance()->setTimeSource({}); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+
+    int64_t tick() { return now_ += 1'000; }
+
+private:
+    int64_t now_ = 1'000'000;
+};
+
+// The user retitles every bookmark, folders aside.
+void retitleAll(kurno::testing::InMemoryDataProvider& host, int64_t at) {
+    for (Bookmark& each : host.bookmarks) {
+        if (each.isFolder()) continue;
+        each = Bookmark(each.uuid(), each.title() + " (edited)", each.url(), each.iconUrl(),
+                        each.createdAtMs(), at, false, each.parentFolderUuid(), each.order());
+    }
+}
+
+size_t editedRows(const std::string& directory) {
+    const auto rows = snapshotRows(directory);
+    return static_cast<size_t>(std::ranges::count_if(
+        rows, [](const auto& row) { return row.second.find("(edited)") != std::string::npos; }));
+}
+
+size_t bookmarksOnHost(const kurno::testing::InMemoryDataProvider& host) {
+    return static_cast<size_t>(
+        std::ranges::count_if(host.bookmarks, [](const Bookmark& each) { return !each.isFolder(); }));
+}
+
+// One client with a server of its own, both holding the same `count` bookmarks after a first sync.
+struct InStep {
+    LocalSyncServer server;
+    Client client;
+
+    InStep(int count, SteppedClock& clock) : client(server, hostTree(count)) {
+        clock.tick();
+        client.sync();
+    }
+};
+
+// When the user makes the changes: before the run begins, or once it has begun, right before it
+// reads the host's tree.
+enum class Changes { BeforeTheRun, DuringTheRun };
+
+// Retitles every bookmark at the moment given; answers the host's own time spent on it inside the
+// run, which the run's time leaves out.
+std::shared_ptr<double> retitleAllAt(Changes when, kurno::testing::InMemoryDataProvider& host,
+                                     SteppedClock& clock) {
+    auto changingSeconds = std::make_shared<double>(0);
+    clock.tick();
+    if (when == Changes::BeforeTheRun) {
+        retitleAll(host, clock.tick());
+    } else {
+        host.beforeRead = [&host, &clock, changingSeconds, done = false]() mutable {
+            if (std::exchange(done, true)) return;
+            const auto start = Clock::now();
+            retitleAll(host, clock.tick());
+            *changingSeconds = secondsSince(start);
+        };
+    }
+    clock.tick();
+    return changingSeconds;
+}
+
+// A run that pushes `count` bookmarks the user retitled at the moment given.
+double runWithChanges(int count, Changes when, SteppedClock& clock) {
+    InStep side(count, clock);
+    kurno::testing::InMemoryDataProvider& host = side.client.host();
+    const auto changingSeconds = retitleAllAt(when, host, clock);
+    const Measured run = side.client.sync();
+    host.beforeRead = nullptr;
+    if (editedRows(side.client.directory()) != static_cast<size_t>(count))
+        throw std::runtime_error("the run did not store every change");
+    return run.runSeconds - *changingSeconds;
+}
+
+// The run after a run that pushed `count` bookmarks the user retitled at the moment given, and
+// whose last push window lost its reply, once the user has deleted every bookmark.
+double runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clock) {
+    InStep side(count, clock);
+    kurno::testing::InMemoryDataProvider& host = side.client.host();
+    retitleAllAt(when, host, clock);
+    const auto push = kurno::testing::server::kPushPath;
+    const size_t windows =
+        (static_cast<size_t>(count) + synchronization::EntitySynchronizerBase::kPushWindowSize - 1) /
+        synchronization::EntitySynchronizerBase::kPushWindowSize;
+    side.server.faults().add(push, side.server.faults().calls(push) + static_cast<int>(windows),
+                             kurno::testing::server::Fault::truncatedReply(5));
+    Measured failed;
+    if (side.client.trySync(failed)) throw std::runtime_error("the last push window did not lose its reply");
+    side.server.faults().clear();
+    host.beforeRead = nullptr;
+    const size_t recorded = side.client.sdkSettings().bookmarkVersionsPushed().size();
+    if (recorded != (when == Changes::DuringTheRun ? static_cast<size_t>(count) : 0))
+        throw std::runtime_error("the failed run recorded other versions than expected");
+
+    std::vector<std::string> deleted;
+    for (const Bookmark& each : host.bookmarks) {
+        if (!each.isFolder()) deleted.push_back(each.uuid());
+    }
+    std::erase_if(host.bookmarks, [](const Bookmark& each) { return !each.isFolder(); });
+    side.client.deletions().insert(deleted);
+    clock.tick();
+    const Measured run = side.client.sync();
+    if (bookmarksOnHost(host) != 0 || !side.client.sdkSettings().bookmarkVersionsPushed().empty())
+        throw std::runtime_error("the deletions did not win");
+    return run.runSeconds;
+}
+
+// Changes made during the run against the same changes made before it.
+void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    double during = 0;
+    double before = 0;
+    {
+        SteppedClock clock;
+        for (auto _ : state) {
+            before = runWithChanges(count, Changes::BeforeTheRun, clock);
+            during = runWithChanges(count, Changes::DuringTheRun, clock);
+            state.SetIterationTime(during);
+        }
+    }
+    client::setLogger(nullptr);
+    state.counters["during_ms"] = during * 1e3;
+    state.counters["before_ms"] = before * 1e3;
+    state.counters["ratio"] = during / before;
+    std::printf("%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f\n", count,
+                during * 1e3, before * 1e3, during / before);
+}
+
+// The run after a lost reply and the user's deletions, holding the record of the versions pushed,
+// against the same run that needs none.
+void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    double recorded = 0;
+    double floor = 0;
+    {
+        SteppedClock clock;
+        for (auto _ : state) {
+            floor = runAfterALostReplyAndDeletions(count, Changes::BeforeTheRun, clock);
+            recorded = runAfterALostReplyAndDeletions(count, Changes::DuringTheRun, clock);
+            state.SetIterationTime(recorded);
+        }
+    }
+    client::setLogger(nullptr);
+    state.counters["recorded_ms"] = recorded * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["ratio"] = recorded / floor;
+    std::printf(
+        "%d bookmarks deleted after a lost reply: %.1f ms with the versions pushed recorded; %.1f ms "
+        "without; "
+        "ratio %.2f\n",
+        count, recorded * 1e3, floor * 1e3, recorded / floor);
+}
+
+BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(60'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BookmarkRunAfterALostReplyAndDeletions)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(60'000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
