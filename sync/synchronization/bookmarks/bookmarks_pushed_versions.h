@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace com::kurno::sync::synchronization::impl {
 // Only the very versions sent count, never a time: another device's version is a change of the
 // server's however old it is, and so is everything once the server refused the push that carried
 // this device's.
+// A run may change every bookmark of a large tree while it is under way: each look-up goes
+// through the versions of one uuid only, and each window stores only the versions it adds.
 class BookmarksPushedVersions {
 public:
     using SyncItem = sync::data::synchronization::SyncItem;
@@ -43,9 +47,19 @@ public:
     void forget();
 
 private:
+    bool holds(const SyncItem& version) const;
+    void append(const SyncItem& version);
+    // Keeps the first `count` versions stored, in memory only.
+    void keepFirst(size_t count);
+
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings_;
+    // In the order sent, as the stored parts list them.
     std::vector<SyncItem> stored_;
-    std::optional<std::vector<SyncItem>> beforeLastWindow_;
+    size_t storedParts_ = 0;
+    // The places in stored_ of each uuid's versions, in that order.
+    std::unordered_map<std::string, std::vector<size_t>> placesByUuid_;
+    // Versions only join at the end: the window last remembered is what lies past this count.
+    std::optional<size_t> countBeforeLastWindow_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl
