@@ -20,6 +20,7 @@
 #include <curl/curl.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -231,10 +232,18 @@ std::vector<std::pair<std::string, std::string>> snapshotRows(const std::string&
     return rows;
 }
 
+// The processor time of the whole process: the client's thread and the server's threads.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Measured {
     double runSeconds = 0;
     double floorSeconds = 0;
     size_t peakHeapBytes = 0;
+    double processorSeconds = 0;
 };
 
 // The client: one profile's database and host; each sync builds its synchronizer afresh.
@@ -266,6 +275,7 @@ public:
         const size_t before = liveBytes;
         peakBytes = liveBytes;
         const auto start = Clock::now();
+        const double processorStart = processSeconds();
         bool completed = false;
         {
             synchronization::impl::BookmarksSynchronizer run(
@@ -281,6 +291,7 @@ public:
             completed = run.performSync();
         }
         measured.runSeconds = secondsSince(start);
+        measured.processorSeconds = processSeconds() - processorStart;
         measured.peakHeapBytes = peakBytes - before;
         clientThread = false;
         return completed;
@@ -431,41 +442,48 @@ struct InStep {
 // reads the host's tree.
 enum class Changes { BeforeTheRun, DuringTheRun };
 
-// Retitles every bookmark at the moment given; answers the host's own time spent on it inside the
-// run, which the run's time leaves out.
-std::shared_ptr<double> retitleAllAt(Changes when, kurno::testing::InMemoryDataProvider& host,
-                                     SteppedClock& clock) {
-    auto changingSeconds = std::make_shared<double>(0);
+// What one run cost: its wall time, and the processor time of the client and the server.
+struct Cost {
+    double wallSeconds = 0;
+    double processorSeconds = 0;
+};
+
+// Retitles every bookmark at the moment given; answers the host's own cost of it inside the run,
+// which the run's cost leaves out.
+std::shared_ptr<Cost> retitleAllAt(Changes when, kurno::testing::InMemoryDataProvider& host,
+                                   SteppedClock& clock) {
+    auto changing = std::make_shared<Cost>();
     clock.tick();
     if (when == Changes::BeforeTheRun) {
         retitleAll(host, clock.tick());
     } else {
-        host.beforeRead = [&host, &clock, changingSeconds, done = false]() mutable {
+        host.beforeRead = [&host, &clock, changing, done = false]() mutable {
             if (std::exchange(done, true)) return;
             const auto start = Clock::now();
+            const double processorStart = processSeconds();
             retitleAll(host, clock.tick());
-            *changingSeconds = secondsSince(start);
+            *changing = {secondsSince(start), processSeconds() - processorStart};
         };
     }
     clock.tick();
-    return changingSeconds;
+    return changing;
 }
 
 // A run that pushes `count` bookmarks the user retitled at the moment given.
-double runWithChanges(int count, Changes when, SteppedClock& clock) {
+Cost runWithChanges(int count, Changes when, SteppedClock& clock) {
     InStep side(count, clock);
     kurno::testing::InMemoryDataProvider& host = side.client.host();
-    const auto changingSeconds = retitleAllAt(when, host, clock);
+    const auto changing = retitleAllAt(when, host, clock);
     const Measured run = side.client.sync();
     host.beforeRead = nullptr;
     if (editedRows(side.client.directory()) != static_cast<size_t>(count))
         throw std::runtime_error("the run did not store every change");
-    return run.runSeconds - *changingSeconds;
+    return {run.runSeconds - changing->wallSeconds, run.processorSeconds - changing->processorSeconds};
 }
 
 // The run after a run that pushed `count` bookmarks the user retitled at the moment given, and
 // whose last push window lost its reply, once the user has deleted every bookmark.
-double runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clock) {
+Cost runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clock) {
     InStep side(count, clock);
     kurno::testing::InMemoryDataProvider& host = side.client.host();
     retitleAllAt(when, host, clock);
@@ -493,29 +511,39 @@ double runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clo
     const Measured run = side.client.sync();
     if (bookmarksOnHost(host) != 0 || !side.client.sdkSettings().bookmarkVersionsPushed().empty())
         throw std::runtime_error("the deletions did not win");
-    return run.runSeconds;
+    return {run.runSeconds, run.processorSeconds};
+}
+
+// Reports a run against its floor, in wall time and in processor time.
+void report(benchmark::State& state, const char* run, const Cost& measured, const char* floorName,
+            const Cost& floor) {
+    state.counters[std::string(run) + "_ms"] = measured.wallSeconds * 1e3;
+    state.counters[std::string(floorName) + "_ms"] = floor.wallSeconds * 1e3;
+    state.counters["ratio"] = measured.wallSeconds / floor.wallSeconds;
+    state.counters["processor_ratio"] = measured.processorSeconds / floor.processorSeconds;
 }
 
 // Changes made during the run against the same changes made before it.
 void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
-    double during = 0;
-    double before = 0;
+    Cost during;
+    Cost before;
     {
         SteppedClock clock;
         for (auto _ : state) {
             before = runWithChanges(count, Changes::BeforeTheRun, clock);
             during = runWithChanges(count, Changes::DuringTheRun, clock);
-            state.SetIterationTime(during);
+            state.SetIterationTime(during.wallSeconds);
         }
     }
     client::setLogger(nullptr);
-    state.counters["during_ms"] = during * 1e3;
-    state.counters["before_ms"] = before * 1e3;
-    state.counters["ratio"] = during / before;
-    std::printf("%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f\n", count,
-                during * 1e3, before * 1e3, during / before);
+    report(state, "during", during, "before", before);
+    std::printf(
+        "%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f (processor time "
+        "%.2f)\n",
+        count, during.wallSeconds * 1e3, before.wallSeconds * 1e3, during.wallSeconds / before.wallSeconds,
+        during.processorSeconds / before.processorSeconds);
 }
 
 // The run after a lost reply and the user's deletions, holding the record of the versions pushed,
@@ -523,25 +551,24 @@ void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
 void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
-    double recorded = 0;
-    double floor = 0;
+    Cost recorded;
+    Cost floor;
     {
         SteppedClock clock;
         for (auto _ : state) {
             floor = runAfterALostReplyAndDeletions(count, Changes::BeforeTheRun, clock);
             recorded = runAfterALostReplyAndDeletions(count, Changes::DuringTheRun, clock);
-            state.SetIterationTime(recorded);
+            state.SetIterationTime(recorded.wallSeconds);
         }
     }
     client::setLogger(nullptr);
-    state.counters["recorded_ms"] = recorded * 1e3;
-    state.counters["floor_ms"] = floor * 1e3;
-    state.counters["ratio"] = recorded / floor;
+    report(state, "recorded", recorded, "floor", floor);
     std::printf(
         "%d bookmarks deleted after a lost reply: %.1f ms with the versions pushed recorded; %.1f ms "
         "without; "
-        "ratio %.2f\n",
-        count, recorded * 1e3, floor * 1e3, recorded / floor);
+        "ratio %.2f (processor time %.2f)\n",
+        count, recorded.wallSeconds * 1e3, floor.wallSeconds * 1e3, recorded.wallSeconds / floor.wallSeconds,
+        recorded.processorSeconds / floor.processorSeconds);
 }
 
 BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)
