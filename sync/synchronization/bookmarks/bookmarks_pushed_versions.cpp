@@ -1,31 +1,39 @@
 #include "sync/synchronization/bookmarks/bookmarks_pushed_versions.h"
 
+#include <utility>
 #include <vector>
 
 #include "sync/data/adapter/sync_item_actions.h"
 
 namespace com::kurno::sync::synchronization::impl {
 
+template <class F>
+bool BookmarksPushedVersions::anyVersionOf(const std::string& uuid, F f) const {
+    const auto last = lastPlaceByUuid_.find(uuid);
+    if (last == lastPlaceByUuid_.end()) return false;
+    for (size_t place = last->second; place != kNone; place = earlierPlace_[place]) {
+        if (f(stored_[place])) return true;
+    }
+    return false;
+}
+
 void BookmarksPushedVersions::read() {
     keepFirst(0);
     countBeforeLastWindow_.reset();
-    const auto parts = sdkSettings_->bookmarkVersionsPushedParts();
+    std::vector<std::vector<SyncItem>> parts = sdkSettings_->bookmarkVersionsPushedParts();
     storedParts_ = parts.size();
-    for (const std::vector<SyncItem>& part : parts) {
-        for (const SyncItem& version : part)
-            append(version);
+    for (std::vector<SyncItem>& part : parts) {
+        for (SyncItem& version : part)
+            append(std::move(version));
     }
 }
 
 // Compared as bookmarks, not as texts: the version pulled back is read from the server's reply.
 bool BookmarksPushedVersions::isOwnPush(const Bookmark& bookmark) const {
-    const auto places = placesByUuid_.find(bookmark.uuid());
-    if (places == placesByUuid_.end()) return false;
-    for (const size_t place : places->second) {
-        const auto action = sync::data::adapter::toBookmarkSyncAction(stored_[place]);
-        if (action.item() && *action.item() == bookmark) return true;
-    }
-    return false;
+    return anyVersionOf(bookmark.uuid(), [&](const SyncItem& sent) {
+        const auto action = sync::data::adapter::toBookmarkSyncAction(sent);
+        return action.item() && *action.item() == bookmark;
+    });
 }
 
 // A window that adds versions stores them as a part of their own: what earlier windows stored is
@@ -67,25 +75,32 @@ void BookmarksPushedVersions::forget() {
 }
 
 bool BookmarksPushedVersions::holds(const SyncItem& version) const {
-    const auto places = placesByUuid_.find(version.uuid());
-    if (places == placesByUuid_.end()) return false;
-    for (const size_t place : places->second) {
-        if (stored_[place].payload() == version.payload()) return true;
-    }
-    return false;
+    return anyVersionOf(version.uuid(),
+                        [&](const SyncItem& stored) { return stored.payload() == version.payload(); });
 }
 
-void BookmarksPushedVersions::append(const SyncItem& version) {
-    placesByUuid_[version.uuid()].push_back(stored_.size());
-    stored_.push_back(version);
+void BookmarksPushedVersions::append(SyncItem version) {
+    const auto [last, first] = lastPlaceByUuid_.try_emplace(version.uuid(), stored_.size());
+    earlierPlace_.push_back(first ? kNone : std::exchange(last->second, stored_.size()));
+    stored_.push_back(std::move(version));
 }
 
-// A uuid's places grow with the list, so those past the count are the last of each.
+// The last versions stored are the last of their uuids' chains.
 void BookmarksPushedVersions::keepFirst(size_t count) {
+    if (count == 0) {
+        stored_.clear();
+        earlierPlace_.clear();
+        lastPlaceByUuid_.clear();
+        return;
+    }
     while (stored_.size() > count) {
-        const auto places = placesByUuid_.find(stored_.back().uuid());
-        places->second.pop_back();
-        if (places->second.empty()) placesByUuid_.erase(places);
+        const auto last = lastPlaceByUuid_.find(stored_.back().uuid());
+        if (earlierPlace_.back() == kNone) {
+            lastPlaceByUuid_.erase(last);
+        } else {
+            last->second = earlierPlace_.back();
+        }
+        earlierPlace_.pop_back();
         stored_.pop_back();
     }
 }

@@ -47,8 +47,13 @@ public:
     void forget();
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
     bool holds(const SyncItem& version) const;
-    void append(const SyncItem& version);
+    // Calls f with each stored version of the uuid until it answers true; answers whether one did.
+    template <class F>
+    bool anyVersionOf(const std::string& uuid, F f) const;
+    void append(SyncItem version);
     // Keeps the first `count` versions stored, in memory only.
     void keepFirst(size_t count);
 
@@ -56,8 +61,10 @@ private:
     // In the order sent, as the stored parts list them.
     std::vector<SyncItem> stored_;
     size_t storedParts_ = 0;
-    // The places in stored_ of each uuid's versions, in that order.
-    std::unordered_map<std::string, std::vector<size_t>> placesByUuid_;
+    // Each uuid's versions as a chain through stored_: the place of its last version, and for
+    // each place the place of the version of the same uuid before it (kNone for the first).
+    std::unordered_map<std::string, size_t> lastPlaceByUuid_;
+    std::vector<size_t> earlierPlace_;
     // Versions only join at the end: the window last remembered is what lies past this count.
     std::optional<size_t> countBeforeLastWindow_;
 };
