@@ -1,6 +1,7 @@
 // Bulk write and read of the history outbox through the repository, against a floor measured in
 // the same run: the same rows written by a bare prepared-statement loop with the same chunking
-// on an encrypted database of the same schema and key handling.
+// on an encrypted database of the same schema and key handling. And the host's reports one at a
+// time, each a transaction of its own, against the same statement committed on its own.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "sync/store/db/db_password_manager.h"
 #include "sync/store/repository/chunks.h"
 #include "sync/store/repository/history/history_repository.h"
+#include "sync/store/repository/tabs/local_tabs_repository.h"
 
 namespace {
 
@@ -75,7 +78,10 @@ public:
         exec("PRAGMA key = '" + key + "';");
         exec("PRAGMA journal_mode=WAL;");
     }
-    ~BareLoop() { sqlite3_close_v2(db_); }
+    ~BareLoop() {
+        sqlite3_finalize(reportStatement_);
+        sqlite3_close_v2(db_);
+    }
 
     void exec(const std::string& sql) {
         check(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK, db_);
@@ -107,6 +113,21 @@ public:
         sqlite3_finalize(insert);
     }
 
+    // One report: a tab's deletion, committed on its own.
+    void report(const std::string& uuid) {
+        if (reportStatement_ == nullptr) {
+            check(
+                sqlite3_prepare_v2(db_, "REPLACE INTO LocalTab (uuid, payload, isDeleted)\nVALUES (?, ?, ?)",
+                                   -1, &reportStatement_, nullptr),
+                SQLITE_OK, db_);
+        }
+        sqlite3_bind_text(reportStatement_, 1, uuid.data(), static_cast<int>(uuid.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(reportStatement_, 2, "", 0, SQLITE_STATIC);
+        sqlite3_bind_int64(reportStatement_, 3, 1);
+        check(sqlite3_step(reportStatement_), SQLITE_DONE, db_);
+        sqlite3_reset(reportStatement_);
+    }
+
     size_t readAll() {
         sqlite3_stmt* select = nullptr;
         check(sqlite3_prepare_v2(db_, "SELECT * FROM PendingHistoryChangeEntity", -1, &select, nullptr),
@@ -124,6 +145,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* reportStatement_ = nullptr;
 };
 
 double secondsSince(Clock::time_point start) {
@@ -185,6 +207,48 @@ BENCHMARK(BM_HistoryRepositoryWriteAndRead)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A browser reports each change as it happens: one outbox write, committed on its own, through
+// the tabs' outbox as the engine records a closed tab.
+void BM_ReportsOneAtATime(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    std::vector<std::string> uuids;
+    for (int64_t i = 0; i < count; ++i)
+        uuids.push_back("tab-" + std::to_string(i));
+
+    TemporaryDirectory floorDirectory("reports-floor");
+    TemporaryDirectory repositoryDirectory("reports");
+    BareLoop floor(floorDirectory.path());
+    data::db::Database database;
+    auto db = database.open(kDatabaseName, repositoryDirectory.path());
+    const data::repository::tabs::LocalTabsRepository repository(db->localTabQueries());
+
+    double floorSeconds = 0;
+    double repositorySeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (const auto& uuid : uuids)
+            floor.report(uuid);
+        floorSeconds += secondsSince(start);
+
+        start = Clock::now();
+        for (const auto& uuid : uuids)
+            repository.insertTabIfValid(uuid, std::nullopt, true);
+        const double seconds = secondsSince(start);
+        repositorySeconds += seconds;
+        state.SetIterationTime(seconds);
+
+        floor.exec("DELETE FROM LocalTab;");
+        repository.removeAll();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["floor_us_per_report"] = 1e6 * floorSeconds / iterations / static_cast<double>(count);
+    state.counters["repository_us_per_report"] =
+        1e6 * repositorySeconds / iterations / static_cast<double>(count);
+    state.counters["ratio"] = repositorySeconds / floorSeconds;
+}
+
+BENCHMARK(BM_ReportsOneAtATime)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace com::kurno::sync::store {
 // The statements of an outbox of payload rows (uuid, payload, isDeleted): besides those of every
 // payload table, rows can be removed by uuid, or one row only while it still holds what it held
 // when it was read. The second is how a push is cleaned up: a change the host reports while a
-// run is under way rewrites its row, and that newer change must stay for the next push.
+// run is under way rewrites its row, and that newer change must stay for the next push. Its
+// writes are counted in the database too, for a reader in any opening of the store.
 template <class Row, TableStatements Statements, Statement RemoveUnchanged>
 class OutboxTableQueries : public PayloadTableQueries<Row, Statements> {
     using Base = PayloadTableQueries<Row, Statements>;
@@ -19,7 +21,9 @@ class OutboxTableQueries : public PayloadTableQueries<Row, Statements> {
 public:
     static constexpr sql::StatementId kRemoveUnchangedId = statementId(RemoveUnchanged);
 
-    using Base::Base;
+    explicit OutboxTableQueries(std::shared_ptr<sql::SqlDriver> driver) : Base(std::move(driver)) {
+        this->countWritesInTheDatabase();
+    }
 
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeByUuids(const std::vector<std::string>& uuids) const { this->removeRowsByUuids(uuids); }
@@ -29,11 +33,12 @@ public:
     void removeIfUnchanged(const Row& row) const {
         static const std::string statement = "DELETE FROM " + std::string(Base::table()) +
                                              "\nWHERE uuid = ? AND payload = ? AND (isDeleted = 1) = ?";
-        this->noteWrite();
-        this->driver_->execute(kRemoveUnchangedId, statement, 3, [&](sql::SqlStatement& bound) {
-            bound.bindText(1, std::string_view(row.uuid()));
-            bound.bindText(2, std::string_view(row.payload()));
-            bound.bindBoolean(3, row.isDeleted());
+        this->write([&] {
+            this->driver_->execute(kRemoveUnchangedId, statement, 3, [&](sql::SqlStatement& bound) {
+                bound.bindText(1, std::string_view(row.uuid()));
+                bound.bindText(2, std::string_view(row.payload()));
+                bound.bindBoolean(3, row.isDeleted());
+            });
         });
     }
 };

@@ -41,11 +41,12 @@ public:
     void insert(const std::string& uuid, const std::string& payload, bool isDeleted) const {
         static const std::string statement =
             "REPLACE INTO " + std::string(Base::table()) + " (uuid, payload, isDeleted)\nVALUES (?, ?, ?)";
-        this->noteWrite();
-        this->driver_->execute(Base::kInsertId, statement, 3, [&](sql::SqlStatement& bound) {
-            bound.bindText(1, std::string_view(uuid));
-            bound.bindText(2, std::string_view(payload));
-            bound.bindBoolean(3, isDeleted);
+        this->write([&] {
+            this->driver_->execute(Base::kInsertId, statement, 3, [&](sql::SqlStatement& bound) {
+                bound.bindText(1, std::string_view(uuid));
+                bound.bindText(2, std::string_view(payload));
+                bound.bindBoolean(3, isDeleted);
+            });
         });
     }
 };

@@ -37,12 +37,13 @@ public:
     void insertAt(int64_t rowid, const std::string& uuid, const std::string& payload, bool isDeleted) const {
         static const std::string statement = "REPLACE INTO " + std::string(Base::table()) +
                                              " (rowid, uuid, payload, isDeleted)\nVALUES (?, ?, ?, ?)";
-        this->noteWrite();
-        this->driver_->execute(statementId(Placed.insertAt), statement, 4, [&](sql::SqlStatement& bound) {
-            bound.bindLong(1, rowid);
-            bound.bindText(2, std::string_view(uuid));
-            bound.bindText(3, std::string_view(payload));
-            bound.bindBoolean(4, isDeleted);
+        this->write([&] {
+            this->driver_->execute(statementId(Placed.insertAt), statement, 4, [&](sql::SqlStatement& bound) {
+                bound.bindLong(1, rowid);
+                bound.bindText(2, std::string_view(uuid));
+                bound.bindText(3, std::string_view(payload));
+                bound.bindBoolean(4, isDeleted);
+            });
         });
     }
 

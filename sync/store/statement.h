@@ -66,6 +66,8 @@ enum class Statement : int32_t {
     SyncManagerSettingsGetByKey,
     SyncManagerSettingsRemoveAll,
     SyncManagerSettingsSet,
+    SyncManagerSettingsAddToCount,
+    SyncManagerSettingsStartCount,
 };
 
 constexpr sql::StatementId statementId(Statement statement) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,11 +140,15 @@ TEST_F(StoreQueriesTest, RemoteTabQueriesSelectByDeviceTimeAndDeletion) {
 namespace com::kurno::sync::store {
 namespace {
 
-// The payload tables share one statement template; each must still run its table's exact texts.
+// The payload tables share one statement template; each must still run its table's exact texts
+// (an outbox's writes come with their count, OutboxWritesTest).
 template <class Queries>
 std::vector<std::string> statementsOf(data::db::Database& database, Queries& queries) {
     std::vector<std::string> statements;
-    database.driver()->setStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+    database.driver()->setStatementObserver([&](std::string_view sql) {
+        if (sql != "BEGIN;" && sql != "COMMIT;" && sql.find("SyncManagerSettings") == std::string_view::npos)
+            statements.emplace_back(sql);
+    });
     queries.insert("u", "p", false);
     queries.getAll().executeAsList();
     queries.removeAll();
@@ -187,6 +194,137 @@ TEST(UuidTableQueries, EachTableRunsItsOwnStatementTexts) {
     check(db.deletedBookmarkEntityQueries(), "DeletedBookmarkEntity");
     check(db.deletedPasswordEntityQueries(), "DeletedPasswordEntity");
 }
+
+}  // namespace
+}  // namespace com::kurno::sync::store
+
+namespace com::kurno::sync::store {
+namespace {
+
+// One outbox of the host's reports: how a write reaches it, and how an opening reads its count.
+struct OutboxCase {
+    std::string table;
+    std::function<void(SyncDatabase&)> write;
+    std::function<TableWrites(SyncDatabase&)> writesSoFar;
+};
+
+void PrintTo(const OutboxCase& outbox, std::ostream* out) {
+    *out << outbox.table;
+}
+
+std::vector<OutboxCase> outboxCases() {
+    return {
+        {"LocalTab", [](SyncDatabase& db) { db.localTabQueries().insert("t2", "", true); },
+         [](SyncDatabase& db) { return db.localTabQueries().writesSoFar(); }},
+        {"AllowedPopupWebsite",
+         [](SyncDatabase& db) { db.allowedPopupWebsiteQueries().insert("pop.example", "", true); },
+         [](SyncDatabase& db) { return db.allowedPopupWebsiteQueries().writesSoFar(); }},
+        {"AllowedHttpWebsite",
+         [](SyncDatabase& db) { db.allowedHttpWebsiteQueries().removeByUuids({"plain.example"}); },
+         [](SyncDatabase& db) { return db.allowedHttpWebsiteQueries().writesSoFar(); }},
+        {"Setting", [](SyncDatabase& db) { db.settingQueries().insert("AD_BLOCK_ENABLED", "{}"); },
+         [](SyncDatabase& db) { return db.settingQueries().writesSoFar(); }},
+        {"PendingHistoryChangeEntity",
+         [](SyncDatabase& db) { db.historyQueries().insert("h1", "", 0, true); },
+         [](SyncDatabase& db) { return db.historyQueries().writesSoFar(); }},
+    };
+}
+
+// Two openings of one profile's store, as two engines on two threads of a browser hold them, or
+// two processes: this one and the other.
+class OutboxWritesTest : public ::testing::TestWithParam<OutboxCase> {
+protected:
+    OutboxWritesTest()
+        : db(*database.open(testing::kDatabaseName, directory.path())),
+          other(*otherOpening.open(testing::kDatabaseName, directory.path())) {}
+
+    const OutboxCase& outbox() const { return GetParam(); }
+
+    testing::TemporaryDirectory directory;
+    data::db::Database database;
+    SyncDatabase& db;
+    data::db::Database otherOpening;
+    SyncDatabase& other;
+};
+
+TEST_P(OutboxWritesTest, AWriteThroughAnotherOpeningMovesTheCountThisOpeningReads) {
+    outbox().write(db);
+    const TableWrites before = outbox().writesSoFar(db);
+    ASSERT_TRUE(before.countedInTheDatabase.has_value());
+
+    outbox().write(other);
+
+    const TableWrites after = outbox().writesSoFar(db);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.countedHere, before.countedHere);
+    EXPECT_NE(after.countedInTheDatabase, before.countedInTheDatabase);
+}
+
+// Another engine's run of another kind writes its own tables: a reset of the host's reports,
+// which compares these counts, must not take that for a report and read the host again.
+TEST_P(OutboxWritesTest, WritesOfOtherTablesThroughAnotherOpeningLeaveTheCountAsRead) {
+    outbox().write(db);
+    const TableWrites before = outbox().writesSoFar(db);
+
+    for (const auto& each : outboxCases())
+        if (each.table != outbox().table) each.write(other);
+    other.synchedBookmarkEntityQueries().insert("b1", "{}", false);
+    other.deletedBookmarkEntityQueries().insert("b2");
+    other.synchedPasswordEntityQueries().insert("p1", "{}", false);
+    other.deletedPasswordEntityQueries().insert("p2");
+    other.remoteTabQueries().insert("r1", "device-B", "{}", false, 1);
+    other.offsetQueries().insertOffset("bookmark", "7");
+    other.syncManagerSettingsQueries().setSetting("latestBookmarksSyncTimeMs", "5");
+
+    EXPECT_EQ(outbox().writesSoFar(db), before);
+}
+
+// The library's settings, which hold the count, are cleared when the user logs out, through any
+// opening. A count that then started again from nothing would, after as many writes as before,
+// read as it did before the clear: a reader holding that value would take the writes for none.
+TEST_P(OutboxWritesTest, ACountClearedWithTheLibrarySettingsDoesNotComeBackToTheValueReadBefore) {
+    for (int write = 0; write < 3; ++write)
+        outbox().write(db);
+    const TableWrites before = outbox().writesSoFar(db);
+
+    other.syncManagerSettingsQueries().removeAll();
+    EXPECT_EQ(outbox().writesSoFar(db).countedInTheDatabase, std::nullopt);
+    for (int write = 0; write < 3; ++write) {
+        outbox().write(other);
+        EXPECT_NE(outbox().writesSoFar(db).countedInTheDatabase, before.countedInTheDatabase) << write;
+    }
+}
+
+// The count costs two statements per transaction, neither of which needs a statement journal: a
+// report, written on its own, runs in one transaction with them; a transaction of many writes
+// moves the count once.
+TEST_P(OutboxWritesTest, TheCountMovesOncePerTransaction) {
+    std::vector<std::string> statements;
+    database.driver()->setStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+    const auto countMoves = [&] {
+        return std::ranges::count_if(
+            statements, [](const std::string& sql) { return sql.starts_with("UPDATE SyncManagerSettings"); });
+    };
+
+    outbox().write(db);
+    ASSERT_EQ(statements.size(), 5u) << ::testing::PrintToString(statements);
+    EXPECT_EQ(statements.front(), "BEGIN;");
+    EXPECT_EQ(countMoves(), 1);
+    EXPECT_TRUE(statements[2].starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << statements[2];
+    EXPECT_EQ(statements.back(), "COMMIT;");
+
+    statements.clear();
+    db.transaction([&] {
+        for (int write = 0; write < 3; ++write)
+            outbox().write(db);
+        for (const auto& each : outboxCases())
+            each.write(db);
+    });
+    EXPECT_EQ(countMoves(), static_cast<long>(outboxCases().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outboxes, OutboxWritesTest, ::testing::ValuesIn(outboxCases()),
+                         [](const auto& outboxCase) { return outboxCase.param.table; });
 
 }  // namespace
 }  // namespace com::kurno::sync::store

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/stored_write_count.h"
+#include "sync/store/table_writes.h"
 #include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store {
@@ -27,12 +30,15 @@ public:
 
     void removeAll() const {
         static const std::string statement = "DELETE FROM " + std::string(table());
-        noteWrite();
-        driver_->execute(kRemoveAllId, statement, 0, nullptr);
+        write([&] { driver_->execute(kRemoveAllId, statement, 0, nullptr); });
     }
 
     // How many writes went through this table's statements (WriteCount).
     uint64_t writeCount() const { return writes_.value(); }
+    // The same, and for a table whose writes the database counts too, that count.
+    TableWrites writesSoFar() const {
+        return {writes_.value(), storedWrites_ ? storedWrites_->read() : std::nullopt};
+    }
 
 protected:
     static constexpr std::string_view table() {
@@ -42,14 +48,27 @@ protected:
 
     // One statement for the whole list: callers keep lists within SQLite's parameter limit.
     void removeRowsByUuids(const std::vector<std::string>& uuids) const {
-        noteWrite();
-        sql::deleteWhereUuidIn(*driver_, table(), uuids);
+        write([&] { sql::deleteWhereUuidIn(*driver_, table(), uuids); });
     }
 
-    void noteWrite() const { writes_.note(); }
+    // The writes of an outbox are counted in the database too (StoredWriteCount), for every
+    // opening of the store to see.
+    void countWritesInTheDatabase() { storedWrites_.emplace(driver_, table()); }
+
+    // Runs one write of the table's, counted.
+    template <class Statement>
+    void write(Statement&& statement) const {
+        writes_.note();
+        if (storedWrites_) {
+            storedWrites_->countWrite(statement);
+        } else {
+            statement();
+        }
+    }
 
 private:
     WriteCount writes_;
+    std::optional<StoredWriteCount> storedWrites_;
 };
 
 }  // namespace com::kurno::sync::store

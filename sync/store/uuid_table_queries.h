@@ -33,9 +33,11 @@ public:
     void insert(const std::string& uuid) const {
         static const std::string statement =
             "REPLACE INTO " + std::string(Base::table()) + " (uuid)\nVALUES (?)";
-        this->noteWrite();
-        this->driver_->execute(Base::kInsertId, statement, 1,
-                               [&](sql::SqlStatement& bound) { bound.bindText(1, std::string_view(uuid)); });
+        this->write([&] {
+            this->driver_->execute(Base::kInsertId, statement, 1, [&](sql::SqlStatement& bound) {
+                bound.bindText(1, std::string_view(uuid));
+            });
+        });
     }
 
     void removeByUuids(const std::vector<std::string>& uuids) const { this->removeRowsByUuids(uuids); }
@@ -63,17 +65,18 @@ public:
         const std::string statement = "DELETE FROM " + std::string(Base::table()) +
                                       "\nWHERE rowid BETWEEN ? AND ? AND rowid || ' ' || uuid IN " +
                                       sql::placeholderList(queued.size());
-        this->noteWrite();
-        this->driver_->execute(
-            std::nullopt, statement, static_cast<int>(queued.size() + 2), [&](sql::SqlStatement& bound) {
-                bound.bindLong(1, first->position);
-                bound.bindLong(2, last->position);
-                int index = 3;
-                for (const QueuedUuid& each : queued) {
-                    const std::string key = std::to_string(each.position) + " " + each.uuid;
-                    bound.bindText(index++, std::string_view(key));
-                }
-            });
+        this->write([&] {
+            this->driver_->execute(
+                std::nullopt, statement, static_cast<int>(queued.size() + 2), [&](sql::SqlStatement& bound) {
+                    bound.bindLong(1, first->position);
+                    bound.bindLong(2, last->position);
+                    int index = 3;
+                    for (const QueuedUuid& each : queued) {
+                        const std::string key = std::to_string(each.position) + " " + each.uuid;
+                        bound.bindText(index++, std::string_view(key));
+                    }
+                });
+        });
     }
 };
 

@@ -63,37 +63,44 @@ public:
     // Called at the start of every read, with the read's name ("getHistory"), before it takes its
     // answer.
     std::function<void(std::string_view read)> beforeRead;
+    // Called at the end of every read that answers, once it has taken its answer.
+    std::function<void(std::string_view read)> afterRead;
 
     std::vector<data::entity::AllowedHttpWebsite> getAllAllowedHttpWebsites() override {
         startRead("getAllAllowedHttpWebsites");
-        return data_->getAllAllowedHttpWebsites();
+        return endRead("getAllAllowedHttpWebsites", data_->getAllAllowedHttpWebsites());
     }
     std::vector<data::entity::AllowedPopupWebsite> getAllAllowedPopupWebsites() override {
         startRead("getAllAllowedPopupWebsites");
         if (failPopupWebsites) throw std::runtime_error("the host's pop-up sites are not readable");
-        return data_->getAllAllowedPopupWebsites();
+        return endRead("getAllAllowedPopupWebsites", data_->getAllAllowedPopupWebsites());
     }
     std::vector<data::entity::Bookmark> getAllBookmarks() override {
         startRead("getAllBookmarks");
-        return data_->getAllBookmarks();
+        return endRead("getAllBookmarks", data_->getAllBookmarks());
     }
     std::vector<data::entity::Password> getAllPasswords() override {
         startRead("getAllPasswords");
-        return data_->getAllPasswords();
+        return endRead("getAllPasswords", data_->getAllPasswords());
     }
     std::vector<data::entity::History> getHistory(int32_t maxCount) override {
         startRead("getHistory");
         if (failHistory) throw std::runtime_error("the host's history is not readable");
-        return data_->getHistory(maxCount);
+        return endRead("getHistory", data_->getHistory(maxCount));
     }
     std::vector<data::entity::Tab> getTabs(int32_t maxCount) override {
         startRead("getTabs");
-        return data_->getTabs(maxCount);
+        return endRead("getTabs", data_->getTabs(maxCount));
     }
 
 private:
     void startRead(std::string_view read) const {
         if (beforeRead) beforeRead(read);
+    }
+    template <class Answer>
+    Answer endRead(std::string_view read, Answer answer) const {
+        if (afterRead) afterRead(read);
+        return answer;
     }
 
     std::shared_ptr<::kurno::testing::InMemoryDataProvider> data_;
@@ -112,16 +119,26 @@ public:
     EngineDevice(const EngineDevice&) = delete;
     EngineDevice& operator=(const EngineDevice&) = delete;
 
-    SyncManagerFactory factory() {
-        return SyncManagerFactory(
-            syncDatabase, std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()),
-            dataProvider, performer, profile, settings, encrypter, logger, server_.client(timeouts_));
-    }
+    SyncManagerFactory factory() { return factoryOver(syncDatabase); }
 
     // A new engine over this device's database, as a host builds one.
     std::shared_ptr<SyncManager> createManager() {
         manager = factory().createSyncManager();
         return manager;
+    }
+
+    // An engine over an opening of this device's store of its own, on the same host, as a browser
+    // whose engines run on several threads gives each thread.
+    struct Opening {
+        data::db::Database database;
+        std::shared_ptr<SyncManager> manager;
+    };
+    std::unique_ptr<Opening> openAgain() {
+        auto opening = std::make_unique<Opening>();
+        opening->manager =
+            factoryOver(opening->database.open(store::testing::kDatabaseName, directory.path()))
+                .createSyncManager();
+        return opening;
     }
 
     data::repository::internal::OffsetRepository offsets() const {
@@ -153,6 +170,12 @@ public:
     std::shared_ptr<SyncManager> manager;
 
 private:
+    SyncManagerFactory factoryOver(std::shared_ptr<store::SyncDatabase> store) {
+        return SyncManagerFactory(
+            std::move(store), std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()),
+            dataProvider, performer, profile, settings, encrypter, logger, server_.client(timeouts_));
+    }
+
     LocalSyncServer& server_;
     platform::HttpTimeouts timeouts_;
 };

@@ -13,12 +13,20 @@
 // user's change to the engine, is not kept waiting by a reset: the report goes through, and the
 // change reaches everyone, as it does when no reset reads the host.
 //
+// A browser whose engines run on several threads gives each its own opening of the profile's
+// store, and a second process on the profile has one too: a change reported through any of them
+// right after the reset read the host's data counts as the user's change, as one reported through
+// the resetting engine's own opening does.
+//
 // When a settings run applies the other device's version and then fails, it stores no offset, and
 // the next run pulls that version again: a change the user made after the apply reaches everyone,
 // while the same change made before the run loses to the other device's version, as any local
 // change does that the server's version finds queued.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +34,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -40,6 +49,10 @@
 #include "sync/data/settings/setting_key.h"
 #include "sync/synchronization/engine_test_support.h"
 
+#ifndef KURNO_CHANGE_REPORTER
+#error "KURNO_CHANGE_REPORTER names the reporting process's program (testing/host/change_reporter_main.cpp)"
+#endif
+
 namespace {
 
 using namespace com::kurno::sync::synchronization::testing::names;
@@ -49,6 +62,7 @@ using com::kurno::sync::data::synchronization::ActionType;
 using com::kurno::sync::data::synchronization::AllowedHttpWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::AllowedPopupWebsiteSyncAction;
 using com::kurno::sync::data::synchronization::HistorySyncAction;
+using com::kurno::sync::data::synchronization::TabSyncAction;
 using com::kurno::sync::synchronization::SyncManager;
 using kurno::testing::ClientSettingsValues;
 using kurno::testing::server::kPullPath;
@@ -293,6 +307,18 @@ protected:
             server.faults().add(kPullPath, pullsBefore + call, Fault::errorCode(409));
     }
 
+    // The server refuses the offset of the kind's own synchronizer alone, so that the scope is
+    // reset once: a later reset would read the host anew.
+    void refuseTheKindsOffset() {
+        pullsBefore = server.faults().calls(kPullPath);
+        const std::array<std::string, 3> order = {EntityTypeName::SETTING,
+                                                  EntityTypeName::ALLOWED_POPUP_WEBSITE,
+                                                  EntityTypeName::ALLOWED_HTTP_WEBSITE};
+        const auto place = std::ranges::find(order, kind().entity);
+        const int pull = place == order.end() ? 1 : static_cast<int>(place - order.begin()) + 1;
+        server.faults().add(kPullPath, pullsBefore + pull, Fault::errorCode(409));
+    }
+
     LocalSyncServer server;
     int pullsBefore = 0;
     EngineDevice a{server, "device-A"};
@@ -460,18 +486,6 @@ protected:
     }
 
     ReportMoment moment() const { return std::get<1>(GetParam()); }
-
-    // The server refuses the offset of the kind's own synchronizer alone, so that the scope is
-    // reset once: a later reset would read the host anew.
-    void refuseTheKindsOffset() {
-        pullsBefore = server.faults().calls(kPullPath);
-        const std::array<std::string, 3> order = {EntityTypeName::SETTING,
-                                                  EntityTypeName::ALLOWED_POPUP_WEBSITE,
-                                                  EntityTypeName::ALLOWED_HTTP_WEBSITE};
-        const auto place = std::ranges::find(order, kind().entity);
-        const int pull = place == order.end() ? 1 : static_cast<int>(place - order.begin()) + 1;
-        server.faults().add(kPullPath, pullsBefore + pull, Fault::errorCode(409));
-    }
 
     void changeMineFromTheBrowserThreadAtTheChosenCall() {
         const auto waitForTheBrowserThread = [this] {
@@ -652,5 +666,163 @@ INSTANTIATE_TEST_SUITE_P(
                                          ChangeMoment::AfterTheFailedRun,
                                          ChangeMoment::WhileTheOtherDeviceChangesItAgain)),
     caseName<KindAtChangeMoment>);
+
+// The first device's tab t2, and a tab of the second device; a tab is "open" on its device's
+// host, and shown as such by the other device once synced, or "closed".
+Tab tabOf(const std::string& uuid) {
+    const bool firstDevices = uuid == "t2";
+    return Tab(uuid, "Tab " + uuid, "https://" + uuid + ".example/", firstDevices ? "device-A" : "device-B",
+               firstDevices ? "Desktop A" : "Laptop B", 0);
+}
+
+ServerWinsKind tabsKind() {
+    return {"Tabs",
+            SyncScope::TABS,
+            1,
+            EntityTypeName::TAB,
+            {"t2", "tb"},
+            "open",
+            "closed",
+            [](EngineDevice& device, const std::string& uuid, const std::string& state) {
+                std::erase_if(device.data->tabs, [&](const Tab& tab) { return tab.uuid() == uuid; });
+                if (state == "open") device.data->tabs.push_back(tabOf(uuid));
+            },
+            [](SyncManager& manager, const std::string& uuid, const std::string& state) {
+                if (state == "open") {
+                    manager.onTabAction(TabSyncAction(ActionType::REPLACE, uuid, tabOf(uuid)));
+                } else {
+                    manager.onTabAction(TabSyncAction(ActionType::DELETE, uuid, std::nullopt));
+                }
+            },
+            [](const EngineDevice& device, const std::string& uuid) {
+                const auto isIt = [&](const Tab& tab) { return tab.uuid() == uuid; };
+                bool open = std::ranges::any_of(device.data->tabs, isIt);
+                for (const auto& remote : device.manager->getRemoteDevices())
+                    open = open || std::ranges::any_of(remote.remoteTabs(), isIt);
+                return std::string(open ? "open" : "closed");
+            },
+            [](const WireItem& item) { return item.isDeleted ? "closed" : "open"; }};
+}
+
+// Which opening of the first device's store the user's change is reported through: the
+// resetting engine's own or another engine's, each from a browser thread, or the opening of the
+// browser's other process on the same profile.
+enum class ReportingOpening { TheResettingEngines, AnotherEngines, AnotherProcesses };
+
+std::string nameOf(ReportingOpening opening) {
+    switch (opening) {
+        case ReportingOpening::TheResettingEngines:
+            return "ThroughTheResettingEnginesOpening";
+        case ReportingOpening::AnotherEngines:
+            return "ThroughAnotherEnginesOpening";
+        case ReportingOpening::AnotherProcesses:
+            break;
+    }
+    return "ThroughAnotherProcessesOpening";
+}
+
+// Has the browser's other process report the item's change through its own opening of the store
+// in directory; answers the process's exit status, or -1 when it could not start.
+int reportFromAnotherProcess(const std::string& directory, const ServerWinsKind& kind,
+                             const std::string& uuid, const std::string& state) {
+    std::vector<std::string> arguments = {KURNO_CHANGE_REPORTER, directory, kind.entity, uuid, state};
+    std::vector<char*> argv;
+    for (auto& each : arguments)
+        argv.push_back(each.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+}
+
+void PrintTo(ReportingOpening opening, std::ostream* out) {
+    *out << nameOf(opening);
+}
+
+using KindThroughOpening = std::tuple<ServerWinsKind, ReportingOpening>;
+
+// The host's last read of the scope in a reset: the report comes once the kind's data is read.
+std::string_view lastResetReadOf(const ServerWinsKind& kind) {
+    switch (kind.scope) {
+        case SyncScope::TABS:
+            return "getTabs";
+        case SyncScope::HISTORY:
+            return "getHistory";
+        default:
+            return "getAllAllowedHttpWebsites";
+    }
+}
+
+// During the first device's sync the server refuses the kind's offset; the scope's reset reads
+// the host's data, and right after its last read the user changes the item, which is reported
+// through the chosen opening of the store before the reset goes on.
+class BrowserThreadReportThroughAnyOpeningTwoDevicesTest
+    : public ServerWinsTwoDevicesTest<KindThroughOpening> {
+protected:
+    ReportingOpening opening() const { return std::get<1>(GetParam()); }
+
+    // The first device holds the item in its first state, and both devices have synced.
+    void startBothDevicesWithMine() {
+        kind().change(a, mine(), kind().firstState);
+        a.createManager();
+        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+        b.createManager();
+        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    }
+
+    void changeMineRightAfterTheResetReadsIt() {
+        if (opening() == ReportingOpening::AnotherEngines) otherEngine_ = a.openAgain();
+        a.dataProvider->afterRead = [this, reported = false](std::string_view read) mutable {
+            if (reported || read != lastResetReadOf(kind())) return;
+            reported = true;
+            kind().set(a, mine(), kind().changedState);
+            if (opening() == ReportingOpening::AnotherProcesses) {
+                reporterStatus_ =
+                    reportFromAnotherProcess(a.directory.path(), kind(), mine(), kind().changedState);
+                return;
+            }
+            SyncManager& reporting = otherEngine_ ? *otherEngine_->manager : *a.manager;
+            std::thread([&] { kind().report(reporting, mine(), kind().changedState); }).join();
+        };
+    }
+
+    std::unique_ptr<EngineDevice::Opening> otherEngine_;
+    int reporterStatus_ = 0;
+};
+
+TEST_P(BrowserThreadReportThroughAnyOpeningTwoDevicesTest, TheChangeReachesEveryone) {
+    ASSERT_NO_FATAL_FAILURE(startBothDevicesWithMine());
+    ASSERT_EQ(kind().held(b, mine()), kind().firstState);
+
+    refuseTheKindsOffset();
+    changeMineRightAfterTheResetReadsIt();
+    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    a.dataProvider->afterRead = nullptr;
+    ASSERT_EQ(reporterStatus_, 0) << "the other process did not report";
+    ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
+    ASSERT_EQ(kind().held(a, mine()), kind().changedState);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    }
+
+    EXPECT_EQ(kind().held(a, mine()), kind().changedState);
+    EXPECT_EQ(kind().held(b, mine()), kind().changedState);
+    EXPECT_EQ(lastOnServer(mine()), kind().changedState);
+}
+
+std::vector<ServerWinsKind> kindsReportedDuringAReset() {
+    auto settingsKinds = settingsScopeKinds();
+    return {tabsKind(), settingsKinds[1], settingsKinds[0], historyKind("HistoryDeletions", false)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BrowserThreadReportThroughAnyOpeningTwoDevicesTest,
+                         ::testing::Combine(::testing::ValuesIn(kindsReportedDuringAReset()),
+                                            ::testing::Values(ReportingOpening::TheResettingEngines,
+                                                              ReportingOpening::AnotherEngines,
+                                                              ReportingOpening::AnotherProcesses)),
+                         caseName<KindThroughOpening>);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "sync/synchronization/sync_manager.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -149,8 +148,13 @@ void SyncManager::resetScopeData(SyncScope scope) {
     // would bring deleted items back. The host is read with no transaction held, and the writes
     // come in one transaction afterwards. A change the host reported while it was read may be newer
     // than what was read, which would then pass for the host's old data: the host is read again.
+    // The report may come through any opening of the store (a browser's engine on another thread
+    // has its own), so the outboxes' writes are compared as the database counts them; a write of
+    // another kind does not count, and does not make the reset read again. Inside the transaction
+    // the count is read in the snapshot the writes start from: a report committed after it makes
+    // the writes fail rather than pass over it.
     for (int read = 1; read <= kMaxResetReads; ++read) {
-        const uint64_t writesBeforeRead = (*manager)->outboxWrites();
+        const std::vector<store::TableWrites> writesBeforeRead = (*manager)->outboxWrites();
         const auto writes = (*manager)->readHostForReset();
         const bool written = references_.database->transactionWithResult([&] {
             if ((*manager)->outboxWrites() != writesBeforeRead) return false;

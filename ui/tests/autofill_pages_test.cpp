@@ -24,8 +24,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "ui/tests/artifacts.h"
+#include "ui/tests/long_list_check.h"
 #include "ui/tests/loopback_listener.h"
 #include "ui/tests/output_capture.h"
 #include "ui/tests/test_host.h"
@@ -382,6 +384,102 @@ TEST_F(AutofillPages, ScreenshotsOfEveryPageAndDialogInBothThemes) {
     for (const LogLine& line : host().logs())
         EXPECT_EQ(line.message.find("Binding loop"), std::string::npos) << line.message;
 }
+
+// The section's lists of one line per entry, each with many entries and with a few.
+json addresses(int entries) {
+    json list = json::array();
+    for (int i = 0; i < entries; ++i)
+        list.push_back({{"guid", "a" + std::to_string(i)},
+                        {"fields", json::array({{{"type", "ADDRESS_HOME_COUNTRY"}, {"value", "DE"}}})},
+                        {"metadata", {{"summaryLabel", entryText(i)}, {"summarySublabel", ", Berlin"}}}});
+    return json::array({list});
+}
+
+json cards(int entries) {
+    json list = json::array();
+    for (int i = 0; i < entries; ++i)
+        list.push_back({{"guid", "c" + std::to_string(i)},
+                        {"name", "Ann"},
+                        {"cardNumber", "4111"},
+                        {"expirationMonth", "04"},
+                        {"expirationYear", "2031"},
+                        {"metadata", {{"summaryLabel", entryText(i)}}}});
+    return json::array({list});
+}
+
+json neverSaveSites(int entries) {
+    json list = json::array();
+    for (int i = 0; i < entries; ++i)
+        list.push_back({{"id", i}, {"urls", {{"shown", entryText(i)}}}});
+    return json::array({list});
+}
+
+const LongListPage kAddresses{"Addresses",
+                              {"autofillEntry", "addressesRow"},
+                              "addressPage",
+                              "autofillPrivate.getAddressList",
+                              &addresses,
+                              nullptr,
+                              "addressMoreButton",
+                              "removeItem",
+                              "autofillPrivate.removeAddress",
+                              0,
+                              [](int index) { return json("a" + std::to_string(index)); }};
+const LongListPage kCards{"PaymentCards",
+                          {"autofillEntry", "paymentsRow"},
+                          "paymentPage",
+                          "autofillPrivate.getCreditCardList",
+                          &cards,
+                          nullptr,
+                          "cardMoreButton",
+                          "removeItem",
+                          "autofillPrivate.removePaymentsEntity",
+                          0,
+                          [](int index) { return json("c" + std::to_string(index)); }};
+const LongListPage kNeverSave{"NeverSaveSites",
+                              {"autofillEntry", "passwordsRow"},
+                              "passwordPage",
+                              "passwordsPrivate.getPasswordExceptionList",
+                              &neverSaveSites,
+                              nullptr,
+                              "neverSaveRemoveButton",
+                              nullptr,
+                              "passwordsPrivate.removePasswordException",
+                              0,
+                              [](int index) { return json(index); }};
+
+// A list as long as this draws a card taller than a layer may be, on every driver in use.
+constexpr int kLongList = 1000;
+constexpr int kShortList = 50;
+
+class AutofillPagesLongList : public AutofillPages, public ::testing::WithParamInterface<LongListCase> {};
+
+TEST_P(AutofillPagesLongList, ShowsAndScrollsToItsLastEntryWithoutALayerFailureAndActsOnIt) {
+    answerWithOneOfEach(server_);
+    const auto& [page, entries] = GetParam();
+    expectLongListShownWhole(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongList,
+                         ::testing::Combine(::testing::Values(&kAddresses, &kCards, &kNeverSave),
+                                            ::testing::Values(kShortList, kLongList)),
+                         longListCaseName);
+
+// A list whose rows all stand in the view, as the control: every row was built before too.
+constexpr int kRowsInView = 8;
+
+class AutofillPagesLongListKeys : public AutofillPagesLongList {};
+
+TEST_P(AutofillPagesLongListKeys, TabAndShiftTabWalkItsRowsInOrderEachScrolledIntoView) {
+    answerWithOneOfEach(server_);
+    const auto& [page, entries] = GetParam();
+    expectKeysWalkLongList(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeys,
+                         ::testing::Combine(::testing::Values(&kAddresses, &kCards, &kNeverSave),
+                                            ::testing::Values(kRowsInView, kLongList)),
+                         longListCaseName);
 
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -2,8 +2,9 @@
 // stays alive for the whole run, the user interface on a thread of its own, and the user's clicks and
 // closes arriving through the X server rather than through Qt inside the process. What the user does
 // must act without the host sending anything, so while a test waits for it, it looks only at the X
-// server and never posts to the user-interface thread (a post would wake its loop). The tests share
-// one library instance and run in this file's order.
+// server and never posts to the user-interface thread (a post would wake its loop), and what the loop
+// handled first after the action tells whether the X server woke it. The tests share one library
+// instance and run in this file's order.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
@@ -28,7 +30,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ui/tests/first_event_watch.h"
 #include "ui/tests/holds_within.h"
 #include "ui/tests/loopback_listener.h"
 #include "ui/tests/shown_texts.h"
@@ -64,8 +68,20 @@ constexpr int kWindowY = 100;
 constexpr int kHeaderX = 600;
 constexpr int kHeaderY = 28;
 constexpr Rgb kLightHeader{0x39, 0x82, 0xF7};
-// Long enough for a loop that reacts at once, far shorter than the next command a host would send.
-constexpr milliseconds kWithinAFewFrames{1500};
+// How long a test waits for the user's click or close to show: a bound, not a measure. Whether the
+// X server woke the loop is told by what the loop handled first (FirstEventWatch), so the wait may
+// outlast any load.
+constexpr milliseconds kReactionPatience{60000};
+// Before the user acts the loop rests: it has handled nothing for a second, so the frames and calls
+// of what came before are over. A loop that never rests that long wakes by itself too often for
+// the first event after an action to say who woke it.
+constexpr milliseconds kRest{1000};
+constexpr milliseconds kRestPatience{30000};
+constexpr const char* kNeverRests = "the user-interface loop handled events every second for thirty seconds";
+// A timer may come due in the moment between the user's action and the X server's wake: that attempt
+// tells nothing, and another follows. A loop the X server does not wake handles the action first in
+// no attempt.
+constexpr int kAttempts = 3;
 
 bool loopStarted() {
     const std::vector<std::string> all = host().history();
@@ -202,18 +218,20 @@ TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
     const QString marker = QStringLiteral("<img");
     struct Case {
         const char* path;   // where the host navigates
-        const char* shown;  // what shows there
+        const char* shown;  // what shows there once the navigation is over
         const char* root;   // what holds the text
         std::string text;
     };
+    // The autofill section shows only for a moment: the password page is pushed over it right after.
     const Case cases[] = {
-        {"passwords", "autofillSection", "autofillSection", title},
+        {"passwords", "passwordPage", "autofillSection", title},
         {"passcodeBeenReset", "passcodeResetDialog", "passcodeResetSetButton", button},
     };
     for (const Case& c : cases) {
         navigate(c.path);
         ASSERT_TRUE(UiProbe::waitUntil([&] {
-            return UiProbe::find(QString::fromLatin1(c.shown))->property("visible").toBool();
+            const QObject* shown = UiProbe::find(QString::fromLatin1(c.shown));
+            return shown && shown->property("visible").toBool();
         })) << c.path;
         const std::vector<ShownText> shown = textsHolding(c.root, marker);
         ASSERT_FALSE(shown.empty()) << c.root;
@@ -228,35 +246,98 @@ TEST_F(BrowserThreads, HostTextsInTitlesAndButtonsShowAsPlainText) {
         [] { return !UiProbe::find("passcodeResetDialog")->property("visible").toBool(); }));
 }
 
+// Which event the loop handled first after each attempt, when it was not the user's own.
+std::string otherWakesText(const std::vector<HandledEvent>& wakes) {
+    std::string text;
+    for (const HandledEvent& wake : wakes)
+        text += "\n  first handled after the action: " + describe(wake);
+    return text;
+}
+
+// How long the action took to show, for judging a run's load: not a limit.
+void printShownAfter(const char* action, std::chrono::steady_clock::time_point since,
+                     size_t earlierAttempts) {
+    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - since);
+    std::printf("[figure] the %s through the X server showed after %lld ms (attempt %zu)\n", action,
+                static_cast<long long>(took.count()), earlierAttempts + 1);
+}
+
+constexpr const char* kUnseen =
+    "the loop handled the action with none of its events seen: the user-interface thread is not Qt's "
+    "main thread, whose loop the X connection wakes";
+
 TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
     X11WindowProbe x11;
     const std::optional<unsigned long> window = paintedWindow(x11, milliseconds(20000));
     ASSERT_TRUE(window.has_value());
-    const std::optional<QPoint> entry = screenCentre("downloadsEntry");
-    ASSERT_TRUE(entry.has_value());
-    ASSERT_FALSE(UiProbe::read("settingsMenu", "downloads").toBool());
-    const std::optional<Screenshot> before = x11.grab(*window);
-    ASSERT_TRUE(before.has_value());
+    FirstEventWatch watch;
+    struct Entry {
+        const char* name;
+        const char* shown;  // the menu's flag for its section
+    };
+    // Each attempt shows another section than the one before it, so each click repaints.
+    const Entry entries[kAttempts] = {
+        {"downloadsEntry", "downloads"}, {"searchEntry", "search"}, {"downloadsEntry", "downloads"}};
+    std::vector<HandledEvent> otherWakes;
+    for (const Entry& entry : entries) {
+        const std::optional<QPoint> centre = screenCentre(entry.name);
+        ASSERT_TRUE(centre.has_value()) << entry.name;
+        ASSERT_FALSE(UiProbe::read("settingsMenu", entry.shown).toBool()) << entry.shown;
+        ASSERT_TRUE(watch.waitForRest(kRest, kRestPatience)) << kNeverRests;
+        // Taken at rest, so that only the click can change it.
+        const std::optional<Screenshot> before = x11.grab(*window);
+        ASSERT_TRUE(before.has_value());
 
-    ASSERT_TRUE(runXdotool("mousemove " + std::to_string(entry->x()) + " " + std::to_string(entry->y()) +
-                           " click 1"));
-    // The section shown right of the menu changes: watched on the X server alone.
-    const bool repainted = holdsWithin(kWithinAFewFrames, [&] {
-        const std::optional<Screenshot> now = x11.grab(*window);
-        return now && now->width == before->width && now->height == before->height &&
-               regionDiffers(*before, *now, 300, 80, before->width - 40, before->height - 20);
-    });
-    EXPECT_TRUE(repainted) << "the click took effect only when something else woke the loop";
-    EXPECT_TRUE(UiProbe::read("settingsMenu", "downloads").toBool());
+        watch.arm();
+        const auto clicked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runXdotool("mousemove " + std::to_string(centre->x()) + " " +
+                               std::to_string(centre->y()) + " click 1"));
+        // The section shown right of the menu changes: watched on the X server alone.
+        const bool repainted = holdsWithin(kReactionPatience, [&] {
+            const std::optional<Screenshot> now = x11.grab(*window);
+            return now && now->width == before->width && now->height == before->height &&
+                   regionDiffers(*before, *now, 300, 80, before->width - 40, before->height - 20);
+        });
+        ASSERT_TRUE(repainted) << "the click took no effect within a minute" << otherWakesText(otherWakes);
+        const std::optional<HandledEvent> first = watch.first();
+        ASSERT_TRUE(first.has_value()) << kUnseen;
+        if (first->pointer && first->toSettingsWindow) {
+            printShownAfter("click", clicked, otherWakes.size());
+            EXPECT_TRUE(UiProbe::read("settingsMenu", entry.shown).toBool()) << entry.shown;
+            return;
+        }
+        otherWakes.push_back(*first);
+    }
+    ADD_FAILURE() << "the click took effect only when something else woke the loop"
+                  << otherWakesText(otherWakes);
 }
 
-TEST_F(BrowserThreads, ACloseThroughTheXServerHidesTheWindowAtOnce) {
+TEST_F(BrowserThreads, ACloseThroughTheXServerHidesTheWindowWithoutAHostCommand) {
     X11WindowProbe x11;
-    const std::optional<unsigned long> window = paintedWindow(x11, milliseconds(20000));
-    ASSERT_TRUE(window.has_value());
-    x11.requestClose(*window);
-    EXPECT_TRUE(holdsWithin(kWithinAFewFrames, [&] { return !x11.viewable(*window); }))
-        << "the close took effect only when something else woke the loop";
+    FirstEventWatch watch;
+    std::vector<HandledEvent> otherWakes;
+    bool closedFirst = false;
+    for (int attempt = 0; attempt < kAttempts && !closedFirst; ++attempt) {
+        if (attempt > 0) host().ui().ShowSettingsFor(0);
+        const std::optional<unsigned long> window = paintedWindow(x11, milliseconds(20000));
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(watch.waitForRest(kRest, kRestPatience)) << kNeverRests;
+
+        watch.arm();
+        const auto closed = std::chrono::steady_clock::now();
+        x11.requestClose(*window);
+        ASSERT_TRUE(holdsWithin(kReactionPatience, [&] { return !x11.viewable(*window); }))
+            << "the close took no effect within a minute" << otherWakesText(otherWakes);
+        const std::optional<HandledEvent> first = watch.first();
+        ASSERT_TRUE(first.has_value()) << kUnseen;
+        closedFirst = first->type == QEvent::Close && first->toSettingsWindow;
+        if (closedFirst)
+            printShownAfter("close", closed, otherWakes.size());
+        else
+            otherWakes.push_back(*first);
+    }
+    EXPECT_TRUE(closedFirst) << "the close took effect only when something else woke the loop"
+                             << otherWakesText(otherWakes);
     bool hiddenWithNativeWindow = false;
     UiProbe::onGui([&] {
         QQuickWindow* settings = UiProbe::settingsWindow();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ui/tests/artifacts.h"
+#include "ui/tests/long_list_check.h"
 #include "ui/tests/loopback_listener.h"
 #include "ui/tests/test_host.h"
 #include "ui/tests/title_lines.h"
@@ -146,6 +147,18 @@ protected:
         listener_ = new LoopbackListener;
         markup_ =
             "<b>bold</b><img src=\"http://127.0.0.1:" + std::to_string(listener_->port()) + "/probe.png\">";
+        answerTheSuitesRequests();
+        exec({{"receiver", "common"},
+              {"data",
+               {{"func_name", "setLocalizationStrings"},
+                {"args",
+                 {{{"menu_Additional_settings_settings", "Kurno Settings"}},
+                  {{"editDictionaryPageTitle", "Manage spell check"}}}}}}});
+        exec({{"receiver", "common"}, {"data", {{"func_name", "setVersion"}, {"args", {"1.2.3"}}}}});
+    }
+
+    // What the host answers the pages of the suite.
+    static void answerTheSuitesRequests() {
         const json engine = {{"name", markup_},         {"displayName", markup_},
                              {"keyword", "k"},          {"url", "https://e.test/?q=%s"},
                              {"iconURL", ""},           {"default", true},
@@ -176,13 +189,6 @@ protected:
             fixtures.setPreference("kurno.vpn.remember_last_connection", true);
             fixtures.setPreference("omnibox.keyword_space_triggering_enabled", true);
         });
-        exec({{"receiver", "common"},
-              {"data",
-               {{"func_name", "setLocalizationStrings"},
-                {"args",
-                 {{{"menu_Additional_settings_settings", "Kurno Settings"}},
-                  {{"editDictionaryPageTitle", "Manage spell check"}}}}}}});
-        exec({{"receiver", "common"}, {"data", {{"func_name", "setVersion"}, {"args", {"1.2.3"}}}}});
     }
     static void TearDownTestSuite() {
         delete listener_;
@@ -367,6 +373,91 @@ TEST_F(GeneralPages, OutsideNamesShowAsTypedAndLoadNothing) {
                             &kLight.page, "general-outside-names.png"));
     EXPECT_EQ(listener_->takeConnections(), 0);
 }
+
+// The pages of one line per entry, each with many entries and with a few.
+json spellcheckWords(int entries) {
+    json words = json::array();
+    for (int i = 0; i < entries; ++i)
+        words.push_back(entryText(i));
+    return json::array({words});
+}
+
+// An object of names to states: its members come in the order of the names.
+json regionalFilters(int entries) {
+    json filters = json::object();
+    for (int i = 0; i < entries; ++i)
+        filters[entryText(i)] = i % 2 == 0;
+    return json::array({filters});
+}
+
+const LongListPage kSpellcheckWords{"SpellcheckWords",
+                                    {"languagesEntry", "manageSpellCheckRow"},
+                                    "spellCheckPage",
+                                    "languageSettingsPrivate.getSpellcheckWords",
+                                    &spellcheckWords,
+                                    nullptr,
+                                    "removeWordButton",
+                                    nullptr,
+                                    "languageSettingsPrivate.removeSpellcheckWord",
+                                    0,
+                                    [](int index) { return json(entryText(index)); }};
+// The filter list is asked for as the window is made: the page asks again for the long one. A click
+// on a check box sends its new state after the callback id.
+const LongListPage kRegionalFilters{"RegionalFilters",
+                                    {"adBlockEntry", "adBlockFilterListsRow", "regionalFiltersRow"},
+                                    "regionalFiltersPage",
+                                    "getFiltersList",
+                                    &regionalFilters,
+                                    "getFiltersList",
+                                    "regionalFilter",
+                                    nullptr,
+                                    "setFilter",
+                                    1,
+                                    [](int index) { return json(entryText(index)); }};
+
+// A list as long as this draws a card taller than a layer may be, on every driver in use.
+constexpr int kLongList = 1000;
+constexpr int kShortList = 50;
+
+class GeneralPagesLongList : public GeneralPages, public ::testing::WithParamInterface<LongListCase> {
+protected:
+    // The suite's own answers and filter list, for the tests that follow.
+    void TearDown() override {
+        answerTheSuitesRequests();
+        UiProbe::onGui([] {
+            QObject* section = UiProbe::find(QStringLiteral("adBlockSection"));
+            QObject* api = section ? section->property("api").value<QObject*>() : nullptr;
+            if (api) QMetaObject::invokeMethod(api, "getFiltersList");
+        });
+    }
+};
+
+TEST_P(GeneralPagesLongList, ShowsAndScrollsToItsLastEntryWithoutALayerFailureAndActsOnIt) {
+    showSettings();
+    const auto& [page, entries] = GetParam();
+    expectLongListShownWhole(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongList,
+                         ::testing::Combine(::testing::Values(&kSpellcheckWords, &kRegionalFilters),
+                                            ::testing::Values(kShortList, kLongList)),
+                         longListCaseName);
+
+// A list whose rows all stand in the view, as the control: every row was built before too.
+constexpr int kRowsInView = 8;
+
+class GeneralPagesLongListKeys : public GeneralPagesLongList {};
+
+TEST_P(GeneralPagesLongListKeys, TabAndShiftTabWalkItsRowsInOrderEachScrolledIntoView) {
+    showSettings();
+    const auto& [page, entries] = GetParam();
+    expectKeysWalkLongList(*page, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeys,
+                         ::testing::Combine(::testing::Values(&kSpellcheckWords, &kRegionalFilters),
+                                            ::testing::Values(kRowsInView, kLongList)),
+                         longListCaseName);
 
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -332,13 +332,15 @@ std::vector<TableRemovals> everyTable() {
     };
 }
 
-// The keys left in every table, "table:key,key;..." in the order of the list.
+// The keys left in every table, "table:key,key;..." in the order of the list; the counts of the
+// outboxes' writes, which those writes keep among the library's settings, left out.
 std::string keysLeft(store::sql::SqlDriver& driver, const std::vector<TableRemovals>& tables) {
     std::string out;
     for (const auto& table : tables) {
         out += std::string(table.table) + ":" +
                firstText(driver, std::string("SELECT ifnull(group_concat(k), '') FROM (SELECT ") +
-                                     table.keyColumn + " AS k FROM " + table.table + " ORDER BY k)") +
+                                     table.keyColumn + " AS k FROM " + table.table +
+                                     " WHERE k NOT LIKE 'writeCount.%' ORDER BY k)") +
                ";";
     }
     return out;

@@ -50,7 +50,6 @@ size_t HistoryQueries::countUpTo(size_t limit) const {
 // the uuid index.
 void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                                 const std::function<void(sql::SqlStatement&)>& bindFlag) const {
-    writes_.note();
     const auto insertRow = [&] {
         driver_->execute(kInsertId,
                          "INSERT INTO PendingHistoryChangeEntity (uuid, payload, createdAtMs, "
@@ -62,7 +61,7 @@ void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload,
                              bindFlag(statement);
                          });
     };
-    transaction([&] {
+    write([&] {
         try {
             insertRow();
             return;
@@ -87,14 +86,17 @@ void HistoryQueries::insert(const StoredHistoryRow& row) const {
                [&](sql::SqlStatement& statement) { statement.bindLong(4, row.isDeleted); });
 }
 
-void HistoryQueries::removeAll() const {
+void HistoryQueries::write(const std::function<void()>& statement) const {
     writes_.note();
-    driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr);
+    storedWrites_.countWrite(statement);
+}
+
+void HistoryQueries::removeAll() const {
+    write([&] { driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr); });
 }
 
 void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const {
-    writes_.note();
-    sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids);
+    write([&] { sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids); });
 }
 
 void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) const {
@@ -103,16 +105,17 @@ void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) co
 
 void HistoryQueries::removeIfUnchanged(std::string_view uuid, std::string_view payload,
                                        bool isDeleted) const {
-    writes_.note();
     // The flag is compared as it reads (true only for 1), so a row always matches itself.
-    driver_->execute(kRemoveUnchangedId,
-                     "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
-                     "(isDeleted = 1) = ?",
-                     3, [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, uuid);
-                         statement.bindText(2, payload);
-                         statement.bindBoolean(3, isDeleted);
-                     });
+    write([&] {
+        driver_->execute(kRemoveUnchangedId,
+                         "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
+                         "(isDeleted = 1) = ?",
+                         3, [&](sql::SqlStatement& statement) {
+                             statement.bindText(1, uuid);
+                             statement.bindText(2, payload);
+                             statement.bindBoolean(3, isDeleted);
+                         });
+    });
 }
 
 }  // namespace com::kurno::sync::store::history

@@ -15,11 +15,15 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/stored_write_count.h"
+#include "sync/store/table_writes.h"
 #include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::history {
 
-// The statements of table PendingHistoryChangeEntity. Writes replace a row with the same uuid.
+// The statements of table PendingHistoryChangeEntity. Writes replace a row with the same uuid;
+// they are counted in the database too, for a reader in any opening of the store
+// (StoredWriteCount).
 class HistoryQueries final : public sql::Transacter {
 public:
     static constexpr sql::StatementId kGetAllId = statementId(Statement::PendingHistoryChangeGetAll);
@@ -32,7 +36,8 @@ public:
 
     static constexpr std::string_view kGetAllSql = "SELECT * FROM PendingHistoryChangeEntity";
 
-    explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+    explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver)
+        : sql::Transacter(driver), storedWrites_(std::move(driver), "PendingHistoryChangeEntity") {}
 
     sql::Query<PendingHistoryChangeEntity> getAll() const;
 
@@ -123,8 +128,11 @@ public:
 
     // How many writes went through this table's statements (WriteCount).
     uint64_t writeCount() const { return writes_.value(); }
+    // The same, and the database's count of them.
+    TableWrites writesSoFar() const { return {writes_.value(), storedWrites_.read()}; }
 
 private:
+    void write(const std::function<void()>& statement) const;
     void replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                     const std::function<void(sql::SqlStatement&)>& bindFlag) const;
     void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
@@ -132,6 +140,7 @@ private:
                                     const sql::CursorReader& reader) const;
 
     WriteCount writes_;
+    StoredWriteCount storedWrites_;
 };
 
 }  // namespace com::kurno::sync::store::history

@@ -20,6 +20,8 @@ public:
         statementId(Statement::SyncManagerSettingsGetByKey);
     static constexpr sql::StatementId kRemoveAllId = statementId(Statement::SyncManagerSettingsRemoveAll);
     static constexpr sql::StatementId kSetSettingId = statementId(Statement::SyncManagerSettingsSet);
+    static constexpr sql::StatementId kAddToCountId = statementId(Statement::SyncManagerSettingsAddToCount);
+    static constexpr sql::StatementId kStartCountId = statementId(Statement::SyncManagerSettingsStartCount);
 
     explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver)
         : sql::Transacter(std::move(driver)) {}
@@ -44,6 +46,11 @@ public:
     void removeAll() const;
     // An absent value is stored as NULL.
     void setSetting(const std::string& settingKey, const std::optional<std::string>& settingValue) const;
+    // Adds one to the count stored under the key; run it in a transaction. A key without a count
+    // (none yet, or cleared with the other settings) starts at a random value below 2^62, far
+    // from any value the count held before: a reader that compares two values it read cannot take
+    // a count that started again for one that never moved.
+    void addToCount(const std::string& settingKey) const;
 };
 
 }  // namespace com::kurno::sync::store::internal

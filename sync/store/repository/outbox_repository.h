@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sync/store/repository/chunks.h"
+#include "sync/store/table_writes.h"
 
 namespace com::kurno::sync::data::repository {
 
@@ -26,8 +27,9 @@ public:
     explicit OutboxRepository(Queries queries) : queries_(std::move(queries)) {}
 
     std::vector<Row> getAll() const { return queries_.getAll().executeAsList(); }
-    // How many writes the outbox has seen, whoever made them: a change the host reports adds one.
-    uint64_t writeCount() const { return queries_.writeCount(); }
+    // How many writes the outbox has seen, through this opening of the store and through any: a
+    // change the host reports through any opening moves the count.
+    store::TableWrites writesSoFar() const { return queries_.writesSoFar(); }
     // In chunks of 500, one statement each.
     void removeByUuids(const std::vector<std::string>& uuids) const {
         forEachChunkAsList(uuids,

@@ -627,7 +627,9 @@ TEST_F(RepositoriesTest, APasswordSnapshotComparedWithTheRowsReadBeforeIsReplace
         }
         std::vector<std::string> writes;
         std::copy_if(statements.begin(), statements.end(), std::back_inserter(writes),
-                     [](const std::string& sql) { return !sql.starts_with("SELECT"); });
+                     [](const std::string& sql) {
+                         return !sql.starts_with("SELECT") && sql != "PRAGMA data_version";
+                     });
         return std::pair(writes, placedRows());
     };
     for (const auto& after : replacements) {
@@ -657,6 +659,41 @@ TEST_F(RepositoriesTest, APasswordSnapshotWrittenSinceItWasReadIsReplacedAsIfNot
     for (const auto& row : passwords.getSynchronizedState())
         rows.emplace_back(row.uuid(), row.payload());
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "3"}}));
+}
+
+// Two engines of one browser on two threads each hold an opening of the store of their own: the
+// other one's passwords run saves its snapshot between this run's read and its save. Compared with
+// the rows it read, this run would keep rows that are no longer there and leave the other run's
+// rows standing; the snapshot ends holding exactly this run's items, as when it had not read.
+TEST_F(RepositoriesTest, APasswordSnapshotSavedThroughAnotherOpeningSinceItWasReadIsReplacedWhole) {
+    using synchronization::SyncItem;
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    const auto item = [](const char* uuid, const char* payload) {
+        return SyncItem(uuid, "password", payload, false);
+    };
+    const passwords::PasswordsRepository passwords(db->deletedPasswordEntityQueries(),
+                                                   db->synchedPasswordEntityQueries());
+    db::Database otherOpening;
+    const auto other = otherOpening.open(kDatabaseName, directory.path());
+    const passwords::PasswordsRepository passwordsOfTheOther(other->deletedPasswordEntityQueries(),
+                                                             other->synchedPasswordEntityQueries());
+    const std::vector<SyncItem> readBefore{item("a", "1"), item("b", "2"), item("c", "3")};
+    const std::vector<SyncItem> saved{item("a", "1"), item("b", "2"), item("c", "3"), item("d", "4")};
+    const auto rowsAfter = [&](const std::vector<SyncItem>& savedByTheOther) {
+        passwords.saveSynchronizedState(readBefore);
+        const passwords::PasswordsRepository::StoredSnapshot stored = passwords.getStoredSynchronizedState();
+        if (!savedByTheOther.empty()) passwordsOfTheOther.saveSynchronizedState(savedByTheOther);
+        passwords.saveSynchronizedState(saved, stored);
+        Rows rows;
+        for (const auto& row : passwords.getSynchronizedState())
+            rows.emplace_back(row.uuid(), row.payload());
+        return rows;
+    };
+    const Rows expected{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
+
+    EXPECT_EQ(rowsAfter({}), expected);
+    EXPECT_EQ(rowsAfter({item("a", "1"), item("b", "9"), item("x", "0")}), expected);
+    EXPECT_EQ(rowsAfter({item("c", "3")}), expected);
 }
 
 // The snapshot read one item at a time gives the items a whole read gives, in the same order,

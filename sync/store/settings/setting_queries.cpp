@@ -17,32 +17,37 @@ sql::Query<Setting> SettingQueries::getByUuid(const std::string& uuid) const {
         "Setting", "getByUuid");
 }
 
-void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
+void SettingQueries::write(const std::function<void()>& statement) const {
     writes_.note();
-    driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
-                     [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(uuid));
-                         statement.bindText(2, std::string_view(payload));
-                     });
+    storedWrites_.countWrite(statement);
+}
+
+void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
+    write([&] {
+        driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
+                         [&](sql::SqlStatement& statement) {
+                             statement.bindText(1, std::string_view(uuid));
+                             statement.bindText(2, std::string_view(payload));
+                         });
+    });
 }
 
 void SettingQueries::removeAll() const {
-    writes_.note();
-    driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr);
+    write([&] { driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr); });
 }
 
 void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const {
-    writes_.note();
-    sql::deleteWhereUuidIn(*driver_, "Setting", uuids);
+    write([&] { sql::deleteWhereUuidIn(*driver_, "Setting", uuids); });
 }
 
 void SettingQueries::removeIfUnchanged(const Setting& row) const {
-    writes_.note();
-    driver_->execute(kRemoveUnchangedId, "DELETE FROM Setting\nWHERE uuid = ? AND payload = ?", 2,
-                     [&](sql::SqlStatement& statement) {
-                         statement.bindText(1, std::string_view(row.uuid()));
-                         statement.bindText(2, std::string_view(row.payload()));
-                     });
+    write([&] {
+        driver_->execute(kRemoveUnchangedId, "DELETE FROM Setting\nWHERE uuid = ? AND payload = ?", 2,
+                         [&](sql::SqlStatement& statement) {
+                             statement.bindText(1, std::string_view(row.uuid()));
+                             statement.bindText(2, std::string_view(row.payload()));
+                         });
+    });
 }
 
 }  // namespace com::kurno::sync::store::settings

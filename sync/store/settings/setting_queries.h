@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,11 +11,14 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
+#include "sync/store/stored_write_count.h"
+#include "sync/store/table_writes.h"
 #include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::settings {
 
-// The statements of table Setting. Writes replace a row with the same uuid.
+// The statements of table Setting. Writes replace a row with the same uuid; they are counted in
+// the database too, for a reader in any opening of the store (StoredWriteCount).
 class SettingQueries final : public sql::Transacter {
 public:
     static constexpr sql::StatementId kGetAllId = statementId(Statement::SettingGetAll);
@@ -23,7 +27,8 @@ public:
     static constexpr sql::StatementId kRemoveUnchangedId = statementId(Statement::SettingRemoveUnchanged);
     static constexpr sql::StatementId kGetByUuidId = statementId(Statement::SettingGetByUuid);
 
-    explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver) : sql::Transacter(std::move(driver)) {}
+    explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver)
+        : sql::Transacter(driver), storedWrites_(std::move(driver), "Setting") {}
 
     sql::Query<Setting> getAll() const;
 
@@ -53,9 +58,14 @@ public:
 
     // How many writes went through this table's statements (WriteCount).
     uint64_t writeCount() const { return writes_.value(); }
+    // The same, and the database's count of them.
+    TableWrites writesSoFar() const { return {writes_.value(), storedWrites_.read()}; }
 
 private:
+    void write(const std::function<void()>& statement) const;
+
     WriteCount writes_;
+    StoredWriteCount storedWrites_;
 };
 
 }  // namespace com::kurno::sync::store::settings

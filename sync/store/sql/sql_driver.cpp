@@ -266,12 +266,31 @@ void SqlDriver::rollbackQuietly() {
     }
 }
 
+int64_t SqlDriver::writerDataVersion() {
+    const std::lock_guard lock(writerMutex_);
+    return std::stoll(readOnWriter("PRAGMA data_version"));
+}
+
+void SqlDriver::onceInTransaction(const std::string& key, const std::function<void()>& body) {
+    const std::lock_guard lock(writerMutex_);
+    if (!inOwnTransaction()) throw SqlException("Bookkeeping of a transaction asked for outside one: " + key);
+    if (!doneInTransaction_.insert(key).second) return;
+    try {
+        body();
+    } catch (...) {
+        // Not done: a caller that goes on with the transaction asks for it again.
+        doneInTransaction_.erase(key);
+        throw;
+    }
+}
+
 void SqlDriver::transaction(const std::function<void()>& body) {
     const std::lock_guard lock(writerMutex_);
     const bool outermost = transactionDepth_ == 0;
     if (outermost) {
         runOnWriter("BEGIN;");
         rollbackOnly_ = false;
+        doneInTransaction_.clear();
         transactionOwner_.store(std::this_thread::get_id());
     }
     ++transactionDepth_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 
 #include "sync/store/sql/connection.h"
 #include "sync/store/sql/driver_configuration.h"
@@ -46,6 +47,18 @@ public:
         transaction([&] { result.emplace(body()); });
         return std::move(*result);
     }
+
+    // Inside the calling thread's transaction: runs body unless a body under the same key already
+    // ran in this transaction, so that bookkeeping every write of a kind asks for (a count kept in
+    // the database) is written once however many such writes the transaction holds. Fails outside
+    // a transaction.
+    void onceInTransaction(const std::string& key, const std::function<void()>& body);
+
+    // SQLite's data version of the write connection: it changes when another connection commits a
+    // change of the file (another opening of the store, in this process or another) and never for
+    // this driver's own commits. Inside the calling thread's transaction it is the version that
+    // transaction sees.
+    int64_t writerDataVersion();
 
     // Runs body in one transaction (joining the calling thread's enclosing one) with the writer's
     // page cache holding at least `kibibytes` of pages, which a bulk write cannot give inside a
@@ -114,6 +127,7 @@ private:
 
     std::atomic<std::thread::id> transactionOwner_{};
     int transactionDepth_ = 0;
+    std::unordered_set<std::string> doneInTransaction_;  // the keys of onceInTransaction
     bool inBulkWrite_ = false;
     std::string cacheSizeBeforeBulkWrite_;
     std::string autoCheckpointBeforeBulkWrite_;

@@ -107,6 +107,31 @@ TEST_F(SqlDriverTest, AnInnerFailureRollsBackTheWholeTransactionEvenWhenSwallowe
     EXPECT_TRUE(uuids().empty());
 }
 
+// Bookkeeping asked for by every write of a transaction is done once per transaction and key:
+// again in the next transaction, also after one rolled back, and never outside one.
+TEST_F(SqlDriverTest, OnceInTransactionRunsOncePerTransactionAndKey) {
+    std::vector<std::string> ran;
+    const auto once = [&](const std::string& key) {
+        driver->onceInTransaction(key, [&] { ran.push_back(key); });
+    };
+    driver->transaction([&] {
+        once("a");
+        driver->transaction([&] { once("a"); });
+        once("b");
+        once("a");
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    EXPECT_THROW(driver->transaction([&] {
+        once("a");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    driver->transaction([&] { once("a"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a", "a"}));
+    EXPECT_THROW(once("a"), SqlException);
+    EXPECT_EQ(ran.size(), 4u);
+}
+
 TEST_F(SqlDriverTest, ReadsOfOtherThreadsSeeOnlyCommittedRows) {
     insert("a");
     uuids();  // brings up the read connection

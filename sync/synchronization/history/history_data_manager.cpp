@@ -1,7 +1,7 @@
 #include "sync/synchronization/history/history_data_manager.h"
 
-#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "sync/client/log.h"
 #include "sync/synchronization/impl/data/on_exit_setting.h"
@@ -39,8 +39,8 @@ HistoryDataManager::ResetWrites HistoryDataManager::readHostForReset() {
     };
 }
 
-uint64_t HistoryDataManager::outboxWrites() const {
-    return historyRepository_->writeCount();
+std::vector<store::TableWrites> HistoryDataManager::outboxWrites() const {
+    return {historyRepository_->writesSoFar()};
 }
 
 std::vector<store::history::PendingHistoryChangeEntity> HistoryDataManager::withoutRowsImportedAgain(

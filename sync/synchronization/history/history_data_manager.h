@@ -32,7 +32,7 @@ public:
     void clearData() override;
     void performInitialSetup() override;
     ResetWrites readHostForReset() override;
-    uint64_t outboxWrites() const override;
+    std::vector<store::TableWrites> outboxWrites() const override;
 
 private:
     // The host's entries an import queues: none while the host clears its history on exit.

@@ -120,7 +120,8 @@ class LongOutboxSynchronizersTest : public SynchronizersTest {};
 
 // The pushed rows go in one transaction, one prepared statement each: a list of every pushed row
 // with its payload would not fit SQLite's limit on bound values, and a clean-up cut short must
-// not leave some of the pushed rows behind to be pushed again.
+// not leave some of the pushed rows behind to be pushed again. The transaction moves the
+// outbox's count in the database once, before its first removal.
 TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedRowByRowInOneTransaction) {
     device.db->transaction([&] {
         for (int number = 0; number < 1200; ++number)
@@ -139,7 +140,10 @@ TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedRowByRowInOneTransac
     const auto end = std::find_if_not(first, statements.end(), isRemoveRow);
     EXPECT_EQ(end - first, 1200);
     EXPECT_EQ(std::count_if(end, statements.end(), isRemoveRow), 0);
-    EXPECT_EQ(*(first - 1), "BEGIN;");
+    ASSERT_GE(first - statements.begin(), 3);
+    EXPECT_TRUE((first - 2)->starts_with("UPDATE SyncManagerSettings")) << *(first - 2);
+    EXPECT_TRUE((first - 1)->starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << *(first - 1);
+    EXPECT_EQ(*(first - 3), "BEGIN;");
     ASSERT_NE(end, statements.end());
     EXPECT_EQ(*end, "COMMIT;");
     EXPECT_TRUE(kind().pendingUuids(device).empty());

@@ -41,7 +41,9 @@ TEST_F(InternalSettingsProcessorTest, CloseTabsOnExitSwitchesTabRecordingAndQueu
         settings->values.closeNormalTabsOnExitEnabled = each.closesTabsOnExit;
         processor.process(SettingKey::CLOSE_NORMAL_TABS_ON_EXIT_ENABLED);
         EXPECT_EQ(storedSetting("shouldUploadClientTabs"), each.flag) << each.closesTabsOnExit;
-        EXPECT_EQ(countStatements("INSERT OR REPLACE INTO SyncManagerSettings"), 1);
+        EXPECT_EQ(countStatements(
+                      "INSERT OR REPLACE INTO SyncManagerSettings (settingKey, settingValue)\nVALUES (?, ?)"),
+                  1);
         EXPECT_EQ(db->localTabQueries().getAll().executeAsList(), each.rows) << each.closesTabsOnExit;
     }
     EXPECT_EQ(provider->tabsLimits(), (std::vector<int32_t>{100, 100, 100}));

@@ -1,7 +1,7 @@
 #include "sync/synchronization/settings/settings_data_manager.h"
 
-#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "sync/client/log.h"
 #include "sync/data/entity_type_name.h"
@@ -48,9 +48,9 @@ SettingsDataManager::ResetWrites SettingsDataManager::readHostForReset() {
     return [this, read = std::move(read)] { resetQueuing(read); };
 }
 
-uint64_t SettingsDataManager::outboxWrites() const {
-    return settingsRepository_->writeCount() + allowedPopupWebsitesRepository_->writeCount() +
-           allowedHttpWebsitesRepository_->writeCount();
+std::vector<store::TableWrites> SettingsDataManager::outboxWrites() const {
+    return {settingsRepository_->writesSoFar(), allowedPopupWebsitesRepository_->writesSoFar(),
+            allowedHttpWebsitesRepository_->writesSoFar()};
 }
 
 void SettingsDataManager::resetQueuing(const HostData& read) {

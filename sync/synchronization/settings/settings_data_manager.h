@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +41,7 @@ public:
     void clearData() override;
     void performInitialSetup() override;
     ResetWrites readHostForReset() override;
-    uint64_t outboxWrites() const override;
+    std::vector<store::TableWrites> outboxWrites() const override;
 
 private:
     // What the host holds of the scope, as an import reads it.

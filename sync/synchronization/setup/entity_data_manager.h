@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "sync/data/model/object.h"
 #include "sync/data/synchronization/sync_scope.h"
+#include "sync/store/table_writes.h"
 
 namespace com::kurno::sync::synchronization::setup {
 
@@ -30,10 +31,11 @@ public:
     // read here, before any transaction: a browser's read may wait for its own thread while that
     // thread reports a change, and the report waits for the store. Answers the writes.
     virtual ResetWrites readHostForReset() = 0;
-    // How many writes the outboxes the host's reports fill have seen: when it moved while the
-    // host was read, what was read may be older than a reported change. 0 for scopes whose reset
-    // reads nothing of the host.
-    virtual uint64_t outboxWrites() const { return 0; }
+    // How many writes the outboxes the host's reports fill have seen, through any opening of the
+    // store (another thread's engine reports through an opening of its own): when they moved while
+    // the host was read, what was read may be older than a reported change. None for scopes whose
+    // reset reads nothing of the host.
+    virtual std::vector<store::TableWrites> outboxWrites() const { return {}; }
 };
 
 }  // namespace com::kurno::sync::synchronization::setup

@@ -1,7 +1,7 @@
 #include "sync/synchronization/tabs/tabs_data_manager.h"
 
-#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "sync/client/log.h"
 #include "sync/synchronization/impl/data/on_exit_setting.h"
@@ -35,8 +35,8 @@ TabsDataManager::ResetWrites TabsDataManager::readHostForReset() {
     };
 }
 
-uint64_t TabsDataManager::outboxWrites() const {
-    return localTabsRepository_.writeCount();
+std::vector<store::TableWrites> TabsDataManager::outboxWrites() const {
+    return {localTabsRepository_.writesSoFar()};
 }
 
 void TabsDataManager::performInitialSetup() {

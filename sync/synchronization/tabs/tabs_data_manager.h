@@ -34,7 +34,7 @@ public:
     void clearData() override;
     void performInitialSetup() override;
     ResetWrites readHostForReset() override;
-    uint64_t outboxWrites() const override;
+    std::vector<store::TableWrites> outboxWrites() const override;
 
 private:
     // The host's open tabs an import queues: none while the host closes its tabs on exit.

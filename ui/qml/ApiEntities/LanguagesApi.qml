@@ -73,9 +73,12 @@ QtObject {
         SettingsApi.extFunction("languageSettingsPrivate.moveLanguage", [code, "TOP"])
     }
 
+    // A word that is no text is left out: the list shows each word as it comes, and removing one
+    // sends it back to the host.
     function updateSpellcheckWords() {
         SettingsApi.extFunction("languageSettingsPrivate.getSpellcheckWords", [], words => {
-            api.spellcheckWords = Array.isArray(words) ? words.map(word => String(word)) : []
+            api.spellcheckWords = ReplyShape.textsIn(ReplyShape.listIn(words, "Spell-check word list"),
+                                                     "Spell-check word list")
         })
     }
 
@@ -91,8 +94,7 @@ QtObject {
         SettingsApi.extFunction("languageSettingsPrivate.getLanguageList", [], list => {
             // A language of another shape is left out: its place would otherwise pair a name
             // with no code, and the code chosen is set as the interface language.
-            api.languages = Array.isArray(list)
-                ? ReplyShape.fitting(list, { "code": "text", "displayName": "text" }, "Language list") : []
+            api.languages = ReplyShape.fittingIn(list, { "code": "text", "displayName": "text" }, "Language list")
             api.selectCurrentLanguage()
         })
     }

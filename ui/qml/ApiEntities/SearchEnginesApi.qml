@@ -30,10 +30,6 @@ QtObject {
         eventCallback: () => engines.getSearchEnginesList()
     }
 
-    function listOf(value) {
-        return Array.isArray(value) ? value : []
-    }
-
     // What the tables show and what every request names an engine by (its model index): an
     // engine without them is left out, since the host takes the index at its word.
     readonly property var engineShape: ({
@@ -41,10 +37,22 @@ QtObject {
         "modelIndex": "number"
     })
 
+    // The five values are replaced together, so a reply without all three lists is refused whole
+    // and shows no engine.
+    readonly property var listsShape: ({ "defaults": "list", "actives": "list", "others": "list" })
+    readonly property var noLists: ({ "defaults": [], "actives": [], "others": [] })
+
+    function wholeLists(lists) {
+        if (ReplyShape.fits(lists, listsShape))
+            return lists
+        ReplyShape.reportRefused("Search-engine lists", "not a record of three lists")
+        return noLists
+    }
+
     function takeLists(lists) {
-        const all = lists && typeof lists === "object" ? lists : {}
+        const all = wholeLists(lists)
         const [defaults, actives, others] = ReplyShape.fittingInEach(
-            [listOf(all.defaults), listOf(all.actives), listOf(all.others)], engineShape, "Search-engine lists")
+            [all.defaults, all.actives, all.others], engineShape, "Search-engine lists")
         defaultSearchEngines = defaults
         defaultSearchEnginesTitles = defaults.map(engine => engine.name)
         defaultEngineIndex = defaults.findIndex(engine => engine["default"] === true)

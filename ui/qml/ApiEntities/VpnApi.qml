@@ -17,12 +17,16 @@ QtObject {
         }
     }
 
-    // onAccept gets the server names and the current server's name.
+    // onAccept gets the server names and the current server's name. An answer that is not the two
+    // of them is refused in one log line and changes nothing: the page keeps the servers it showed.
+    // A name that is no text is left out, so the current name is looked for among the names shown.
     function getVpnServersList(onAccept) {
         SettingsApi.send("getVpnServersList", [], answer => {
-            if (!Array.isArray(answer) || answer.length !== 2 || !Array.isArray(answer[0]))
+            if (!Array.isArray(answer) || answer.length !== 2 || !Array.isArray(answer[0])) {
+                ReplyShape.reportRefused("VPN server list", "not a list of the names and the current name")
                 return
-            onAccept(answer[0].map(name => String(name)), answer[1])
+            }
+            onAccept(ReplyShape.textsIn(answer[0], "VPN server list"), answer[1])
         })
     }
 

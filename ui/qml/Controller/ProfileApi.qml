@@ -29,20 +29,19 @@ QtObject {
     }
 
     // The first account is the profile's. Its e-mail address is what the user types to confirm a
-    // deletion, so only a text is taken for it: a reply that is no list, or whose first account is
-    // of another shape, is refused whole and changes nothing, as an empty list does.
+    // deletion, so only a text is taken for it: a reply that is no list (a null or none at all
+    // included), or whose first account is of another shape, is refused whole and changes
+    // nothing, as an empty list does.
     function profileInfoData(accounts) {
-        if (accounts === undefined || accounts === null)
-            return
         if (!Array.isArray(accounts)) {
-            console.warn("Stored-account list refused: not a list")
+            ReplyShape.reportRefused("Stored-account list", "not a list")
             return
         }
         if (accounts.length === 0)
             return
         const account = accounts[0]
         if (!ReplyShape.fits(account, { "email": "text", "isVerified": "boolean" })) {
-            console.warn("Stored-account list refused: its first account is of the wrong shape")
+            ReplyShape.reportRefused("Stored-account list", "its first account is of the wrong shape")
             return
         }
         profile.isEmailVerified = account.isVerified

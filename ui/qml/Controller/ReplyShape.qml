@@ -31,6 +31,12 @@ QtObject {
         return false
     }
 
+    // A text that a line shows as it comes, where a missing one shows as nothing: a null would
+    // show as the word "null" and a number as its digits.
+    function isShownText(value) {
+        return value === undefined || typeof value === "string"
+    }
+
     function fits(entry, shape) {
         return isRecord(entry) && Object.keys(shape).every(member => hasType(entry[member], shape[member]))
     }
@@ -42,6 +48,20 @@ QtObject {
 
     function misfitCount(list, shape) {
         return list.filter(entry => !fits(entry, shape)).length
+    }
+
+    // One line for a reply that is not what was asked for; nothing of it is taken.
+    function reportRefused(listName, why) {
+        console.warn(listName + " refused: " + why)
+    }
+
+    // A reply that should be a list, as a list: one that is none gives no entries, so a page shows
+    // nothing of it rather than what an earlier reply held.
+    function listIn(reply, listName) {
+        if (Array.isArray(reply))
+            return reply
+        reportRefused(listName, "not a list")
+        return []
     }
 
     // One line for a whole reply, naming the list but none of its contents: a reply may carry what
@@ -61,5 +81,23 @@ QtObject {
 
     function fitting(list, shape, listName, what) {
         return fittingInEach([list], shape, listName, what)[0]
+    }
+
+    // The entries of a list that pass the test, in their order; what is left out is reported in one
+    // line.
+    function passing(list, test, listName, what) {
+        const kept = list.filter(entry => test(entry) === true)
+        reportLeftOut(listName, list.length - kept.length, what)
+        return kept
+    }
+
+    // The entries of a list of texts that are texts: each shows as it comes.
+    function textsIn(list, listName, what) {
+        return passing(list, entry => typeof entry === "string", listName, what)
+    }
+
+    // The entries of a list reply that fit the shape; a reply that is no list gives none.
+    function fittingIn(reply, shape, listName, what) {
+        return Array.isArray(reply) ? fitting(reply, shape, listName, what) : listIn(reply, listName)
     }
 }

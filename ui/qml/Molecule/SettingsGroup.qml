@@ -84,16 +84,18 @@ T.Page {
     }
 
     background: Item {
-        DropShadow {
-            anchors.fill: card
-            source: card
-            horizontalOffset: 0
-            // Whole pixels: the shadow is blurred at a rounded offset, and its cached texture
-            // would otherwise be drawn a fraction of a pixel off it, softening its edge.
-            verticalOffset: 2
-            radius: 5.6
-            samples: 17
-            color: "#18000000"
+        id: cardBackground
+
+        // A card of a long list is taller than a graphics driver lets a layer be (8192 or 16384
+        // pixels on many): its shadow, blurred through a layer of the card's size, could not be
+        // made, and every frame logged the failure and went without the shadow. Above this height
+        // the shadow is made from a short card's: its top and bottom halves at the card's ends, and
+        // its middle line, the same all along the straight sides, stretched between them.
+        readonly property real tallestShadowLayer: 4096
+
+        Loader {
+            anchors.fill: parent
+            sourceComponent: cardBackground.height > cardBackground.tallestShadowLayer ? tallCardShadow : cardShadow
         }
 
         Rectangle {
@@ -102,5 +104,85 @@ T.Page {
             radius: group.radius
             color: Theme.color.base000
         }
+
+        Component {
+            id: cardShadow
+
+            CardShadow {
+                source: card
+            }
+        }
+
+        Component {
+            id: tallCardShadow
+
+            Item {
+                id: pieces
+
+                // Beyond the card's edges by more than the shadow reaches.
+                readonly property real margin: 16
+                readonly property real sampleHeight: 128
+                readonly property real halfSample: sampleHeight / 2
+
+                // A short card, drawn only into its shadow, and the shadow, shown only through the
+                // pieces. The effect draws the card over its shadow: in the card's colour, as the
+                // whole card's shadow draws the card.
+                Rectangle {
+                    id: sampleCard
+                    width: pieces.width
+                    height: pieces.sampleHeight
+                    radius: group.radius
+                    color: card.color
+                    visible: false
+                }
+
+                CardShadow {
+                    id: sampleShadow
+                    width: pieces.width
+                    height: pieces.sampleHeight
+                    source: sampleCard
+                }
+
+                ShaderEffectSource {
+                    x: -pieces.margin
+                    y: -pieces.margin
+                    width: pieces.width + 2 * pieces.margin
+                    height: pieces.halfSample + pieces.margin
+                    sourceItem: sampleShadow
+                    hideSource: true
+                    sourceRect: Qt.rect(x, y, width, height)
+                }
+
+                ShaderEffectSource {
+                    x: -pieces.margin
+                    y: pieces.halfSample
+                    width: pieces.width + 2 * pieces.margin
+                    height: pieces.height - pieces.sampleHeight
+                    sourceItem: sampleShadow
+                    hideSource: true
+                    sourceRect: Qt.rect(x, y, width, 1)
+                }
+
+                ShaderEffectSource {
+                    x: -pieces.margin
+                    y: pieces.height - pieces.halfSample
+                    width: pieces.width + 2 * pieces.margin
+                    height: pieces.halfSample + pieces.margin
+                    sourceItem: sampleShadow
+                    hideSource: true
+                    sourceRect: Qt.rect(x, pieces.halfSample, width, height)
+                }
+            }
+        }
+    }
+
+    component CardShadow: DropShadow {
+        horizontalOffset: 0
+        // Whole pixels: the shadow is blurred at a rounded offset, and its cached texture
+        // would otherwise be drawn a fraction of a pixel off it, softening its edge.
+        verticalOffset: 2
+        radius: 5.6
+        samples: 17
+        color: "#18000000"
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import ApiEntities 1.0
 import Atom 1.0
 import Controller 1.0
@@ -70,11 +71,33 @@ Window {
         }
     }
 
+    // The own item of the pop-up (a dialog, a menu, the drawer, the lock layer) that holds the
+    // item, or null for the window's own items.
+    function popupItemHolding(item) {
+        for (let it = item; it; it = it.parent) {
+            if (it.parent === T.Overlay.overlay)
+                return it
+        }
+        return null
+    }
+
+    // The same for a dialog or menu of the pages only: above the drawer, below the lock layer.
+    function pagePopupItemHolding(item) {
+        const popupItem = window.popupItemHolding(item)
+        return popupItem && popupItem.z > menuDrawer.z && popupItem.z < lockLayer.z ? popupItem : null
+    }
+
     function placeDrawer() {
-        if (window.lockedMode || window.narrowMode)
+        if (window.lockedMode || window.narrowMode) {
             menuDrawer.close()
-        else
-            menuDrawer.open()
+            return
+        }
+        // Qt gives a drawer the keys as it opens, Escape among them. The menu lies below the pages'
+        // dialogs: while one of them holds the keys it opens without them, and gets them when the
+        // dialog closes, as Qt hands them to the pop-up below.
+        menuDrawer.focus = window.pagePopupItemHolding(window.activeFocusItem) === null
+        menuDrawer.open()
+        menuDrawer.focus = true
     }
 
     // A close, by the user or by the host, only hides: Qt would destroy the native window, and each
@@ -563,21 +586,44 @@ Window {
         closePolicy: Popup.NoAutoClose
         visible: window.lockedMode
 
+        // The keys the lock took from a dialog of the pages (open before the lock, or opened under
+        // it), handed back when the host unlocks.
+        property Item keysBelow: null
+
+        onAboutToShow: {
+            const item = window.activeFocusItem
+            lockLayer.keysBelow = window.pagePopupItemHolding(item) ? item : null
+        }
         onVisibleChanged: {
             if (visible && Api.passcode.isAppAreaLocked)
                 Api.navigation.closeAllDialogs()
-            if (visible)
+            if (visible) {
                 lockPage.lock()
-            else
+            } else {
                 lockPage.unlock()
+                lockLayer.returnKeys()
+            }
         }
         // The layer takes focus as it opens: the code cells take it back.
         onOpened: lockPage.takeFocus()
 
-        // A modal pop-up does not keep Tab to itself: focus that moves behind the layer comes back.
+        // The lock hands them back itself: as the entry dialog closes, Qt leaves the keys to the
+        // window's root, and the menu may take them as it reopens.
+        function returnKeys() {
+            if (lockLayer.keysBelow && lockLayer.keysBelow.visible)
+                lockLayer.keysBelow.forceActiveFocus()
+            lockLayer.keysBelow = null
+        }
+
+        // Focus that moves behind the layer comes back: a modal pop-up does not keep Tab to itself,
+        // and a dialog the host opens while the lock shows takes the keys as it opens. The entry
+        // dialogs stand above the layer; every other pop-up, the menu's drawer too, lies below.
         function isBehind(item) {
+            const popupItem = window.popupItemHolding(item)
+            if (popupItem)
+                return popupItem.z < lockLayer.z
             for (let it = item; it; it = it.parent) {
-                if (it === content || it === header || it === settingsMenu)
+                if (it === content || it === header)
                     return true
             }
             return false
@@ -586,9 +632,14 @@ Window {
         Connections {
             target: window
             enabled: lockLayer.visible
+            // Not once the host has unlocked: the keys go back below.
             function onActiveFocusItemChanged() {
-                if (lockLayer.isBehind(window.activeFocusItem))
-                    lockPage.takeFocus()
+                const item = window.activeFocusItem
+                if (!window.lockedMode || !lockLayer.isBehind(item))
+                    return
+                if (window.pagePopupItemHolding(item))
+                    lockLayer.keysBelow = item
+                lockPage.takeFocus()
             }
         }
 

@@ -83,8 +83,24 @@ TestCase {
         return dialog()
     }
 
+    // The lines of a list in the order they stand: a long list builds its lines as rows of a view.
+    function linesOf(list, name) {
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    lines.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(list)
+        return lines.sort((a, b) => a.y - b.y)
+    }
+
     function cardLines(page) {
-        return Array.prototype.filter.call(findChild(page, "cardList").children, child => child.objectName === "cardLine")
+        return linesOf(findChild(page, "cardList"), "cardLine")
     }
 
     function test_card_list_shows_label_and_expiry() {
@@ -176,6 +192,72 @@ TestCase {
         dialog.close()
     }
 
+    // A card of the given members over the first card's, as a second card; an undefined member is
+    // left out of the reply.
+    function cardWith(members) {
+        return JSON.stringify(Object.assign(JSON.parse(card), { "guid": "c3", "metadata": { "summaryLabel": "Visa 3333" } }, members))
+    }
+
+    // A card whose texts would not show as text (on its line or in its edit dialog) is left out of
+    // the list in one log line; a missing one shows as nothing. A card list that is no list shows
+    // no card, also in one line, whatever it showed before. The next good list still shows.
+    function test_cards_or_their_list_of_the_wrong_shape_data() {
+        const leftOut = "warning: Payment-card list: 1 entries of the wrong shape left out"
+        const refused = "warning: Payment-card list refused: not a list"
+        const withCard = bad => "[[" + bad + "," + card + "]]"
+        return [
+            { tag: "a null card", reply: withCard("null"), log: leftOut },
+            { tag: "a null label", reply: withCard(cardWith({ "metadata": { "summaryLabel": null } })), log: leftOut },
+            { tag: "a number for the label", reply: withCard(cardWith({ "metadata": { "summaryLabel": 7 } })), log: leftOut },
+            { tag: "a text for the summary", reply: withCard(cardWith({ "metadata": "Visa 3333" })), log: leftOut },
+            { tag: "a number for the month", reply: withCard(cardWith({ "expirationMonth": 4 })), log: leftOut },
+            { tag: "a list for the year", reply: withCard(cardWith({ "expirationYear": ["2027"] })), log: leftOut },
+            { tag: "a number for the card number", reply: withCard(cardWith({ "cardNumber": 4111 })), log: leftOut },
+            { tag: "a null name and a number for the nickname", reply: withCard(cardWith({ "name": null, "nickname": 5 })), log: leftOut },
+            { tag: "no label", reply: withCard(cardWith({ "metadata": {} })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "no summary", reply: withCard(cardWith({ "metadata": undefined })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null for the summary", reply: withCard(cardWith({ "metadata": null })), shown: ["|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null month and no year", reply: withCard(cardWith({ "expirationMonth": null, "expirationYear": undefined })),
+              shown: ["Visa 3333|", "Visa 1111|04/2027"] },
+            { tag: "a null name and no nickname", reply: withCard(cardWith({ "name": null, "nickname": undefined })),
+              shown: ["Visa 3333|04/2027", "Visa 1111|04/2027"] },
+            { tag: "a null for the list", reply: "[null]", log: refused, shown: [] },
+            { tag: "no arguments", reply: "[]", log: refused, shown: [] },
+            { tag: "a record for the list", reply: "[" + card + "]", log: refused, shown: [] },
+            { tag: "a text for the list", reply: '["Visa 1111"]', log: refused, shown: [] },
+            { tag: "a list", reply: "[[" + card + "]]", shown: ["Visa 1111|04/2027"] },
+        ]
+    }
+
+    // Each line's label and expiry as they read on the screen.
+    function shownCards(page) {
+        return cardLines(page).map(line => findChild(line, "cardLabel").text + "|" + findChild(line, "cardExpiry").text)
+    }
+
+    function answerCards(page, reply) {
+        hostFake.setReply("autofillPrivate.getCreditCardList", reply)
+        hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
+        hostFake.releaseHeld()
+    }
+
+    function test_cards_or_their_list_of_the_wrong_shape(data) {
+        const other = card.replace('"c1"', '"c2"').replace("Visa 1111", "Visa 2222")
+        const page = paymentPage("[" + card + "," + other + "]")
+        hostFake.hold("autofillPrivate.getCreditCardList")
+        LogProbe.clear()
+        answerCards(page, data.reply)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+        const shown = data.shown || ["Visa 1111|04/2027"]
+        compare(page.cards.length, shown.length)
+        tryVerify(() => cardLines(page).length === shown.length)
+        compare(shownCards(page), shown)
+        compare(findChild(page, "noCardsRow").visible, shown.length === 0)
+        answerCards(page, "[[" + other + "]]")
+        tryVerify(() => cardLines(page).length === 1)
+        compare(shownCards(page), ["Visa 2222|04/2027"])
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+    }
+
     function test_card_remove_sends_the_guid_and_the_event_reloads() {
         const page = paymentPage("[" + card + "]")
         const line = cardLines(page)[0]
@@ -240,8 +322,7 @@ TestCase {
     }
 
     function editAddressAt(page, index) {
-        const lines = Array.prototype.filter.call(findChild(page, "addressList").children,
-                                                  child => child.objectName === "addressLine")
+        const lines = addressLines(page)
         mouseClick(findChild(lines[index], "addressMoreButton"))
         const menu = findChild(page, "addressMenu")
         tryVerify(() => menu.opened, 20000)
@@ -290,10 +371,18 @@ TestCase {
         compare(saved.fields.map(field => field.value), ["Eva", "Ring 9", "53111", "Bonn", "", "", "DE"])
     }
 
-    // An address of the wrong shape is left out of the list in one log line; the one left can be
-    // edited, and the next good list still shows.
+    // Eva's address with the given summary record; an undefined one is left out of the reply.
+    function evaWith(metadata) {
+        return JSON.stringify({ "guid": "a2", "fields": [{ "type": "NAME_FULL", "value": "Eva" }, { "type": "ADDRESS_HOME_COUNTRY", "value": "DE" }],
+                                "metadata": metadata })
+    }
+
+    // An address of the wrong shape is left out of the list in one log line, and so is one whose
+    // summary would not show as its text; a reply that is no list shows no address, also in one
+    // line. The one left can be edited, and the next good list still shows.
     function test_addresses_of_the_wrong_shape_data() {
         const leftOut = "warning: Address list: 1 entries of the wrong shape left out"
+        const refused = "warning: Address list refused: not a list"
         return [
             { tag: "a null address", bad: "null", log: leftOut },
             { tag: "a number for an address", bad: "5", log: leftOut },
@@ -303,7 +392,19 @@ TestCase {
             { tag: "a null field", bad: '{"guid":"a3","fields":[null]}', log: leftOut },
             { tag: "a number for a field type", bad: '{"guid":"a3","fields":[{"type":1,"value":"Eve"}]}', log: leftOut },
             { tag: "a list for a field value", bad: '{"guid":"a3","fields":[{"type":"NAME_FULL","value":["Eve"]}]}', log: leftOut },
-            { tag: "well shaped", bad: otherDeAddress, lines: 2 },
+            { tag: "a null summary", bad: evaWith({ "summaryLabel": null, "summarySublabel": null }), log: leftOut },
+            { tag: "a number for the label", bad: evaWith({ "summaryLabel": 7, "summarySublabel": ", Ring 9" }), log: leftOut },
+            { tag: "a list for the sublabel", bad: evaWith({ "summaryLabel": "Eva", "summarySublabel": [", Ring 9"] }), log: leftOut },
+            { tag: "a number for the summary", bad: evaWith(5), log: leftOut },
+            { tag: "a text for the summary", bad: evaWith("Eva, Ring 9"), log: leftOut },
+            { tag: "no summary", bad: evaWith(undefined), texts: ["", "Max, Hauptstr. 1"] },
+            { tag: "a null for the summary", bad: evaWith(null), texts: ["", "Max, Hauptstr. 1"] },
+            { tag: "no sublabel", bad: evaWith({ "summaryLabel": "Eva" }), texts: ["Eva", "Max, Hauptstr. 1"] },
+            { tag: "well shaped", bad: otherDeAddress, texts: ["Eva, Ring 9", "Max, Hauptstr. 1"] },
+            { tag: "a null for the list", reply: "[null]", log: refused, texts: [] },
+            { tag: "no arguments", reply: "[]", log: refused, texts: [] },
+            { tag: "a record for the list", reply: "[" + deAddress + "]", log: refused, texts: [] },
+            { tag: "a text for the list", reply: '["a1"]', log: refused, texts: [] },
         ]
     }
 
@@ -312,35 +413,51 @@ TestCase {
     }
 
     function addressLines(page) {
-        return Array.prototype.filter.call(findChild(page, "addressList").children, child => child.objectName === "addressLine")
+        return linesOf(findChild(page, "addressList"), "addressLine")
+    }
+
+    // Each line's summary as it reads on the screen.
+    function shownSummaries(page) {
+        return addressLines(page).map(line => findChild(line, "addressLabel").text + findChild(line, "addressSublabel").text)
     }
 
     function test_addresses_of_the_wrong_shape(data) {
+        const texts = data.texts || ["Max, Hauptstr. 1"]
         hostFake.clear()
         hostFake.hold("autofillPrivate.getAddressList")
-        hostFake.setReply("autofillPrivate.getAddressList", "[[" + data.bad + "," + deAddress + "]]")
+        hostFake.setReply("autofillPrivate.getAddressList", data.reply || "[[" + data.bad + "," + deAddress + "]]")
         hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"}]]')
         hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
         const page = createTemporaryObject(addressComponent, testCase)
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(warnings(), data.log ? [data.log] : [])
-        compare(page.addresses.length, data.lines || 1)
-        tryVerify(() => addressLines(page).length === (data.lines || 1))
-        const dialog = editAddressAt(page, (data.lines || 1) - 1)
-        tryCompare(dialog.phoneField, "text", "+49 30")
-        compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
-        dialog.close()
+        compare(page.addresses.length, texts.length)
+        tryVerify(() => addressLines(page).length === texts.length)
+        compare(shownSummaries(page), texts)
+        compare(findChild(page, "noAddressesRow").visible, texts.length === 0)
+        if (texts.length > 0) {
+            const dialog = editAddressAt(page, texts.length - 1)
+            tryCompare(dialog.phoneField, "text", "+49 30")
+            compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
+            dialog.close()
+        }
         hostFake.setReply("autofillPrivate.getAddressList", "[[" + deAddress + "," + otherDeAddress + "]]")
         hostFake.pushEvent("autofillPrivate.onPersonalDataChanged", "[]")
         hostFake.releaseHeld()
         compare(page.addresses.map(address => address.guid), ["a1", "a2"])
+        tryVerify(() => addressLines(page).length === 2)
+        compare(shownSummaries(page), ["Max, Hauptstr. 1", "Eva, Ring 9"])
         compare(warnings(), data.log ? [data.log] : [])
     }
 
-    // A field of the wrong shape in the country's format is left out of the form in one log line.
+    // A field of the wrong shape in the country's format is left out of the form in one log line;
+    // a reply that is not a list of rows of fields is refused whole in one line and builds no
+    // field. The next good format still shows.
     function test_format_fields_of_the_wrong_shape_data() {
         const leftOut = "warning: Address format: 1 fields of the wrong shape left out"
+        const refused = "warning: Address format refused: not a list of rows"
+        const name = '{"field":"NAME_FULL","fieldName":"Name"}'
         return [
             { tag: "a null field", bad: "null", log: leftOut },
             { tag: "a number for a field", bad: "5", log: leftOut },
@@ -349,24 +466,85 @@ TestCase {
             { tag: "a number for the title", bad: '{"field":"COMPANY_NAME","fieldName":4}', log: leftOut },
             { tag: "no title", bad: '{"field":"COMPANY_NAME"}', titles: ["", "Name"] },
             { tag: "well shaped", bad: '{"field":"COMPANY_NAME","fieldName":"Company"}', titles: ["Company", "Name"] },
+            { tag: "a null for the format", reply: "[null]", log: refused, titles: [] },
+            { tag: "no arguments", reply: "[]", log: refused, titles: [] },
+            { tag: "a list for the format", reply: '[[{"row":[' + name + ']}]]', log: refused, titles: [] },
+            { tag: "no rows", reply: '[{"rows":[{"row":[' + name + ']}]}]', log: refused, titles: [] },
+            { tag: "a record for the rows", reply: '[{"components":{"row":[' + name + ']}}]', log: refused, titles: [] },
+            { tag: "a null row", reply: '[{"components":[null,{"row":[' + name + ']}]}]', log: refused, titles: [] },
+            { tag: "a record for a row's fields", reply: '[{"components":[{"row":' + name + '}]}]', log: refused, titles: [] },
         ]
     }
 
     function test_format_fields_of_the_wrong_shape(data) {
+        const titles = data.titles || ["Name"]
         const page = addressPage()
         hostFake.hold("autofillPrivate.getAddressComponents")
         hostFake.setReply("autofillPrivate.getAddressComponents",
-                          '[{"components":[{"row":[' + data.bad + ',{"field":"NAME_FULL","fieldName":"Name"}]}]}]')
-        const dialog = editAddressAt(page, 0)
+                          data.reply || '[{"components":[{"row":[' + data.bad + ',{"field":"NAME_FULL","fieldName":"Name"}]}]}]')
+        let dialog = editAddressAt(page, 0)
         tryVerify(() => sentNamed("autofillPrivate.getAddressComponents").length === 1, 5000, "asked once the countries are there")
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(warnings(), data.log ? [data.log] : [])
-        tryVerify(() => dialog.generatedFields().length === (data.titles || ["Name"]).length)
-        compare(dialog.generatedFields().map(field => field.title), data.titles || ["Name"])
-        compare(dialog.generatedFields().map(field => field.text), data.titles ? ["", "Max"] : ["Max"])
-        verify(findChild(dialog, "addressSaveButton").enabled)
+        tryVerify(() => dialog.generatedFields().length === titles.length)
+        compare(dialog.generatedFields().map(field => field.title), titles)
+        compare(dialog.generatedFields().map(field => field.text), titles.map(title => title === "Name" ? "Max" : ""))
+        if (!data.reply)
+            verify(findChild(dialog, "addressSaveButton").enabled)
         dialog.close()
+        hostFake.setReply("autofillPrivate.getAddressComponents", deComponents)
+        dialog = editAddressAt(page, 0)
+        hostFake.releaseHeld()
+        tryVerify(() => dialog.generatedFields().length === 4)
+        compare(dialog.generatedFields().map(field => field.text), ["Max", "Hauptstr. 1", "10115", "Berlin"])
+        compare(warnings(), data.log ? [data.log] : [])
+        dialog.close()
+    }
+
+    // A country listed by its name whose name or code is no text is left out in one log line: the
+    // code is what the form asks the format for and saves. An entry without a name stays a
+    // separator. A country list that is no list offers no country, also in one line. The next
+    // dialog's good list still shows.
+    function test_countries_or_their_list_of_the_wrong_shape_data() {
+        const leftOut = "warning: Country list: 1 entries of the wrong shape left out"
+        const refused = "warning: Country list refused: not a list"
+        const withFrance = bad => "[[" + bad + ',{"name":"France","countryCode":"FR"}]]'
+        return [
+            { tag: "a null code", reply: withFrance('{"name":"Germany","countryCode":null}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "no code", reply: withFrance('{"name":"Germany"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a number for the code", reply: withFrance('{"name":"Germany","countryCode":49}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a number for the name", reply: withFrance('{"name":49,"countryCode":"DE"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "a list for the name", reply: withFrance('{"name":["Germany"],"countryCode":"DE"}'), log: leftOut, names: ["France"], codes: ["FR"] },
+            { tag: "no name", reply: withFrance('{"countryCode":"DE"}'), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "a null name", reply: withFrance('{"name":null,"countryCode":null}'), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "a null country", reply: withFrance("null"), names: ["------", "France"], codes: ["", "FR"] },
+            { tag: "well shaped", reply: withFrance('{"name":"Germany","countryCode":"DE"}'), names: ["Germany", "France"], codes: ["DE", "FR"] },
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a record for the list", reply: '[{"name":"Germany","countryCode":"DE"}]', log: refused },
+            { tag: "a text for the list", reply: '["DE"]', log: refused },
+            { tag: "a list", reply: '[[{"name":"Germany","countryCode":"DE"}]]', names: ["Germany"], codes: ["DE"] },
+        ]
+    }
+
+    function test_countries_or_their_list_of_the_wrong_shape(data) {
+        let page = addressPage()
+        hostFake.hold("autofillPrivate.getCountryList")
+        hostFake.setReply("autofillPrivate.getCountryList", data.reply)
+        let dialog = page.dialog()
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(warnings(), data.log ? [data.log] : [])
+        compare(dialog.countries.map(country => country.name), data.names || [])
+        compare(dialog.countries.map(country => country.countryCode), data.codes || [])
+        compare(dialog.countryCombo.count, (data.names || []).length)
+        hostFake.setReply("autofillPrivate.getCountryList", '[[{"name":"Germany","countryCode":"DE"},{},{"name":"France","countryCode":"FR"}]]')
+        page = createTemporaryObject(addressComponent, testCase)
+        dialog = page.dialog()
+        hostFake.releaseHeld()
+        compare(dialog.countries.map(country => country.name), ["Germany", "------", "France"])
+        compare(warnings(), data.log ? [data.log] : [])
     }
 
     function test_new_address_starts_empty_without_a_country() {

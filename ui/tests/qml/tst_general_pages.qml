@@ -83,6 +83,53 @@ TestCase {
         compare(asked(), 3)
     }
 
+    // An answer that is not the server names and the current name is refused in one log line and
+    // changes nothing: the combo keeps the servers of the earlier answer. A name that is no text is
+    // left out, also in one line, and the current name is chosen among the names shown. The next
+    // good answer still shows.
+    function test_vpn_server_list_of_the_wrong_shape_data() {
+        const refused = "warning: VPN server list refused: not a list of the names and the current name"
+        const leftOut = count => "warning: VPN server list: " + count + " entries of the wrong shape left out"
+        return [
+            { tag: "a null name", reply: '[[[null,"Auto","Paris"],"Paris"]]', log: leftOut(1), names: ["Auto", "Paris"], index: 1 },
+            { tag: "a number for a name", reply: '[[["Auto",5,"Paris"],"Paris"]]', log: leftOut(1), names: ["Auto", "Paris"], index: 1 },
+            { tag: "a record and a list for names", reply: '[[[{"name":"Rome"},"Auto",["Rome"],"Paris"],"Paris"]]', log: leftOut(2),
+              names: ["Auto", "Paris"], index: 1 },
+            { tag: "a null name and a null current name", reply: '[[["Auto",null],null]]', log: leftOut(1), names: ["Auto"], index: -1 },
+            { tag: "an empty name", reply: '[[["","Auto","Paris"],"Paris"]]', names: ["", "Auto", "Paris"], index: 2 },
+            { tag: "a null for the answer", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a text for the answer", reply: '["Paris"]', log: refused },
+            { tag: "the names alone", reply: '[["Auto","Paris"]]', log: refused },
+            { tag: "a record for the names", reply: '[[{"0":"Auto"},"Auto"]]', log: refused },
+            { tag: "a third member", reply: '[[["Auto","Paris"],"Paris","Rome"]]', log: refused },
+            { tag: "well shaped", reply: '[[["Auto","Paris"],"Paris"]]', names: ["Auto", "Paris"], index: 1 },
+        ]
+    }
+
+    function test_vpn_server_list_of_the_wrong_shape(data) {
+        const page = vpnPage(false)
+        const combo = findChild(page, "vpnServerCombo")
+        const row = findChild(page, "vpnServerRow")
+        const shownNames = () => Array.from({ length: combo.count }, (_, i) => combo.textAt(i))
+        const earlier = shownNames()
+        compare(earlier, ["Auto", "Frankfurt", testCase.markup])
+        hostFake.hold("getVpnServersList")
+        hostFake.setReply("getVpnServersList", data.reply)
+        row.fetchServers()
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(shownNames(), data.names || earlier)
+        compare(combo.currentIndex, data.index === undefined ? 1 : data.index)
+        hostFake.setReply("getVpnServersList", '[[["Auto","Rome"],"Rome"]]')
+        row.fetchServers()
+        hostFake.releaseHeld()
+        compare(shownNames(), ["Auto", "Rome"])
+        compare(combo.currentIndex, 1)
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+    }
+
     function test_vpn_locked_disables_the_combo_and_ignores_the_switch() {
         const page = vpnPage(true)
         const combo = findChild(page, "vpnServerCombo")
@@ -202,17 +249,24 @@ TestCase {
         compare(api.currentLanguageIndex, 1)
     }
 
-    // A language of the wrong shape is left out in one log line; the codes stay with their names,
-    // and the next good list still shows.
+    // A language of the wrong shape is left out in one log line; the codes stay with their names.
+    // A reply that is no list offers no language, also in one line. The next good list still
+    // shows.
     function test_language_entries_of_the_wrong_shape_data() {
         const leftOut = "warning: Language list: 1 entries of the wrong shape left out"
+        const refused = "warning: Language list refused: not a list"
+        const german = '{"code":"de","displayName":"Deutsch"}'
         return [
             { tag: "a null language", first: "null", log: leftOut },
             { tag: "a number for a language", first: "5", log: leftOut },
             { tag: "no display name", first: '{"code":"fr"}', log: leftOut },
             { tag: "a number for the code", first: '{"code":7,"displayName":"Sieben"}', log: leftOut },
             { tag: "a list for the name", first: '{"code":"fr","displayName":["French"]}', log: leftOut },
-            { tag: "well shaped", first: '{"code":"fr","displayName":"French"}', names: ["French", "Deutsch"] },
+            { tag: "well shaped", first: '{"code":"fr","displayName":"French"}', names: ["French", "Deutsch"], codes: ["fr", "de"], index: 1 },
+            { tag: "a null for the list", reply: "[null]", log: refused, names: [], codes: [] },
+            { tag: "no arguments", reply: "[]", log: refused, names: [], codes: [] },
+            { tag: "a record for the list", reply: "[" + german + "]", log: refused, names: [], codes: [] },
+            { tag: "a text for the list", reply: '["de"]', log: refused, names: [], codes: [] },
         ]
     }
 
@@ -221,20 +275,21 @@ TestCase {
         hostFake.clear()
         hostFake.setPreference("intl.app_locale", '"de"')
         hostFake.hold(list)
-        hostFake.setReply(list, "[[" + data.first + ',{"code":"de","displayName":"Deutsch"}]]')
+        hostFake.setReply(list, data.reply || "[[" + data.first + ',{"code":"de","displayName":"Deutsch"}]]')
         const api = createTemporaryObject(languagesApiComponent, testCase, { "isWindows": true })
         tryVerify(() => api.currentLanguage.isInitialized)
         LogProbe.clear()
         hostFake.releaseHeld()
         compare(LogProbe.messages, data.log ? [data.log] : [])
         compare(api.languagesNames, data.names || ["Deutsch"])
-        compare(api.languagesCodes, data.names ? ["fr", "de"] : ["de"])
-        compare(api.currentLanguageIndex, data.names ? 1 : 0)
+        compare(api.languagesCodes, data.codes || ["de"])
+        compare(api.currentLanguageIndex, data.index || 0)
         hostFake.setReply(list, '[[{"code":"en","displayName":"English"},{"code":"de","displayName":"Deutsch"}]]')
         api.getLanguageList()
         hostFake.releaseHeld()
         compare(api.languagesNames, ["English", "Deutsch"])
         compare(api.currentLanguageIndex, 1)
+        compare(LogProbe.messages, data.log ? [data.log] : [])
     }
 
     function test_interface_language_is_never_asked_off_windows() {
@@ -265,6 +320,46 @@ TestCase {
         compare(sent[0].func_name, "languageSettingsPrivate.removeSpellcheckWord")
         compare(sent[0].args, ["kurno"])
         tryVerify(() => findChild(page, "noCustomWords").visible)
+    }
+
+    // A word that is no text is left out in one log line: a list shows each word as it comes. A
+    // word list that is no list shows no word, also in one line, whatever it showed before. The
+    // next good list still shows.
+    function test_spelling_words_or_their_list_of_the_wrong_type_data() {
+        const refused = "warning: Spell-check word list refused: not a list"
+        const leftOut = count => "warning: Spell-check word list: " + count + " entries of the wrong shape left out"
+        return [
+            { tag: "a null word", reply: '[["kurno",null]]', log: leftOut(1), words: ["kurno"] },
+            { tag: "a number for a word", reply: '[[5,"kurno"]]', log: leftOut(1), words: ["kurno"] },
+            { tag: "a list and a record for words", reply: '[[["zu"],"kurno",{"word":"zu"}]]', log: leftOut(2), words: ["kurno"] },
+            { tag: "an empty word", reply: '[["","kurno"]]', words: ["", "kurno"] },
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a text for the list", reply: '["kurno"]', log: refused },
+            { tag: "a record for the list", reply: '[{"0":"kurno"}]', log: refused },
+            { tag: "a list", reply: '[["kurno"]]', words: ["kurno"] },
+        ]
+    }
+
+    function answerWords(api, reply) {
+        hostFake.setReply("languageSettingsPrivate.getSpellcheckWords", reply)
+        api.updateSpellcheckWords()
+        hostFake.releaseHeld()
+    }
+
+    function test_spelling_words_or_their_list_of_the_wrong_type(data) {
+        hostFake.clear()
+        hostFake.hold("languageSettingsPrivate.getSpellcheckWords")
+        const api = createTemporaryObject(languagesApiComponent, testCase)
+        answerWords(api, '[["zu"]]')
+        compare(api.spellcheckWords, ["zu"])
+        LogProbe.clear()
+        answerWords(api, data.reply)
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(api.spellcheckWords, data.words || [])
+        answerWords(api, '[["kurno","zu"]]')
+        compare(api.spellcheckWords, ["kurno", "zu"])
+        compare(LogProbe.messages, data.log ? [data.log] : [])
     }
 
     function test_add_word_dialog_adds_a_typed_word_and_the_list_is_fetched_again() {

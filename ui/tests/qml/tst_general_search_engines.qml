@@ -76,10 +76,17 @@ TestCase {
         compare(active.shownEngines[0].displayName, "Wikipedia")
     }
 
+    // The host's lists with some changed; a member given as undefined is left out.
+    function listsWith(changes) {
+        return JSON.stringify([Object.assign(JSON.parse(JSON.stringify(testCase.lists)), changes)])
+    }
+
     // An engine of the wrong shape is left out of its table, all three lists costing the log one
-    // line; the next good lists still show.
+    // line; a reply that is not a record of three lists is refused whole in one line and shows no
+    // engine. The next good lists still show.
     function test_engines_of_the_wrong_shape_data() {
         const leftOut = count => "warning: Search-engine lists: " + count + " entries of the wrong shape left out"
+        const refused = "warning: Search-engine lists refused: not a record of three lists"
         return [
             { tag: "a null default", list: "defaults", entry: null, log: leftOut(1) },
             { tag: "a number for an active", list: "actives", entry: 5, log: leftOut(1) },
@@ -90,6 +97,14 @@ TestCase {
             { tag: "a number for the icon", list: "others", entry: engine("I", "I", "i", 8, { "iconURL": 3 }), log: leftOut(1) },
             { tag: "one in each list", list: "all", entry: null, log: leftOut(3) },
             { tag: "no icon", list: "others", entry: engine("I", "Icon", "i", 8, { "iconURL": undefined }), shown: "Icon" },
+            { tag: "a null for the lists", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a number for the lists", reply: "[5]", log: refused },
+            { tag: "a text for the lists", reply: '["engines"]', log: refused },
+            { tag: "a list for the lists", reply: JSON.stringify([[testCase.lists.defaults]]), log: refused },
+            { tag: "a record for the defaults", reply: listsWith({ "defaults": { "0": testCase.lists.defaults[0] } }), log: refused },
+            { tag: "a null for the actives", reply: listsWith({ "actives": null }), log: refused },
+            { tag: "no inactive list", reply: listsWith({ "others": undefined }), log: refused },
         ]
     }
 
@@ -100,24 +115,31 @@ TestCase {
                 lists[name].unshift(data.entry)
         }
         hostFake.clear()
-        hostFake.setReply("getSearchEnginesList", JSON.stringify([lists]))
-        LogProbe.clear()
+        hostFake.hold("getSearchEnginesList")
+        hostFake.setReply("getSearchEnginesList", data.reply || JSON.stringify([lists]))
         const api = createTemporaryObject(apiComponent, testCase)
-        tryVerify(() => api.defaultSearchEnginesTitles.length > 0)
+        LogProbe.clear()
+        hostFake.releaseHeld()
         const manage = createTemporaryObject(manageComponent, testCase, { "api": api })
         waitForRendering(manage)
         const tables = ["defaultEnginesTable", "activeEnginesTable", "inactiveEnginesTable"].map(n => findByName(manage, n))
-        const shown = [["Alpha", "Beta"], ["Wikipedia"], (data.shown ? [data.shown] : []).concat(["Duck"])]
-        compare(tables.map(t => t.shownEngines.map(e => e.displayName)), shown)
-        compare(api.defaultSearchEnginesTitles, ["A", "B"])
-        compare(api.defaultEngineIndex, 1)
+        const shownTables = () => tables.map(t => t.shownEngines.map(e => e.displayName))
+        const good = [["Alpha", "Beta"], ["Wikipedia"], ["Duck"]]
+        const shown = data.reply ? [[], [], []] : [good[0], good[1], (data.shown ? [data.shown] : []).concat(good[2])]
+        compare(shownTables(), shown)
+        compare(api.defaultSearchEnginesTitles, data.reply ? [] : ["A", "B"])
+        compare(api.defaultEngineIndex, data.reply ? -1 : 1)
         compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
         const changed = JSON.parse(JSON.stringify(testCase.lists))
         changed.others.push(engine("Good", "Goodsearch", "good", 9))
         hostFake.setReply("getSearchEnginesList", JSON.stringify([changed]))
         hostFake.pushEvent("search-engines-changed", "[]")
+        hostFake.releaseHeld()
         tryVerify(() => tables[2].shownEngines.map(e => e.displayName).join() === "Duck,Goodsearch")
+        compare(shownTables(), [good[0], good[1], ["Duck", "Goodsearch"]])
+        compare(api.defaultEngineIndex, 1)
         tryCompare(tables[2].view, "count", 2)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
     }
 
     function test_one_filter_serves_all_three_tables_data() {

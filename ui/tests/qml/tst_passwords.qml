@@ -162,11 +162,32 @@ TestCase {
         compare(findChild(page, "noPasswordsText").text, qtApp.i18n("label_saved_passwords_will_autofill"))
     }
 
-    // A list of the wrong shape is refused in one log line and leaves no script error behind.
+    // A password entry of the given members over bob's, as a third entry; an undefined member is
+    // left out of the reply.
+    function bobWith(members) {
+        return JSON.stringify(Object.assign(JSON.parse(bob), { "id": 3, "username": "ann" }, members))
+    }
+
+    // A list of the wrong shape is refused in one log line and leaves no script error behind; so
+    // is an entry that is no record, or whose site or user name would not show as text (a missing
+    // one shows as nothing). The next good list still shows.
     function test_badly_shaped_lists_are_refused_in_one_line_data() {
+        const leftOut = "warning: Saved-password list: 1 entries of the wrong shape left out"
+        const withBob = bad => "[[" + bad + "," + bob + "]]"
         return [
-            { tag: "a null entry", answer: "[[" + bob + ",null]]", rows: ["example.com bob"],
-              log: "warning: Saved-password list: 1 entries that are not records left out" },
+            { tag: "a null entry", answer: "[[" + bob + ",null]]", rows: ["example.com bob"], log: leftOut },
+            { tag: "a number for the user name", answer: withBob(bobWith({ "username": 7 })), rows: ["example.com bob"], log: leftOut },
+            { tag: "a record for the user name", answer: withBob(bobWith({ "username": { "name": "ann" } })), rows: ["example.com bob"], log: leftOut },
+            { tag: "a number for the site", answer: withBob(bobWith({ "affiliatedDomains": [{ "name": 5 }] })), rows: ["example.com bob"], log: leftOut },
+            { tag: "a list for the site", answer: withBob(bobWith({ "affiliatedDomains": [{ "name": ["a.org"] }] })), rows: ["example.com bob"], log: leftOut },
+            { tag: "a record for the domains", answer: withBob(bobWith({ "affiliatedDomains": { "0": { "name": "a.org" } } })), rows: ["example.com bob"], log: leftOut },
+            { tag: "a null user name", answer: withBob(bobWith({ "username": null })), rows: ["example.com ", "example.com bob"] },
+            { tag: "no user name", answer: withBob(bobWith({ "username": undefined })), rows: ["example.com ", "example.com bob"] },
+            { tag: "no site", answer: withBob(bobWith({ "affiliatedDomains": [{}] })), rows: [" ann", "example.com bob"] },
+            { tag: "a null site", answer: withBob(bobWith({ "affiliatedDomains": [{ "name": null }] })), rows: [" ann", "example.com bob"] },
+            { tag: "no domains", answer: withBob(bobWith({ "affiliatedDomains": [] })), rows: [" ann", "example.com bob"] },
+            { tag: "a null for the domains", answer: withBob(bobWith({ "affiliatedDomains": null })), rows: [" ann", "example.com bob"] },
+            { tag: "well shaped", answer: withBob(bobWith({})), rows: ["example.com ann", "example.com bob"] },
             { tag: "an object for the list", answer: '[{"0":' + bob + '}]', rows: ["http://x.org eve"],
               log: "warning: Saved-password list refused: not a list" },
         ]
@@ -174,12 +195,20 @@ TestCase {
 
     function test_badly_shaped_lists_are_refused_in_one_line(data) {
         const page = makePage("[" + eve + "]")
+        hostFake.hold("passwordsPrivate.getSavedPasswordList")
         hostFake.setReply("passwordsPrivate.getSavedPasswordList", data.answer)
-        LogProbe.clear()
         page.table.load()
-        tryVerify(() => LogProbe.messages.length > 0)
-        compare(LogProbe.messages, [data.log])
+        LogProbe.clear()
+        hostFake.releaseHeld()
+        compare(LogProbe.messages, data.log ? [data.log] : [])
+        compare(page.table.count, data.rows.length)
         compare(shownRows(page.table), data.rows)
+        hostFake.setReply("passwordsPrivate.getSavedPasswordList", "[[" + eve + "," + bob + "]]")
+        page.table.load()
+        hostFake.releaseHeld()
+        compare(page.table.count, 2)
+        compare(shownRows(page.table), ["http://x.org eve", "example.com bob"])
+        compare(LogProbe.messages, data.log ? [data.log] : [])
     }
 
     function test_row_menu_closes_when_the_table_scrolls() {
@@ -240,23 +269,93 @@ TestCase {
         compare(hostFake.sent, ['{"data":{"func_name":"helpPasswords","type":"buttonClick"},"receiver":"settings"}'])
     }
 
+    // The lines of a list in the order they stand: a long list builds its lines as rows of a view.
+    function linesOf(list, name) {
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    lines.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(list)
+        return lines.sort((a, b) => a.y - b.y)
+    }
+
     function test_never_save_list_removes_by_id_and_reloads_on_its_event() {
         const page = makePage("[" + bob + "]", '[{"id":7,"urls":{"shown":"a.org"}},{"id":9,"urls":{"shown":"b.org"}}]')
         const list = findChild(page, "neverSaveList")
         tryCompare(list.exceptions, "length", 2)
         verify(!findChild(page, "neverSaveEmptyText").visible)
-        const buttons = []
-        for (let i = 0; i < 2; ++i) {
-            const line = list.children[0].children[i]
-            compare(findChild(line, "neverSaveSite").text, ["a.org", "b.org"][i])
-        }
-        mouseClick(findChild(list.children[0].children[1], "neverSaveRemoveButton"))
+        const lines = linesOf(list, "neverSaveLine")
+        compare(lines.map(line => findChild(line, "neverSaveSite").text), ["a.org", "b.org"])
+        mouseClick(findChild(lines[1], "neverSaveRemoveButton"))
         compare(lastSent(), extCall("passwordsPrivate.removePasswordException", [9], sentData(hostFake.sent.length - 1).callback_id))
         compare(list.exceptions.length, 2, "the list waits for the host's event")
         hostFake.pushEvent("passwordsPrivate.onPasswordExceptionsListChanged", '[[{"id":7,"urls":{"shown":"a.org"}}]]')
         compare(list.exceptions.length, 1)
         hostFake.pushEvent("passwordsPrivate.onPasswordExceptionsListChanged", '[[]]')
         verify(findChild(page, "neverSaveEmptyText").visible)
+    }
+
+    // A never-save entry whose site is not there as text is left out in one log line: its line
+    // would show "null" or "undefined". A never-save list that is no list shows no site, also in one
+    // line, whatever it showed before. The next good list still shows.
+    function test_never_save_sites_or_their_list_of_the_wrong_shape_data() {
+        const leftOut = "warning: Never-save list: 1 entries of the wrong shape left out"
+        const refused = "warning: Never-save list refused: not a list"
+        const withSite = bad => "[[" + bad + ',{"id":9,"urls":{"shown":"b.org"}}]]'
+        return [
+            { tag: "a null site", reply: withSite('{"id":8,"urls":{"shown":null}}'), log: leftOut, sites: ["b.org"] },
+            { tag: "no site", reply: withSite('{"id":8,"urls":{}}'), log: leftOut, sites: ["b.org"] },
+            { tag: "no urls", reply: withSite('{"id":8}'), log: leftOut, sites: ["b.org"] },
+            { tag: "a null for the urls", reply: withSite('{"id":8,"urls":null}'), log: leftOut, sites: ["b.org"] },
+            { tag: "a number for the site", reply: withSite('{"id":8,"urls":{"shown":5}}'), log: leftOut, sites: ["b.org"] },
+            { tag: "a text for the urls", reply: withSite('{"id":8,"urls":"c.org"}'), log: leftOut, sites: ["b.org"] },
+            { tag: "a null entry", reply: withSite("null"), log: leftOut, sites: ["b.org"] },
+            { tag: "two entries of the wrong shape", reply: '[[null,{"id":9,"urls":{"shown":"b.org"}},{"id":8}]]',
+              log: "warning: Never-save list: 2 entries of the wrong shape left out", sites: ["b.org"] },
+            { tag: "an empty site", reply: withSite('{"id":8,"urls":{"shown":""}}'), sites: ["", "b.org"] },
+            { tag: "well shaped", reply: withSite('{"id":8,"urls":{"shown":"c.org"}}'), sites: ["c.org", "b.org"] },
+            { tag: "a null for the list", reply: "[null]", log: refused },
+            { tag: "no arguments", reply: "[]", log: refused },
+            { tag: "a record for the list", reply: '[{"id":9,"urls":{"shown":"b.org"}}]', log: refused },
+            { tag: "a text for the list", reply: '["b.org"]', log: refused },
+            { tag: "a list", reply: '[[{"id":9,"urls":{"shown":"b.org"}}]]', sites: ["b.org"] },
+        ]
+    }
+
+    function shownNeverSaveSites(list) {
+        return linesOf(list, "neverSaveLine").map(line => findChild(line, "neverSaveSite").text)
+    }
+
+    // The host raises its change event without the list, so the page asks for it.
+    function answerNeverSave(reply) {
+        hostFake.setReply("passwordsPrivate.getPasswordExceptionList", reply)
+        hostFake.pushEvent("passwordsPrivate.onPasswordExceptionsListChanged", "[]")
+        hostFake.releaseHeld()
+    }
+
+    function test_never_save_sites_or_their_list_of_the_wrong_shape(data) {
+        const page = makePage("[" + bob + "]", '[{"id":7,"urls":{"shown":"a.org"}}]')
+        const list = findChild(page, "neverSaveList")
+        tryCompare(list.exceptions, "length", 1)
+        hostFake.hold("passwordsPrivate.getPasswordExceptionList")
+        LogProbe.clear()
+        answerNeverSave(data.reply)
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
+        const sites = data.sites || []
+        compare(list.exceptions.length, sites.length)
+        tryVerify(() => shownNeverSaveSites(list).length === sites.length)
+        compare(shownNeverSaveSites(list), sites)
+        compare(findChild(page, "neverSaveEmptyText").visible, sites.length === 0)
+        answerNeverSave('[[{"id":7,"urls":{"shown":"a.org"}},{"id":9,"urls":{"shown":"b.org"}}]]')
+        tryVerify(() => shownNeverSaveSites(list).length === 2)
+        compare(shownNeverSaveSites(list), ["a.org", "b.org"])
+        compare(LogProbe.messages.filter(line => line.startsWith("warning: ")), data.log ? [data.log] : [])
     }
 
     function test_page_asks_for_a_password_sync_when_it_becomes_current_and_when_it_stops() {

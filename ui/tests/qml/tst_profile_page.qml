@@ -180,6 +180,9 @@ TestCase {
         const misshapen = refused + "its first account is of the wrong shape"
         return [
             { tag: "no list", accounts: "[5]", log: refused + "not a list" },
+            { tag: "a null for the list", accounts: "[null]", log: refused + "not a list" },
+            { tag: "no arguments", accounts: "[]", log: refused + "not a list" },
+            { tag: "a record for the list", accounts: '[{"email":"eve@x.org","isVerified":true}]', log: refused + "not a list" },
             { tag: "a null account", accounts: "[[null]]", log: misshapen },
             { tag: "a number for the account", accounts: "[[5]]", log: misshapen },
             { tag: "no e-mail", accounts: '[[{"isVerified":true}]]', log: misshapen },
@@ -456,15 +459,21 @@ TestCase {
         compare(sentNames(before), [], "the dialog writes no preference")
     }
 
-    // The import goes by the source's place in the host's list, so a list with a source of the
-    // wrong shape offers none; the next show asks again and shows a good list.
+    // The import goes by the source's place in the host's list, so a reply that is no list, or a
+    // list with a source of the wrong shape, offers none; the next show asks again and shows a
+    // good list.
     function test_import_sources_of_the_wrong_shape_data() {
         const firefox = '{"name":"Firefox","profileName":"default","index":0,"history":true,"favorites":true,'
                         + '"passwords":false,"search":false,"autofillFormData":false}'
         const file = '{"name":"Bookmarks file","profileName":"","index":1,"history":false,"favorites":true,'
                      + '"passwords":false,"search":false,"autofillFormData":false}'
         const refused = "warning: Import-source list refused: 1 entries of the wrong shape"
+        const notAList = "warning: Import-source list refused: not a list"
         return [
+            { tag: "a record for the list", sources: "[" + firefox + "]", log: notAList },
+            { tag: "a text for the list", sources: '["Firefox"]', log: notAList },
+            { tag: "a null for the list", sources: "[null]", log: notAList },
+            { tag: "no arguments", sources: "[]", log: notAList },
             { tag: "a null source", sources: "[[null," + firefox + "," + file + "]]", log: refused },
             { tag: "a number for a source", sources: "[[" + firefox + ",5," + file + "]]", log: refused },
             { tag: "no name", sources: '[[{"profileName":"x","history":true},' + file + "]]", log: refused },

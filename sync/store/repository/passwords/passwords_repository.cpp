@@ -60,16 +60,20 @@ void PasswordsRepository::saveSynchronizedState(const std::vector<synchronizatio
     });
 }
 
+// Another opening's commit of any table moves the data version: the table is then read again,
+// which costs time and never a wrong row.
 bool PasswordsRepository::holdsAsRead(const StoredSnapshot& stored) const {
-    return synched_.writeCount() == stored.writesBeforeRead;
+    return synched_.writeCount() == stored.writesBeforeRead &&
+           synched_.driver()->writerDataVersion() == stored.dataVersionAtRead;
 }
 
-// Read in a transaction, so that no write is under way in between: the count then says what
-// the rows read hold.
+// Read in a transaction, so that no write is under way in between: the count and the data
+// version then say what the rows read hold.
 PasswordsRepository::StoredSnapshot PasswordsRepository::getStoredSynchronizedState() const {
     StoredSnapshot stored;
     synched_.transaction([&] {
         stored.writesBeforeRead = synched_.writeCount();
+        stored.dataVersionAtRead = synched_.driver()->writerDataVersion();
         synched_.forEachPlacedRow([&](int64_t rowid, std::string uuid, std::string payload, bool isDeleted) {
             stored.items.emplace_back(std::move(uuid), EntityTypeName::PASSWORD, std::move(payload),
                                       isDeleted);

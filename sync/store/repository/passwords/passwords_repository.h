@@ -24,16 +24,20 @@ public:
     std::vector<std::string> getDeletedUuids() const;
     std::vector<store::passwords::SynchedPasswordEntity> getSynchronizedState() const;
 
-    // The snapshot as stored: its items in table order, each with the place its row holds, and
-    // how many writes the table had seen when it was read.
+    // The snapshot as stored: its items in table order, each with the place its row holds, how
+    // many writes the table had seen through this opening of the store when it was read, and the
+    // file's data version then, which moves with every commit of another opening.
     struct StoredSnapshot {
         std::vector<synchronization::SyncItem> items;
         std::vector<int64_t> rowids;
         uint64_t writesBeforeRead = 0;
+        int64_t dataVersionAtRead = 0;
     };
     // The snapshot's items (of entity "password") with their places.
     StoredSnapshot getStoredSynchronizedState() const;
-    // Whether nothing has been written to the table since `stored` was read.
+    // Whether nothing has been written to the table since `stored` was read: nothing through this
+    // opening, and nothing at all through any other (another thread's engine holds an opening of
+    // its own, and so does another process on the profile).
     bool holdsAsRead(const StoredSnapshot& stored) const;
     // As saveSynchronizedState; while the table still holds `stored` (holdsAsRead), its rows are
     // compared with `stored` instead of read again. A table written since (a reset during the

@@ -339,9 +339,10 @@ TEST_F(DataManagersTest, SettingsImportWritesEverySupportedKeyOnItsOwnThenBothSi
         EXPECT_EQ(sync::data::adapter::toSetting(row.payload()).key(), row.uuid());
     }
     EXPECT_EQ(storedKeys, expectedKeys);
-    // Settings one statement each, outside transactions; the one site in one transaction.
+    // Settings one transaction each, the statement and the outbox's count; the one site in one
+    // transaction.
     EXPECT_EQ(countStatements("REPLACE INTO Setting"), 28);
-    EXPECT_EQ(countStatements("BEGIN"), 1);
+    EXPECT_EQ(countStatements("BEGIN"), 29);
     EXPECT_EQ(db->allowedPopupWebsiteQueries().getAll().executeAsList().size(), 1u);
 }
 

@@ -13,7 +13,10 @@ SettingsGroup {
     objectName: "regionalFiltersPage"
     title: qtApp.i18n("label_regional_filters_adblock_additional_settings")
 
-    Repeater {
+    PageListView {
+        objectName: "regionalFilterList"
+        width: parent ? parent.width : 0
+        rowHeight: 46
         model: page.api ? page.api.filtersList : []
 
         Item {

@@ -37,10 +37,22 @@ SettingsDialog {
     readonly property string phoneType: "PHONE_HOME_WHOLE_NUMBER"
     readonly property string emailType: "EMAIL_ADDRESS"
 
+    function isSeparator(country) {
+        return !(country && country.name)
+    }
+
+    // A country with a name is listed under it and chosen by its code, which the form asks the
+    // format for and saves: one whose name or code is no text is left out, rather than listed as
+    // "49" or saved as "null".
+    function isListable(country) {
+        return isSeparator(country) || ReplyShape.fits(country, { "name": "text", "countryCode": "text" })
+    }
+
     function setCountries(list) {
-        countries = (Array.isArray(list) ? list : []).map(country => country && country.name
-            ? { "name": String(country.name), "countryCode": String(country.countryCode), "separator": false }
-            : { "name": "------", "countryCode": "", "separator": true })
+        countries = ReplyShape.passing(ReplyShape.listIn(list, "Country list"), isListable, "Country list")
+            .map(country => isSeparator(country)
+                 ? { "name": "------", "countryCode": "", "separator": true }
+                 : { "name": country.name, "countryCode": country.countryCode, "separator": false })
         countryCombo.currentIndex = selectedIndex
         if (pendingCountryCode !== "")
             selectCountry(pendingCountryCode)
@@ -105,11 +117,19 @@ SettingsDialog {
         })
     }
 
+    // The rows of a format reply, each a list of fields; a reply that is not a list of rows is
+    // refused whole and builds no field.
+    function rowsOf(components) {
+        if (ReplyShape.fits(components, { "components": ReplyShape.listOf({ "row": "list" }) }))
+            return components.components.map(entry => entry.row)
+        ReplyShape.reportRefused("Address format", "not a list of rows")
+        return []
+    }
+
     // A field of another shape is left out of its row; the rest of the format still shows.
     function takeComponents(components) {
-        const rows = components && Array.isArray(components.components) ? components.components : []
-        const kept = ReplyShape.fittingInEach(rows.map(entry => entry && Array.isArray(entry.row) ? entry.row : []),
-                                              { "field": "text", "fieldName": "text?" }, "Address format", "fields")
+        const kept = ReplyShape.fittingInEach(rowsOf(components), { "field": "text", "fieldName": "text?" },
+                                              "Address format", "fields")
         fieldRows = kept.map(row => row.map(field => ({
             "field": field.field,
             "fieldName": field.fieldName ?? ""

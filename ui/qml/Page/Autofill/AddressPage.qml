@@ -20,17 +20,24 @@ Column {
     property AddressDialog addressDialog: null
 
     // Edit fills the form from an address's fields by type, and save and remove name it by its
-    // id: an address without them, or with a field of another shape, is left out.
+    // id: an address without them, or with a field of another shape, is left out. So is one whose
+    // summary the line could not show as its text: a line shows a missing summary as nothing, but
+    // a null as the word "null" and a number as its digits.
+    readonly property var summaryShape: ({
+        "summaryLabel": ReplyShape.isShownText,
+        "summarySublabel": ReplyShape.isShownText
+    })
     readonly property var addressShape: ({
         "guid": "text",
-        "fields": ReplyShape.listOf({ "type": "text", "value": "text?" })
+        "fields": ReplyShape.listOf({ "type": "text", "value": "text?" }),
+        "metadata": value => value === undefined || value === null || ReplyShape.fits(value, page.summaryShape)
     })
 
     function load() {
         if (api)
             api.address.getList(list => {
                 if (page)
-                    page.addresses = Array.isArray(list) ? ReplyShape.fitting(list, page.addressShape, "Address list") : []
+                    page.addresses = ReplyShape.fittingIn(list, page.addressShape, "Address list")
             })
     }
 
@@ -93,7 +100,9 @@ Column {
             topPadding: 8
             bottomPadding: 8
 
-            Repeater {
+            PageListView {
+                objectName: "addressRows"
+                width: parent.width - 40
                 model: page.addresses
 
                 Item {
@@ -103,7 +112,7 @@ Column {
                     readonly property var metadata: modelData && modelData.metadata ? modelData.metadata : ({})
 
                     objectName: "addressLine"
-                    width: parent.width - 40
+                    width: parent ? parent.width : 0
                     height: 40
 
                     Row {
@@ -135,6 +144,8 @@ Column {
                         icon.color: Theme.color.base500
                         onClicked: addressMenu.openFor(line.modelData, moreButton)
                     }
+
+                    Component.onDestruction: addressMenu.closeAt(moreButton)
                 }
             }
         }

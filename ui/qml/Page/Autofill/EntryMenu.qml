@@ -17,6 +17,13 @@ DSMenu {
         popupRT(button)
     }
 
+    // A long list builds only the rows it shows: a row scrolled far enough away while its menu is
+    // open is unmade, and the menu that stood at its button closes.
+    function closeAt(button) {
+        if (opened && parent === button)
+            close()
+    }
+
     onClosed: entry = null
 
     MenuEntry {

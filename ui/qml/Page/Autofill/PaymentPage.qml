@@ -26,11 +26,25 @@ Column {
         return card.expirationMonth + "/" + card.expirationYear
     }
 
+    // A card's line shows its summary label as it comes, so a card whose label is there but no
+    // text is left out: a null would show as the word "null", a number as its digits. The expiry
+    // on the line and the name, number and nickname in the edit dialog show a missing or null one
+    // as nothing, and any other that is no text leaves the card out too.
+    readonly property var cardShape: ({
+        "metadata": value => value === undefined || value === null
+                             || ReplyShape.fits(value, { "summaryLabel": ReplyShape.isShownText }),
+        "expirationMonth": "text?",
+        "expirationYear": "text?",
+        "name": "text?",
+        "cardNumber": "text?",
+        "nickname": "text?"
+    })
+
     function load() {
         if (api)
             api.creditCard.getList(list => {
                 if (page)
-                    page.cards = Array.isArray(list) ? list : []
+                    page.cards = ReplyShape.fittingIn(list, page.cardShape, "Payment-card list")
             })
     }
 
@@ -131,7 +145,9 @@ Column {
                 }
             }
 
-            Repeater {
+            PageListView {
+                objectName: "cardRows"
+                width: cardList.lineWidth
                 model: page.cards
 
                 Item {
@@ -178,6 +194,8 @@ Column {
                             onClicked: cardMenu.openFor(line.modelData, moreButton)
                         }
                     }
+
+                    Component.onDestruction: cardMenu.closeAt(moreButton)
                 }
             }
         }

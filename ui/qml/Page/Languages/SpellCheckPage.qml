@@ -37,7 +37,10 @@ SettingsGroup {
         }
     }
 
-    Repeater {
+    // One line per word: a dictionary may hold thousands.
+    PageListView {
+        objectName: "spellcheckWordList"
+        width: parent ? parent.width : 0
         model: page.words
 
         Item {

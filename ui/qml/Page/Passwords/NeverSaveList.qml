@@ -14,8 +14,14 @@ Column {
     property var exceptions: []
     readonly property bool hasItems: exceptions.length > 0
 
+    // An entry's line shows its site: one whose site is not there as text would show "null" or
+    // "undefined", and is left out.
+    readonly property var exceptionShape: ({
+        "urls": urls => ReplyShape.fits(urls, { "shown": "text" })
+    })
+
     function setList(entries) {
-        exceptions = Array.isArray(entries) ? entries : []
+        exceptions = ReplyShape.fittingIn(entries, exceptionShape, "Never-save list")
     }
 
     function load() {
@@ -37,7 +43,9 @@ Column {
         topPadding: 8
         bottomPadding: 8
 
-        Repeater {
+        PageListView {
+            objectName: "neverSaveRows"
+            width: parent.width - 40
             model: list.exceptions
 
             Item {
@@ -46,7 +54,7 @@ Column {
                 required property var modelData
 
                 objectName: "neverSaveLine"
-                width: parent.width - 40
+                width: parent ? parent.width : 0
                 height: 40
 
                 TintImage {

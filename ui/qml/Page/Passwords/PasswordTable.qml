@@ -51,17 +51,31 @@ DSTableView {
         }
     }
 
+    // A row shows the first affiliated domain's name and the user name; a missing or null one shows
+    // as nothing, but any other that is no text would show as its digits or worse, and leaves the
+    // entry out.
+    function hasShownSite(domains) {
+        if (domains === undefined || domains === null)
+            return true
+        if (!Array.isArray(domains))
+            return false
+        return !ReplyShape.isRecord(domains[0]) || ReplyShape.hasType(domains[0].name, "text?")
+    }
+
+    readonly property var entryShape: ({
+        "username": "text?",
+        "affiliatedDomains": table.hasShownSite
+    })
+
     // The host's list as rows. A list that is no list keeps the rows shown; entries that are no
-    // records are left out. Either is reported in one line, without the entries' contents.
+    // records, or of another shape, are left out. Either is reported in one line, without the
+    // entries' contents.
     function rowsOf(list) {
         if (!Array.isArray(list)) {
-            console.warn("Saved-password list refused: not a list")
+            ReplyShape.reportRefused("Saved-password list", "not a list")
             return null
         }
-        const records = list.filter(entry => entry !== null && typeof entry === "object")
-        if (records.length !== list.length)
-            console.warn("Saved-password list: " + (list.length - records.length) + " entries that are not records left out")
-        return records.map(entry => table.rowOf(entry))
+        return ReplyShape.fitting(list, entryShape, "Saved-password list").map(entry => table.rowOf(entry))
     }
 
     // Case-sensitive: the search text must stand in the site or the user name as typed.

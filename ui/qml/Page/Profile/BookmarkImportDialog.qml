@@ -30,12 +30,13 @@ SettingsDialog {
     }
 
     // The import names its source by its place in the host's list, so a list with a source of
-    // another shape is refused whole: leaving one out would move the others.
+    // another shape is refused whole: leaving one out would move the others. A reply that is no
+    // list offers no source either.
     function takeSources(list) {
-        const given = Array.isArray(list) ? list : []
+        const given = ReplyShape.listIn(list, "Import-source list")
         const misshapen = ReplyShape.misfitCount(given, { "name": "text", "profileName": "text?" })
         if (misshapen > 0)
-            console.warn("Import-source list refused: " + misshapen + " entries of the wrong shape")
+            ReplyShape.reportRefused("Import-source list", misshapen + " entries of the wrong shape")
         dialog.sources = misshapen > 0 ? [] : given
         combo.currentIndex = dialog.sources.length > 0 ? 0 : -1
     }

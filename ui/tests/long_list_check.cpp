@@ -1,0 +1,282 @@
+#include "ui/tests/long_list_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "ui/tests/test_host.h"
+#include "ui/tests/ui_probe.h"
+
+namespace kurno::qt::testing {
+
+namespace {
+
+using nlohmann::json;
+
+// Far more rows than the window shows at its largest, far fewer than the long lists' entries.
+constexpr int kMostRowsBuilt = 100;
+constexpr double kLeastRowHeight = 40;
+// Farther than the rows built beyond the view at first reach, either way.
+constexpr int kKeyStrokes = 40;
+
+// Counts the frames the settings window puts on screen while it lives.
+class FrameCount {
+public:
+    FrameCount() {
+        UiProbe::onGui([this] {
+            window_ = UiProbe::settingsWindow();
+            connection_ = QObject::connect(
+                window_, &QQuickWindow::frameSwapped, window_, [this] { frames_.fetch_add(1); },
+                Qt::DirectConnection);
+        });
+    }
+    ~FrameCount() {
+        UiProbe::onGui([this] { QObject::disconnect(connection_); });
+    }
+    FrameCount(const FrameCount&) = delete;
+    FrameCount& operator=(const FrameCount&) = delete;
+
+    // Two frames asked for after the call: the second began only after the first was on screen,
+    // so it shows all that the window held when the call was made.
+    bool drawnSinceNow() { return nextFrame() && nextFrame(); }
+
+private:
+    bool nextFrame() {
+        const int seen = frames_.load();
+        UiProbe::onGui([this] { window_->update(); });
+        return UiProbe::waitUntil([&] { return frames_.load() > seen; });
+    }
+
+    QQuickWindow* window_ = nullptr;
+    QMetaObject::Connection connection_;
+    std::atomic<int> frames_{0};
+};
+
+std::string currentPage() {
+    std::string name;
+    UiProbe::onGui([&] {
+        QObject* stack = UiProbe::find(QStringLiteral("pageStack"));
+        auto* item = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+        if (item) name = item->objectName().toStdString();
+    });
+    return name;
+}
+
+QQuickItem* scroller() {
+    return qobject_cast<QQuickItem*>(UiProbe::find(QStringLiteral("settingsContent")));
+}
+
+// A visible text item that shows exactly the text inside the scroller's view, under the item.
+QQuickItem* textShownIn(QQuickItem* item, const QString& text, const QRectF& view) {
+    if (!item->isVisible()) return nullptr;
+    if (item->property("textFormat").isValid() && item->property("text").toString() == text &&
+        view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* hit = textShownIn(child, text, view)) return hit;
+    return nullptr;
+}
+
+QQuickItem* shownEntry(int index) {
+    QQuickItem* view = scroller();
+    QQuickWindow* window = UiProbe::settingsWindow();
+    if (!view || !window) return nullptr;
+    return textShownIn(window->contentItem(), QString::fromStdString(entryText(index)),
+                       view->mapRectToScene(QRectF(0, 0, view->width(), view->height())));
+}
+
+// How many text items under the item hold the marker: one for each row built.
+int textsHolding(QQuickItem* item, const QString& marker) {
+    int found = item->property("textFormat").isValid() && item->property("text").toString().contains(marker);
+    for (QQuickItem* child : item->childItems())
+        found += textsHolding(child, marker);
+    return found;
+}
+
+QQuickItem* namedLike(QQuickItem* item, const QString& start) {
+    if (item->objectName().startsWith(start)) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* hit = namedLike(child, start)) return hit;
+    return nullptr;
+}
+
+// The control of the row that holds the text: the nearest one around it.
+QQuickItem* controlBeside(QQuickItem* text, const QString& start) {
+    for (QQuickItem* around = text; around; around = around->parentItem())
+        if (QQuickItem* hit = namedLike(around, start)) return hit;
+    return nullptr;
+}
+
+bool isLayerFailure(const LogLine& line) {
+    return line.message.find("Framebuffer incomplete") != std::string::npos ||
+           line.message.find("Failed to build texture render target") != std::string::npos;
+}
+
+void askAgain(const LongListPage& page) {
+    UiProbe::onGui([&] {
+        QObject* shown = UiProbe::find(QString::fromLatin1(page.page));
+        QObject* api = shown ? shown->property("api").value<QObject*>() : nullptr;
+        ASSERT_NE(api, nullptr) << page.page << " has no API";
+        EXPECT_TRUE(QMetaObject::invokeMethod(api, page.askAgain)) << page.askAgain;
+    });
+}
+
+bool sentFor(const LongListPage& page, const json& key) {
+    return host().waitForCommands([&](const std::vector<std::string>& sent) {
+        return std::any_of(sent.begin(), sent.end(), [&](const std::string& text) {
+            const json data = json::parse(text).value("data", json::object());
+            const json args = data.value("args", json::array());
+            return data.value("func_name", "") == page.sent && args.is_array() &&
+                   static_cast<int>(args.size()) > page.argument && args[page.argument] == key;
+        });
+    });
+}
+
+// Brings the sections back with the menu entry, reads the log from the first frame without the
+// page a test before left open, and opens the page with that many entries.
+void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) {
+    host().configure([&](HostFixtures& fixtures) { fixtures.setReply(page.request, page.answer(entries)); });
+    ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.clicks.front())));
+    ASSERT_TRUE(UiProbe::waitUntil([] { return currentPage() == "sections"; }));
+    ASSERT_TRUE(frames.drawnSinceNow());
+    host().clearRecords();
+    for (size_t i = 1; i < page.clicks.size(); ++i)
+        ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.clicks[i]))) << page.clicks[i];
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return currentPage() == page.page; }));
+    if (page.askAgain) askAgain(page);
+    // Every line is at least this high: the page has laid out all entries once it is that high.
+    ASSERT_TRUE(UiProbe::waitUntil([&] {
+        return scroller()->property("contentHeight").toDouble() >= entries * kLeastRowHeight;
+    })) << "the page did not lay out its entries";
+    ASSERT_TRUE(frames.drawnSinceNow());
+}
+
+void scrollToEndShowing(int last) {
+    UiProbe::onGui([] {
+        QQuickItem* view = scroller();
+        view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return shownEntry(last) != nullptr; }))
+        << "the last entry is not shown at the end of the page";
+}
+
+// The entry whose row holds the keyboard focus, and whether that control stands in the view.
+struct FocusedRow {
+    int entry = -1;
+    bool shown = false;
+};
+
+QQuickItem* textHolding(QQuickItem* item, const QString& marker) {
+    if (item->property("textFormat").isValid() && item->property("text").toString().contains(marker))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* hit = textHolding(child, marker)) return hit;
+    return nullptr;
+}
+
+FocusedRow focusedRow(const LongListPage& page) {
+    FocusedRow row;
+    QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+    if (!focused || !focused->objectName().startsWith(QString::fromLatin1(page.control))) return row;
+    const QString marker = QString::fromLatin1(kEntryMarker);
+    for (QQuickItem* around = focused; around && row.entry < 0; around = around->parentItem()) {
+        if (QQuickItem* text = textHolding(around, marker))
+            row.entry = text->property("text").toString().mid(marker.size()).toInt();
+    }
+    QQuickItem* view = scroller();
+    row.shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                    .contains(focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+    return row;
+}
+
+// Presses the key and waits until the focus reaches the entry's row (the list may move it there a
+// turn of the event loop after the key); the row the focus is in then.
+FocusedRow afterKey(const LongListPage& page, Qt::Key key, Qt::KeyboardModifiers modifiers, int entry) {
+    UiProbe::onGui([&] { QTest::keyClick(UiProbe::settingsWindow(), key, modifiers); });
+    FocusedRow row;
+    UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == entry;
+    });
+    return row;
+}
+
+}  // namespace
+
+std::string entryText(int index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", index);
+    return kEntryMarker + std::string(number);
+}
+
+std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested) {
+    return std::string(std::get<0>(tested.param)->name) + "With" + std::to_string(std::get<1>(tested.param)) +
+           "Entries";
+}
+
+void expectLongListShownWhole(const LongListPage& page, int entries) {
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int last = entries - 1;
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(frames.drawnSinceNow());
+
+    for (const LogLine& line : host().logs())
+        EXPECT_FALSE(isLayerFailure(line)) << line.message;
+    int built = 0;
+    UiProbe::onGui([&] {
+        built = textsHolding(UiProbe::settingsWindow()->contentItem(), QString::fromLatin1(kEntryMarker));
+    });
+    EXPECT_LE(built, kMostRowsBuilt) << "rows built for " << entries << " entries";
+
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(last), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        QTest::mouseClick(UiProbe::settingsWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    });
+    if (page.menuItem) {
+        ASSERT_TRUE(UiProbe::click(QString::fromLatin1(page.menuItem))) << page.menuItem;
+    }
+    EXPECT_TRUE(sentFor(page, page.entryKey(last))) << page.sent << " for the last entry";
+}
+
+void expectKeysWalkLongList(const LongListPage& page, int entries) {
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int last = entries - 1;
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(last), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::BacktabFocusReason);
+    });
+    const int steps = std::min(kKeyStrokes, last);
+    for (int step = 1; step <= steps; ++step) {
+        const FocusedRow row = afterKey(page, Qt::Key_Backtab, Qt::ShiftModifier, last - step);
+        ASSERT_EQ(row.entry, last - step) << "after " << step << " presses of Shift+Tab";
+        ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
+    }
+    for (int step = 1; step <= steps; ++step) {
+        const FocusedRow row = afterKey(page, Qt::Key_Tab, Qt::NoModifier, last - steps + step);
+        ASSERT_EQ(row.entry, last - steps + step) << "after " << step << " presses of Tab";
+        ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
+    }
+    UiProbe::onGui([] { QTest::keyClick(UiProbe::settingsWindow(), Qt::Key_Tab); });
+    EXPECT_TRUE(UiProbe::waitUntil([&] {
+        QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control));
+    })) << "Tab on the last entry keeps the focus in the rows";
+}
+
+}  // namespace kurno::qt::testing

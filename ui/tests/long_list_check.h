@@ -1,0 +1,48 @@
+#pragma once
+// A settings page that lists one line per entry of the host's, shown with many entries, as a user
+// meets it: the window shows the page and scrolls to its last entry without logging a layer the
+// graphics driver could not make, builds about as many rows as it shows rather than one per entry,
+// the last entry's own control acts on it, and the keyboard walks the rows in order.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kurno::qt::testing {
+
+struct LongListPage {
+    const char* name;                 // in the test's name
+    std::vector<const char*> clicks;  // from the settings menu to the page
+    const char* page;                 // the page on top of the stack once there
+    const char* request;              // the host function whose answer holds the entries
+    nlohmann::json (*answer)(int entries);
+    // The function of the page's API that asks for the entries again, or null for a page that asks
+    // as it is made.
+    const char* askAgain;
+    const char* control;   // the row's control that acts on its entry: its object name, or how it starts
+    const char* menuItem;  // the entry of the menu the control opens, or null
+    const char* sent;      // the host function that the action sends
+    int argument;          // where the entry stands among that function's arguments
+    nlohmann::json (*entryKey)(int index);
+};
+
+// The text the row of entry `index` shows; every such text holds kEntryMarker.
+std::string entryText(int index);
+inline constexpr const char* kEntryMarker = "list-entry-";
+
+// Gives the page that many entries, scrolls the window to the last of them and acts on it.
+void expectLongListShownWhole(const LongListPage& page, int entries);
+
+// With the page scrolled to its end and the last entry's control focused as by Shift+Tab from below
+// the list, Shift+Tab walks the controls up through the rows one entry at a time, each scrolled
+// into the view, Tab back down, and Tab on the last entry leaves the rows.
+void expectKeysWalkLongList(const LongListPage& page, int entries);
+
+// A page and how many entries it is given; named as "AddressesWith1000Entries".
+using LongListCase = std::tuple<const LongListPage*, int>;
+std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested);
+
+}  // namespace kurno::qt::testing
