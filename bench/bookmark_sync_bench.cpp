@@ -5,17 +5,31 @@
 // very same request bytes posted by a bare libcurl loop to a server in the same state. Also
 // reported: the client's peak heap during each sync (allocations of the client's thread only;
 // the in-process server runs on threads of its own). N and 10 N show the scaling.
+//
+// Two more pairs set a run against the same run with one thing different, in the same process:
+// - a run during which the host changes N bookmarks (right before the run reads its tree), against
+//   the same run with the same N changes made before it began: the same merge, the same pushes,
+//   and besides them the record of the versions pushed that the run keeps for changes made during
+//   it;
+// - the run after a run whose last push lost its reply and the user's deletion of all N since,
+//   against the same run where the N changes were made before the failed run: the same pull of
+//   this device's own N versions, the same N deletions winning and pushed; only the first holds
+//   the record of the N versions pushed, which tells its own versions from the server's changes
+//   (the second needs none: its versions are older than the failed run's start).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bare_post.h"
@@ -29,11 +43,14 @@
 #include "sync/store/repository/chunks.h"
 #include "sync/store/store_test_support.h"
 #include "sync/synchronization/bookmarks/bookmarks_synchronizer.h"
+#include "sync/synchronization/entity_synchronizer.h"
 #include "testing/host/applying_actions_performer.h"
 #include "testing/host/fake_profile_info_provider.h"
 #include "testing/host/in_memory_data_provider.h"
 #include "testing/host/recording_logger.h"
+#include "testing/server/fault_script.h"
 #include "testing/server/local_sync_server.h"
+#include "testing/server/server_protocol.h"
 
 // Heap accounting of the client's thread: this program replaces the C allocation functions
 // (glibc lets a program do so) and forwards them to glibc's own. Only the thread that runs the
@@ -215,10 +232,18 @@ std::vector<std::pair<std::string, std::string>> snapshotRows(const std::string&
     return rows;
 }
 
+// The processor time of the whole process: the client's thread and the server's threads.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Measured {
     double runSeconds = 0;
     double floorSeconds = 0;
     size_t peakHeapBytes = 0;
+    double processorSeconds = 0;
 };
 
 // The client: one profile's database and host; each sync builds its synchronizer afresh.
@@ -234,16 +259,24 @@ public:
 
     // One timed sync; the client's peak heap above what was live when it started.
     Measured sync() {
+        Measured measured;
+        if (!trySync(measured)) throw std::runtime_error("the sync failed");
+        return measured;
+    }
+
+    // One timed sync that may fail; answers whether it completed.
+    bool trySync(Measured& measured) {
         auto profile = std::make_shared<kurno::testing::FakeProfileInfoProvider>(
             LocalSyncServer::kProfileId, LocalSyncServer::kToken, LocalSyncServer::kDeviceId);
         auto api = std::make_shared<data::api::ProfileApiClient>(
             server_.client(), profile,
             std::make_shared<data::api::EndpointUrlProviderImpl>(server_.baseUrl()));
-        Measured measured;
         clientThread = true;
         const size_t before = liveBytes;
         peakBytes = liveBytes;
         const auto start = Clock::now();
+        const double processorStart = processSeconds();
+        bool completed = false;
         {
             synchronization::impl::BookmarksSynchronizer run(
                 api, std::make_shared<data::repository::internal::OffsetRepository>(db_->offsetQueries()),
@@ -255,15 +288,22 @@ public:
                 std::make_shared<data::repository::bookmarks::DeletedBookmarksRepository>(
                     db_->deletedBookmarkEntityQueries()),
                 std::make_shared<synchronization::impl::BookmarksServerStateCalculator>());
-            if (!run.performSync()) throw std::runtime_error("the sync failed");
+            completed = run.performSync();
         }
         measured.runSeconds = secondsSince(start);
+        measured.processorSeconds = processSeconds() - processorStart;
         measured.peakHeapBytes = peakBytes - before;
         clientThread = false;
-        return measured;
+        return completed;
     }
 
     kurno::testing::InMemoryDataProvider& host() { return *host_; }
+    data::repository::internal::SdkSettingsRepository sdkSettings() const {
+        return data::repository::internal::SdkSettingsRepository(db_->syncManagerSettingsQueries());
+    }
+    data::repository::bookmarks::DeletedBookmarksRepository deletions() const {
+        return data::repository::bookmarks::DeletedBookmarksRepository(db_->deletedBookmarkEntityQueries());
+    }
     std::string directory() const { return directory_.path(); }
 
 private:
@@ -347,6 +387,204 @@ void BM_BookmarkSync(benchmark::State& state) {
 BENCHMARK(BM_BookmarkSync)
     ->Arg(1'000)
     ->Arg(10'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The engine's clock, moved by hand: each step of a user or of a run comes a second after the last.
+class SteppedClock {
+public:
+    SteppedClock() {
+        platform::Time::instance()->setTimeSource([this] { return now_; });
+    }
+    ~SteppedClock() { platform::Time::instance()->setTimeSource({}); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+
+    int64_t tick() { return now_ += 1'000; }
+
+private:
+    int64_t now_ = 1'000'000;
+};
+
+// The user retitles every bookmark, folders aside.
+void retitleAll(kurno::testing::InMemoryDataProvider& host, int64_t at) {
+    for (Bookmark& each : host.bookmarks) {
+        if (each.isFolder()) continue;
+        each = Bookmark(each.uuid(), each.title() + " (edited)", each.url(), each.iconUrl(),
+                        each.createdAtMs(), at, false, each.parentFolderUuid(), each.order());
+    }
+}
+
+size_t editedRows(const std::string& directory) {
+    const auto rows = snapshotRows(directory);
+    return static_cast<size_t>(std::ranges::count_if(
+        rows, [](const auto& row) { return row.second.find("(edited)") != std::string::npos; }));
+}
+
+size_t bookmarksOnHost(const kurno::testing::InMemoryDataProvider& host) {
+    return static_cast<size_t>(
+        std::ranges::count_if(host.bookmarks, [](const Bookmark& each) { return !each.isFolder(); }));
+}
+
+// One client with a server of its own, both holding the same `count` bookmarks after a first sync.
+struct InStep {
+    LocalSyncServer server;
+    Client client;
+
+    InStep(int count, SteppedClock& clock) : client(server, hostTree(count)) {
+        clock.tick();
+        client.sync();
+    }
+};
+
+// When the user makes the changes: before the run begins, or once it has begun, right before it
+// reads the host's tree.
+enum class Changes { BeforeTheRun, DuringTheRun };
+
+// What one run cost: its wall time, and the processor time of the client and the server.
+struct Cost {
+    double wallSeconds = 0;
+    double processorSeconds = 0;
+};
+
+// Retitles every bookmark at the moment given; answers the host's own cost of it inside the run,
+// which the run's cost leaves out.
+std::shared_ptr<Cost> retitleAllAt(Changes when, kurno::testing::InMemoryDataProvider& host,
+                                   SteppedClock& clock) {
+    auto changing = std::make_shared<Cost>();
+    clock.tick();
+    if (when == Changes::BeforeTheRun) {
+        retitleAll(host, clock.tick());
+    } else {
+        host.beforeRead = [&host, &clock, changing, done = false]() mutable {
+            if (std::exchange(done, true)) return;
+            const auto start = Clock::now();
+            const double processorStart = processSeconds();
+            retitleAll(host, clock.tick());
+            *changing = {secondsSince(start), processSeconds() - processorStart};
+        };
+    }
+    clock.tick();
+    return changing;
+}
+
+// A run that pushes `count` bookmarks the user retitled at the moment given.
+Cost runWithChanges(int count, Changes when, SteppedClock& clock) {
+    InStep side(count, clock);
+    kurno::testing::InMemoryDataProvider& host = side.client.host();
+    const auto changing = retitleAllAt(when, host, clock);
+    const Measured run = side.client.sync();
+    host.beforeRead = nullptr;
+    if (editedRows(side.client.directory()) != static_cast<size_t>(count))
+        throw std::runtime_error("the run did not store every change");
+    return {run.runSeconds - changing->wallSeconds, run.processorSeconds - changing->processorSeconds};
+}
+
+// The run after a run that pushed `count` bookmarks the user retitled at the moment given, and
+// whose last push window lost its reply, once the user has deleted every bookmark.
+Cost runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clock) {
+    InStep side(count, clock);
+    kurno::testing::InMemoryDataProvider& host = side.client.host();
+    retitleAllAt(when, host, clock);
+    const auto push = kurno::testing::server::kPushPath;
+    const size_t windows =
+        (static_cast<size_t>(count) + synchronization::EntitySynchronizerBase::kPushWindowSize - 1) /
+        synchronization::EntitySynchronizerBase::kPushWindowSize;
+    side.server.faults().add(push, side.server.faults().calls(push) + static_cast<int>(windows),
+                             kurno::testing::server::Fault::truncatedReply(5));
+    Measured failed;
+    if (side.client.trySync(failed)) throw std::runtime_error("the last push window did not lose its reply");
+    side.server.faults().clear();
+    host.beforeRead = nullptr;
+    const size_t recorded = side.client.sdkSettings().bookmarkVersionsPushed().size();
+    if (recorded != (when == Changes::DuringTheRun ? static_cast<size_t>(count) : 0))
+        throw std::runtime_error("the failed run recorded other versions than expected");
+
+    std::vector<std::string> deleted;
+    for (const Bookmark& each : host.bookmarks) {
+        if (!each.isFolder()) deleted.push_back(each.uuid());
+    }
+    std::erase_if(host.bookmarks, [](const Bookmark& each) { return !each.isFolder(); });
+    side.client.deletions().insert(deleted);
+    clock.tick();
+    const Measured run = side.client.sync();
+    if (bookmarksOnHost(host) != 0 || !side.client.sdkSettings().bookmarkVersionsPushed().empty())
+        throw std::runtime_error("the deletions did not win");
+    return {run.runSeconds, run.processorSeconds};
+}
+
+// Reports a run against its floor, in wall time and in processor time.
+void report(benchmark::State& state, const char* run, const Cost& measured, const char* floorName,
+            const Cost& floor) {
+    state.counters[std::string(run) + "_ms"] = measured.wallSeconds * 1e3;
+    state.counters[std::string(floorName) + "_ms"] = floor.wallSeconds * 1e3;
+    state.counters["ratio"] = measured.wallSeconds / floor.wallSeconds;
+    state.counters["processor_ratio"] = measured.processorSeconds / floor.processorSeconds;
+}
+
+// Changes made during the run against the same changes made before it.
+void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    Cost during;
+    Cost before;
+    {
+        SteppedClock clock;
+        for (auto _ : state) {
+            before = runWithChanges(count, Changes::BeforeTheRun, clock);
+            during = runWithChanges(count, Changes::DuringTheRun, clock);
+            state.SetIterationTime(during.wallSeconds);
+        }
+    }
+    client::setLogger(nullptr);
+    report(state, "during", during, "before", before);
+    std::printf(
+        "%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f (processor time "
+        "%.2f)\n",
+        count, during.wallSeconds * 1e3, before.wallSeconds * 1e3, during.wallSeconds / before.wallSeconds,
+        during.processorSeconds / before.processorSeconds);
+}
+
+// The run after a lost reply and the user's deletions, holding the record of the versions pushed,
+// against the same run that needs none.
+void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
+    Cost recorded;
+    Cost floor;
+    {
+        SteppedClock clock;
+        for (auto _ : state) {
+            floor = runAfterALostReplyAndDeletions(count, Changes::BeforeTheRun, clock);
+            recorded = runAfterALostReplyAndDeletions(count, Changes::DuringTheRun, clock);
+            state.SetIterationTime(recorded.wallSeconds);
+        }
+    }
+    client::setLogger(nullptr);
+    report(state, "recorded", recorded, "floor", floor);
+    std::printf(
+        "%d bookmarks deleted after a lost reply: %.1f ms with the versions pushed recorded; %.1f ms "
+        "without; "
+        "ratio %.2f (processor time %.2f)\n",
+        count, recorded.wallSeconds * 1e3, floor.wallSeconds * 1e3, recorded.wallSeconds / floor.wallSeconds,
+        recorded.processorSeconds / floor.processorSeconds);
+}
+
+BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(60'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BookmarkRunAfterALostReplyAndDeletions)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(60'000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,61 +1,108 @@
 #include "sync/synchronization/bookmarks/bookmarks_pushed_versions.h"
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "sync/data/adapter/sync_item_actions.h"
 
 namespace com::kurno::sync::synchronization::impl {
-namespace {
 
-using sync::data::synchronization::SyncItem;
-
-bool sameVersion(const SyncItem& left, const SyncItem& right) {
-    return left.uuid() == right.uuid() && left.payload() == right.payload();
+template <class F>
+bool BookmarksPushedVersions::anyVersionOf(const std::string& uuid, F f) const {
+    const auto last = lastPlaceByUuid_.find(uuid);
+    if (last == lastPlaceByUuid_.end()) return false;
+    for (size_t place = last->second; place != kNone; place = earlierPlace_[place]) {
+        if (f(stored_[place])) return true;
+    }
+    return false;
 }
 
-}  // namespace
-
 void BookmarksPushedVersions::read() {
-    stored_ = sdkSettings_->bookmarkVersionsPushed();
-    beforeLastWindow_.reset();
+    keepFirst(0);
+    countBeforeLastWindow_.reset();
+    std::vector<std::vector<SyncItem>> parts = sdkSettings_->bookmarkVersionsPushedParts();
+    storedParts_ = parts.size();
+    for (std::vector<SyncItem>& part : parts) {
+        for (SyncItem& version : part)
+            append(std::move(version));
+    }
 }
 
 // Compared as bookmarks, not as texts: the version pulled back is read from the server's reply.
 bool BookmarksPushedVersions::isOwnPush(const Bookmark& bookmark) const {
-    return std::ranges::any_of(stored_, [&](const SyncItem& sent) {
-        if (sent.uuid() != bookmark.uuid()) return false;
+    return anyVersionOf(bookmark.uuid(), [&](const SyncItem& sent) {
         const auto action = sync::data::adapter::toBookmarkSyncAction(sent);
         return action.item() && *action.item() == bookmark;
     });
 }
 
+// A window that adds versions stores them as a part of their own: what earlier windows stored is
+// not written again.
 void BookmarksPushedVersions::rememberBeforePush(std::span<const SyncItem> window,
                                                  const std::unordered_set<std::string>& uuids) {
-    std::vector<SyncItem> all = stored_;
+    const size_t before = stored_.size();
+    countBeforeLastWindow_ = before;
     for (const SyncItem& item : window) {
-        if (item.isDeleted() || !uuids.contains(item.uuid())) continue;
-        const auto isThisOne = [&](const SyncItem& each) { return sameVersion(each, item); };
-        if (std::ranges::none_of(all, isThisOne)) all.push_back(item);
+        if (item.isDeleted() || !uuids.contains(item.uuid()) || holds(item)) continue;
+        append(item);
     }
-    beforeLastWindow_ = stored_;
-    if (all.size() == stored_.size()) return;
-    sdkSettings_->setBookmarkVersionsPushed(all);
-    stored_ = std::move(all);
+    if (stored_.size() == before) return;
+    try {
+        sdkSettings_->setBookmarkVersionsPushedPart(storedParts_, {stored_.begin() + before, stored_.end()});
+    } catch (...) {
+        keepFirst(before);
+        throw;
+    }
+    ++storedParts_;
 }
 
 void BookmarksPushedVersions::withdrawLastWindow() {
-    if (!beforeLastWindow_) return;
-    if (beforeLastWindow_->size() != stored_.size())
-        sdkSettings_->setBookmarkVersionsPushed(*beforeLastWindow_);
-    stored_ = std::move(*beforeLastWindow_);
-    beforeLastWindow_.reset();
+    if (!countBeforeLastWindow_) return;
+    const size_t before = *countBeforeLastWindow_;
+    countBeforeLastWindow_.reset();
+    if (before == stored_.size()) return;
+    sdkSettings_->setBookmarkVersionsPushedPart(storedParts_ - 1, {});
+    --storedParts_;
+    keepFirst(before);
 }
 
 void BookmarksPushedVersions::forget() {
-    beforeLastWindow_.reset();
-    if (stored_.empty()) return;
-    sdkSettings_->setBookmarkVersionsPushed({});
-    stored_.clear();
+    countBeforeLastWindow_.reset();
+    if (storedParts_ == 0) return;
+    sdkSettings_->removeBookmarkVersionsPushed(storedParts_);
+    storedParts_ = 0;
+    keepFirst(0);
+}
+
+bool BookmarksPushedVersions::holds(const SyncItem& version) const {
+    return anyVersionOf(version.uuid(),
+                        [&](const SyncItem& stored) { return stored.payload() == version.payload(); });
+}
+
+void BookmarksPushedVersions::append(SyncItem version) {
+    const auto [last, first] = lastPlaceByUuid_.try_emplace(version.uuid(), stored_.size());
+    earlierPlace_.push_back(first ? kNone : std::exchange(last->second, stored_.size()));
+    stored_.push_back(std::move(version));
+}
+
+// The last versions stored are the last of their uuids' chains.
+void BookmarksPushedVersions::keepFirst(size_t count) {
+    if (count == 0) {
+        stored_.clear();
+        earlierPlace_.clear();
+        lastPlaceByUuid_.clear();
+        return;
+    }
+    while (stored_.size() > count) {
+        const auto last = lastPlaceByUuid_.find(stored_.back().uuid());
+        if (earlierPlace_.back() == kNone) {
+            lastPlaceByUuid_.erase(last);
+        } else {
+            last->second = earlierPlace_.back();
+        }
+        earlierPlace_.pop_back();
+        stored_.pop_back();
+    }
 }
 
 }  // namespace com::kurno::sync::synchronization::impl

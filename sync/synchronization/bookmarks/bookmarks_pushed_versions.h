@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace com::kurno::sync::synchronization::impl {
 // Only the very versions sent count, never a time: another device's version is a change of the
 // server's however old it is, and so is everything once the server refused the push that carried
 // this device's.
+// A run may change every bookmark of a large tree while it is under way: each look-up goes
+// through the versions of one uuid only, and each window stores only the versions it adds.
 class BookmarksPushedVersions {
 public:
     using SyncItem = sync::data::synchronization::SyncItem;
@@ -43,9 +47,26 @@ public:
     void forget();
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    bool holds(const SyncItem& version) const;
+    // Calls f with each stored version of the uuid until it answers true; answers whether one did.
+    template <class F>
+    bool anyVersionOf(const std::string& uuid, F f) const;
+    void append(SyncItem version);
+    // Keeps the first `count` versions stored, in memory only.
+    void keepFirst(size_t count);
+
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings_;
+    // In the order sent, as the stored parts list them.
     std::vector<SyncItem> stored_;
-    std::optional<std::vector<SyncItem>> beforeLastWindow_;
+    size_t storedParts_ = 0;
+    // Each uuid's versions as a chain through stored_: the place of its last version, and for
+    // each place the place of the version of the same uuid before it (kNone for the first).
+    std::unordered_map<std::string, size_t> lastPlaceByUuid_;
+    std::vector<size_t> earlierPlace_;
+    // Versions only join at the end: the window last remembered is what lies past this count.
+    std::optional<size_t> countBeforeLastWindow_;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
 
 #include "sync/data/json/json.h"
@@ -38,6 +39,12 @@ std::optional<int64_t> parseLong(std::string_view text) {
     return value;
 }
 
+// The first part keeps the name of the one row that stores held before there were parts.
+std::string bookmarkVersionsPushedKey(size_t index) {
+    return index == 0 ? kBookmarkVersionsPushed
+                      : kBookmarkVersionsPushed + std::string(".") + std::to_string(index);
+}
+
 std::string booleanText(bool value) {
     return value ? "true" : "false";
 }
@@ -72,8 +79,13 @@ std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepositor
     const std::string& key) const {
     const auto text = getSettingValue(key);
     if (!text) return std::nullopt;
+    return decodeItems(*text);
+}
+
+std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::decodeItems(
+    const std::string& text) {
     try {
-        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(*text);
+        return util::json().decodeFromString<std::vector<data::synchronization::SyncItem>>(text);
     } catch (const util::JsonReadException&) {
         return std::nullopt;
     }
@@ -133,14 +145,32 @@ void SdkSettingsRepository::setUnconfirmedPush(
     write(kUnconfirmedPushPrefix + entity,
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
-// Unreadable, a bookmark whose deletion waits may come back for this device's own version.
 std::vector<data::synchronization::SyncItem> SdkSettingsRepository::bookmarkVersionsPushed() const {
-    return readItems(kBookmarkVersionsPushed).value_or(std::vector<data::synchronization::SyncItem>{});
+    std::vector<data::synchronization::SyncItem> all;
+    for (auto& part : bookmarkVersionsPushedParts())
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    return all;
 }
-void SdkSettingsRepository::setBookmarkVersionsPushed(
-    const std::vector<data::synchronization::SyncItem>& items) const {
-    write(kBookmarkVersionsPushed,
+// Unreadable, a bookmark whose deletion waits may come back for this device's own version.
+std::vector<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::bookmarkVersionsPushedParts()
+    const {
+    std::vector<std::vector<data::synchronization::SyncItem>> parts;
+    for (size_t index = 0;; ++index) {
+        const auto text = getSettingValue(bookmarkVersionsPushedKey(index));
+        if (!text) return parts;
+        parts.push_back(decodeItems(*text).value_or(std::vector<data::synchronization::SyncItem>{}));
+    }
+}
+void SdkSettingsRepository::setBookmarkVersionsPushedPart(
+    size_t index, const std::vector<data::synchronization::SyncItem>& items) const {
+    write(bookmarkVersionsPushedKey(index),
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
+}
+void SdkSettingsRepository::removeBookmarkVersionsPushed(size_t count) const {
+    queries_.transaction([&] {
+        for (size_t index = count; index > 0; --index)
+            write(bookmarkVersionsPushedKey(index - 1), std::nullopt);
+    });
 }
 // Unreadable, the run after the reset lets the server's versions win over every queued change.
 std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::hostStateQueuedByReset(

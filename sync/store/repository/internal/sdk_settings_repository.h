@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,11 +33,17 @@ public:
     int64_t latestBookmarksAppliedTimeMs() const;  // default 0
     void setLatestBookmarksAppliedTimeMs(int64_t value) const;
     // The versions of host bookmarks changed during a bookmarks run that such runs sent to the
-    // server, as sent, kept until a run completes; none by default and when the stored text does
-    // not read.
+    // server, as sent, kept until a run completes: all parts below, in order.
     std::vector<data::synchronization::SyncItem> bookmarkVersionsPushed() const;
-    // An empty list removes the value.
-    void setBookmarkVersionsPushed(const std::vector<data::synchronization::SyncItem>& items) const;
+    // The same in parts, one per push window that added versions, each a row of its own, so that
+    // a window writes only its own versions: the parts stored up to the first missing one, in
+    // order; a part whose stored text does not read holds none.
+    std::vector<std::vector<data::synchronization::SyncItem>> bookmarkVersionsPushedParts() const;
+    // Stores the part at that place; an empty list removes it.
+    void setBookmarkVersionsPushedPart(size_t index,
+                                       const std::vector<data::synchronization::SyncItem>& items) const;
+    // Removes the first `count` parts, together.
+    void removeBookmarkVersionsPushed(size_t count) const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
     // The start of the latest passwords run whose changes the host applied, whether or not the
@@ -81,6 +88,8 @@ private:
     void write(const std::string& key, const OptionalText& value) const;
     // The items stored under key; none when there is no value or it does not read.
     std::optional<std::vector<data::synchronization::SyncItem>> readItems(const std::string& key) const;
+    // None when the text does not read.
+    static std::optional<std::vector<data::synchronization::SyncItem>> decodeItems(const std::string& text);
 
     store::internal::SyncManagerSettingsQueries queries_;
 };

@@ -1,0 +1,219 @@
+#include "sync/synchronization/bookmarks/bookmarks_pushed_versions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "sync/data/adapter/sync_items.h"
+#include "sync/data/entity_type_name.h"
+#include "sync/data/json/json.h"
+#include "sync/store/db/database.h"
+#include "sync/store/store_test_support.h"
+
+namespace com::kurno::sync::synchronization::impl {
+namespace {
+
+using data::entity::Bookmark;
+using data::synchronization::SyncItem;
+
+constexpr const char* kRecordRow = "bookmarkVersionsPushed";
+
+// The record of one device's database, read and written as a bookmark run does: each run makes a
+// new one over the same store.
+class BookmarksPushedVersionsTest : public ::testing::Test {
+protected:
+    BookmarksPushedVersionsTest()
+        : db(database.open(store::testing::kDatabaseName, directory.path())),
+          settings(std::make_shared<data::repository::internal::SdkSettingsRepository>(
+              db->syncManagerSettingsQueries())) {}
+
+    // What a run that begins now finds.
+    BookmarksPushedVersions nextRun() const {
+        BookmarksPushedVersions record(settings);
+        record.read();
+        return record;
+    }
+
+    static Bookmark bookmark(const std::string& uuid, const std::string& title) {
+        return Bookmark(uuid, title, "https://" + uuid + ".example/", std::nullopt, 1'000, 2'000, false, "F",
+                        0);
+    }
+    static SyncItem version(const std::string& uuid, const std::string& title) {
+        return data::adapter::toSyncItem(bookmark(uuid, title));
+    }
+    static SyncItem deletion(const std::string& uuid) {
+        return SyncItem(uuid, data::EntityTypeName::BOOKMARK, "", true);
+    }
+
+    // The versions the store holds in its first row, as an older engine stored the whole record.
+    std::optional<std::vector<SyncItem>> firstRow() const {
+        const auto row = db->syncManagerSettingsQueries().getSettingByKey(kRecordRow).executeAsOneOrNull();
+        if (!row || !row->settingValue()) return std::nullopt;
+        return util::json().decodeFromString<std::vector<SyncItem>>(*row->settingValue());
+    }
+
+    store::testing::TemporaryDirectory directory;
+    data::db::Database database;
+    std::shared_ptr<store::SyncDatabase> db;
+    std::shared_ptr<data::repository::internal::SdkSettingsRepository> settings;
+    const std::unordered_set<std::string> changedDuringRun{"a", "b", "c"};
+};
+
+// Only a changed bookmark's very version counts, in the run that sent it and in the next.
+TEST_F(BookmarksPushedVersionsTest, ARememberedVersionIsFoundAndNoOtherVersionOrBookmarkIs) {
+    BookmarksPushedVersions record(settings);
+    record.read();
+    const std::vector<SyncItem> window{version("a", "sent"), version("x", "not changed during the run"),
+                                       deletion("b")};
+    record.rememberBeforePush(window, changedDuringRun);
+
+    const struct {
+        const char* name;
+        Bookmark pulledBack;
+        bool own;
+    } cases[] = {
+        {"the version sent", bookmark("a", "sent"), true},
+        {"another version of its uuid", bookmark("a", "edited elsewhere"), false},
+        {"a version of a bookmark not changed during the run", bookmark("x", "not changed during the run"),
+         false},
+        {"a bookmark whose deletion was sent", bookmark("b", "sent"), false},
+        {"a bookmark never sent", bookmark("c", "sent"), false},
+    };
+    const BookmarksPushedVersions next = nextRun();
+    for (const auto& each : cases) {
+        EXPECT_EQ(record.isOwnPush(each.pulledBack), each.own) << each.name << " in the run that sent it";
+        EXPECT_EQ(next.isOwnPush(each.pulledBack), each.own) << each.name << " in the next run";
+    }
+}
+
+// A bookmark changed in several runs whose pushes went out has each of its versions known, in the
+// order sent, each once.
+TEST_F(BookmarksPushedVersionsTest, EachVersionOfOneBookmarkIsFoundAndStoredOnce) {
+    for (const char* title : {"first", "second", "first"}) {
+        BookmarksPushedVersions run = nextRun();
+        const std::vector<SyncItem> window{version("a", title)};
+        run.rememberBeforePush(window, changedDuringRun);
+    }
+    BookmarksPushedVersions run = nextRun();
+    const std::vector<SyncItem> secondWindowOfARun{version("a", "third"), version("a", "second")};
+    run.rememberBeforePush(secondWindowOfARun, changedDuringRun);
+
+    const BookmarksPushedVersions next = nextRun();
+    for (const char* title : {"first", "second", "third"})
+        EXPECT_TRUE(next.isOwnPush(bookmark("a", title))) << title;
+    EXPECT_FALSE(next.isOwnPush(bookmark("a", "fourth")));
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "first"), version("a", "second"), version("a", "third")}));
+}
+
+// The server refused the window last remembered: its versions are no longer this device's own,
+// those of the windows before it still are, in this run and the next; a second refusal takes back
+// nothing more, nor does the refusal of a window that added nothing.
+TEST_F(BookmarksPushedVersionsTest, ARefusedWindowIsTakenBackAndTheWindowsBeforeItStay) {
+    BookmarksPushedVersions record(settings);
+    record.read();
+    const std::vector<SyncItem> first{version("a", "one"), version("b", "one")};
+    const std::vector<SyncItem> second{version("c", "one"), version("a", "two")};
+    const std::vector<SyncItem> nothingNew{version("b", "one")};
+    record.rememberBeforePush(first, changedDuringRun);
+    record.rememberBeforePush(second, changedDuringRun);
+    record.withdrawLastWindow();
+    record.withdrawLastWindow();
+    record.rememberBeforePush(nothingNew, changedDuringRun);
+    record.withdrawLastWindow();
+
+    const BookmarksPushedVersions next = nextRun();
+    const struct {
+        const char* which;
+        const BookmarksPushedVersions* run;
+    } runs[] = {{"in the refused run", &record}, {"in the next run", &next}};
+    for (const auto& [which, run] : runs) {
+        EXPECT_TRUE(run->isOwnPush(bookmark("a", "one"))) << which;
+        EXPECT_TRUE(run->isOwnPush(bookmark("b", "one"))) << which;
+        EXPECT_FALSE(run->isOwnPush(bookmark("c", "one"))) << which;
+        EXPECT_FALSE(run->isOwnPush(bookmark("a", "two"))) << which;
+    }
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), first);
+
+    // The versions taken back are sent again by a later window of the run.
+    record.rememberBeforePush(second, changedDuringRun);
+    EXPECT_TRUE(nextRun().isOwnPush(bookmark("c", "one")));
+    EXPECT_TRUE(nextRun().isOwnPush(bookmark("a", "two")));
+}
+
+// A completed run forgets the versions of every window, its own and those of the runs before it;
+// none of them comes back with the windows of a later run.
+TEST_F(BookmarksPushedVersionsTest, ACompletedRunForgetsTheVersionsOfEveryWindow) {
+    {
+        BookmarksPushedVersions failedRun = nextRun();
+        const std::vector<SyncItem> window{version("a", "one")};
+        failedRun.rememberBeforePush(window, changedDuringRun);
+    }
+    BookmarksPushedVersions record = nextRun();
+    const std::vector<SyncItem> first{version("b", "one")};
+    const std::vector<SyncItem> second{version("c", "one")};
+    record.rememberBeforePush(first, changedDuringRun);
+    record.rememberBeforePush(second, changedDuringRun);
+    record.forget();
+
+    const BookmarksPushedVersions next = nextRun();
+    for (const char* uuid : {"a", "b", "c"}) {
+        EXPECT_FALSE(record.isOwnPush(bookmark(uuid, "one"))) << uuid;
+        EXPECT_FALSE(next.isOwnPush(bookmark(uuid, "one"))) << uuid;
+    }
+    EXPECT_TRUE(settings->bookmarkVersionsPushed().empty());
+    EXPECT_EQ(firstRow(), std::nullopt);
+
+    BookmarksPushedVersions laterRun = nextRun();
+    const std::vector<SyncItem> laterWindow{version("a", "two")};
+    laterRun.rememberBeforePush(laterWindow, changedDuringRun);
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), laterWindow);
+    const BookmarksPushedVersions afterTheLaterRun = nextRun();
+    for (const char* uuid : {"a", "b", "c"})
+        EXPECT_FALSE(afterTheLaterRun.isOwnPush(bookmark(uuid, "one"))) << uuid;
+    EXPECT_TRUE(afterTheLaterRun.isOwnPush(bookmark("a", "two")));
+}
+
+// A store an older engine wrote holds the whole record in one row: it reads as before, later
+// windows join it, and a completed run forgets it with them.
+TEST_F(BookmarksPushedVersionsTest, ARecordStoredWholeInOneRowIsReadAndForgotten) {
+    const std::vector<SyncItem> stored{version("a", "one"), version("b", "one")};
+    db->syncManagerSettingsQueries().setSetting(kRecordRow, util::json().encodeToString(stored));
+
+    BookmarksPushedVersions record = nextRun();
+    EXPECT_TRUE(record.isOwnPush(bookmark("a", "one")));
+    EXPECT_TRUE(record.isOwnPush(bookmark("b", "one")));
+    const std::vector<SyncItem> window{version("c", "one"), version("a", "one")};
+    record.rememberBeforePush(window, changedDuringRun);
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "one"), version("b", "one"), version("c", "one")}));
+    record.withdrawLastWindow();
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), stored);
+
+    record.forget();
+    EXPECT_FALSE(nextRun().isOwnPush(bookmark("a", "one")));
+    EXPECT_EQ(firstRow(), std::nullopt);
+}
+
+// A run may push tens of thousands of versions, a window at a time: each window writes only what it
+// adds, never again what the windows before it stored.
+TEST_F(BookmarksPushedVersionsTest, AWindowLeavesTheVersionsOfEarlierWindowsAsTheyWereStored) {
+    BookmarksPushedVersions record(settings);
+    record.read();
+    const std::vector<SyncItem> first{version("a", "one"), version("b", "one")};
+    const std::vector<SyncItem> second{version("c", "one"), version("a", "two")};
+    record.rememberBeforePush(first, changedDuringRun);
+    record.rememberBeforePush(second, changedDuringRun);
+
+    EXPECT_EQ(firstRow(), first);
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "one"), version("b", "one"), version("c", "one"),
+                                     version("a", "two")}));
+}
+
+}  // namespace
+}  // namespace com::kurno::sync::synchronization::impl
