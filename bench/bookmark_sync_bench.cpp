@@ -523,52 +523,59 @@ void report(benchmark::State& state, const char* run, const Cost& measured, cons
     state.counters["processor_ratio"] = measured.processorSeconds / floor.processorSeconds;
 }
 
-// Changes made during the run against the same changes made before it.
-void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// The floor and the measured run of a pair: the same run with the changes made before it, and
+// with them made during it.
+struct AgainstFloor {
+    Cost measured;
+    Cost floor;
+};
+
+// Each iteration runs the floor, then the measured run, on one stepped clock and with the engine's
+// log kept in memory; answers the last iteration's costs.
+template <class Run>
+AgainstFloor measureAgainstFloor(benchmark::State& state, Run run) {
     client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
-    Cost during;
-    Cost before;
+    AgainstFloor costs;
     {
         SteppedClock clock;
         for (auto _ : state) {
-            before = runWithChanges(count, Changes::BeforeTheRun, clock);
-            during = runWithChanges(count, Changes::DuringTheRun, clock);
-            state.SetIterationTime(during.wallSeconds);
+            costs.floor = run(Changes::BeforeTheRun, clock);
+            costs.measured = run(Changes::DuringTheRun, clock);
+            state.SetIterationTime(costs.measured.wallSeconds);
         }
     }
     client::setLogger(nullptr);
-    report(state, "during", during, "before", before);
+    return costs;
+}
+
+// Changes made during the run against the same changes made before it.
+void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const AgainstFloor costs = measureAgainstFloor(
+        state, [count](Changes when, SteppedClock& clock) { return runWithChanges(count, when, clock); });
+    report(state, "during", costs.measured, "before", costs.floor);
     std::printf(
         "%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f (processor time "
         "%.2f)\n",
-        count, during.wallSeconds * 1e3, before.wallSeconds * 1e3, during.wallSeconds / before.wallSeconds,
-        during.processorSeconds / before.processorSeconds);
+        count, costs.measured.wallSeconds * 1e3, costs.floor.wallSeconds * 1e3,
+        costs.measured.wallSeconds / costs.floor.wallSeconds,
+        costs.measured.processorSeconds / costs.floor.processorSeconds);
 }
 
 // The run after a lost reply and the user's deletions, holding the record of the versions pushed,
 // against the same run that needs none.
 void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    client::setLogger(std::make_shared<kurno::testing::RecordingLogger>());
-    Cost recorded;
-    Cost floor;
-    {
-        SteppedClock clock;
-        for (auto _ : state) {
-            floor = runAfterALostReplyAndDeletions(count, Changes::BeforeTheRun, clock);
-            recorded = runAfterALostReplyAndDeletions(count, Changes::DuringTheRun, clock);
-            state.SetIterationTime(recorded.wallSeconds);
-        }
-    }
-    client::setLogger(nullptr);
-    report(state, "recorded", recorded, "floor", floor);
+    const AgainstFloor costs = measureAgainstFloor(state, [count](Changes when, SteppedClock& clock) {
+        return runAfterALostReplyAndDeletions(count, when, clock);
+    });
+    report(state, "recorded", costs.measured, "floor", costs.floor);
     std::printf(
         "%d bookmarks deleted after a lost reply: %.1f ms with the versions pushed recorded; %.1f ms "
-        "without; "
-        "ratio %.2f (processor time %.2f)\n",
-        count, recorded.wallSeconds * 1e3, floor.wallSeconds * 1e3, recorded.wallSeconds / floor.wallSeconds,
-        recorded.processorSeconds / floor.processorSeconds);
+        "without; ratio %.2f (processor time %.2f)\n",
+        count, costs.measured.wallSeconds * 1e3, costs.floor.wallSeconds * 1e3,
+        costs.measured.wallSeconds / costs.floor.wallSeconds,
+        costs.measured.processorSeconds / costs.floor.processorSeconds);
 }
 
 BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)

@@ -35,6 +35,7 @@
 #include "bench/child_process.h"
 #include "bench/frame_counter.h"
 #include "bench/median.h"
+#include "bench/window_items.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
@@ -186,21 +187,6 @@ int gEntries = 0;
 QJsonObject gHeldRequest;
 std::atomic<int> gLayerFaults{0};
 
-double elapsedMs(const QElapsedTimer& clock) {
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-// Runs the event loop until the condition holds; false on time-out.
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > FrameCounter::kFrameWaitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // The browser's side: keeps the page's request for its entries and leaves every other unanswered.
 void keepListRequest(void*, const char* command) {
     const QJsonObject data = QJsonDocument::fromJson(QByteArray(command)).object().value("data").toObject();
@@ -231,32 +217,6 @@ void countLayerFaults(kurno::qt::LogLevel level, const char*, int, const char* m
     if (text.find("Framebuffer incomplete") != std::string::npos ||
         text.find("Failed to build texture render target") != std::string::npos)
         gLayerFaults.fetch_add(1);
-}
-
-QQuickWindow* settingsWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("settingsWindow"))
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
-
-// Items placed by a Loader, a Repeater or a view are visual children without being QObject children.
-QQuickItem* findIn(QObject* parent, const QString& name) {
-    if (!parent) return nullptr;
-    auto* item = qobject_cast<QQuickItem*>(parent);
-    if (item && parent->objectName() == name) return item;
-    if (auto* hit = parent->findChild<QQuickItem*>(name)) return hit;
-    if (item) {
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* hit = findIn(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-QQuickItem* findItem(QQuickWindow* window, const char* objectName) {
-    const QString name = QString::fromLatin1(objectName);
-    if (QQuickItem* hit = findIn(window, name)) return hit;
-    return findIn(window->contentItem(), name);
 }
 
 QString currentPage(QQuickWindow* window) {

@@ -23,6 +23,7 @@
 
 #include "bench/arguments.h"
 #include "bench/median.h"
+#include "bench/window_items.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
@@ -49,13 +50,6 @@ bool spinUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
     return true;
-}
-
-QQuickWindow* settingsWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("settingsWindow"))
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
 }
 
 QObject* named(QQuickWindow* window, const char* name) {

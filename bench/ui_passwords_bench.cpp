@@ -38,26 +38,12 @@
 #include "bench/child_process.h"
 #include "bench/frame_counter.h"
 #include "bench/median.h"
+#include "bench/window_items.h"
 #include "ui/kurno_qt_api.h"
 
 namespace {
 
 constexpr int kRowHeight = 40;
-
-// Runs the event loop until the condition holds; false on time-out.
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > FrameCounter::kFrameWaitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double elapsedMs(const QElapsedTimer& clock) {
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
 
 struct ScrollTimes {
     double medianMs = 0;
@@ -130,32 +116,6 @@ void answerCommand(void*, const char* command) {
         std::to_string(data.value("callback_id").toInt()) + R"(,"success":true,"args":[)" +
         passwordList(gEntries) + "]}}";
     kurno::qt::ExecQtCommand(reply.c_str());
-}
-
-QQuickWindow* settingsWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("settingsWindow"))
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
-}
-
-// Items placed by a Loader, a Repeater or a view are visual children without being QObject children.
-QQuickItem* findIn(QObject* parent, const QString& name) {
-    if (!parent) return nullptr;
-    auto* item = qobject_cast<QQuickItem*>(parent);
-    if (item && parent->objectName() == name) return item;
-    if (auto* hit = parent->findChild<QQuickItem*>(name)) return hit;
-    if (item) {
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* hit = findIn(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-QQuickItem* findItem(QQuickWindow* window, const char* objectName) {
-    const QString name = QString::fromLatin1(objectName);
-    if (QQuickItem* hit = findIn(window, name)) return hit;
-    return findIn(window->contentItem(), name);
 }
 
 // Press and release of one character key, as the window's input delivers them.

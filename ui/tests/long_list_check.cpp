@@ -166,6 +166,13 @@ void scrollToEndShowing(int last) {
         << "the last entry is not shown at the end of the page";
 }
 
+// Opens the page with that many entries and scrolls it to its end, the last entry shown.
+void openAtTheLastEntry(const LongListPage& page, int entries, FrameCount& frames) {
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    scrollToEndShowing(entries - 1);
+}
+
 // The entry whose row holds the keyboard focus, and whether that control stands in the view.
 struct FocusedRow {
     int entry = -1;
@@ -222,11 +229,9 @@ std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& teste
 
 void expectLongListShownWhole(const LongListPage& page, int entries) {
     FrameCount frames;
-    openWithEntries(page, entries, frames);
+    openAtTheLastEntry(page, entries, frames);
     if (::testing::Test::HasFatalFailure()) return;
     const int last = entries - 1;
-    scrollToEndShowing(last);
-    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frames.drawnSinceNow());
 
     for (const LogLine& line : host().logs())
@@ -251,11 +256,9 @@ void expectLongListShownWhole(const LongListPage& page, int entries) {
 
 void expectKeysWalkLongList(const LongListPage& page, int entries) {
     FrameCount frames;
-    openWithEntries(page, entries, frames);
+    openAtTheLastEntry(page, entries, frames);
     if (::testing::Test::HasFatalFailure()) return;
     const int last = entries - 1;
-    scrollToEndShowing(last);
-    if (::testing::Test::HasFatalFailure()) return;
     UiProbe::onGui([&] {
         QQuickItem* control = controlBeside(shownEntry(last), QString::fromLatin1(page.control));
         ASSERT_NE(control, nullptr) << page.control;
