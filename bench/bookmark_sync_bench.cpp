@@ -578,23 +578,15 @@ void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
         costs.measured.processorSeconds / costs.floor.processorSeconds);
 }
 
-BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(60'000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Up to a profile of 60,000 bookmarks, each size once: one iteration already runs both of a pair.
+void onceAtEachSize(benchmark::internal::Benchmark* pair) {
+    for (const int count : {1'000, 10'000, 30'000, 60'000})
+        pair->Arg(count);
+    pair->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_BookmarkRunAfterALostReplyAndDeletions)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(60'000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookmarkRunWithChangesMadeDuringIt)->Apply(onceAtEachSize);
+BENCHMARK(BM_BookmarkRunAfterALostReplyAndDeletions)->Apply(onceAtEachSize);
 
 }  // namespace
 

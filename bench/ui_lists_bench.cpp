@@ -267,10 +267,8 @@ bool openPage(QQuickWindow* window) {
 }
 
 std::optional<PageResult> measurePage() {
-    kurno::qt::Settings::ShowSettingsFor(0);
-    QQuickWindow* window = nullptr;
-    if (!waitUntil([&] { return (window = settingsWindow()) != nullptr && window->isExposed(); }))
-        return std::nullopt;
+    QQuickWindow* window = shownSettingsWindow();
+    if (!window) return std::nullopt;
     FrameCounter counter;
     counter.watch(window);
     if (!openPage(window) || !counter.waitForFrameAfter(counter.frames())) return std::nullopt;

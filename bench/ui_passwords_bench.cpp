@@ -127,10 +127,8 @@ void typeKey(QQuickWindow* window, Qt::Key key, const QString& text) {
 }
 
 std::optional<PageResult> measurePage(int step) {
-    kurno::qt::Settings::ShowSettingsFor(0);
-    QQuickWindow* window = nullptr;
-    if (!waitUntil([&] { return (window = settingsWindow()) != nullptr && window->isExposed(); }))
-        return std::nullopt;
+    QQuickWindow* window = shownSettingsWindow();
+    if (!window) return std::nullopt;
     FrameCounter counter;
     counter.watch(window);
     QQuickItem* autofillEntry = findItem(window, "autofillEntry");

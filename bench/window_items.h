@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "bench/frame_counter.h"
+#include "ui/kurno_qt_api.h"
 
 // What the window benchmarks look for in the settings window, and how they wait for it.
 
@@ -34,6 +35,15 @@ inline QQuickWindow* settingsWindow() {
         if (window->objectName() == QLatin1String("settingsWindow"))
             return qobject_cast<QQuickWindow*>(window);
     return nullptr;
+}
+
+// Shows the settings window and waits until it is on screen; none on time-out.
+inline QQuickWindow* shownSettingsWindow() {
+    kurno::qt::Settings::ShowSettingsFor(0);
+    QQuickWindow* window = nullptr;
+    if (!waitUntil([&] { return (window = settingsWindow()) != nullptr && window->isExposed(); }))
+        return nullptr;
+    return window;
 }
 
 // Items placed by a Loader, a Repeater or a view are visual children without being QObject children.

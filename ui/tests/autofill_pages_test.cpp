@@ -448,10 +448,6 @@ const LongListPage kNeverSave{"NeverSaveSites",
                               0,
                               [](int index) { return json(index); }};
 
-// A list as long as this draws a card taller than a layer may be, on every driver in use.
-constexpr int kLongList = 1000;
-constexpr int kShortList = 50;
-
 class AutofillPagesLongList : public AutofillPages, public ::testing::WithParamInterface<LongListCase> {};
 
 TEST_P(AutofillPagesLongList, ShowsAndScrollsToItsLastEntryWithoutALayerFailureAndActsOnIt) {
@@ -464,9 +460,6 @@ INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongList,
                          ::testing::Combine(::testing::Values(&kAddresses, &kCards, &kNeverSave),
                                             ::testing::Values(kShortList, kLongList)),
                          longListCaseName);
-
-// A list whose rows all stand in the view, as the control: every row was built before too.
-constexpr int kRowsInView = 8;
 
 class AutofillPagesLongListKeys : public AutofillPagesLongList {};
 

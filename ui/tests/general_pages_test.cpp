@@ -415,10 +415,6 @@ const LongListPage kRegionalFilters{"RegionalFilters",
                                     1,
                                     [](int index) { return json(entryText(index)); }};
 
-// A list as long as this draws a card taller than a layer may be, on every driver in use.
-constexpr int kLongList = 1000;
-constexpr int kShortList = 50;
-
 class GeneralPagesLongList : public GeneralPages, public ::testing::WithParamInterface<LongListCase> {
 protected:
     // The suite's own answers and filter list, for the tests that follow.
@@ -442,9 +438,6 @@ INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongList,
                          ::testing::Combine(::testing::Values(&kSpellcheckWords, &kRegionalFilters),
                                             ::testing::Values(kShortList, kLongList)),
                          longListCaseName);
-
-// A list whose rows all stand in the view, as the control: every row was built before too.
-constexpr int kRowsInView = 8;
 
 class GeneralPagesLongListKeys : public GeneralPagesLongList {};
 

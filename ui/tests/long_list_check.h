@@ -41,6 +41,14 @@ void expectLongListShownWhole(const LongListPage& page, int entries);
 // into the view, Tab back down, and Tab on the last entry leaves the rows.
 void expectKeysWalkLongList(const LongListPage& page, int entries);
 
+// A list as long as this draws a card taller than a layer may be, on every driver in use; the
+// short one is its control.
+inline constexpr int kLongList = 1000;
+inline constexpr int kShortList = 50;
+// A list whose rows all stand in the view, as the control of the keyboard walk: every row was
+// built before too.
+inline constexpr int kRowsInView = 8;
+
 // A page and how many entries it is given; named as "AddressesWith1000Entries".
 using LongListCase = std::tuple<const LongListPage*, int>;
 std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested);
