@@ -2,17 +2,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sync/store/sql/placeholders.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
-#include "sync/store/stored_write_count.h"
+#include "sync/store/table_write_counter.h"
 #include "sync/store/table_writes.h"
-#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store {
 
@@ -34,11 +33,9 @@ public:
     }
 
     // How many writes went through this table's statements (WriteCount).
-    uint64_t writeCount() const { return writes_.value(); }
+    uint64_t writeCount() const { return writes_.countedHere(); }
     // The same, and for a table whose writes the database counts too, that count.
-    TableWrites writesSoFar() const {
-        return {writes_.value(), storedWrites_ ? storedWrites_->read() : std::nullopt};
-    }
+    TableWrites writesSoFar() const { return writes_.soFar(); }
 
 protected:
     static constexpr std::string_view table() {
@@ -53,22 +50,16 @@ protected:
 
     // The writes of an outbox are counted in the database too (StoredWriteCount), for every
     // opening of the store to see.
-    void countWritesInTheDatabase() { storedWrites_.emplace(driver_, table()); }
+    void countWritesInTheDatabase() { writes_ = TableWriteCounter(driver_, table()); }
 
     // Runs one write of the table's, counted.
     template <class Statement>
     void write(Statement&& statement) const {
-        writes_.note();
-        if (storedWrites_) {
-            storedWrites_->countWrite(statement);
-        } else {
-            statement();
-        }
+        writes_.write(std::forward<Statement>(statement));
     }
 
 private:
-    WriteCount writes_;
-    std::optional<StoredWriteCount> storedWrites_;
+    TableWriteCounter writes_;
 };
 
 }  // namespace com::kurno::sync::store

@@ -61,7 +61,7 @@ void HistoryQueries::replaceRow(std::string_view uuid, std::string_view payload,
                              bindFlag(statement);
                          });
     };
-    write([&] {
+    writes_.write([&] {
         try {
             insertRow();
             return;
@@ -86,17 +86,13 @@ void HistoryQueries::insert(const StoredHistoryRow& row) const {
                [&](sql::SqlStatement& statement) { statement.bindLong(4, row.isDeleted); });
 }
 
-void HistoryQueries::write(const std::function<void()>& statement) const {
-    writes_.note();
-    storedWrites_.countWrite(statement);
-}
-
 void HistoryQueries::removeAll() const {
-    write([&] { driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr); });
+    writes_.write(
+        [&] { driver_->execute(kRemoveAllId, "DELETE FROM PendingHistoryChangeEntity", 0, nullptr); });
 }
 
 void HistoryQueries::removeByUuids(const std::vector<std::string>& uuids) const {
-    write([&] { sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids); });
+    writes_.write([&] { sql::deleteWhereUuidIn(*driver_, "PendingHistoryChangeEntity", uuids); });
 }
 
 void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) const {
@@ -106,7 +102,7 @@ void HistoryQueries::removeIfUnchanged(const PendingHistoryChangeEntity& row) co
 void HistoryQueries::removeIfUnchanged(std::string_view uuid, std::string_view payload,
                                        bool isDeleted) const {
     // The flag is compared as it reads (true only for 1), so a row always matches itself.
-    write([&] {
+    writes_.write([&] {
         driver_->execute(kRemoveUnchangedId,
                          "DELETE FROM PendingHistoryChangeEntity\nWHERE uuid = ? AND payload = ? AND "
                          "(isDeleted = 1) = ?",

@@ -15,9 +15,8 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
-#include "sync/store/stored_write_count.h"
+#include "sync/store/table_write_counter.h"
 #include "sync/store/table_writes.h"
-#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::history {
 
@@ -37,7 +36,7 @@ public:
     static constexpr std::string_view kGetAllSql = "SELECT * FROM PendingHistoryChangeEntity";
 
     explicit HistoryQueries(std::shared_ptr<sql::SqlDriver> driver)
-        : sql::Transacter(driver), storedWrites_(std::move(driver), "PendingHistoryChangeEntity") {}
+        : sql::Transacter(driver), writes_(std::move(driver), "PendingHistoryChangeEntity") {}
 
     sql::Query<PendingHistoryChangeEntity> getAll() const;
 
@@ -127,20 +126,18 @@ public:
     void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
 
     // How many writes went through this table's statements (WriteCount).
-    uint64_t writeCount() const { return writes_.value(); }
+    uint64_t writeCount() const { return writes_.countedHere(); }
     // The same, and the database's count of them.
-    TableWrites writesSoFar() const { return {writes_.value(), storedWrites_.read()}; }
+    TableWrites writesSoFar() const { return writes_.soFar(); }
 
 private:
-    void write(const std::function<void()>& statement) const;
     void replaceRow(std::string_view uuid, std::string_view payload, int64_t createdAtMs,
                     const std::function<void(sql::SqlStatement&)>& bindFlag) const;
     void forEachUuidWithRowOf(const std::vector<std::string>& uuids, const sql::CursorReader& reader) const;
     void forEachRowQueuedByImportOf(const std::vector<std::string>& uuids,
                                     const sql::CursorReader& reader) const;
 
-    WriteCount writes_;
-    StoredWriteCount storedWrites_;
+    TableWriteCounter writes_;
 };
 
 }  // namespace com::kurno::sync::store::history

@@ -17,13 +17,8 @@ sql::Query<Setting> SettingQueries::getByUuid(const std::string& uuid) const {
         "Setting", "getByUuid");
 }
 
-void SettingQueries::write(const std::function<void()>& statement) const {
-    writes_.note();
-    storedWrites_.countWrite(statement);
-}
-
 void SettingQueries::insert(const std::string& uuid, const std::string& payload) const {
-    write([&] {
+    writes_.write([&] {
         driver_->execute(kInsertId, "REPLACE INTO Setting (uuid, payload)\nVALUES (?, ?)", 2,
                          [&](sql::SqlStatement& statement) {
                              statement.bindText(1, std::string_view(uuid));
@@ -33,15 +28,15 @@ void SettingQueries::insert(const std::string& uuid, const std::string& payload)
 }
 
 void SettingQueries::removeAll() const {
-    write([&] { driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr); });
+    writes_.write([&] { driver_->execute(kRemoveAllId, "DELETE FROM Setting", 0, nullptr); });
 }
 
 void SettingQueries::removeByUuids(const std::vector<std::string>& uuids) const {
-    write([&] { sql::deleteWhereUuidIn(*driver_, "Setting", uuids); });
+    writes_.write([&] { sql::deleteWhereUuidIn(*driver_, "Setting", uuids); });
 }
 
 void SettingQueries::removeIfUnchanged(const Setting& row) const {
-    write([&] {
+    writes_.write([&] {
         driver_->execute(kRemoveUnchangedId, "DELETE FROM Setting\nWHERE uuid = ? AND payload = ?", 2,
                          [&](sql::SqlStatement& statement) {
                              statement.bindText(1, std::string_view(row.uuid()));

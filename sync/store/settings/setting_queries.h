@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -11,9 +10,8 @@
 #include "sync/store/sql/query.h"
 #include "sync/store/sql/transacter.h"
 #include "sync/store/statement.h"
-#include "sync/store/stored_write_count.h"
+#include "sync/store/table_write_counter.h"
 #include "sync/store/table_writes.h"
-#include "sync/store/write_count.h"
 
 namespace com::kurno::sync::store::settings {
 
@@ -28,7 +26,7 @@ public:
     static constexpr sql::StatementId kGetByUuidId = statementId(Statement::SettingGetByUuid);
 
     explicit SettingQueries(std::shared_ptr<sql::SqlDriver> driver)
-        : sql::Transacter(driver), storedWrites_(std::move(driver), "Setting") {}
+        : sql::Transacter(driver), writes_(std::move(driver), "Setting") {}
 
     sql::Query<Setting> getAll() const;
 
@@ -57,15 +55,12 @@ public:
     void removeIfUnchanged(const Setting& row) const;
 
     // How many writes went through this table's statements (WriteCount).
-    uint64_t writeCount() const { return writes_.value(); }
+    uint64_t writeCount() const { return writes_.countedHere(); }
     // The same, and the database's count of them.
-    TableWrites writesSoFar() const { return {writes_.value(), storedWrites_.read()}; }
+    TableWrites writesSoFar() const { return writes_.soFar(); }
 
 private:
-    void write(const std::function<void()>& statement) const;
-
-    WriteCount writes_;
-    StoredWriteCount storedWrites_;
+    TableWriteCounter writes_;
 };
 
 }  // namespace com::kurno::sync::store::settings
