@@ -514,15 +514,6 @@ Cost runAfterALostReplyAndDeletions(int count, Changes when, SteppedClock& clock
     return {run.runSeconds, run.processorSeconds};
 }
 
-// Reports a run against its floor, in wall time and in processor time.
-void report(benchmark::State& state, const char* run, const Cost& measured, const char* floorName,
-            const Cost& floor) {
-    state.counters[std::string(run) + "_ms"] = measured.wallSeconds * 1e3;
-    state.counters[std::string(floorName) + "_ms"] = floor.wallSeconds * 1e3;
-    state.counters["ratio"] = measured.wallSeconds / floor.wallSeconds;
-    state.counters["processor_ratio"] = measured.processorSeconds / floor.processorSeconds;
-}
-
 // The floor and the measured run of a pair: the same run with the changes made before it, and
 // with them made during it.
 struct AgainstFloor {
@@ -548,18 +539,28 @@ AgainstFloor measureAgainstFloor(benchmark::State& state, Run run) {
     return costs;
 }
 
+// Reports a pair's runs, in wall time and in processor time: as counters, and as one line that
+// says what was set against what.
+void report(benchmark::State& state, const AgainstFloor& costs, const char* run, const char* floorName,
+            const std::string& what) {
+    const double ratio = costs.measured.wallSeconds / costs.floor.wallSeconds;
+    const double processorRatio = costs.measured.processorSeconds / costs.floor.processorSeconds;
+    state.counters[std::string(run) + "_ms"] = costs.measured.wallSeconds * 1e3;
+    state.counters[std::string(floorName) + "_ms"] = costs.floor.wallSeconds * 1e3;
+    state.counters["ratio"] = ratio;
+    state.counters["processor_ratio"] = processorRatio;
+    std::printf("%s: %.1f ms against %.1f ms; ratio %.2f (processor time %.2f)\n", what.c_str(),
+                costs.measured.wallSeconds * 1e3, costs.floor.wallSeconds * 1e3, ratio, processorRatio);
+}
+
 // Changes made during the run against the same changes made before it.
 void BM_BookmarkRunWithChangesMadeDuringIt(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const AgainstFloor costs = measureAgainstFloor(
         state, [count](Changes when, SteppedClock& clock) { return runWithChanges(count, when, clock); });
-    report(state, "during", costs.measured, "before", costs.floor);
-    std::printf(
-        "%d bookmarks changed during the run: %.1f ms; made before it: %.1f ms; ratio %.2f (processor time "
-        "%.2f)\n",
-        count, costs.measured.wallSeconds * 1e3, costs.floor.wallSeconds * 1e3,
-        costs.measured.wallSeconds / costs.floor.wallSeconds,
-        costs.measured.processorSeconds / costs.floor.processorSeconds);
+    report(
+        state, costs, "during", "before",
+        std::to_string(count) + " bookmarks changed during the run against the same changes made before it");
 }
 
 // The run after a lost reply and the user's deletions, holding the record of the versions pushed,
@@ -569,13 +570,9 @@ void BM_BookmarkRunAfterALostReplyAndDeletions(benchmark::State& state) {
     const AgainstFloor costs = measureAgainstFloor(state, [count](Changes when, SteppedClock& clock) {
         return runAfterALostReplyAndDeletions(count, when, clock);
     });
-    report(state, "recorded", costs.measured, "floor", costs.floor);
-    std::printf(
-        "%d bookmarks deleted after a lost reply: %.1f ms with the versions pushed recorded; %.1f ms "
-        "without; ratio %.2f (processor time %.2f)\n",
-        count, costs.measured.wallSeconds * 1e3, costs.floor.wallSeconds * 1e3,
-        costs.measured.wallSeconds / costs.floor.wallSeconds,
-        costs.measured.processorSeconds / costs.floor.processorSeconds);
+    report(state, costs, "recorded", "floor",
+           std::to_string(count) +
+               " bookmarks deleted after a lost reply, with the versions pushed recorded against without");
 }
 
 // Up to a profile of 60,000 bookmarks, each size once: one iteration already runs both of a pair.
