@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The floor's bare database and the store's, side by side, each in a directory of its own.
+struct FloorAndStore {
+    explicit FloorAndStore(const std::string& tag)
+        : floorDirectory(tag + "-floor"),
+          storeDirectory(tag),
+          floor(floorDirectory.path()),
+          db(database.open(kDatabaseName, storeDirectory.path())) {}
+
+    TemporaryDirectory floorDirectory;
+    TemporaryDirectory storeDirectory;
+    BareLoop floor;
+    data::db::Database database;
+    std::shared_ptr<store::SyncDatabase> db;
+};
+
 // Per row count: seconds per row through the repository, for the scaling summary.
 std::map<int64_t, double>& repositorySecondsPerRow() {
     static std::map<int64_t, double> results;
@@ -166,12 +182,9 @@ void BM_HistoryRepositoryWriteAndRead(benchmark::State& state) {
     for (const auto& each : histories)
         payloads.push_back(data::adapter::toJsonString(each));
 
-    TemporaryDirectory floorDirectory("floor");
-    TemporaryDirectory repositoryDirectory("repository");
-    BareLoop floor(floorDirectory.path());
-    data::db::Database database;
-    auto db = database.open(kDatabaseName, repositoryDirectory.path());
-    const data::repository::history::HistoryRepository repository(db->historyQueries());
+    FloorAndStore side("history");
+    BareLoop& floor = side.floor;
+    const data::repository::history::HistoryRepository repository(side.db->historyQueries());
 
     double floorSeconds = 0;
     double repositorySeconds = 0;
@@ -216,12 +229,9 @@ void BM_ReportsOneAtATime(benchmark::State& state) {
     for (int64_t i = 0; i < count; ++i)
         uuids.push_back("tab-" + std::to_string(i));
 
-    TemporaryDirectory floorDirectory("reports-floor");
-    TemporaryDirectory repositoryDirectory("reports");
-    BareLoop floor(floorDirectory.path());
-    data::db::Database database;
-    auto db = database.open(kDatabaseName, repositoryDirectory.path());
-    const data::repository::tabs::LocalTabsRepository repository(db->localTabQueries());
+    FloorAndStore side("reports");
+    BareLoop& floor = side.floor;
+    const data::repository::tabs::LocalTabsRepository repository(side.db->localTabQueries());
 
     double floorSeconds = 0;
     double repositorySeconds = 0;

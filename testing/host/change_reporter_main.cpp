@@ -20,6 +20,7 @@
 #include "sync/data/model/enum.h"
 #include "sync/data/settings/setting_key.h"
 #include "sync/store/db/database.h"
+#include "sync/store/store_test_support.h"
 #include "sync/synchronization/settings/internal_settings_processor.h"
 #include "sync/synchronization/sync_actions_receiver_impl.h"
 #include "testing/host/fake_client_settings.h"
@@ -69,7 +70,7 @@ bool report(synchronization::SyncActionsReceiverImpl& receiver,
 int run(const std::string& directory, const Change& change) {
     auto settings = std::make_shared<kurno::testing::FakeClientSettings>();
     data::db::Database database;
-    const auto store = database.open("profile_sync.db", directory);
+    const auto store = database.open(store::testing::kDatabaseName, directory);
     synchronization::SyncActionsReceiverImpl receiver(
         store, settings,
         std::make_shared<synchronization::impl::InternalSettingsProcessor>(

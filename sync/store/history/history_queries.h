@@ -125,9 +125,8 @@ public:
     // The same for a row held as its three compared values.
     void removeIfUnchanged(std::string_view uuid, std::string_view payload, bool isDeleted) const;
 
-    // How many writes went through this table's statements (WriteCount).
-    uint64_t writeCount() const { return writes_.countedHere(); }
-    // The same, and the database's count of them.
+    // How many writes went through this table's statements, through this opening of the store
+    // (WriteCount) and as the database counts them (StoredWriteCount).
     TableWrites writesSoFar() const { return writes_.soFar(); }
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -54,9 +53,8 @@ public:
     // host reported since stays.
     void removeIfUnchanged(const Setting& row) const;
 
-    // How many writes went through this table's statements (WriteCount).
-    uint64_t writeCount() const { return writes_.countedHere(); }
-    // The same, and the database's count of them.
+    // How many writes went through this table's statements, through this opening of the store
+    // (WriteCount) and as the database counts them (StoredWriteCount).
     TableWrites writesSoFar() const { return writes_.soFar(); }
 
 private:
