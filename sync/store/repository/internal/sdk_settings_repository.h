@@ -46,7 +46,7 @@ public:
     // Stores the part at that place; an empty list removes it.
     void setBookmarkVersionsPushedPart(size_t index,
                                        const std::vector<data::synchronization::SyncItem>& items) const;
-    // Removes every part stored, together.
+    // Removes every part stored, together, and any other row under the record's key.
     void removeBookmarkVersionsPushed() const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
