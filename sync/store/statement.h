@@ -68,6 +68,9 @@ enum class Statement : int32_t {
     SyncManagerSettingsSet,
     SyncManagerSettingsAddToCount,
     SyncManagerSettingsStartCount,
+    SyncManagerSettingsGetByKeyOrSubkey,
+    SyncManagerSettingsGetKeysByKeyOrSubkey,
+    SyncManagerSettingsRemoveByKeyOrSubkey,
 };
 
 constexpr sql::StatementId statementId(Statement statement) {

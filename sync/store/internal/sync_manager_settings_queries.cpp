@@ -2,11 +2,55 @@
 
 namespace com::kurno::sync::store::internal {
 
+namespace {
+
+// Compared as bytes, as the key column is, the keys that begin with "key." are exactly those from
+// "key." up to "key/" ('/' follows '.'): the primary key's index finds them as one range. Unlike
+// LIKE, it tells upper from lower case and takes a key's '_' and '%' as themselves.
+constexpr const char* kGetByKeyOrSubkey =
+    "SELECT * FROM SyncManagerSettings\nWHERE settingKey = ? OR (settingKey >= ? AND settingKey < ?)";
+constexpr const char* kGetKeysByKeyOrSubkey =
+    "SELECT settingKey FROM SyncManagerSettings\nWHERE settingKey = ? OR (settingKey >= ? AND settingKey < "
+    "?)";
+constexpr const char* kRemoveByKeyOrSubkey =
+    "DELETE FROM SyncManagerSettings\nWHERE settingKey = ? OR (settingKey >= ? AND settingKey < ?)";
+
+sql::Binder bindKeyOrSubkey(const std::string& settingKey) {
+    return [key = settingKey, firstSubkey = settingKey + ".",
+            pastSubkeys = settingKey + "/"](sql::SqlStatement& statement) {
+        statement.bindText(1, std::string_view(key));
+        statement.bindText(2, std::string_view(firstSubkey));
+        statement.bindText(3, std::string_view(pastSubkeys));
+    };
+}
+
+}  // namespace
+
 sql::Query<SyncManagerSettings> SyncManagerSettingsQueries::getSettingByKey(
     const std::string& settingKey) const {
     return getSettingByKey(settingKey, [](std::string key, std::optional<std::string> value) {
         return SyncManagerSettings(std::move(key), std::move(value));
     });
+}
+
+sql::Query<SyncManagerSettings> SyncManagerSettingsQueries::getSettingsByKeyOrSubkey(
+    const std::string& settingKey) const {
+    return sql::Query<SyncManagerSettings>(
+        driver_, kGetByKeyOrSubkeyId, kGetByKeyOrSubkey, 3, bindKeyOrSubkey(settingKey),
+        [](sql::SqlCursor& cursor) { return SyncManagerSettings(cursor.requireText(0), cursor.getText(1)); },
+        "SyncManagerSettings", "getSettingsByKeyOrSubkey");
+}
+
+sql::Query<std::string> SyncManagerSettingsQueries::getKeysByKeyOrSubkey(
+    const std::string& settingKey) const {
+    return sql::Query<std::string>(
+        driver_, kGetKeysByKeyOrSubkeyId, kGetKeysByKeyOrSubkey, 3, bindKeyOrSubkey(settingKey),
+        [](sql::SqlCursor& cursor) { return cursor.requireText(0); }, "SyncManagerSettings",
+        "getKeysByKeyOrSubkey");
+}
+
+void SyncManagerSettingsQueries::removeByKeyOrSubkey(const std::string& settingKey) const {
+    driver_->execute(kRemoveByKeyOrSubkeyId, kRemoveByKeyOrSubkey, 3, bindKeyOrSubkey(settingKey));
 }
 
 void SyncManagerSettingsQueries::removeAll() const {

@@ -22,6 +22,12 @@ public:
     static constexpr sql::StatementId kSetSettingId = statementId(Statement::SyncManagerSettingsSet);
     static constexpr sql::StatementId kAddToCountId = statementId(Statement::SyncManagerSettingsAddToCount);
     static constexpr sql::StatementId kStartCountId = statementId(Statement::SyncManagerSettingsStartCount);
+    static constexpr sql::StatementId kGetByKeyOrSubkeyId =
+        statementId(Statement::SyncManagerSettingsGetByKeyOrSubkey);
+    static constexpr sql::StatementId kGetKeysByKeyOrSubkeyId =
+        statementId(Statement::SyncManagerSettingsGetKeysByKeyOrSubkey);
+    static constexpr sql::StatementId kRemoveByKeyOrSubkeyId =
+        statementId(Statement::SyncManagerSettingsRemoveByKeyOrSubkey);
 
     explicit SyncManagerSettingsQueries(std::shared_ptr<sql::SqlDriver> driver)
         : sql::Transacter(std::move(driver)) {}
@@ -42,6 +48,13 @@ public:
             },
             "SyncManagerSettings", "getSettingByKey");
     }
+
+    // A setting stored in several rows keeps them under its key and its subkeys, the key followed
+    // by a dot and anything ("key.1", "key.x"): these read and remove all of them, in no order.
+    sql::Query<SyncManagerSettings> getSettingsByKeyOrSubkey(const std::string& settingKey) const;
+    // Only the keys, read from the index alone, however large the values.
+    sql::Query<std::string> getKeysByKeyOrSubkey(const std::string& settingKey) const;
+    void removeByKeyOrSubkey(const std::string& settingKey) const;
 
     void removeAll() const;
     // An absent value is stored as NULL.

@@ -21,7 +21,6 @@ void BookmarksPushedVersions::read() {
     keepFirst(0);
     countBeforeLastWindow_.reset();
     std::vector<std::vector<SyncItem>> parts = sdkSettings_->bookmarkVersionsPushedParts();
-    storedParts_ = parts.size();
     for (std::vector<SyncItem>& part : parts) {
         for (SyncItem& version : part)
             append(std::move(version));
@@ -48,12 +47,12 @@ void BookmarksPushedVersions::rememberBeforePush(std::span<const SyncItem> windo
     }
     if (stored_.size() == before) return;
     try {
-        sdkSettings_->setBookmarkVersionsPushedPart(storedParts_, {stored_.begin() + before, stored_.end()});
+        lastWindowPart_ =
+            sdkSettings_->addBookmarkVersionsPushedPart({stored_.begin() + before, stored_.end()});
     } catch (...) {
         keepFirst(before);
         throw;
     }
-    ++storedParts_;
 }
 
 void BookmarksPushedVersions::withdrawLastWindow() {
@@ -61,16 +60,15 @@ void BookmarksPushedVersions::withdrawLastWindow() {
     const size_t before = *countBeforeLastWindow_;
     countBeforeLastWindow_.reset();
     if (before == stored_.size()) return;
-    sdkSettings_->setBookmarkVersionsPushedPart(storedParts_ - 1, {});
-    --storedParts_;
+    sdkSettings_->setBookmarkVersionsPushedPart(lastWindowPart_, {});
     keepFirst(before);
 }
 
+// Every part the store holds goes, also one this run did not read: none outlives a completed run
+// to join the record of a later one.
 void BookmarksPushedVersions::forget() {
     countBeforeLastWindow_.reset();
-    if (storedParts_ == 0) return;
-    sdkSettings_->removeBookmarkVersionsPushed(storedParts_);
-    storedParts_ = 0;
+    sdkSettings_->removeBookmarkVersionsPushed();
     keepFirst(0);
 }
 

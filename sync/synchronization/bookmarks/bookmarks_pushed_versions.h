@@ -60,13 +60,14 @@ private:
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettings_;
     // In the order sent, as the stored parts list them.
     std::vector<SyncItem> stored_;
-    size_t storedParts_ = 0;
     // Each uuid's versions as a chain through stored_: the place of its last version, and for
     // each place the place of the version of the same uuid before it (kNone for the first).
     std::unordered_map<std::string, size_t> lastPlaceByUuid_;
     std::vector<size_t> earlierPlace_;
     // Versions only join at the end: the window last remembered is what lies past this count.
     std::optional<size_t> countBeforeLastWindow_;
+    // The place of the part that window stored, when it added versions.
+    size_t lastWindowPart_ = 0;
 };
 
 }  // namespace com::kurno::sync::synchronization::impl

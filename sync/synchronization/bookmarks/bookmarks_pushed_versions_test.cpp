@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -214,6 +215,140 @@ TEST_F(BookmarksPushedVersionsTest, AWindowLeavesTheVersionsOfEarlierWindowsAsTh
               (std::vector<SyncItem>{version("a", "one"), version("b", "one"), version("c", "one"),
                                      version("a", "two")}));
 }
+
+// A store whose record holds parts at these places only, each holding one version of its own.
+struct StoredPlaces {
+    const char* name;
+    std::vector<size_t> places;
+    // Rows beside them whose keys name no part; they hold versions too.
+    std::vector<std::string> keysOfNoPart;
+};
+
+void PrintTo(const StoredPlaces& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarksPushedVersionsAtPlacesTest : public BookmarksPushedVersionsTest,
+                                            public ::testing::WithParamInterface<StoredPlaces> {
+protected:
+    static std::string keyOfPlace(size_t place) {
+        return place == 0 ? kRecordRow : kRecordRow + std::string(".") + std::to_string(place);
+    }
+    static SyncItem versionAt(size_t place) { return version("p" + std::to_string(place), "stored"); }
+
+    // The store as the row has it; answers the versions of its parts in the order of their places.
+    std::vector<SyncItem> storeTheRow() const {
+        std::vector<SyncItem> inOrder;
+        for (size_t place : GetParam().places) {
+            const std::vector<SyncItem> part{versionAt(place)};
+            db->syncManagerSettingsQueries().setSetting(keyOfPlace(place), util::json().encodeToString(part));
+            inOrder.push_back(versionAt(place));
+        }
+        for (const std::string& key : GetParam().keysOfNoPart) {
+            const std::vector<SyncItem> notAPart{version(key, "not a part")};
+            db->syncManagerSettingsQueries().setSetting(key, util::json().encodeToString(notAPart));
+        }
+        return inOrder;
+    }
+};
+
+// Every part stored is read, in the order of its place, whatever places are missing before it;
+// a window joins its versions after them and overwrites none.
+TEST_P(BookmarksPushedVersionsAtPlacesTest, EveryPartIsReadInPlaceOrderAndAWindowJoinsAfterThem) {
+    std::vector<SyncItem> expected = storeTheRow();
+
+    BookmarksPushedVersions record = nextRun();
+    for (size_t place : GetParam().places)
+        EXPECT_TRUE(record.isOwnPush(bookmark("p" + std::to_string(place), "stored"))) << place;
+    for (const std::string& key : GetParam().keysOfNoPart)
+        EXPECT_FALSE(record.isOwnPush(bookmark(key, "not a part"))) << key;
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), expected);
+
+    const std::vector<SyncItem> window{version("a", "one")};
+    record.rememberBeforePush(window, changedDuringRun);
+    expected.push_back(version("a", "one"));
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), expected);
+}
+
+// A completed run removes every part stored; a later run of two windows that is killed leaves its
+// own versions stored and none of those parts'.
+TEST_P(BookmarksPushedVersionsAtPlacesTest, ACompletedRunRemovesEveryPartAndNoneComesBackLater) {
+    storeTheRow();
+    BookmarksPushedVersions completed = nextRun();
+    completed.forget();
+    for (size_t place : GetParam().places) {
+        const auto row =
+            db->syncManagerSettingsQueries().getSettingByKey(keyOfPlace(place)).executeAsOneOrNull();
+        EXPECT_FALSE(row && row->settingValue()) << keyOfPlace(place);
+    }
+
+    {
+        BookmarksPushedVersions killed = nextRun();
+        const std::vector<SyncItem> first{version("a", "one")};
+        const std::vector<SyncItem> second{version("b", "one")};
+        killed.rememberBeforePush(first, changedDuringRun);
+        killed.rememberBeforePush(second, changedDuringRun);
+    }
+    const BookmarksPushedVersions next = nextRun();
+    for (size_t place : GetParam().places)
+        EXPECT_FALSE(next.isOwnPush(bookmark("p" + std::to_string(place), "stored"))) << place;
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "one"), version("b", "one")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, BookmarksPushedVersionsAtPlacesTest,
+                         ::testing::Values(StoredPlaces{"EveryPlaceFromTheFirst", {0, 1, 2}, {}},
+                                           StoredPlaces{"ThePlaceBetweenTwoMissing", {0, 2}, {}},
+                                           StoredPlaces{"TheFirstPlaceMissing", {1, 2}, {}},
+                                           StoredPlaces{"PlacesOfTwoDigitsPastAGap", {0, 2, 9, 10, 12}, {}},
+                                           StoredPlaces{
+                                               "KeysOfNoPartBesideTheFirst",
+                                               {0},
+                                               {"bookmarkVersionsPushed.x", "bookmarkVersionsPushed.01",
+                                                "bookmarkVersionsPushed.", "BookmarkVersionsPushed.1",
+                                                "bookmarkVersionsPushed.-1"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct TwoRuns {
+    const char* name;
+    bool secondReadsBeforeTheFirstStores;
+};
+
+void PrintTo(const TwoRuns& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarksPushedVersionsOfTwoRunsTest : public BookmarksPushedVersionsTest,
+                                             public ::testing::WithParamInterface<TwoRuns> {};
+
+// Two runs at once, as two openings of the store make them: each window is stored beside the other
+// run's, and a refused window takes back its own part only, as when one run reads the record after
+// the other's window is stored.
+TEST_P(BookmarksPushedVersionsOfTwoRunsTest, EachRunsWindowIsStoredAndWithdrawnOnItsOwn) {
+    BookmarksPushedVersions first(settings);
+    BookmarksPushedVersions second(settings);
+    first.read();
+    if (GetParam().secondReadsBeforeTheFirstStores) second.read();
+    const std::vector<SyncItem> firstWindow{version("a", "one")};
+    first.rememberBeforePush(firstWindow, changedDuringRun);
+    if (!GetParam().secondReadsBeforeTheFirstStores) second.read();
+    const std::vector<SyncItem> secondWindow{version("b", "one")};
+    second.rememberBeforePush(secondWindow, changedDuringRun);
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "one"), version("b", "one")}));
+
+    second.withdrawLastWindow();
+    EXPECT_EQ(settings->bookmarkVersionsPushed(), firstWindow);
+
+    const std::vector<SyncItem> laterWindow{version("c", "one")};
+    first.rememberBeforePush(laterWindow, changedDuringRun);
+    EXPECT_EQ(settings->bookmarkVersionsPushed(),
+              (std::vector<SyncItem>{version("a", "one"), version("c", "one")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BookmarksPushedVersionsOfTwoRunsTest,
+                         ::testing::Values(TwoRuns{"OneAfterTheOther", false}, TwoRuns{"AtOnce", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl

@@ -1,9 +1,13 @@
 #include "sync/store/repository/internal/sdk_settings_repository.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "sync/data/json/json.h"
 
@@ -43,6 +47,22 @@ std::optional<int64_t> parseLong(std::string_view text) {
 std::string bookmarkVersionsPushedKey(size_t index) {
     return index == 0 ? kBookmarkVersionsPushed
                       : kBookmarkVersionsPushed + std::string(".") + std::to_string(index);
+}
+
+// The place of the part stored under a key of the record, none for a key no part is stored under:
+// only a place written as bookmarkVersionsPushedKey writes it counts (".7", not ".07" nor ".x"),
+// and never the last place there is, which no part could follow.
+std::optional<size_t> bookmarkVersionsPushedIndex(std::string_view key) {
+    if (key == kBookmarkVersionsPushed) return 0;
+    const std::string prefix = kBookmarkVersionsPushed + std::string(".");
+    if (!key.starts_with(prefix)) return std::nullopt;
+    const std::string_view place = key.substr(prefix.size());
+    if (place.empty() || place.front() == '0') return std::nullopt;
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(place.data(), place.data() + place.size(), index, 10);
+    if (error != std::errc() || end != place.data() + place.size()) return std::nullopt;
+    if (index == std::numeric_limits<size_t>::max()) return std::nullopt;
+    return index;
 }
 
 std::string booleanText(bool value) {
@@ -154,23 +174,40 @@ std::vector<data::synchronization::SyncItem> SdkSettingsRepository::bookmarkVers
 // Unreadable, a bookmark whose deletion waits may come back for this device's own version.
 std::vector<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::bookmarkVersionsPushedParts()
     const {
-    std::vector<std::vector<data::synchronization::SyncItem>> parts;
-    for (size_t index = 0;; ++index) {
-        const auto text = getSettingValue(bookmarkVersionsPushedKey(index));
-        if (!text) return parts;
-        parts.push_back(decodeItems(*text).value_or(std::vector<data::synchronization::SyncItem>{}));
+    std::vector<std::pair<size_t, std::string>> texts;
+    for (auto& row : queries_.getSettingsByKeyOrSubkey(kBookmarkVersionsPushed).executeAsList()) {
+        const auto index = bookmarkVersionsPushedIndex(row.settingKey());
+        if (index && row.settingValue()) texts.emplace_back(*index, std::move(*row.settingValue()));
     }
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<data::synchronization::SyncItem>> parts;
+    parts.reserve(texts.size());
+    for (const auto& [index, text] : texts)
+        parts.push_back(decodeItems(text).value_or(std::vector<data::synchronization::SyncItem>{}));
+    return parts;
+}
+// The place is chosen in the transaction that writes the part: a part another opening stores
+// meanwhile is never written over.
+size_t SdkSettingsRepository::addBookmarkVersionsPushedPart(
+    const std::vector<data::synchronization::SyncItem>& items) const {
+    const std::string text = util::json().encodeToString(items);
+    return queries_.transactionWithResult([&] {
+        size_t next = 0;
+        for (const std::string& key :
+             queries_.getKeysByKeyOrSubkey(kBookmarkVersionsPushed).executeAsList()) {
+            if (const auto index = bookmarkVersionsPushedIndex(key)) next = std::max(next, *index + 1);
+        }
+        write(bookmarkVersionsPushedKey(next), text);
+        return next;
+    });
 }
 void SdkSettingsRepository::setBookmarkVersionsPushedPart(
     size_t index, const std::vector<data::synchronization::SyncItem>& items) const {
     write(bookmarkVersionsPushedKey(index),
           items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
 }
-void SdkSettingsRepository::removeBookmarkVersionsPushed(size_t count) const {
-    queries_.transaction([&] {
-        for (size_t index = count; index > 0; --index)
-            write(bookmarkVersionsPushedKey(index - 1), std::nullopt);
-    });
+void SdkSettingsRepository::removeBookmarkVersionsPushed() const {
+    queries_.removeByKeyOrSubkey(kBookmarkVersionsPushed);
 }
 // Unreadable, the run after the reset lets the server's versions win over every queued change.
 std::optional<std::vector<data::synchronization::SyncItem>> SdkSettingsRepository::hostStateQueuedByReset(

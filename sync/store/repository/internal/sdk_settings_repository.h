@@ -36,14 +36,18 @@ public:
     // server, as sent, kept until a run completes: all parts below, in order.
     std::vector<data::synchronization::SyncItem> bookmarkVersionsPushed() const;
     // The same in parts, one per push window that added versions, each a row of its own, so that
-    // a window writes only its own versions: the parts stored up to the first missing one, in
-    // order; a part whose stored text does not read holds none.
+    // a window writes only its own versions: every part stored, whatever places are missing
+    // between them (runs of two openings at once may leave some), in the order of their places;
+    // a part whose stored text does not read holds none.
     std::vector<std::vector<data::synchronization::SyncItem>> bookmarkVersionsPushedParts() const;
+    // Stores the items as a part of their own at a place past every part stored, also those
+    // another opening stored since this one read them; answers the place.
+    size_t addBookmarkVersionsPushedPart(const std::vector<data::synchronization::SyncItem>& items) const;
     // Stores the part at that place; an empty list removes it.
     void setBookmarkVersionsPushedPart(size_t index,
                                        const std::vector<data::synchronization::SyncItem>& items) const;
-    // Removes the first `count` parts, together.
-    void removeBookmarkVersionsPushed(size_t count) const;
+    // Removes every part stored, together, and any other row under the record's key.
+    void removeBookmarkVersionsPushed() const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
     void setLatestPasswordsSyncTimeMs(int64_t value) const;
     // The start of the latest passwords run whose changes the host applied, whether or not the
