@@ -43,7 +43,8 @@ using com::kurno::sync::data::synchronization::SyncScopeResult;
 using com::kurno::sync::data::synchronization::TabSyncAction;
 using kurno::testing::server::kPullPath;
 
-// Well below the store's busy timeout of five seconds.
+// The store's own busy timeout, and a write of another opening well within it.
+constexpr int kStoreBusyTimeoutMs = 5000;
 constexpr auto kHold = std::chrono::milliseconds(1500);
 // What the first device's writing connection waits for the write lock when a test makes the
 // other opening's write outlast it: the driver's step retries wait it about fifty times over,
@@ -80,9 +81,9 @@ NewItemKind newBookmarks() {
     return {"Bookmarks", SyncScope::BOOKMARKS, EntityTypeName::BOOKMARK,
             [](EngineDevice& device, int number) {
                 const std::string bar = com::kurno::sync::data::DESKTOP_BOOKMARKS_BAR_UUID;
-                const auto onTheBar = std::ranges::count_if(device.data->bookmarks, [&](const Bookmark& each) {
-                    return each.parentFolderUuid() == bar;
-                });
+                const auto onTheBar = std::ranges::count_if(
+                    device.data->bookmarks,
+                    [&](const Bookmark& each) { return each.parentFolderUuid() == bar; });
                 const std::string uuid = numbered("bookmark", number);
                 device.data->bookmarks.emplace_back(uuid, "Bookmark " + uuid, "https://" + uuid + ".example/",
                                                     std::nullopt, 1000 + number, 1000 + number, false, bar,
@@ -192,7 +193,8 @@ public:
             try {
                 opening.database.driver()->transaction([&] {
                     const auto visit = visitOf("visit-elsewhere", 0);
-                    opening.manager->onHistoryAction(HistorySyncAction(ActionType::REPLACE, visit.uuid(), visit));
+                    opening.manager->onHistoryAction(
+                        HistorySyncAction(ActionType::REPLACE, visit.uuid(), visit));
                     held = true;
                     holding.set_value();
                     std::this_thread::sleep_for(duration);
@@ -245,9 +247,9 @@ protected:
         ASSERT_TRUE(a.sdkSettings().shouldUploadClientHistory());
     }
 
-    // The first device's writing connection gives up on the write lock far sooner than the
-    // store's own busy timeout, so that the other opening's write outlasts it.
-    void shortenTheBusyTimeoutOfA(int milliseconds) {
+    // How long the first device's writing connection waits for the write lock: a test that makes
+    // another opening's write outlast it gives it far less than the store's own busy timeout.
+    void setTheBusyTimeoutOfA(int milliseconds) {
         a.database.driver()->execute("PRAGMA busy_timeout = " + std::to_string(milliseconds));
     }
 
@@ -270,8 +272,8 @@ protected:
 };
 
 std::vector<NewItemKind> everyKind() {
-    return {newBookmarks(), newPasswords(), newVisits(), newTabs(),
-            newSetting(),  newPopupSites(), newHttpSites()};
+    return {newBookmarks(), newPasswords(),  newVisits(),   newTabs(),
+            newSetting(),   newPopupSites(), newHttpSites()};
 }
 
 // Whether another opening holds the store's write lock, and for how long.
@@ -303,7 +305,8 @@ std::string kindAnd(const ::testing::TestParamInfo<std::tuple<NewItemKind, Secon
 
 // The other opening's write begins when the kind's run has pushed and is about to store what it
 // pushed and the new offset, in its closing transaction.
-class RunEndingBesideAnotherOpeningsWriteThreadTest : public BesideAnotherOpeningTwoDevicesTest<KindWithHold> {
+class RunEndingBesideAnotherOpeningsWriteThreadTest
+    : public BesideAnotherOpeningTwoDevicesTest<KindWithHold> {
 protected:
     Hold hold() const { return std::get<1>(GetParam()); }
 
@@ -358,18 +361,18 @@ TEST_P(ResyncBesideAnotherOpeningsWriteThreadTest, EndsInAResultAndTheNewItemRea
     const int pullsBefore = server.faults().calls(kPullPath);
     server.faults().add(kPullPath, pullsBefore + 1, Fault::errorCode(409));
     if (hold() != Hold::None) holdTheStoreAfterTheResetsLastRead();
-    if (hold() == Hold::PastTheBusyTimeout) shortenTheBusyTimeoutOfA(kShortBusyTimeoutMs);
+    if (hold() == Hold::PastTheBusyTimeout) setTheBusyTimeoutOfA(kShortBusyTimeoutMs);
 
     std::optional<SyncResult> result;
     EXPECT_NO_THROW(result = a.manager->sync({kind().scope}));
     a.dataProvider->afterRead = nullptr;
     ASSERT_NO_FATAL_FAILURE(expectTheLongWriteEnded(hold() != Hold::None));
-    shortenTheBusyTimeoutOfA(5000);
+    setTheBusyTimeoutOfA(kStoreBusyTimeoutMs);
     ASSERT_TRUE(result);
     // A failed reset leaves the scope as it was: its offset still wants a complete resync.
     const bool resetFailed = hold() == Hold::PastTheBusyTimeout;
-    EXPECT_EQ(result->scopeResults(),
-              std::vector<SyncScopeResult>{SyncScopeResult(kind().scope, !resetFailed, resetFailed, std::nullopt)});
+    EXPECT_EQ(result->scopeResults(), std::vector<SyncScopeResult>{SyncScopeResult(
+                                          kind().scope, !resetFailed, resetFailed, std::nullopt)});
     if (!resetFailed) {
         EXPECT_EQ(server.faults().calls(kPullPath), pullsBefore + 2);
     }
@@ -408,7 +411,8 @@ public:
             while (!stop_) {
                 const auto visit = visitOf(numbered("visit-elsewhere", reported_), reported_);
                 try {
-                    opening.manager->onHistoryAction(HistorySyncAction(ActionType::REPLACE, visit.uuid(), visit));
+                    opening.manager->onHistoryAction(
+                        HistorySyncAction(ActionType::REPLACE, visit.uuid(), visit));
                     ++reported_;
                 } catch (const std::exception&) {
                     ++failed_;
@@ -437,7 +441,8 @@ private:
 
 constexpr int kSyncsInARow = 30;
 
-class SyncsBesideABusyNeighbourEngineThreadTest : public BesideAnotherOpeningTwoDevicesTest<KindBesideNeighbour> {
+class SyncsBesideABusyNeighbourEngineThreadTest
+    : public BesideAnotherOpeningTwoDevicesTest<KindBesideNeighbour> {
 protected:
     Neighbour neighbour() const { return std::get<1>(GetParam()); }
 };
@@ -477,13 +482,15 @@ protected:
     Hold hold() const { return std::get<1>(GetParam()); }
 };
 
-TEST_P(KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest, TheScopeFailsWithTheReasonAndTheKeyPairIsForgotten) {
+TEST_P(KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest,
+       TheScopeFailsWithTheReasonAndTheKeyPairIsForgotten) {
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     a.sdkSettings().setKeys("public-key", "private-key");
-    const SyncScopeResult keyDisabled(SyncScope::PASSWORDS, false, false, EncryptionError::ENCRYPTION_KEY_DISABLED);
+    const SyncScopeResult keyDisabled(SyncScope::PASSWORDS, false, false,
+                                      EncryptionError::ENCRYPTION_KEY_DISABLED);
     server.faults().add(kPullPath, server.faults().calls(kPullPath) + 1, Fault::errorCode(404));
     if (hold() != Hold::None) {
-        shortenTheBusyTimeoutOfA(kShortBusyTimeoutMs);
+        setTheBusyTimeoutOfA(kShortBusyTimeoutMs);
         a.logger->whileLogging = [this, held = false](const std::string& message) mutable {
             if (held || message != "Pulling data from the server...") return;
             held = true;
@@ -495,14 +502,15 @@ TEST_P(KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest, TheScopeFailsWit
     EXPECT_NO_THROW(result = a.manager->sync({SyncScope::PASSWORDS}));
     a.logger->whileLogging = nullptr;
     ASSERT_NO_FATAL_FAILURE(expectTheLongWriteEnded(hold() != Hold::None));
-    shortenTheBusyTimeoutOfA(5000);
+    setTheBusyTimeoutOfA(kStoreBusyTimeoutMs);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->scopeResults(), std::vector<SyncScopeResult>{keyDisabled});
     EXPECT_EQ(a.sdkSettings().publicKey().has_value(), hold() != Hold::None);
 
     // The server still answers that encryption is off; this time the store can forget the key.
     server.faults().add(kPullPath, server.faults().calls(kPullPath) + 1, Fault::errorCode(404));
-    EXPECT_EQ(a.manager->sync({SyncScope::PASSWORDS}).scopeResults(), std::vector<SyncScopeResult>{keyDisabled});
+    EXPECT_EQ(a.manager->sync({SyncScope::PASSWORDS}).scopeResults(),
+              std::vector<SyncScopeResult>{keyDisabled});
     EXPECT_EQ(a.sdkSettings().publicKey(), std::nullopt);
     EXPECT_EQ(a.sdkSettings().privateKey(), std::nullopt);
 }
