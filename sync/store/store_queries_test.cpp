@@ -146,7 +146,8 @@ template <class Queries>
 std::vector<std::string> statementsOf(data::db::Database& database, Queries& queries) {
     std::vector<std::string> statements;
     database.driver()->setStatementObserver([&](std::string_view sql) {
-        if (sql != "BEGIN;" && sql != "COMMIT;" && sql.find("SyncManagerSettings") == std::string_view::npos)
+        if (sql != "BEGIN IMMEDIATE;" && sql != "COMMIT;" &&
+            sql.find("SyncManagerSettings") == std::string_view::npos)
             statements.emplace_back(sql);
     });
     queries.insert("u", "p", false);
@@ -308,7 +309,7 @@ TEST_P(OutboxWritesTest, TheCountMovesOncePerTransaction) {
 
     outbox().write(db);
     ASSERT_EQ(statements.size(), 5u) << ::testing::PrintToString(statements);
-    EXPECT_EQ(statements.front(), "BEGIN;");
+    EXPECT_EQ(statements.front(), "BEGIN IMMEDIATE;");
     EXPECT_EQ(countMoves(), 1);
     EXPECT_TRUE(statements[2].starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << statements[2];
     EXPECT_EQ(statements.back(), "COMMIT;");

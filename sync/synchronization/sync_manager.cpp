@@ -68,10 +68,24 @@ SyncResult SyncManager::sync(const std::vector<SyncScope>& scopes) {
                              "].");
             return SyncResult(std::move(results));
         }
-        // A scope refused by two of its synchronizers is reset twice, as each asked for it.
-        for (const SyncScope scope : refused)
-            resetScopeData(scope);
+        if (!resetRefusedScopes(refused)) return SyncResult(std::move(results));
     }
+}
+
+// A scope refused by two of its synchronizers is reset twice, as each asked for it. A reset that
+// fails (another opening of the store holding it past the busy timeout, a host that cannot be
+// read) leaves its scope as it was, still refused, and ends the sync with the pass's results,
+// where that scope's result is a failure; the next sync resets it again.
+bool SyncManager::resetRefusedScopes(const std::vector<SyncScope>& refused) {
+    for (const SyncScope scope : refused) {
+        try {
+            resetScopeData(scope);
+        } catch (const std::exception& failure) {
+            logSyncException("Reset of scope " + std::string(util::enumName(scope)), failure);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The import the factory could not finish is tried again here rather than refusing every sync
@@ -119,7 +133,7 @@ SyncScopeResult SyncManager::runSynchronizer(SyncScope scope,
         return SyncScopeResult(scope, false, false, EncryptionError::VALID_ENCRYPTION_KEY_NOT_FOUND);
     } catch (const EntitySynchronizerBase::EncryptionKeyDeletedException& failure) {
         printStackTrace(failure);
-        references_.sdkSettingsRepository->setKeys(std::nullopt, std::nullopt);
+        forgetKeyPair(run.name);
         return SyncScopeResult(scope, false, false, EncryptionError::ENCRYPTION_KEY_DISABLED);
     } catch (const EntitySynchronizerBase::InvalidOffsetException& failure) {
         printStackTrace(failure);
@@ -127,6 +141,16 @@ SyncScopeResult SyncManager::runSynchronizer(SyncScope scope,
     } catch (const std::exception& failure) {
         logSyncException(run.name, failure);
         return SyncScopeResult(scope, false, false, std::nullopt);
+    }
+}
+
+// A key pair the store cannot forget now (another opening holding it past the busy timeout) is
+// forgotten by the next run, which the server refuses again for the same reason.
+void SyncManager::forgetKeyPair(const std::string& synchronizer) {
+    try {
+        references_.sdkSettingsRepository->setKeys(std::nullopt, std::nullopt);
+    } catch (const std::exception& failure) {
+        logSyncException(synchronizer, failure);
     }
 }
 
@@ -150,9 +174,9 @@ void SyncManager::resetScopeData(SyncScope scope) {
     // than what was read, which would then pass for the host's old data: the host is read again.
     // The report may come through any opening of the store (a browser's engine on another thread
     // has its own), so the outboxes' writes are compared as the database counts them; a write of
-    // another kind does not count, and does not make the reset read again. Inside the transaction
-    // the count is read in the snapshot the writes start from: a report committed after it makes
-    // the writes fail rather than pass over it.
+    // another kind does not count, and does not make the reset read again. The transaction holds
+    // the store's write lock from its start, waiting for another opening's write to end, so the
+    // count it reads is the last and no report can come between it and the writes.
     for (int read = 1; read <= kMaxResetReads; ++read) {
         const std::vector<store::TableWrites> writesBeforeRead = (*manager)->outboxWrites();
         const auto writes = (*manager)->readHostForReset();

@@ -84,6 +84,8 @@ public:
     static std::shared_ptr<SyncManager> getInstance();
     static void clearInstance();
 
+    // One result for each run of a scope's synchronizers. A failure of a run, or of the reset of
+    // a scope whose offset the server refused, is that scope's failed result, not an exception.
     data::synchronization::SyncResult sync(const std::vector<SyncScope>& scopes);
     void resetScopeData(SyncScope scope);
     void clearAllData();
@@ -129,6 +131,10 @@ private:
     data::synchronization::SyncScopeResult runSynchronizer(
         SyncScope scope, const EntitySynchronizersFactory::SynchronizerRun& run);
     void ensureInitialSetupCompleted();
+    // Resets each scope, in order; false, logged, once a reset fails.
+    bool resetRefusedScopes(const std::vector<SyncScope>& refused);
+    // Clears the stored key pair; a failure is logged, never raised.
+    void forgetKeyPair(const std::string& synchronizer);
     void logSyncException(const std::string& synchronizer, const std::exception& failure) const;
     void logEncryptionRequestException(const std::exception& failure) const;
 

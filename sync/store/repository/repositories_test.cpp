@@ -69,14 +69,14 @@ protected:
 TEST_F(RepositoriesTest, ListsAreWrittenAndRemovedInChunksOfFiveHundred) {
     const bookmarks::DeletedBookmarksRepository repository(db->deletedBookmarkEntityQueries());
     repository.insert(uuids(1001));
-    EXPECT_EQ(countStatements("BEGIN;"), 3);
+    EXPECT_EQ(countStatements("BEGIN IMMEDIATE;"), 3);
     EXPECT_EQ(countStatements("COMMIT;"), 3);
     EXPECT_EQ(repository.getAll().size(), 1001u);
 
     statements.clear();
     repository.remove(uuids(1001));
     EXPECT_EQ(countStatements("DELETE FROM DeletedBookmarkEntity\nWHERE uuid IN "), 3);
-    EXPECT_EQ(countStatements("BEGIN;"), 0);
+    EXPECT_EQ(countStatements("BEGIN"), 0);
     EXPECT_TRUE(repository.getAll().empty());
 
     statements.clear();
@@ -156,7 +156,7 @@ TEST_F(RepositoriesTest, OutboxRowsAreRemovedOnlyWhileTheyStillHoldWhatWasRead) 
         write("kept", flagOnly ? "old" : "new", flagOnly);
         statements.clear();
         outbox.removeUnchanged(read);
-        EXPECT_EQ(countStatements("BEGIN;"), 1);
+        EXPECT_EQ(countStatements("BEGIN IMMEDIATE;"), 1);
         EXPECT_EQ(countStatements("COMMIT;"), 1);
         std::vector<std::string> remaining;
         for (const auto& row : outbox.getAll())
@@ -274,7 +274,7 @@ TEST_F(RepositoriesTest, AHistoryImportOfSeveralChunksStoresTheRowsInOrderAndEmp
     histories[1000] = entity::History("uuid-0", "again", "https://example.com/again", 2);
     const history::HistoryRepository repository(db->historyQueries());
     repository.insert(histories, false);
-    EXPECT_EQ(countStatements("BEGIN;"), 3);
+    EXPECT_EQ(countStatements("BEGIN IMMEDIATE;"), 3);
     EXPECT_EQ(countStatements("COMMIT;"), 3);
 
     std::vector<store::history::PendingHistoryChangeEntity> expected;
@@ -336,7 +336,7 @@ TEST_F(RepositoriesTest, SdkSettingsReadTheirDefaultsForMissingAndUnreadableValu
 TEST_F(RepositoriesTest, SetKeysWritesBothKeysInOneTransactionOrNothing) {
     const internal::SdkSettingsRepository settings(db->syncManagerSettingsQueries());
     settings.setKeys("public-1", "private-1");
-    EXPECT_EQ(countStatements("BEGIN;"), 1);
+    EXPECT_EQ(countStatements("BEGIN IMMEDIATE;"), 1);
     EXPECT_EQ(countStatements("COMMIT;"), 1);
     EXPECT_EQ(settings.publicKey(), "public-1");
     EXPECT_EQ(settings.privateKey(), "private-1");

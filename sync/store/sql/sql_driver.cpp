@@ -288,7 +288,10 @@ void SqlDriver::transaction(const std::function<void()>& body) {
     const std::lock_guard lock(writerMutex_);
     const bool outermost = transactionDepth_ == 0;
     if (outermost) {
-        runOnWriter("BEGIN;");
+        // The write lock from the start, as applySchema takes it: a transaction that reads before
+        // it writes could otherwise not wait for another opening's write (SQLite gives it no busy
+        // timeout, and once the other commits, what it read is stale), and would fail beside it.
+        runOnWriter("BEGIN IMMEDIATE;");
         rollbackOnly_ = false;
         doneInTransaction_.clear();
         transactionOwner_.store(std::this_thread::get_id());

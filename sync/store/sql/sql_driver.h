@@ -39,6 +39,9 @@ public:
     // Runs body in one transaction, joining the calling thread's enclosing one. The work commits
     // when the outermost body returns and is rolled back when any body fails; the failure
     // reaches the caller. A failure that an enclosing body swallows still rolls everything back.
+    // The outermost transaction holds the database's write lock from its start, waiting for
+    // another opening's write as a single write does (the busy timeout), so that what body reads
+    // is still what its writes go over; body must therefore never wait for another opening.
     void transaction(const std::function<void()>& body);
 
     template <class Body>

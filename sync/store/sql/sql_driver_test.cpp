@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,8 +36,10 @@ protected:
         driver->setStatementObserver([this](std::string_view sql) { statements.emplace_back(sql); });
     }
 
-    void insert(const std::string& uuid) {
-        driver->execute(1, "INSERT INTO item (uuid, value) VALUES (?, ?)", 2, [&](SqlStatement& statement) {
+    void insert(const std::string& uuid) { insertThrough(*driver, uuid); }
+
+    static void insertThrough(SqlDriver& opening, const std::string& uuid) {
+        opening.execute(1, "INSERT INTO item (uuid, value) VALUES (?, ?)", 2, [&](SqlStatement& statement) {
             statement.bindText(1, std::string_view(uuid));
             statement.bindText(2, std::optional<std::string>());
         });
@@ -89,7 +95,7 @@ TEST_F(SqlDriverTest, NestedTransactionsJoinTheOutermostAndCommitOnce) {
         EXPECT_EQ(uuids(), (std::vector<std::string>{"a", "b"}));
     });
     EXPECT_EQ(uuids(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(count("BEGIN;"), 1);
+    EXPECT_EQ(count("BEGIN IMMEDIATE;"), 1);
     EXPECT_EQ(count("COMMIT;"), 1);
 }
 
@@ -143,6 +149,63 @@ TEST_F(SqlDriverTest, ReadsOfOtherThreadsSeeOnlyCommittedRows) {
     });
     EXPECT_EQ(uuids(), (std::vector<std::string>{"a", "b"}));
 }
+
+// What a transaction begins with while another opening of the file (another engine's or
+// process's) holds the write lock.
+enum class FirstStatement { Read, Write };
+
+std::string nameOf(FirstStatement first) {
+    return first == FirstStatement::Read ? "ReadingFirst" : "WritingFirst";
+}
+
+void PrintTo(FirstStatement first, std::ostream* out) {
+    *out << nameOf(first);
+}
+
+class SqlDriverBesideAnotherOpeningsWriteThreadTest : public SqlDriverTest,
+                                                      public ::testing::WithParamInterface<FirstStatement> {};
+
+// The transaction waits for the other opening's write, whichever statement comes first, and what
+// it reads is what it then writes over: the other opening's committed row is in it.
+TEST_P(SqlDriverBesideAnotherOpeningsWriteThreadTest, WaitsForItAndSeesItsRow) {
+    insert("a");
+    SqlDriver otherOpening(configuration);
+    std::promise<void> holding;
+    std::thread holder([&] {
+        otherOpening.transaction([&] {
+            insertThrough(otherOpening, "held");
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    });
+    holding.get_future().wait();
+
+    std::vector<std::string> read;
+    const auto readThenWrite = [&] {
+        read = uuids();
+        insert("read " + std::to_string(read.size()));
+    };
+    EXPECT_NO_THROW(driver->transaction([&] {
+        if (GetParam() == FirstStatement::Write) insert("b");
+        readThenWrite();
+    }));
+    holder.join();
+
+    const bool writeFirst = GetParam() == FirstStatement::Write;
+    const auto expectedRead =
+        writeFirst ? std::vector<std::string>{"a", "b", "held"} : std::vector<std::string>{"a", "held"};
+    EXPECT_EQ(read, expectedRead);
+    auto expected = expectedRead;
+    expected.push_back("read " + std::to_string(expectedRead.size()));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(uuids(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transactions, SqlDriverBesideAnotherOpeningsWriteThreadTest,
+                         ::testing::Values(FirstStatement::Read, FirstStatement::Write),
+                         [](const ::testing::TestParamInfo<FirstStatement>& param) {
+                             return nameOf(param.param);
+                         });
 
 TEST_F(SqlDriverTest, TransactionWithResultAnswersTheBodysValue) {
     const int answer = driver->transactionWithResult([&] {

@@ -143,7 +143,7 @@ TEST_P(LongOutboxSynchronizersTest, ThePushedOutboxIsRemovedRowByRowInOneTransac
     ASSERT_GE(first - statements.begin(), 3);
     EXPECT_TRUE((first - 2)->starts_with("UPDATE SyncManagerSettings")) << *(first - 2);
     EXPECT_TRUE((first - 1)->starts_with("INSERT OR IGNORE INTO SyncManagerSettings")) << *(first - 1);
-    EXPECT_EQ(*(first - 3), "BEGIN;");
+    EXPECT_EQ(*(first - 3), "BEGIN IMMEDIATE;");
     ASSERT_NE(end, statements.end());
     EXPECT_EQ(*end, "COMMIT;");
     EXPECT_TRUE(kind().pendingUuids(device).empty());
