@@ -55,7 +55,8 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, const std:
     auto vfs = std::make_unique<GatheringVfs>();
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, vfs->name());
-    std::unique_ptr<Connection> connection(new Connection(handle, std::move(vfs)));
+    std::unique_ptr<Connection> connection(
+        new Connection(handle, std::move(vfs), std::chrono::milliseconds(busyTimeoutMs)));
     if (opened != SQLITE_OK) {
         const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(opened);
         throw SqlException("Could not open the database: " + reason, opened & 0xff);
@@ -185,9 +186,9 @@ void Connection::execute(StatementId id, std::string_view sql, int /*parameterCo
         SqlStatement bindable(statement);
         binder(bindable);
     }
-    int resultCode = stepWithRetries(statement);
+    int resultCode = stepWithRetries(statement, busyTimeout_);
     while (resultCode == SQLITE_ROW) {  // pragmas that set a value answer with a row
-        resultCode = stepWithRetries(statement);
+        resultCode = stepWithRetries(statement, busyTimeout_);
     }
     if (resultCode != SQLITE_DONE) fail(resultCode);
 }
@@ -200,7 +201,7 @@ void Connection::executeQuery(StatementId id, std::string_view sql, int /*parame
         SqlStatement bindable(statement);
         binder(bindable);
     }
-    SqlCursor cursor(statement);
+    SqlCursor cursor(statement, busyTimeout_);
     reader(cursor);
 }
 

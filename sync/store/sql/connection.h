@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ public:
     void releaseMemory() noexcept;
 
 private:
-    Connection(sqlite3* handle, std::unique_ptr<GatheringVfs> vfs) : vfs_(std::move(vfs)), handle_(handle) {}
+    Connection(sqlite3* handle, std::unique_ptr<GatheringVfs> vfs, std::chrono::milliseconds busyTimeout)
+        : vfs_(std::move(vfs)), handle_(handle), busyTimeout_(busyTimeout) {}
 
     void applyKey(const std::string& key);
     void requireEncryptingLibrary();
@@ -55,6 +57,8 @@ private:
 
     std::unique_ptr<GatheringVfs> vfs_;  // outlives the handle
     sqlite3* handle_;
+    // Bounds a statement's wait for the file across its retries too.
+    std::chrono::milliseconds busyTimeout_;
     // Prepared statements by identity; only looked up, never iterated into results.
     std::unordered_map<int32_t, sqlite3_stmt*> cache_;
 };

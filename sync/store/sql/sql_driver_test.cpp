@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -204,6 +205,70 @@ TEST_P(SqlDriverBesideAnotherOpeningsWriteThreadTest, WaitsForItAndSeesItsRow) {
 INSTANTIATE_TEST_SUITE_P(Transactions, SqlDriverBesideAnotherOpeningsWriteThreadTest,
                          ::testing::Values(FirstStatement::Read, FirstStatement::Write),
                          [](const ::testing::TestParamInfo<FirstStatement>& param) {
+                             return nameOf(param.param);
+                         });
+
+// How a write meets another opening's write lock that outlasts the busy timeout.
+enum class BlockedWrite { AStatementOnItsOwn, ATransaction };
+
+std::string nameOf(BlockedWrite write) {
+    return write == BlockedWrite::AStatementOnItsOwn ? "AStatementOnItsOwn" : "ATransaction";
+}
+
+void PrintTo(BlockedWrite write, std::ostream* out) {
+    *out << nameOf(write);
+}
+
+class SqlDriverPastTheBusyTimeoutThreadTest : public SqlDriverTest,
+                                              public ::testing::WithParamInterface<BlockedWrite> {};
+
+// The write fails once it has waited the busy timeout, while the other opening still holds the
+// lock: the step's retries do not each wait the timeout again, which kept the caller (the
+// browser's thread) about fifty timeouts. The other opening lets go when the failure came, or
+// after a bound well short of fifty timeouts, and a write that waited that long succeeds.
+TEST_P(SqlDriverPastTheBusyTimeoutThreadTest, FailsWhileTheOtherOpeningStillHoldsIt) {
+    constexpr int kBusyTimeoutMs = 100;
+    constexpr auto kLongestHold = std::chrono::seconds(3);
+    insert("a");
+    configuration.busyTimeoutMs = kBusyTimeoutMs;
+    SqlDriver waiting(configuration);
+    waiting.open();
+    SqlDriver otherOpening(configuration);
+    std::promise<void> holding;
+    std::promise<void> failureSeen;
+    std::atomic<bool> released{false};
+    std::thread holder([&] {
+        otherOpening.transaction([&] {
+            insertThrough(otherOpening, "held");
+            holding.set_value();
+            failureSeen.get_future().wait_for(kLongestHold);
+        });
+        released = true;
+    });
+    holding.get_future().wait();
+
+    bool failed = false;
+    try {
+        if (GetParam() == BlockedWrite::AStatementOnItsOwn) {
+            insertThrough(waiting, "b");
+        } else {
+            waiting.transaction([&] { insertThrough(waiting, "b"); });
+        }
+    } catch (const SqlException&) {
+        failed = true;
+    }
+    const bool heldAtTheEnd = !released;
+    failureSeen.set_value();
+    holder.join();
+
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(heldAtTheEnd);
+    EXPECT_EQ(uuids(), (std::vector<std::string>{"a", "held"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SqlDriverPastTheBusyTimeoutThreadTest,
+                         ::testing::Values(BlockedWrite::AStatementOnItsOwn, BlockedWrite::ATransaction),
+                         [](const ::testing::TestParamInfo<BlockedWrite>& param) {
                              return nameOf(param.param);
                          });
 

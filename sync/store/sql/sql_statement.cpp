@@ -56,13 +56,14 @@ void SqlStatement::bindNull(int index) {
     check(sqlite3_bind_null(statement_, index));
 }
 
-int stepWithRetries(sqlite3_stmt* statement) {
+int stepWithRetries(sqlite3_stmt* statement, std::chrono::milliseconds patience) {
+    const auto start = std::chrono::steady_clock::now();
     for (int attempt = 0;; ++attempt) {
         const int resultCode = sqlite3_step(statement);
         if (!isContention(resultCode)) {
             return resultCode;
         }
-        if (attempt >= kMaxStepRetries) {
+        if (attempt >= kMaxStepRetries || std::chrono::steady_clock::now() - start >= patience) {
             throw SqlException("sqlite3_step retry count exceeded", resultCode & 0xff);
         }
         std::this_thread::sleep_for(kStepRetryPause);
@@ -70,7 +71,7 @@ int stepWithRetries(sqlite3_stmt* statement) {
 }
 
 bool SqlCursor::next() {
-    const int resultCode = stepWithRetries(statement_);
+    const int resultCode = stepWithRetries(statement_, patience_);
     if (resultCode == SQLITE_ROW) return true;
     if (resultCode == SQLITE_DONE) return false;
     throw SqlException(sqlite3_errmsg(sqlite3_db_handle(statement_)), resultCode & 0xff);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +31,9 @@ private:
 // The rows of a running query; columns are counted from 0.
 class SqlCursor {
 public:
-    explicit SqlCursor(sqlite3_stmt* statement) : statement_(statement) {}
+    // patience: how long a step may wait for the file in all (the connection's busy timeout).
+    SqlCursor(sqlite3_stmt* statement, std::chrono::milliseconds patience)
+        : statement_(statement), patience_(patience) {}
 
     // Advances to the next row; false when there is none.
     bool next();
@@ -48,10 +51,14 @@ public:
 
 private:
     sqlite3_stmt* statement_;
+    std::chrono::milliseconds patience_;
 };
 
 // Steps a statement, waiting out short contention for the file: busy or locked answers are
-// retried after 1 ms, at most 50 times.
-int stepWithRetries(sqlite3_stmt* statement);
+// retried after 1 ms, at most 50 times, and none once the step has waited `patience` in all. The
+// busy timeout makes each attempt wait up to that long for another opening's lock: retried
+// regardless, a lock held past it would keep the browser's thread 51 timeouts, minutes, before
+// the failure came.
+int stepWithRetries(sqlite3_stmt* statement, std::chrono::milliseconds patience);
 
 }  // namespace com::kurno::sync::store::sql
