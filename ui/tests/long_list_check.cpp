@@ -58,6 +58,41 @@ private:
     std::atomic<int> frames_{0};
 };
 
+// The most rows the list's view held at once while this lived, counted as each row comes or goes:
+// rows built and taken down again within one jump count too.
+class RowPeak {
+public:
+    explicit RowPeak(const LongListPage& page) {
+        UiProbe::onGui([&] {
+            auto* list = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+            const QList<QQuickItem*> children = list ? list->childItems() : QList<QQuickItem*>();
+            const auto view = std::find_if(children.begin(), children.end(), [](const QQuickItem* child) {
+                return child->inherits("QQuickListView");
+            });
+            rows_ = view != children.end() ? (*view)->property("contentItem").value<QQuickItem*>() : nullptr;
+            if (!rows_) return;
+            most_ = static_cast<int>(rows_->childItems().size());
+            connection_ = QObject::connect(
+                rows_, &QQuickItem::childrenChanged, rows_,
+                [this] { most_ = std::max(most_.load(), static_cast<int>(rows_->childItems().size())); },
+                Qt::DirectConnection);
+        });
+    }
+    ~RowPeak() {
+        UiProbe::onGui([this] { QObject::disconnect(connection_); });
+    }
+    RowPeak(const RowPeak&) = delete;
+    RowPeak& operator=(const RowPeak&) = delete;
+
+    bool watching() const { return rows_ != nullptr; }
+    int most() const { return most_.load(); }
+
+private:
+    QQuickItem* rows_ = nullptr;
+    QMetaObject::Connection connection_;
+    std::atomic<int> most_{0};
+};
+
 std::string currentPage() {
     std::string name;
     UiProbe::onGui([&] {
@@ -157,6 +192,26 @@ void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) 
     ASSERT_TRUE(frames.drawnSinceNow());
 }
 
+QQuickItem* listOf(const LongListPage& page) {
+    return qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+}
+
+// Scrolls the page at once so that the entry's row stands that far below the top of the view, and
+// waits until the view shows the entry.
+void jumpToEntry(const LongListPage& page, int index, double belowTop) {
+    UiProbe::onGui([&] {
+        QQuickItem* view = scroller();
+        QQuickItem* list = listOf(page);
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        const double rowTop =
+            list->mapToItem(content, QPointF(0, index * list->property("rowHeight").toDouble())).y();
+        const double most = view->property("contentHeight").toDouble() - view->height();
+        view->setProperty("contentY", std::clamp(rowTop - belowTop, 0.0, most));
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return shownEntry(index) != nullptr; }))
+        << "entry " << index << " is not shown after a jump to it";
+}
+
 void scrollToEndShowing(int last) {
     UiProbe::onGui([] {
         QQuickItem* view = scroller();
@@ -229,10 +284,18 @@ std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& teste
 
 void expectLongListShownWhole(const LongListPage& page, int entries) {
     FrameCount frames;
-    openAtTheLastEntry(page, entries, frames);
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    const RowPeak rows(page);
+    ASSERT_TRUE(rows.watching()) << page.list;
+    jumpToEntry(page, entries / 2, 0);
     if (::testing::Test::HasFatalFailure()) return;
     const int last = entries - 1;
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frames.drawnSinceNow());
+    EXPECT_LE(rows.most(), kMostRowsBuilt) << "rows standing at once in the list as it jumped to its middle "
+                                           << "and to its end, with " << entries << " entries";
 
     for (const LogLine& line : host().logs())
         EXPECT_FALSE(isLayerFailure(line)) << line.message;

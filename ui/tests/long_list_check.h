@@ -17,6 +17,7 @@ struct LongListPage {
     const char* name;                 // in the test's name
     std::vector<const char*> clicks;  // from the settings menu to the page
     const char* page;                 // the page on top of the stack once there
+    const char* list;                 // the list that holds the entries' rows
     const char* request;              // the host function whose answer holds the entries
     nlohmann::json (*answer)(int entries);
     // The function of the page's API that asks for the entries again, or null for a page that asks
@@ -33,7 +34,8 @@ struct LongListPage {
 std::string entryText(int index);
 inline constexpr const char* kEntryMarker = "list-entry-";
 
-// Gives the page that many entries, scrolls the window to the last of them and acts on it.
+// Gives the page that many entries, scrolls the window to the middle of them and then to the last,
+// and acts on the last; the list never holds more than about as many rows as the window shows.
 void expectLongListShownWhole(const LongListPage& page, int entries);
 
 // With the page scrolled to its end and the last entry's control focused as by Shift+Tab from below

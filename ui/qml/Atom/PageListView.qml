@@ -32,6 +32,12 @@ Item {
     readonly property real builtTop: Math.min(height, Math.max(0, Math.floor((shownTop - builtBeyondView) / rowHeight)
                                                                   * rowHeight))
     readonly property real builtBottom: Math.max(builtTop, Math.min(height, shownBottom + builtBeyondView))
+    // The most the part spans: the view, the rows beyond each end and the row the top was rounded
+    // down into. As the page scrolls, the part's two ends follow it one binding after the other: a
+    // view as high as the way from one end's old place to the other's new one would build every
+    // row in between, thousands on a jump into the middle of a long list.
+    readonly property real builtSpanAtMost: (scroller ? scroller.height : list.Window.height) + 2 * builtBeyondView
+                                            + rowHeight
     // The entry whose row held the keyboard focus when it last moved, or -1.
     property int focusedEntry: -1
     // Where the list moves the focus that Tab took elsewhere: out of the rows from this item, or to
@@ -196,7 +202,7 @@ Item {
 
         y: list.builtTop
         width: list.width
-        height: list.builtBottom - list.builtTop
+        height: Math.max(0, Math.min(list.builtBottom - list.builtTop, list.builtSpanAtMost))
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         // The rows beyond the view are built by making the view higher, at once and in order,

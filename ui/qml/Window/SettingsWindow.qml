@@ -275,6 +275,7 @@ Window {
 
         ScrollBar.vertical: ScrollBar {
             id: contentScrollBar
+            objectName: "contentScrollBar"
             policy: content.contentHeight > content.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
