@@ -477,5 +477,18 @@ INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeys,
                                             ::testing::Values(kRowsInView, kLongList)),
                          longListCaseName);
 
+class AutofillPagesLongListKeysPlace : public AutofillPages,
+                                       public ::testing::WithParamInterface<KeysPlaceCase> {};
+
+TEST_P(AutofillPagesLongListKeysPlace,
+       TabAndShiftTabGoOnFromTheEntryWhoseRowWasScrolledAwayAndSpaceActsThere) {
+    answerWithOneOfEach(server_);
+    const auto& [page, scroll, forward] = GetParam();
+    expectKeysGoOnFromTheirEntry(*page, kLongList, scroll, forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeysPlace, ::testing::ValuesIn(keysPlaceCases(&kNeverSave)),
+                         keysPlaceCaseName);
+
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -458,5 +458,18 @@ INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeys,
                                             ::testing::Values(kRowsInView, kLongList)),
                          longListCaseName);
 
+class GeneralPagesLongListKeysPlace : public GeneralPagesWithLongLists,
+                                      public ::testing::WithParamInterface<KeysPlaceCase> {};
+
+TEST_P(GeneralPagesLongListKeysPlace,
+       TabAndShiftTabGoOnFromTheEntryWhoseRowWasScrolledAwayAndSpaceActsThere) {
+    showSettings();
+    const auto& [page, scroll, forward] = GetParam();
+    expectKeysGoOnFromTheirEntry(*page, kLongList, scroll, forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeysPlace,
+                         ::testing::ValuesIn(keysPlaceCases(&kSpellcheckWords)), keysPlaceCaseName);
+
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -9,9 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
+#include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
 
@@ -242,6 +247,14 @@ QQuickItem* textHolding(QQuickItem* item, const QString& marker) {
     return nullptr;
 }
 
+// Whether the item stands inside the page's view, or outside the page, as the menu and the header.
+bool standsInThePagesView(QQuickItem* item) {
+    QQuickItem* view = scroller();
+    if (!view->isAncestorOf(item)) return true;
+    return view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+        .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+}
+
 FocusedRow focusedRow(const LongListPage& page) {
     FocusedRow row;
     QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
@@ -251,9 +264,7 @@ FocusedRow focusedRow(const LongListPage& page) {
         if (QQuickItem* text = textHolding(around, marker))
             row.entry = text->property("text").toString().mid(marker.size()).toInt();
     }
-    QQuickItem* view = scroller();
-    row.shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
-                    .contains(focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+    row.shown = standsInThePagesView(focused);
     return row;
 }
 
@@ -269,12 +280,77 @@ FocusedRow afterKey(const LongListPage& page, Qt::Key key, Qt::KeyboardModifiers
     return row;
 }
 
+// The entry whose control holds the keys as the page scrolls away: near the top of the list.
+constexpr int kHeldEntry = 3;
+
+std::string at(const QPoint& point) {
+    return std::to_string(point.x()) + " " + std::to_string(point.y());
+}
+
+// Drags the scroll bar's thumb through the X server, in one move, to the middle of the bar or to a
+// point of the screen; where the thumb's centre was, or nothing when no thumb shows.
+std::optional<QPoint> dragThumb(std::optional<QPoint> to = std::nullopt) {
+    std::optional<QPoint> grip;
+    UiProbe::onGui([&] {
+        auto* bar = qobject_cast<QQuickItem*>(UiProbe::find(QStringLiteral("contentScrollBar")));
+        auto* thumb = bar ? bar->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!thumb || !bar->isVisible()) return;
+        grip = thumb->mapToGlobal(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+        if (!to) to = bar->mapToGlobal(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+    });
+    if (!grip || !runXdotool("mousemove " + at(*grip) + " mousedown 1 mousemove " + at(*to) + " mouseup 1"))
+        return std::nullopt;
+    return grip;
+}
+
+// Waits until the page stands still over a few looks in a row: the wheel's notches arrive one
+// after another.
+bool pageStandsStill() {
+    double last = -1;
+    int stillLooks = 0;
+    return UiProbe::waitUntil([&] {
+        QQuickItem* view = scroller();
+        const double now = view->property("contentY").toDouble();
+        stillLooks = now == last && !view->property("moving").toBool() ? stillLooks + 1 : 0;
+        last = now;
+        return stillLooks == 8;
+    });
+}
+
+bool rowBuilt(int index) {
+    bool built = false;
+    UiProbe::onGui([&] {
+        built =
+            textHolding(UiProbe::settingsWindow()->contentItem(), QString::fromStdString(entryText(index)));
+    });
+    return built;
+}
+
 }  // namespace
 
 std::string entryText(int index) {
     char number[16];
     std::snprintf(number, sizeof number, "%05d", index);
     return kEntryMarker + std::string(number);
+}
+
+std::string keysPlaceCaseName(const ::testing::TestParamInfo<KeysPlaceCase>& tested) {
+    const auto& [page, scroll, forward] = tested.param;
+    const char* how = scroll == ScrollAway::kNone        ? "NotScrolled"
+                      : scroll == ScrollAway::kWheel     ? "ByWheel"
+                      : scroll == ScrollAway::kScrollBar ? "ByScrollBar"
+                                                         : "ByScrollBarAwayAndBack";
+    return std::string(page->name) + how + (forward ? "Tab" : "ShiftTab");
+}
+
+std::vector<KeysPlaceCase> keysPlaceCases(const LongListPage* page) {
+    std::vector<KeysPlaceCase> cases;
+    for (const ScrollAway scroll : {ScrollAway::kNone, ScrollAway::kWheel, ScrollAway::kScrollBar}) {
+        cases.emplace_back(page, scroll, true);
+        cases.emplace_back(page, scroll, false);
+    }
+    cases.emplace_back(page, ScrollAway::kScrollBarAndBack, true);
+    return cases;
 }
 
 std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested) {
@@ -339,10 +415,70 @@ void expectKeysWalkLongList(const LongListPage& page, int entries) {
         ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
     }
     UiProbe::onGui([] { QTest::keyClick(UiProbe::settingsWindow(), Qt::Key_Tab); });
+    std::string reached;
     EXPECT_TRUE(UiProbe::waitUntil([&] {
         QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
-        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control));
-    })) << "Tab on the last entry keeps the focus in the rows";
+        reached = focused ? focused->objectName().toStdString() : std::string();
+        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control)) &&
+               standsInThePagesView(focused);
+    })) << "Tab on the last entry keeps the focus in the rows, or takes it out of the page's view: "
+        << (reached.empty() ? "an item without a name" : reached);
+}
+
+void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollAway scroll, bool forward) {
+    // xdotool's keys go to the window that holds the X server's keyboard focus.
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    jumpToEntry(page, kHeldEntry, 2 * kLeastRowHeight);
+    if (::testing::Test::HasFatalFailure()) return;
+    // As a click on it would, without acting.
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(kHeldEntry), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    });
+    ASSERT_EQ(focusedRow(page).entry, kHeldEntry);
+
+    const std::optional<QPoint> pointer = screenCentre("settingsContent");
+    ASSERT_TRUE(pointer.has_value());
+    if (scroll == ScrollAway::kWheel) {
+        ASSERT_TRUE(runXdotool("mousemove " + at(*pointer) + " click --repeat 10 5"));
+    }
+    std::optional<QPoint> thumbWas;
+    if (scroll == ScrollAway::kScrollBar || scroll == ScrollAway::kScrollBarAndBack) {
+        thumbWas = dragThumb();
+        ASSERT_TRUE(thumbWas.has_value()) << "no scroll bar to drag";
+    }
+    ASSERT_TRUE(pageStandsStill());
+    if (scroll != ScrollAway::kNone) {
+        ASSERT_TRUE(UiProbe::waitUntil([] { return !rowBuilt(kHeldEntry); }))
+            << "the row of entry " << kHeldEntry << " is still built after the scroll";
+    }
+    if (scroll == ScrollAway::kScrollBarAndBack) {
+        ASSERT_TRUE(dragThumb(thumbWas).has_value());
+        ASSERT_TRUE(pageStandsStill());
+        EXPECT_TRUE(UiProbe::waitUntil([&] { return focusedRow(page).entry == kHeldEntry; }))
+            << "entry " << kHeldEntry << "'s row, built again, did not get the keys back";
+    }
+    // The keys go to the window under the pointer.
+    ASSERT_TRUE(runXdotool("mousemove " + at(*pointer)));
+    host().clearRecords();
+    const int next = kHeldEntry + (forward ? 1 : -1);
+    ASSERT_TRUE(runXdotool(forward ? "key Tab" : "key shift+Tab"));
+    FocusedRow row;
+    const bool reached = UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == next && row.shown;
+    });
+    EXPECT_TRUE(reached) << "the keys went to entry " << row.entry << (row.shown ? ", shown" : ", not shown")
+                         << " instead of entry " << next << "'s control, shown";
+    ASSERT_TRUE(runXdotool("key space"));
+    EXPECT_TRUE(sentFor(page, page.entryKey(next))) << page.sent << " for entry " << next;
+    // Whatever Space opened elsewhere closes again, for the cases that follow.
+    if (!reached) runXdotool("key Escape");
 }
 
 }  // namespace kurno::qt::testing

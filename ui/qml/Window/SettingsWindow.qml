@@ -304,6 +304,11 @@ Window {
         }
     }
 
+    TabFocusInView {
+        watched: window
+        scroller: content
+    }
+
     // A section is made the first time it is selected and then kept: most sessions open few of them.
     component Section: Loader {
         id: section
