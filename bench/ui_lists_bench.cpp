@@ -4,12 +4,17 @@
 // process:
 // - the reply that gives the page its entries to the first frame on screen after the page holds
 //   them;
-// - a jump of the page's scroller to its end to the first frame that shows the last entry's text.
+// - a jump of the page's scroller to its end to the first frame that shows the last entry's text;
+// - from the top of the page, the scroll bar's thumb pressed, moved once to the middle of the bar and
+//   released, as a user drags it, to the first frame that shows the entry it lands on, in wall time
+//   and in the processor time of the whole process.
 // Each child also counts the log lines of a layer the graphics driver could not make (a texture
 // taller than it allows): a page with none draws every frame whole.
 //
 // Usage: ui_lists_bench [--entries N] [--runs N] [--page NAME]   (run it under xvfb-run)
 // The program runs itself as the measured processes (--child NAME).
+
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +25,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 #include <atomic>
@@ -49,6 +55,7 @@ struct ListPage {
     const char* menuEntry;
     std::vector<const char*> rows;  // clicked in turn from the section
     const char* pageName;           // the page shown on the stack when it is reached
+    const char* listName;           // the list that holds the entries' rows
     const char* request;            // the host function whose answer holds the entries
     const char* holder;             // the object that keeps the entries, and its property path
     std::vector<const char*> listPath;
@@ -130,6 +137,7 @@ const std::vector<ListPage>& listPages() {
          "languagesEntry",
          {"manageSpellCheckRow"},
          "spellCheckPage",
+         "spellcheckWordList",
          "languageSettingsPrivate.getSpellcheckWords",
          "spellCheckPage",
          {"words"},
@@ -139,6 +147,7 @@ const std::vector<ListPage>& listPages() {
          "adBlockEntry",
          {"adBlockFilterListsRow", "regionalFiltersRow"},
          "regionalFiltersPage",
+         "regionalFilterList",
          "getFiltersList",
          "regionalFiltersPage",
          {"api", "filtersList"},
@@ -148,6 +157,7 @@ const std::vector<ListPage>& listPages() {
          "autofillEntry",
          {"addressesRow"},
          "addressPage",
+         "addressRows",
          "autofillPrivate.getAddressList",
          "addressPage",
          {"addresses"},
@@ -157,6 +167,7 @@ const std::vector<ListPage>& listPages() {
          "autofillEntry",
          {"paymentsRow"},
          "paymentPage",
+         "cardRows",
          "autofillPrivate.getCreditCardList",
          "paymentPage",
          {"cards"},
@@ -166,6 +177,7 @@ const std::vector<ListPage>& listPages() {
          "autofillEntry",
          {"passwordsRow"},
          "passwordPage",
+         "neverSaveRows",
          "passwordsPrivate.getPasswordExceptionList",
          "neverSaveList",
          {"exceptions"},
@@ -248,7 +260,60 @@ bool showsText(QQuickItem* item, const QString& text, const QRectF& view) {
 struct PageResult {
     double showMs = 0;
     double scrollMs = 0;
+    double dragMs = 0;
+    double dragCpuMs = 0;
 };
+
+// The processor time of the whole process: the window's rows are built on its main thread, and
+// drawn on the render thread.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The text of the entry whose row stands in the middle of the scroller's view.
+QString entryInTheMiddle(QQuickWindow* window, QQuickItem* scroller) {
+    QQuickItem* list = findItem(window, gPage->listName);
+    const double rowHeight = list ? list->property("rowHeight").toDouble() : 0;
+    if (rowHeight <= 0) return {};
+    const double y = scroller->mapToItem(list, QPointF(0, scroller->height() / 2)).y();
+    const int index = static_cast<int>(y / rowHeight);
+    return index >= 0 && index < gEntries ? gPage->shownText(index) : QString();
+}
+
+// From the top of the page, drags the scroll bar's thumb to the middle of the bar in one move and
+// waits until a frame shows the entry it landed on.
+bool dragThumbToTheMiddle(QQuickWindow* window, QQuickItem* scroller, FrameCounter& counter,
+                          PageResult& result) {
+    scroller->setProperty("contentY", 0);
+    if (!counter.waitForFrameAfter(counter.frames()) || !counter.waitForFrameAfter(counter.frames()))
+        return false;
+    QQuickItem* bar = findItem(window, "contentScrollBar");
+    auto* thumb = bar ? bar->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!thumb || !bar->isVisible()) return false;
+    const QPointF grip = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2));
+    const QPointF middle = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
+    QElapsedTimer clock;
+    const double cpuBefore = processCpuMs();
+    clock.start();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip.toPoint());
+    QTest::mouseMove(window, middle.toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    const QString landed = entryInTheMiddle(window, scroller);
+    if (landed.isEmpty()) return false;
+    const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    for (int frames = 0; !showsText(window->contentItem(), landed, view); ++frames) {
+        if (frames == 10 || !counter.waitForFrameAfter(counter.frames())) return false;
+    }
+    // The drag may have done its work, and drawn, before the entry was looked for: a frame asked
+    // for now shows all of it.
+    window->update();
+    if (!counter.waitForFrameAfter(counter.frames())) return false;
+    result.dragMs = elapsedMs(clock);
+    result.dragCpuMs = processCpuMs() - cpuBefore;
+    return true;
+}
 
 bool openPage(QQuickWindow* window) {
     QQuickItem* entry = findItem(window, gPage->menuEntry);
@@ -294,6 +359,7 @@ std::optional<PageResult> measurePage() {
     }
     if (!counter.waitForFrameAfter(counter.frames())) return std::nullopt;
     result.scrollMs = elapsedMs(clock);
+    if (!dragThumbToTheMiddle(window, scroller, counter, result)) return std::nullopt;
     return result;
 }
 
@@ -309,7 +375,8 @@ int runPageChild(int argc, char** argv) {
     int status = 1;
     QTimer::singleShot(0, [&] {
         if (const std::optional<PageResult> result = measurePage()) {
-            std::printf("show_ms=%.3f scroll_ms=%.3f layer_faults=%d\n", result->showMs, result->scrollMs,
+            std::printf("show_ms=%.3f scroll_ms=%.3f drag_ms=%.3f drag_cpu_ms=%.3f layer_faults=%d\n",
+                        result->showMs, result->scrollMs, result->dragMs, result->dragCpuMs,
                         gLayerFaults.load());
             std::fflush(stdout);
             status = 0;
@@ -325,6 +392,8 @@ int runPageChild(int argc, char** argv) {
 struct Series {
     std::vector<double> showMs;
     std::vector<double> scrollMs;
+    std::vector<double> dragMs;
+    std::vector<double> dragCpuMs;
     int layerFaults = 0;
 };
 
@@ -334,16 +403,21 @@ bool measureRuns(const std::string& self, const ListPage& page, int entries, int
             runChildProcess({self, "--child", page.name, "--entries", std::to_string(entries)});
         double showMs = 0;
         double scrollMs = 0;
+        double dragMs = 0;
+        double dragCpuMs = 0;
         int faults = 0;
         const size_t line = child ? child->text.rfind("show_ms=") : std::string::npos;
         if (!child || !child->succeeded || line == std::string::npos ||
-            std::sscanf(child->text.c_str() + line, "show_ms=%lf scroll_ms=%lf layer_faults=%d", &showMs,
-                        &scrollMs, &faults) != 3) {
+            std::sscanf(child->text.c_str() + line,
+                        "show_ms=%lf scroll_ms=%lf drag_ms=%lf drag_cpu_ms=%lf layer_faults=%d", &showMs,
+                        &scrollMs, &dragMs, &dragCpuMs, &faults) != 5) {
             std::fprintf(stderr, "%s with %d entries failed\n", page.name, entries);
             return false;
         }
         series.showMs.push_back(showMs);
         series.scrollMs.push_back(scrollMs);
+        series.dragMs.push_back(dragMs);
+        series.dragCpuMs.push_back(dragCpuMs);
         series.layerFaults += faults;
     }
     return true;
@@ -364,6 +438,8 @@ bool reportPage(const std::string& self, const ListPage& page, int runs) {
                 kFloorEntries, runs);
     report("answer with the entries to the painted page", median(large.showMs), median(small.showMs));
     report("jump to the end to the last entry shown", median(large.scrollMs), median(small.scrollMs));
+    report("scroll bar dragged to the middle to the entry shown", median(large.dragMs), median(small.dragMs));
+    report("the same drag in processor time", median(large.dragCpuMs), median(small.dragCpuMs));
     std::printf("  layer faults logged: %d with %d entries, %d with %d (goal 0)\n", large.layerFaults,
                 gEntries, small.layerFaults, kFloorEntries);
     std::fflush(stdout);

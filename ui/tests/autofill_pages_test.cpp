@@ -417,6 +417,7 @@ json neverSaveSites(int entries) {
 const LongListPage kAddresses{"Addresses",
                               {"autofillEntry", "addressesRow"},
                               "addressPage",
+                              "addressRows",
                               "autofillPrivate.getAddressList",
                               &addresses,
                               nullptr,
@@ -428,6 +429,7 @@ const LongListPage kAddresses{"Addresses",
 const LongListPage kCards{"PaymentCards",
                           {"autofillEntry", "paymentsRow"},
                           "paymentPage",
+                          "cardRows",
                           "autofillPrivate.getCreditCardList",
                           &cards,
                           nullptr,
@@ -439,6 +441,7 @@ const LongListPage kCards{"PaymentCards",
 const LongListPage kNeverSave{"NeverSaveSites",
                               {"autofillEntry", "passwordsRow"},
                               "passwordPage",
+                              "neverSaveRows",
                               "passwordsPrivate.getPasswordExceptionList",
                               &neverSaveSites,
                               nullptr,
@@ -450,7 +453,7 @@ const LongListPage kNeverSave{"NeverSaveSites",
 
 class AutofillPagesLongList : public AutofillPages, public ::testing::WithParamInterface<LongListCase> {};
 
-TEST_P(AutofillPagesLongList, ShowsAndScrollsToItsLastEntryWithoutALayerFailureAndActsOnIt) {
+TEST_P(AutofillPagesLongList, ShowsAndJumpsThroughItsMiddleToItsLastEntryWithoutALayerFailureAndActsOnIt) {
     answerWithOneOfEach(server_);
     const auto& [page, entries] = GetParam();
     expectLongListShownWhole(*page, entries);
@@ -473,6 +476,19 @@ INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeys,
                          ::testing::Combine(::testing::Values(&kAddresses, &kCards, &kNeverSave),
                                             ::testing::Values(kRowsInView, kLongList)),
                          longListCaseName);
+
+class AutofillPagesLongListKeysPlace : public AutofillPages,
+                                       public ::testing::WithParamInterface<KeysPlaceCase> {};
+
+TEST_P(AutofillPagesLongListKeysPlace,
+       TabAndShiftTabGoOnFromTheEntryWhoseRowWasScrolledAwayAndSpaceActsThere) {
+    answerWithOneOfEach(server_);
+    const auto& [page, scroll, forward] = GetParam();
+    expectKeysGoOnFromTheirEntry(*page, kLongList, scroll, forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeysPlace, ::testing::ValuesIn(keysPlaceCases(&kNeverSave)),
+                         keysPlaceCaseName);
 
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -393,6 +393,7 @@ json regionalFilters(int entries) {
 const LongListPage kSpellcheckWords{"SpellcheckWords",
                                     {"languagesEntry", "manageSpellCheckRow"},
                                     "spellCheckPage",
+                                    "spellcheckWordList",
                                     "languageSettingsPrivate.getSpellcheckWords",
                                     &spellcheckWords,
                                     nullptr,
@@ -406,6 +407,7 @@ const LongListPage kSpellcheckWords{"SpellcheckWords",
 const LongListPage kRegionalFilters{"RegionalFilters",
                                     {"adBlockEntry", "adBlockFilterListsRow", "regionalFiltersRow"},
                                     "regionalFiltersPage",
+                                    "regionalFilterList",
                                     "getFiltersList",
                                     &regionalFilters,
                                     "getFiltersList",
@@ -415,7 +417,8 @@ const LongListPage kRegionalFilters{"RegionalFilters",
                                     1,
                                     [](int index) { return json(entryText(index)); }};
 
-class GeneralPagesLongList : public GeneralPages, public ::testing::WithParamInterface<LongListCase> {
+// The long lists' tests give the pages their own answers.
+class GeneralPagesWithLongLists : public GeneralPages {
 protected:
     // The suite's own answers and filter list, for the tests that follow.
     void TearDown() override {
@@ -428,7 +431,10 @@ protected:
     }
 };
 
-TEST_P(GeneralPagesLongList, ShowsAndScrollsToItsLastEntryWithoutALayerFailureAndActsOnIt) {
+class GeneralPagesLongList : public GeneralPagesWithLongLists,
+                             public ::testing::WithParamInterface<LongListCase> {};
+
+TEST_P(GeneralPagesLongList, ShowsAndJumpsThroughItsMiddleToItsLastEntryWithoutALayerFailureAndActsOnIt) {
     showSettings();
     const auto& [page, entries] = GetParam();
     expectLongListShownWhole(*page, entries);
@@ -451,6 +457,19 @@ INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeys,
                          ::testing::Combine(::testing::Values(&kSpellcheckWords, &kRegionalFilters),
                                             ::testing::Values(kRowsInView, kLongList)),
                          longListCaseName);
+
+class GeneralPagesLongListKeysPlace : public GeneralPagesWithLongLists,
+                                      public ::testing::WithParamInterface<KeysPlaceCase> {};
+
+TEST_P(GeneralPagesLongListKeysPlace,
+       TabAndShiftTabGoOnFromTheEntryWhoseRowWasScrolledAwayAndSpaceActsThere) {
+    showSettings();
+    const auto& [page, scroll, forward] = GetParam();
+    expectKeysGoOnFromTheirEntry(*page, kLongList, scroll, forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeysPlace,
+                         ::testing::ValuesIn(keysPlaceCases(&kSpellcheckWords)), keysPlaceCaseName);
 
 }  // namespace
 }  // namespace kurno::qt::testing

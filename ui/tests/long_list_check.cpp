@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -9,9 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
+#include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
 
@@ -56,6 +61,41 @@ private:
     QQuickWindow* window_ = nullptr;
     QMetaObject::Connection connection_;
     std::atomic<int> frames_{0};
+};
+
+// The most rows the list's view held at once while this lived, counted as each row comes or goes:
+// rows built and taken down again within one jump count too.
+class RowPeak {
+public:
+    explicit RowPeak(const LongListPage& page) {
+        UiProbe::onGui([&] {
+            auto* list = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+            const QList<QQuickItem*> children = list ? list->childItems() : QList<QQuickItem*>();
+            const auto view = std::find_if(children.begin(), children.end(), [](const QQuickItem* child) {
+                return child->inherits("QQuickListView");
+            });
+            rows_ = view != children.end() ? (*view)->property("contentItem").value<QQuickItem*>() : nullptr;
+            if (!rows_) return;
+            most_ = static_cast<int>(rows_->childItems().size());
+            connection_ = QObject::connect(
+                rows_, &QQuickItem::childrenChanged, rows_,
+                [this] { most_ = std::max(most_.load(), static_cast<int>(rows_->childItems().size())); },
+                Qt::DirectConnection);
+        });
+    }
+    ~RowPeak() {
+        UiProbe::onGui([this] { QObject::disconnect(connection_); });
+    }
+    RowPeak(const RowPeak&) = delete;
+    RowPeak& operator=(const RowPeak&) = delete;
+
+    bool watching() const { return rows_ != nullptr; }
+    int most() const { return most_.load(); }
+
+private:
+    QQuickItem* rows_ = nullptr;
+    QMetaObject::Connection connection_;
+    std::atomic<int> most_{0};
 };
 
 std::string currentPage() {
@@ -157,6 +197,26 @@ void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) 
     ASSERT_TRUE(frames.drawnSinceNow());
 }
 
+QQuickItem* listOf(const LongListPage& page) {
+    return qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+}
+
+// Scrolls the page at once so that the entry's row stands that far below the top of the view, and
+// waits until the view shows the entry.
+void jumpToEntry(const LongListPage& page, int index, double belowTop) {
+    UiProbe::onGui([&] {
+        QQuickItem* view = scroller();
+        QQuickItem* list = listOf(page);
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        const double rowTop =
+            list->mapToItem(content, QPointF(0, index * list->property("rowHeight").toDouble())).y();
+        const double most = view->property("contentHeight").toDouble() - view->height();
+        view->setProperty("contentY", std::clamp(rowTop - belowTop, 0.0, most));
+    });
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return shownEntry(index) != nullptr; }))
+        << "entry " << index << " is not shown after a jump to it";
+}
+
 void scrollToEndShowing(int last) {
     UiProbe::onGui([] {
         QQuickItem* view = scroller();
@@ -187,6 +247,14 @@ QQuickItem* textHolding(QQuickItem* item, const QString& marker) {
     return nullptr;
 }
 
+// Whether the item stands inside the page's view, or outside the page, as the menu and the header.
+bool standsInThePagesView(QQuickItem* item) {
+    QQuickItem* view = scroller();
+    if (!view->isAncestorOf(item)) return true;
+    return view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+        .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+}
+
 FocusedRow focusedRow(const LongListPage& page) {
     FocusedRow row;
     QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
@@ -196,9 +264,7 @@ FocusedRow focusedRow(const LongListPage& page) {
         if (QQuickItem* text = textHolding(around, marker))
             row.entry = text->property("text").toString().mid(marker.size()).toInt();
     }
-    QQuickItem* view = scroller();
-    row.shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
-                    .contains(focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+    row.shown = standsInThePagesView(focused);
     return row;
 }
 
@@ -214,12 +280,77 @@ FocusedRow afterKey(const LongListPage& page, Qt::Key key, Qt::KeyboardModifiers
     return row;
 }
 
+// The entry whose control holds the keys as the page scrolls away: near the top of the list.
+constexpr int kHeldEntry = 3;
+
+std::string at(const QPoint& point) {
+    return std::to_string(point.x()) + " " + std::to_string(point.y());
+}
+
+// Drags the scroll bar's thumb through the X server, in one move, to the middle of the bar or to a
+// point of the screen; where the thumb's centre was, or nothing when no thumb shows.
+std::optional<QPoint> dragThumb(std::optional<QPoint> to = std::nullopt) {
+    std::optional<QPoint> grip;
+    UiProbe::onGui([&] {
+        auto* bar = qobject_cast<QQuickItem*>(UiProbe::find(QStringLiteral("contentScrollBar")));
+        auto* thumb = bar ? bar->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!thumb || !bar->isVisible()) return;
+        grip = thumb->mapToGlobal(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+        if (!to) to = bar->mapToGlobal(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+    });
+    if (!grip || !runXdotool("mousemove " + at(*grip) + " mousedown 1 mousemove " + at(*to) + " mouseup 1"))
+        return std::nullopt;
+    return grip;
+}
+
+// Waits until the page stands still over a few looks in a row: the wheel's notches arrive one
+// after another.
+bool pageStandsStill() {
+    double last = -1;
+    int stillLooks = 0;
+    return UiProbe::waitUntil([&] {
+        QQuickItem* view = scroller();
+        const double now = view->property("contentY").toDouble();
+        stillLooks = now == last && !view->property("moving").toBool() ? stillLooks + 1 : 0;
+        last = now;
+        return stillLooks == 8;
+    });
+}
+
+bool rowBuilt(int index) {
+    bool built = false;
+    UiProbe::onGui([&] {
+        built =
+            textHolding(UiProbe::settingsWindow()->contentItem(), QString::fromStdString(entryText(index)));
+    });
+    return built;
+}
+
 }  // namespace
 
 std::string entryText(int index) {
     char number[16];
     std::snprintf(number, sizeof number, "%05d", index);
     return kEntryMarker + std::string(number);
+}
+
+std::string keysPlaceCaseName(const ::testing::TestParamInfo<KeysPlaceCase>& tested) {
+    const auto& [page, scroll, forward] = tested.param;
+    const char* how = scroll == ScrollAway::kNone        ? "NotScrolled"
+                      : scroll == ScrollAway::kWheel     ? "ByWheel"
+                      : scroll == ScrollAway::kScrollBar ? "ByScrollBar"
+                                                         : "ByScrollBarAwayAndBack";
+    return std::string(page->name) + how + (forward ? "Tab" : "ShiftTab");
+}
+
+std::vector<KeysPlaceCase> keysPlaceCases(const LongListPage* page) {
+    std::vector<KeysPlaceCase> cases;
+    for (const ScrollAway scroll : {ScrollAway::kNone, ScrollAway::kWheel, ScrollAway::kScrollBar}) {
+        cases.emplace_back(page, scroll, true);
+        cases.emplace_back(page, scroll, false);
+    }
+    cases.emplace_back(page, ScrollAway::kScrollBarAndBack, true);
+    return cases;
 }
 
 std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested) {
@@ -229,10 +360,18 @@ std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& teste
 
 void expectLongListShownWhole(const LongListPage& page, int entries) {
     FrameCount frames;
-    openAtTheLastEntry(page, entries, frames);
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    const RowPeak rows(page);
+    ASSERT_TRUE(rows.watching()) << page.list;
+    jumpToEntry(page, entries / 2, 0);
     if (::testing::Test::HasFatalFailure()) return;
     const int last = entries - 1;
+    scrollToEndShowing(last);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frames.drawnSinceNow());
+    EXPECT_LE(rows.most(), kMostRowsBuilt) << "rows standing at once in the list as it jumped to its middle "
+                                           << "and to its end, with " << entries << " entries";
 
     for (const LogLine& line : host().logs())
         EXPECT_FALSE(isLayerFailure(line)) << line.message;
@@ -276,10 +415,70 @@ void expectKeysWalkLongList(const LongListPage& page, int entries) {
         ASSERT_TRUE(row.shown) << "entry " << row.entry << " has the focus out of the view";
     }
     UiProbe::onGui([] { QTest::keyClick(UiProbe::settingsWindow(), Qt::Key_Tab); });
+    std::string reached;
     EXPECT_TRUE(UiProbe::waitUntil([&] {
         QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
-        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control));
-    })) << "Tab on the last entry keeps the focus in the rows";
+        reached = focused ? focused->objectName().toStdString() : std::string();
+        return focused && !focused->objectName().startsWith(QString::fromLatin1(page.control)) &&
+               standsInThePagesView(focused);
+    })) << "Tab on the last entry keeps the focus in the rows, or takes it out of the page's view: "
+        << (reached.empty() ? "an item without a name" : reached);
+}
+
+void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollAway scroll, bool forward) {
+    // xdotool's keys go to the window that holds the X server's keyboard focus.
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    jumpToEntry(page, kHeldEntry, 2 * kLeastRowHeight);
+    if (::testing::Test::HasFatalFailure()) return;
+    // As a click on it would, without acting.
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(kHeldEntry), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    });
+    ASSERT_EQ(focusedRow(page).entry, kHeldEntry);
+
+    const std::optional<QPoint> pointer = screenCentre("settingsContent");
+    ASSERT_TRUE(pointer.has_value());
+    if (scroll == ScrollAway::kWheel) {
+        ASSERT_TRUE(runXdotool("mousemove " + at(*pointer) + " click --repeat 10 5"));
+    }
+    std::optional<QPoint> thumbWas;
+    if (scroll == ScrollAway::kScrollBar || scroll == ScrollAway::kScrollBarAndBack) {
+        thumbWas = dragThumb();
+        ASSERT_TRUE(thumbWas.has_value()) << "no scroll bar to drag";
+    }
+    ASSERT_TRUE(pageStandsStill());
+    if (scroll != ScrollAway::kNone) {
+        ASSERT_TRUE(UiProbe::waitUntil([] { return !rowBuilt(kHeldEntry); }))
+            << "the row of entry " << kHeldEntry << " is still built after the scroll";
+    }
+    if (scroll == ScrollAway::kScrollBarAndBack) {
+        ASSERT_TRUE(dragThumb(thumbWas).has_value());
+        ASSERT_TRUE(pageStandsStill());
+        EXPECT_TRUE(UiProbe::waitUntil([&] { return focusedRow(page).entry == kHeldEntry; }))
+            << "entry " << kHeldEntry << "'s row, built again, did not get the keys back";
+    }
+    // The keys go to the window under the pointer.
+    ASSERT_TRUE(runXdotool("mousemove " + at(*pointer)));
+    host().clearRecords();
+    const int next = kHeldEntry + (forward ? 1 : -1);
+    ASSERT_TRUE(runXdotool(forward ? "key Tab" : "key shift+Tab"));
+    FocusedRow row;
+    const bool reached = UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == next && row.shown;
+    });
+    EXPECT_TRUE(reached) << "the keys went to entry " << row.entry << (row.shown ? ", shown" : ", not shown")
+                         << " instead of entry " << next << "'s control, shown";
+    ASSERT_TRUE(runXdotool("key space"));
+    EXPECT_TRUE(sentFor(page, page.entryKey(next))) << page.sent << " for entry " << next;
+    // Whatever Space opened elsewhere closes again, for the cases that follow.
+    if (!reached) runXdotool("key Escape");
 }
 
 }  // namespace kurno::qt::testing

@@ -17,6 +17,7 @@ struct LongListPage {
     const char* name;                 // in the test's name
     std::vector<const char*> clicks;  // from the settings menu to the page
     const char* page;                 // the page on top of the stack once there
+    const char* list;                 // the list that holds the entries' rows
     const char* request;              // the host function whose answer holds the entries
     nlohmann::json (*answer)(int entries);
     // The function of the page's API that asks for the entries again, or null for a page that asks
@@ -33,13 +34,26 @@ struct LongListPage {
 std::string entryText(int index);
 inline constexpr const char* kEntryMarker = "list-entry-";
 
-// Gives the page that many entries, scrolls the window to the last of them and acts on it.
+// Gives the page that many entries, scrolls the window to the middle of them and then to the last,
+// and acts on the last; the list never holds more than about as many rows as the window shows.
 void expectLongListShownWhole(const LongListPage& page, int entries);
 
 // With the page scrolled to its end and the last entry's control focused as by Shift+Tab from below
 // the list, Shift+Tab walks the controls up through the rows one entry at a time, each scrolled
-// into the view, Tab back down, and Tab on the last entry leaves the rows.
+// into the view, Tab back down, and Tab on the last entry leaves the rows for a control that is
+// scrolled into the view too.
 void expectKeysWalkLongList(const LongListPage& page, int entries);
+
+// How the user moves the page away from the row whose control holds the keys: not at all (the
+// control), with ten notches of the mouse wheel, by dragging the scroll bar's thumb to the middle of
+// the bar, or so and then back to where it was.
+enum class ScrollAway { kNone, kWheel, kScrollBar, kScrollBarAndBack };
+
+// The control of an entry near the top holds the keys; the page is scrolled away as given, so that
+// its row is no longer built (and, scrolled back, its row built again has the keys again), and Tab
+// (forward) or Shift+Tab, then Space, arrive through the X server: the keys reach the next or the
+// previous entry's control, scrolled into the view, and Space acts on that entry.
+void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollAway scroll, bool forward);
 
 // A list as long as this draws a card taller than a layer may be, on every driver in use; the
 // short one is its control.
@@ -52,5 +66,13 @@ inline constexpr int kRowsInView = 8;
 // A page and how many entries it is given; named as "AddressesWith1000Entries".
 using LongListCase = std::tuple<const LongListPage*, int>;
 std::string longListCaseName(const ::testing::TestParamInfo<LongListCase>& tested);
+
+// A page, how it is scrolled and whether Tab (true) or Shift+Tab is pressed; named as
+// "SpellcheckWordsByScrollBarShiftTab".
+using KeysPlaceCase = std::tuple<const LongListPage*, ScrollAway, bool>;
+std::string keysPlaceCaseName(const ::testing::TestParamInfo<KeysPlaceCase>& tested);
+// Each way of scrolling with each key; the way there and back with Tab only, whose keys the row
+// built again holds before any key.
+std::vector<KeysPlaceCase> keysPlaceCases(const LongListPage* page);
 
 }  // namespace kurno::qt::testing

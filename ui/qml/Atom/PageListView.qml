@@ -32,8 +32,20 @@ Item {
     readonly property real builtTop: Math.min(height, Math.max(0, Math.floor((shownTop - builtBeyondView) / rowHeight)
                                                                   * rowHeight))
     readonly property real builtBottom: Math.max(builtTop, Math.min(height, shownBottom + builtBeyondView))
-    // The entry whose row held the keyboard focus when it last moved, or -1.
+    // The most the part spans: the view, the rows beyond each end and the row the top was rounded
+    // down into. As the page scrolls, the part's two ends follow it one binding after the other: a
+    // view as high as the way from one end's old place to the other's new one would build every
+    // row in between, thousands on a jump into the middle of a long list.
+    readonly property real builtSpanAtMost: (scroller ? scroller.height : list.Window.height) + 2 * builtBeyondView
+                                            + rowHeight
+    // The entry whose row held the keyboard focus when it last moved, or -1; while the list itself
+    // holds the keys, the entry they stand at.
     property int focusedEntry: -1
+    // The control of that row that holds the keys, its place among the row's controls in the Tab
+    // order and how it got them: the row is given them back when it is built again.
+    property Item focusedControl: null
+    property int focusedPlace: 0
+    property int focusedReason: Qt.OtherFocusReason
     // Where the list moves the focus that Tab took elsewhere: out of the rows from this item, or to
     // this entry's row.
     property Item refocusFrom: null
@@ -136,15 +148,115 @@ Item {
         }
     }
 
+    // The control's place among the row's controls in the Tab order, and the control at a place
+    // (the last one there is, short of it).
+    function placeInRow(row: Item, control: Item): int {
+        let it = list.controlIn(row, true)
+        for (let place = 0; it && place < 100; ++place) {
+            if (it === control)
+                return place
+            it = it.nextItemInFocusChain(true)
+            if (list.rowHolding(it) !== row)
+                return 0
+        }
+        return 0
+    }
+
+    function controlAt(row: Item, place: int): Item {
+        let it = list.controlIn(row, true)
+        for (let step = 0; it && step < place; ++step) {
+            const next = it.nextItemInFocusChain(true)
+            if (!next || list.rowHolding(next) !== row)
+                break
+            it = next
+        }
+        return it
+    }
+
+    // Whether the item stands on the page the scroller moves, where Tab from a row may take the keys;
+    // a pop-up's items, as a menu's that the arrow keys walk, stand elsewhere.
+    function standsOnPage(item: Item): bool {
+        for (let it = item; it && list.scroller; it = it.parent) {
+            if (it === list.scroller.contentItem)
+                return true
+        }
+        return false
+    }
+
+    // Whether the window left the keys with the item as the item that held them went: the rows'
+    // view (a focus scope), an item around the list, or none.
+    function tookFallenKeys(item: Item): bool {
+        if (!item || item === view)
+            return true
+        for (let it = list.parent; it; it = it.parent) {
+            if (it === item)
+                return true
+        }
+        return false
+    }
+
+    // Whether the keys fell from a row only because the row was taken down as the page scrolled
+    // away from it: its entry lies outside the part built. A row taken down because the model
+    // changed under it lets the keys go as before.
+    function keysFellWithTheirRow(focused: Item): bool {
+        const entry = list.focusedEntry
+        return list.tookFallenKeys(focused) && entry >= 0 && entry < count && list.focusedControl !== null
+                && ((entry + 1) * rowHeight <= list.builtTop || entry * rowHeight >= list.builtBottom)
+    }
+
+    // The list takes the keys that fell from a row taken down, and stays at its entry: Tab and
+    // Shift+Tab go on from there, and the row gets them back when it is built again. Left where they
+    // fell, they would go to a control anywhere on the page. Taken once the window has done moving
+    // them: it would move them again as it finishes.
+    function holdKeys() {
+        list.focusedControl = null
+        if (list.tookFallenKeys(list.Window.activeFocusItem))
+            list.forceActiveFocus()
+    }
+
+    // Tab or Shift+Tab while the list holds the keys: to the next or the previous entry's row, or out
+    // of the rows past either end.
+    function moveHeldKeys(forward: bool): bool {
+        if (list.Window.activeFocusItem !== list)
+            return false
+        const entry = forward ? list.focusedEntry + 1 : Math.min(list.focusedEntry, count) - 1
+        if (entry >= 0 && entry < count)
+            list.focusEntry(entry, forward)
+        else
+            list.leaveRows(list, forward)
+        return true
+    }
+
+    function giveKeysBackToRow() {
+        if (list.Window.activeFocusItem !== list)
+            return
+        const row = view.itemAtIndex(list.focusedEntry)
+        const control = row ? list.controlAt(row, list.focusedPlace) : null
+        if (!control)
+            return
+        list.refocusing = true
+        control.forceActiveFocus(list.focusedReason)
+        list.refocusing = false
+    }
+
     // Where Tab or Shift+Tab should have taken the focus that it took to this row (null: outside
     // the rows): the next entry's row from a row, the first or last entry's row from outside, and
     // out of the rows past either end. The focus is moved there once the window has done moving it.
     function followFocus() {
         const focused = list.Window.activeFocusItem
+        if (focused === list)
+            return
         const row = list.rowHolding(focused)
+        if (!row && list.keysFellWithTheirRow(focused)) {
+            Qt.callLater(list.holdKeys) // qmllint disable type
+            return
+        }
         const from = list.focusedEntry
-        list.focusedEntry = list.entryOf(row)
         const control = focused as T.Control
+        list.focusedEntry = list.entryOf(row)
+        list.focusedControl = row ? focused : null
+        list.focusedPlace = row ? list.placeInRow(row, focused) : 0
+        list.focusedReason = control ? control.focusReason : Qt.OtherFocusReason
         if (list.refocusing || !control || (control.focusReason !== Qt.TabFocusReason
                                             && control.focusReason !== Qt.BacktabFocusReason))
             return
@@ -154,7 +266,8 @@ Item {
             list.showEntry(from)
         else if (from >= 0 && (wanted < 0 || wanted >= count))
             list.refocusLater(row ? focused : null, -1, forward)
-        else if (row && list.focusedEntry !== wanted)
+        else if ((row || (from >= 0 && list.standsOnPage(focused))) && list.focusedEntry !== wanted)
+            // From a row whose neighbour is not built, Tab may also have left the rows for the page.
             list.refocusLater(null, wanted, forward)
         else if (row)
             list.showEntry(wanted)
@@ -184,10 +297,26 @@ Item {
     implicitHeight: (Array.isArray(model) ? model.length : count) * rowHeight
     onBuiltTopChanged: followPart()
 
+    Keys.onTabPressed: event => {
+        event.accepted = list.moveHeldKeys(true)
+    }
+    Keys.onBacktabPressed: event => {
+        event.accepted = list.moveHeldKeys(false)
+    }
+
     Connections {
         target: list.Window.window
         function onActiveFocusItemChanged() {
             list.followFocus()
+        }
+    }
+
+    // While the list holds the keys, each row built may be their entry's.
+    Connections {
+        target: view.contentItem
+        enabled: list.activeFocus
+        function onChildrenChanged() {
+            Qt.callLater(list.giveKeysBackToRow) // qmllint disable type
         }
     }
 
@@ -196,7 +325,7 @@ Item {
 
         y: list.builtTop
         width: list.width
-        height: list.builtBottom - list.builtTop
+        height: Math.max(0, Math.min(list.builtBottom - list.builtTop, list.builtSpanAtMost))
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         // The rows beyond the view are built by making the view higher, at once and in order,

@@ -275,6 +275,7 @@ Window {
 
         ScrollBar.vertical: ScrollBar {
             id: contentScrollBar
+            objectName: "contentScrollBar"
             policy: content.contentHeight > content.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
@@ -301,6 +302,11 @@ Window {
                 initialItem: sections
             }
         }
+    }
+
+    TabFocusInView {
+        watched: window
+        scroller: content
     }
 
     // A section is made the first time it is selected and then kept: most sessions open few of them.
