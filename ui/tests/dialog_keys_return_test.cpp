@@ -10,9 +10,9 @@
 
 #include <QGuiApplication>
 #include <QPoint>
-#include <QRect>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRect>
 #include <QSize>
 #include <algorithm>
 #include <chrono>
@@ -212,8 +212,8 @@ void pressOpenerAndSlideOff(const Page& page) {
     const std::optional<QPoint> centre = screenCentre(page.opener);
     ASSERT_TRUE(centre.has_value());
     const QPoint off = *centre + QPoint(0, -120);
-    ASSERT_TRUE(runXdotool("mousemove " + xy(*centre) + " mousedown 1 mousemove " + xy(*centre + QPoint(0, -20)) +
-                           " mousemove " + xy(off) + " mouseup 1"));
+    ASSERT_TRUE(runXdotool("mousemove " + xy(*centre) + " mousedown 1 mousemove " +
+                           xy(*centre + QPoint(0, -20)) + " mousemove " + xy(off) + " mouseup 1"));
     ASSERT_TRUE(UiProbe::waitUntil([&] { return keysOn(page.opener, nullptr); })) << keysHolder();
 }
 
@@ -222,10 +222,12 @@ protected:
     // Three words, and one engine among the active ones. The search engines were asked for as the
     // window was made: the host tells them changed.
     static void SetUpTestSuite() {
-        const json engine = {{"name", "Example"},        {"displayName", "Example"}, {"keyword", "ex"},
-                             {"url", "https://e.test/"}, {"iconURL", ""},            {"default", false},
-                             {"modelIndex", 1},          {"canBeDefault", true},     {"canBeActivated", false},
-                             {"canBeDeactivated", true}, {"canBeEdited", true},      {"canBeRemoved", true}};
+        const json engine = {{"name", "Example"},       {"displayName", "Example"},
+                             {"keyword", "ex"},         {"url", "https://e.test/"},
+                             {"iconURL", ""},           {"default", false},
+                             {"modelIndex", 1},         {"canBeDefault", true},
+                             {"canBeActivated", false}, {"canBeDeactivated", true},
+                             {"canBeEdited", true},     {"canBeRemoved", true}};
         host().configure([engine](HostFixtures& fixtures) {
             fixtures.setReply("languageSettingsPrivate.getSpellcheckWords",
                               json::array({json::array({"alpha", "beta", "gamma"})}));
@@ -259,7 +261,8 @@ protected:
                 QMetaObject::invokeMethod(UiProbe::find(QStringLiteral("menuDrawer")), "close");
         });
         if (GetParam().size.width() <= 920) {
-            EXPECT_TRUE(UiProbe::waitUntil([] { return UiProbe::read("menuDrawer", "position").toDouble() == 0.0; }));
+            EXPECT_TRUE(
+                UiProbe::waitUntil([] { return UiProbe::read("menuDrawer", "position").toDouble() == 0.0; }));
         }
     }
 
@@ -278,7 +281,8 @@ protected:
         if (pageShown(page)) return;
         if (GetParam().size.width() <= 920) {
             ASSERT_TRUE(UiProbe::click(QStringLiteral("menuButton")));
-            ASSERT_TRUE(UiProbe::waitUntil([] { return UiProbe::read("menuDrawer", "position").toDouble() == 1.0; }));
+            ASSERT_TRUE(
+                UiProbe::waitUntil([] { return UiProbe::read("menuDrawer", "position").toDouble() == 1.0; }));
         }
         for (const char* item : page.route)
             ASSERT_TRUE(UiProbe::click(QString::fromLatin1(item))) << item;
