@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
-#include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,7 +20,7 @@
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
 #include "ui/tests/x11_window_probe.h"
-#include "ui/tests/xdotool.h"
+#include "ui/tests/x_window_input.h"
 
 namespace kurno::qt::testing {
 namespace {
@@ -96,47 +93,14 @@ std::optional<unsigned long> xWindow() {
     return x11.findWindow(kTitle);
 }
 
-// As a window manager resizes the window: through the X server.
-bool resizeThroughX(const QSize& size) {
-    const std::optional<unsigned long> window = xWindow();
-    if (!window) return false;
-    if (!runXdotool("windowsize " + std::to_string(*window) + " " + std::to_string(size.width()) + " " +
-                    std::to_string(size.height())))
-        return false;
-    // The drawer slides until it is fully closed (narrow) or fully open (wide).
-    return UiProbe::waitUntil([size] { return UiProbe::settingsWindow()->size() == size; }) &&
-           drawerAt(size.width() <= 920 ? 0.0 : 1.0);
-}
-
 bool pageShows(const QColor& colour) {
     return UiProbe::waitUntil([&] {
         return UiProbe::find(QStringLiteral("settingsPage"))->property("color").value<QColor>() == colour;
     });
 }
 
-// Counts the Escape releases the settings window receives. The X server delivers a key's press
-// before its release, so once a release has come, the press has been handled too.
-class EscapeReleases : public QObject {
-public:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            ++count;
-        return false;
-    }
-    std::atomic<int> count{0};
-};
-
-// Presses and releases Escape as a user does, and waits until the window has had both.
 bool pressEscapeThroughX() {
-    EscapeReleases* releases = nullptr;
-    UiProbe::onGui([&] {
-        releases = new EscapeReleases;
-        UiProbe::settingsWindow()->installEventFilter(releases);
-    });
-    const bool handled =
-        runXdotool("key Escape") && UiProbe::waitUntil([releases] { return releases->count > 0; });
-    UiProbe::onGui([releases] { delete releases; });
-    return handled;
+    return pressKeyThroughX("Escape", Qt::Key_Escape);
 }
 
 // ---- The dialogs -------------------------------------------------------------------------------

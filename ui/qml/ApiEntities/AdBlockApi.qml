@@ -62,12 +62,20 @@ QtObject {
         return Object.keys(filters).map(name => ({ "name": name, "checked": filters[name] === true }))
     }
 
+    // Each answer of the host about the filters, a refusal included: the boxes show the lists as
+    // last answered again, also when the answer left them equal to what was shown.
+    signal filtersAnswered()
+
     function getFiltersList() {
-        SettingsApi.commonFunction("getFiltersList", [], filters => adBlock.filtersList = adBlock.toFilterList(filters))
+        SettingsApi.commonFunction("getFiltersList", [], filters => {
+            adBlock.filtersList = adBlock.toFilterList(filters)
+            adBlock.filtersAnswered()
+        }, () => adBlock.filtersAnswered())
     }
 
     function setFilter(name, checked) {
-        SettingsApi.commonFunction("setFilter", [name, checked], () => adBlock.getFiltersList())
+        SettingsApi.commonFunction("setFilter", [name, checked], () => adBlock.getFiltersList(),
+                                   () => adBlock.filtersAnswered())
     }
 
     Component.onCompleted: {

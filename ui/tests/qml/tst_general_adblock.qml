@@ -131,6 +131,51 @@ TestCase {
         tryVerify(() => api.filtersList.length === 1)
     }
 
+    // The host answers a click with the lists again, and each box then shows what that answer
+    // says, also when the answer equals the list the page showed before the click. A refused click
+    // leaves the lists as last answered.
+    function test_regional_box_shows_the_answered_state_data() {
+        const names = ["Deutsch", "Eesti", "Français", "Italiano", "Nederlands"]
+        const lists = (changed, state) => {
+            let filters = {}
+            names.forEach((name, i) => filters[name] = i === changed ? state : i % 2 === 1)
+            return filters
+        }
+        return [
+            { tag: "tick at the top answered off", names: names, box: 0, answered: lists(0, false) },
+            { tag: "tick in the middle answered off", names: names, box: 2, answered: lists(2, false) },
+            { tag: "untick answered on", names: names, box: 3, answered: lists(3, true) },
+            { tag: "tick refused", names: names, box: 2, refused: true, answered: lists(-1) },
+            { tag: "tick answered on (control)", names: names, box: 2, answered: lists(2, true) },
+            { tag: "untick answered off (control)", names: names, box: 3, answered: lists(3, false) },
+        ].map(row => Object.assign(row, { "shown": lists(-1) }))
+    }
+
+    function test_regional_box_shows_the_answered_state(data) {
+        hostFake.clear()
+        hostFake.setReply("getFiltersList", JSON.stringify([data.shown]))
+        const api = createTemporaryObject(apiComponent, testCase)
+        tryVerify(() => api.filtersList.length === data.names.length)
+        const page = createTemporaryObject(regionalComponent, testCase, { "api": api })
+        const box = findByName(page, "regionalFilter" + data.box)
+        const before = data.shown[data.names[data.box]]
+        compare(box.checked, before)
+        hostFake.setReply("getFiltersList", JSON.stringify([data.answered]))
+        if (data.refused)
+            hostFake.setFailure("setFilter", '["refused"]')
+        else
+            hostFake.setReply("setFilter", "[]")
+        hostFake.hold("setFilter")
+        hostFake.hold("getFiltersList")
+        mouseClick(box)
+        compare(box.checked, !before, "the box flips before the host answers")
+        hostFake.releaseHeld()
+        compare(sentNamed("getFiltersList").length, data.refused ? 1 : 2, "the lists are asked again after a change")
+        hostFake.releaseHeld()
+        for (let i = 0; i < data.names.length; ++i)
+            compare(findByName(page, "regionalFilter" + i).checked, data.answered[data.names[i]], data.names[i])
+    }
+
     // Qt's own JSON objects sort their members; the page must still list the filters as the host does.
     function test_regional_filters_keep_the_host_order_data() {
         return [

@@ -4,7 +4,7 @@ import Atom 1.0
 import Molecule 1.0
 
 // One check box per regional filter list. A box flips at once; the host's answer brings the
-// whole list again.
+// whole list again, which every box then shows.
 SettingsGroup {
     id: page
 
@@ -29,6 +29,8 @@ SettingsGroup {
             height: 46
 
             DSCheckBox {
+                id: box
+
                 objectName: "regionalFilter" + line.index
                 x: 23
                 anchors.verticalCenter: parent.verticalCenter
@@ -37,6 +39,16 @@ SettingsGroup {
                 text: line.modelData.name
                 checked: line.modelData.checked
                 onClicked: page.api.setFilter(line.modelData.name, checked)
+
+                // The click flips the box, which ends the binding above; every answer of the host
+                // puts it back. An answer equal to the list shown changes nothing the binding sees,
+                // and the box would keep a state the host does not hold.
+                Connections {
+                    target: page.api
+                    function onFiltersAnswered() {
+                        box.checked = Qt.binding(() => line.modelData.checked)
+                    }
+                }
             }
         }
     }
