@@ -47,8 +47,8 @@ using kurno::testing::server::kPullPath;
 constexpr int kStoreBusyTimeoutMs = 5000;
 constexpr auto kHold = std::chrono::milliseconds(1500);
 // What the first device's writing connection waits for the write lock when a test makes the
-// other opening's write outlast it: the driver's step retries wait it about fifty times over,
-// still well within kHold.
+// other opening's write outlast it: with the driver's fifty retries a millisecond apart, the write
+// gives up after about a tenth of a second, well within kHold.
 constexpr int kShortBusyTimeoutMs = 1;
 
 // A new item of one kind that the first device's user makes on its host, reported to its engine as
