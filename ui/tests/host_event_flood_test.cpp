@@ -102,16 +102,5 @@ int main(int argc, char** argv) {
     host.ui().InitQtLib();
     host.ui().InitQmlEngine();
 
-    int testResult = 1;
-    std::thread driver([&] {
-        testResult = RUN_ALL_TESTS();
-        host.finish();
-        host.ui().DestructQtLib();
-    });
-    do {
-        host.runLoop();
-    } while (host.waitRerunOrFinish());
-    driver.join();
-    kurno::qt::testing::endQtPoolThreads();
-    return testResult;
+    return kurno::qt::testing::runTestsBesideTheLoop(host);
 }

@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <gtest/gtest.h>
+
 #include <QThreadPool>
 #include <cstdio>
+#include <thread>
 
 namespace kurno::qt::testing {
 
@@ -189,6 +192,21 @@ bool TestHost::waitRerunOrFinish() {
 
 void endQtPoolThreads() {
     QThreadPool::globalInstance()->waitForDone();
+}
+
+int runTestsBesideTheLoop(TestHost& host) {
+    int testResult = 1;
+    std::thread driver([&] {
+        testResult = RUN_ALL_TESTS();
+        host.finish();
+        host.ui().DestructQtLib();
+    });
+    do {
+        host.runLoop();
+    } while (host.waitRerunOrFinish());
+    driver.join();
+    endQtPoolThreads();
+    return testResult;
 }
 
 }  // namespace kurno::qt::testing

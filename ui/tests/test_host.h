@@ -105,4 +105,9 @@ void exec(const nlohmann::json& command);
 // idle) until the process ends; only these come and go on their own. After the last event loop.
 void endQtPoolThreads();
 
+// Runs every test on a thread of its own while the calling thread, the user interface's, runs the
+// library's loop; ends the library when the tests are done (a filtered run may skip the test that
+// ends it) and answers their result. After InitQtLib and InitQmlEngine on the calling thread.
+int runTestsBesideTheLoop(TestHost& host);
+
 }  // namespace kurno::qt::testing

@@ -529,17 +529,5 @@ int main(int argc, char** argv) {
     kurno::qt::testing::gInitQtLibCreatedApp = host.ui().InitQtLib();
     host.ui().InitQmlEngine();
 
-    int testResult = 1;
-    std::thread driver([&] {
-        testResult = RUN_ALL_TESTS();
-        host.finish();
-        // A filtered run may skip the shutdown test: end the loop so that the main thread returns.
-        host.ui().DestructQtLib();
-    });
-    do {
-        host.runLoop();
-    } while (host.waitRerunOrFinish());
-    driver.join();
-    kurno::qt::testing::endQtPoolThreads();
-    return testResult;
+    return kurno::qt::testing::runTestsBesideTheLoop(host);
 }
