@@ -176,10 +176,6 @@ NewItemKind newHttpSites() {
             }};
 }
 
-bool everyScopeSucceeded(const SyncResult& result) {
-    return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
-}
-
 // The browser thread's engine, over its own opening of the device's store, reports a visit in a
 // write that lasts `duration`, from a thread of its own: the store's write lock is held from the
 // report until the write commits. Made once the lock is held; gone once the write has ended.

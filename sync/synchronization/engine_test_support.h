@@ -5,6 +5,7 @@
 // logger, the libsodium test cipher) and engines built over them by the real factory, talking
 // to the reference sync server on loopback.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -180,6 +181,11 @@ private:
     platform::HttpTimeouts timeouts_;
 };
 
+// Whether every scope's run of the sync succeeded.
+inline bool everyScopeSucceeded(const data::synchronization::SyncResult& result) {
+    return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
+}
+
 // Every scope, as a host syncs them all in one call.
 inline const std::vector<data::synchronization::SyncScope> kAllScopes = {
     data::synchronization::SyncScope::BOOKMARKS, data::synchronization::SyncScope::HISTORY,
@@ -226,6 +232,7 @@ using ::kurno::testing::server::Fault;
 using ::kurno::testing::server::FaultScript;
 using ::kurno::testing::server::WireItem;
 using testing::EngineDevice;
+using testing::everyScopeSucceeded;
 using testing::kAllScopes;
 using testing::LocalSyncServer;
 }  // namespace names

@@ -266,10 +266,6 @@ std::string caseName(const ::testing::TestParamInfo<KindAtAMoment>& info) {
     return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
 }
 
-bool succeeded(const SyncResult& result) {
-    return std::ranges::all_of(result.scopeResults(), [](const auto& scope) { return scope.isSuccessful(); });
-}
-
 // Two devices of one profile through the reference server, and the kind under test: the first
 // element of the parameter.
 template <class Param>
@@ -294,9 +290,9 @@ protected:
         for (const auto& uuid : kind().uuids)
             kind().change(a, uuid, kind().firstState);
         a.createManager();
-        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
         b.createManager();
-        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
     }
 
     // The server refuses every offset of the scope in the first device's next sync, which starts
@@ -342,7 +338,7 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     ASSERT_EQ(kind().held(b, theirs()), kind().firstState);
     kind().change(b, theirs(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     refuseTheScopesOffsets();
     if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
@@ -350,10 +346,10 @@ TEST_P(RefusedOffsetTwoDevicesTest, TheUsersChangeReachesEveryoneAndTheHostsStal
     } else {
         changeMineWhenTheRunAfterTheResetStarts();
     }
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
     ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     for (const auto& uuid : kind().uuids) {
         SCOPED_TRACE(uuid);
@@ -398,9 +394,9 @@ protected:
 TEST_P(TakenBackAtAResetTwoDevicesTest, TheUsersLatestStateWinsOverTheVersionPushedBefore) {
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     kind().change(a, mine(), kind().changedState);
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
     kind().change(b, theirs(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     refuseTheScopesOffsets();
     if (std::get<1>(GetParam()) == Moment::BeforeTheSync) {
@@ -408,11 +404,11 @@ TEST_P(TakenBackAtAResetTwoDevicesTest, TheUsersLatestStateWinsOverTheVersionPus
     } else {
         takeMineBackWhileTheResetReadsTheHost();
     }
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
     a.logger->whileLogging = nullptr;
     ASSERT_FALSE(reporter_.joinable());
     ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     for (const auto* device : {&a, &b}) {
         EXPECT_EQ(kind().held(*device, mine()), kind().firstState);
@@ -543,12 +539,12 @@ protected:
 TEST_P(ReportFromTheBrowserThreadTwoDevicesTest, TheReportGoesThroughAndTheChangeReachesEveryone) {
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     kind().change(b, theirs(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     const bool refused = moment() != ReportMoment::WithoutAReset;
     if (refused) refuseTheKindsOffset();
     changeMineFromTheBrowserThreadAtTheChosenCall();
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
     stopWaitingForTheBrowserThread();
     ASSERT_TRUE(called_);
     EXPECT_FALSE(reportWaitedOut_) << "the host's call waited out its bound for the report";
@@ -556,8 +552,8 @@ TEST_P(ReportFromTheBrowserThreadTwoDevicesTest, TheReportGoesThroughAndTheChang
         ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
     }
     // A change reported during a run's apply waits in the outbox for the next run.
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
-    ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
 
     for (const auto& uuid : kind().uuids) {
         SCOPED_TRACE(uuid);
@@ -622,14 +618,14 @@ protected:
 TEST_P(FailedRunTwoDevicesTest, AChangeWinsOnlyOverVersionsAppliedBeforeIt) {
     ASSERT_NO_FATAL_FAILURE(startBothDevices());
     kind().change(b, mine(), kind().changedState);
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({SyncScope::SETTINGS})));
 
     // The first device has its own change to push, and the push fails after the apply.
     kind().change(a, theirs(), kind().changedState);
     server.faults().add(kPushPath, server.faults().calls(kPushPath) + 1, Fault::errorCode(500));
     if (moment() == ChangeMoment::BeforeTheRun) kind().change(a, mine(), kind().firstState);
     if (moment() == ChangeMoment::RightAfterTheApply) changeMineWhenThePushStarts();
-    ASSERT_FALSE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_FALSE(everyScopeSucceeded(a.manager->sync({SyncScope::SETTINGS})));
     a.logger->whileLogging = nullptr;
     if (moment() == ChangeMoment::AfterTheFailedRun ||
         moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
@@ -639,11 +635,11 @@ TEST_P(FailedRunTwoDevicesTest, AChangeWinsOnlyOverVersionsAppliedBeforeIt) {
     if (moment() == ChangeMoment::WhileTheOtherDeviceChangesItAgain) {
         for (const auto& state : {kind().firstState, kind().changedState}) {
             kind().change(b, mine(), state);
-            ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+            ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({SyncScope::SETTINGS})));
         }
     }
-    ASSERT_TRUE(succeeded(a.manager->sync({SyncScope::SETTINGS})));
-    ASSERT_TRUE(succeeded(b.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({SyncScope::SETTINGS})));
+    ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({SyncScope::SETTINGS})));
 
     // Made before the run, the change met the second device's version queued, which won; made
     // while the second device changed the item again, it meets a newer version, which wins too.
@@ -767,9 +763,9 @@ protected:
     void startBothDevicesWithMine() {
         kind().change(a, mine(), kind().firstState);
         a.createManager();
-        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
         b.createManager();
-        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
     }
 
     void changeMineRightAfterTheResetReadsIt() {
@@ -798,14 +794,14 @@ TEST_P(BrowserThreadReportThroughAnyOpeningTwoDevicesTest, TheChangeReachesEvery
 
     refuseTheKindsOffset();
     changeMineRightAfterTheResetReadsIt();
-    ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
+    ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
     a.dataProvider->afterRead = nullptr;
     ASSERT_EQ(reporterStatus_, 0) << "the other process did not report";
     ASSERT_EQ(server.faults().calls(kPullPath), pullsBefore + 2 * kind().synchronizers);
     ASSERT_EQ(kind().held(a, mine()), kind().changedState);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(succeeded(a.manager->sync({kind().scope})));
-        ASSERT_TRUE(succeeded(b.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(a.manager->sync({kind().scope})));
+        ASSERT_TRUE(everyScopeSucceeded(b.manager->sync({kind().scope})));
     }
 
     EXPECT_EQ(kind().held(a, mine()), kind().changedState);
