@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/bare_post.h"
+#include "bench/thread_clock.h"
 #include "sync/client/log.h"
 #include "sync/data/adapter/entity_payloads.h"
 #include "sync/data/folder_ids.h"
@@ -230,13 +231,6 @@ std::vector<std::pair<std::string, std::string>> snapshotRows(const std::string&
          data::repository::bookmarks::SynchedBookmarksRepository(db->synchedBookmarkEntityQueries()).getAll())
         rows.emplace_back(row.uuid(), row.payload());
     return rows;
-}
-
-// The processor time of the whole process: the client's thread and the server's threads.
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 struct Measured {

@@ -14,8 +14,6 @@
 // Usage: ui_lists_bench [--entries N] [--runs N] [--page NAME]   (run it under xvfb-run)
 // The program runs itself as the measured processes (--child NAME).
 
-#include <time.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -41,6 +39,7 @@
 #include "bench/child_process.h"
 #include "bench/frame_counter.h"
 #include "bench/median.h"
+#include "bench/thread_clock.h"
 #include "bench/window_items.h"
 #include "ui/kurno_qt_api.h"
 
@@ -264,14 +263,6 @@ struct PageResult {
     double dragCpuMs = 0;
 };
 
-// The processor time of the whole process: the window's rows are built on its main thread, and
-// drawn on the render thread.
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
 // The text of the entry whose row stands in the middle of the scroller's view.
 QString entryInTheMiddle(QQuickWindow* window, QQuickItem* scroller) {
     QQuickItem* list = findItem(window, gPage->listName);
@@ -295,7 +286,8 @@ bool dragThumbToTheMiddle(QQuickWindow* window, QQuickItem* scroller, FrameCount
     const QPointF grip = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2));
     const QPointF middle = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
     QElapsedTimer clock;
-    const double cpuBefore = processCpuMs();
+    // The whole process's: the rows are built on the main thread and drawn on the render thread.
+    const double cpuBefore = processSeconds();
     clock.start();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip.toPoint());
     QTest::mouseMove(window, middle.toPoint());
@@ -311,7 +303,7 @@ bool dragThumbToTheMiddle(QQuickWindow* window, QQuickItem* scroller, FrameCount
     window->update();
     if (!counter.waitForFrameAfter(counter.frames())) return false;
     result.dragMs = elapsedMs(clock);
-    result.dragCpuMs = processCpuMs() - cpuBefore;
+    result.dragCpuMs = (processSeconds() - cpuBefore) * 1e3;
     return true;
 }
 

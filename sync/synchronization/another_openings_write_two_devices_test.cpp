@@ -299,13 +299,16 @@ std::string kindAnd(const ::testing::TestParamInfo<std::tuple<NewItemKind, Secon
     return std::get<0>(info.param).name + "_" + nameOf(std::get<1>(info.param));
 }
 
-// The other opening's write begins when the kind's run has pushed and is about to store what it
-// pushed and the new offset, in its closing transaction.
-class RunEndingBesideAnotherOpeningsWriteThreadTest
-    : public BesideAnotherOpeningTwoDevicesTest<KindWithHold> {
+// A kind, and how another opening holds the store's write lock.
+class HeldByAnotherOpeningTwoDevicesTest : public BesideAnotherOpeningTwoDevicesTest<KindWithHold> {
 protected:
     Hold hold() const { return std::get<1>(GetParam()); }
+};
 
+// The other opening's write begins when the kind's run has pushed and is about to store what it
+// pushed and the new offset, in its closing transaction.
+class RunEndingBesideAnotherOpeningsWriteThreadTest : public HeldByAnotherOpeningTwoDevicesTest {
+protected:
     void holdTheStoreWhenTheRunEnds() {
         const std::string start = "Starting synchronization for entity = " + kind().entity + "...";
         a.logger->whileLogging = [this, start, started = false](const std::string& message) mutable {
@@ -337,10 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RunEndingBesideAnotherOpeningsWriteThreadTest,
 
 // The server refuses the kind's offset in the first device's sync, and the other opening's write
 // begins right after the resync's last read of the host's data, before the resync writes.
-class ResyncBesideAnotherOpeningsWriteThreadTest : public BesideAnotherOpeningTwoDevicesTest<KindWithHold> {
+class ResyncBesideAnotherOpeningsWriteThreadTest : public HeldByAnotherOpeningTwoDevicesTest {
 protected:
-    Hold hold() const { return std::get<1>(GetParam()); }
-
     void holdTheStoreAfterTheResetsLastRead() {
         const std::string lastRead = kind().scope == SyncScope::TABS ? "getTabs" : "getHistory";
         a.dataProvider->afterRead = [this, lastRead, held = false](std::string_view read) mutable {
@@ -472,11 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SyncsBesideABusyNeighbourEngineThreadTest,
 
 // A passwords run that learns that encryption was switched off elsewhere forgets the device's key
 // pair; while another opening's write outlasts the busy timeout, the store cannot forget it yet.
-class KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest
-    : public BesideAnotherOpeningTwoDevicesTest<std::tuple<NewItemKind, Hold>> {
-protected:
-    Hold hold() const { return std::get<1>(GetParam()); }
-};
+class KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest : public HeldByAnotherOpeningTwoDevicesTest {};
 
 TEST_P(KeyDeletedElsewhereBesideAnotherOpeningsWriteThreadTest,
        TheScopeFailsWithTheReasonAndTheKeyPairIsForgotten) {

@@ -290,8 +290,7 @@ TEST_F(BrowserThreads, AClickThroughTheXServerActsWithoutAHostCommand) {
 
         watch.arm();
         const auto clicked = std::chrono::steady_clock::now();
-        ASSERT_TRUE(runXdotool("mousemove " + std::to_string(centre->x()) + " " +
-                               std::to_string(centre->y()) + " click 1"));
+        ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*centre) + " click 1"));
         // The section shown right of the menu changes: watched on the X server alone.
         const bool repainted = holdsWithin(kReactionPatience, [&] {
             const std::optional<Screenshot> now = x11.grab(*window);

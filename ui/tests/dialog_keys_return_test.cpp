@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/tests/holds_within.h"
@@ -35,10 +36,6 @@ using nlohmann::json;
 
 constexpr QSize kWide{1200, 800};
 constexpr QSize kNarrow{700, 700};
-
-std::string xy(const QPoint& point) {
-    return std::to_string(point.x()) + " " + std::to_string(point.y());
-}
 
 // The item holding the keys, named by its own object name and its named ancestors, innermost first.
 std::string keysHolder() {
@@ -90,7 +87,7 @@ std::optional<QPoint> inputCentre(const char* fieldName) {
 
 bool typeIntoField(const char* fieldName, const std::string& text) {
     const std::optional<QPoint> centre = inputCentre(fieldName);
-    return centre && runXdotool("mousemove " + xy(*centre) + " click 1") &&
+    return centre && runXdotool("mousemove " + xdotoolPoint(*centre) + " click 1") &&
            UiProbe::waitUntil([fieldName] { return readBool(fieldName, "inputFocused"); }) &&
            runXdotool("type --delay 20 '" + text + "'") && UiProbe::waitUntil([&] {
                return UiProbe::read(QString::fromLatin1(fieldName), "text").toString().toStdString() == text;
@@ -163,7 +160,7 @@ const Page kSearchEngines{"SearchEngines",
 enum class Close { Escape, Cancel, Action, ClickBeside, NoDialog };
 
 struct Case {
-    const char* name;
+    std::string name;
     const Page* page;
     QSize size;
     Close close;
@@ -199,7 +196,7 @@ void closeDialog(const Case& c) {
         case Close::ClickBeside: {
             const std::optional<QPoint> beside = besideTheDialog();
             ASSERT_TRUE(beside.has_value());
-            ASSERT_TRUE(runXdotool("mousemove " + xy(*beside) + " click 1"));
+            ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*beside) + " click 1"));
             break;
         }
         case Close::NoDialog:
@@ -212,8 +209,9 @@ void pressOpenerAndSlideOff(const Page& page) {
     const std::optional<QPoint> centre = screenCentre(page.opener);
     ASSERT_TRUE(centre.has_value());
     const QPoint off = *centre + QPoint(0, -120);
-    ASSERT_TRUE(runXdotool("mousemove " + xy(*centre) + " mousedown 1 mousemove " +
-                           xy(*centre + QPoint(0, -20)) + " mousemove " + xy(off) + " mouseup 1"));
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*centre) + " mousedown 1 mousemove " +
+                           xdotoolPoint(*centre + QPoint(0, -20)) + " mousemove " + xdotoolPoint(off) +
+                           " mouseup 1"));
     ASSERT_TRUE(UiProbe::waitUntil([&] { return keysOn(page.opener, nullptr); })) << keysHolder();
 }
 
@@ -312,31 +310,25 @@ TEST_P(KeysAfterAPageDialogCloses, TabThenSpaceActOnTheControlAfterTheOpener) {
     EXPECT_TRUE(readBool(page.opener, "visible")) << "the page stays";
 }
 
-const Case kCases[] = {
-    {"SpellCheckWideEscape", &kSpellCheck, kWide, Close::Escape},
-    {"SpellCheckWideCancel", &kSpellCheck, kWide, Close::Cancel},
-    {"SpellCheckWideAction", &kSpellCheck, kWide, Close::Action},
-    {"SpellCheckWideClickBeside", &kSpellCheck, kWide, Close::ClickBeside},
-    {"SpellCheckWideNoDialog", &kSpellCheck, kWide, Close::NoDialog},
-    {"SpellCheckNarrowEscape", &kSpellCheck, kNarrow, Close::Escape},
-    {"SpellCheckNarrowCancel", &kSpellCheck, kNarrow, Close::Cancel},
-    {"SpellCheckNarrowAction", &kSpellCheck, kNarrow, Close::Action},
-    {"SpellCheckNarrowClickBeside", &kSpellCheck, kNarrow, Close::ClickBeside},
-    {"SpellCheckNarrowNoDialog", &kSpellCheck, kNarrow, Close::NoDialog},
-    {"SearchEnginesWideEscape", &kSearchEngines, kWide, Close::Escape},
-    {"SearchEnginesWideCancel", &kSearchEngines, kWide, Close::Cancel},
-    {"SearchEnginesWideAction", &kSearchEngines, kWide, Close::Action},
-    {"SearchEnginesWideClickBeside", &kSearchEngines, kWide, Close::ClickBeside},
-    {"SearchEnginesWideNoDialog", &kSearchEngines, kWide, Close::NoDialog},
-    {"SearchEnginesNarrowEscape", &kSearchEngines, kNarrow, Close::Escape},
-    {"SearchEnginesNarrowCancel", &kSearchEngines, kNarrow, Close::Cancel},
-    {"SearchEnginesNarrowAction", &kSearchEngines, kNarrow, Close::Action},
-    {"SearchEnginesNarrowClickBeside", &kSearchEngines, kNarrow, Close::ClickBeside},
-    {"SearchEnginesNarrowNoDialog", &kSearchEngines, kNarrow, Close::NoDialog},
-};
+// Each page at each width, closed each way, and the control.
+std::vector<Case> everyCase() {
+    const std::pair<const char*, Close> closes[] = {{"Escape", Close::Escape},
+                                                    {"Cancel", Close::Cancel},
+                                                    {"Action", Close::Action},
+                                                    {"ClickBeside", Close::ClickBeside},
+                                                    {"NoDialog", Close::NoDialog}};
+    std::vector<Case> cases;
+    for (const Page* page : {&kSpellCheck, &kSearchEngines}) {
+        for (const auto& [width, size] : {std::pair{"Wide", kWide}, std::pair{"Narrow", kNarrow}}) {
+            for (const auto& [how, close] : closes)
+                cases.push_back({std::string(page->name) + width + how, page, size, close});
+        }
+    }
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(PagesAndWidths, KeysAfterAPageDialogCloses, ::testing::ValuesIn(kCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(PagesAndWidths, KeysAfterAPageDialogCloses, ::testing::ValuesIn(everyCase()),
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -63,13 +63,17 @@ private:
     std::atomic<int> frames_{0};
 };
 
+QQuickItem* listOf(const LongListPage& page) {
+    return qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+}
+
 // The most rows the list's view held at once while this lived, counted as each row comes or goes:
 // rows built and taken down again within one jump count too.
 class RowPeak {
 public:
     explicit RowPeak(const LongListPage& page) {
         UiProbe::onGui([&] {
-            auto* list = qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
+            QQuickItem* list = listOf(page);
             const QList<QQuickItem*> children = list ? list->childItems() : QList<QQuickItem*>();
             const auto view = std::find_if(children.begin(), children.end(), [](const QQuickItem* child) {
                 return child->inherits("QQuickListView");
@@ -197,10 +201,6 @@ void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) 
     ASSERT_TRUE(frames.drawnSinceNow());
 }
 
-QQuickItem* listOf(const LongListPage& page) {
-    return qobject_cast<QQuickItem*>(UiProbe::find(QString::fromLatin1(page.list)));
-}
-
 // Scrolls the page at once so that the entry's row stands that far below the top of the view, and
 // waits until the view shows the entry.
 void jumpToEntry(const LongListPage& page, int index, double belowTop) {
@@ -283,10 +283,6 @@ FocusedRow afterKey(const LongListPage& page, Qt::Key key, Qt::KeyboardModifiers
 // The entry whose control holds the keys as the page scrolls away: near the top of the list.
 constexpr int kHeldEntry = 3;
 
-std::string at(const QPoint& point) {
-    return std::to_string(point.x()) + " " + std::to_string(point.y());
-}
-
 // Drags the scroll bar's thumb through the X server, in one move, to the middle of the bar or to a
 // point of the screen; where the thumb's centre was, or nothing when no thumb shows.
 std::optional<QPoint> dragThumb(std::optional<QPoint> to = std::nullopt) {
@@ -298,7 +294,8 @@ std::optional<QPoint> dragThumb(std::optional<QPoint> to = std::nullopt) {
         grip = thumb->mapToGlobal(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
         if (!to) to = bar->mapToGlobal(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
     });
-    if (!grip || !runXdotool("mousemove " + at(*grip) + " mousedown 1 mousemove " + at(*to) + " mouseup 1"))
+    if (!grip || !runXdotool("mousemove " + xdotoolPoint(*grip) + " mousedown 1 mousemove " +
+                             xdotoolPoint(*to) + " mouseup 1"))
         return std::nullopt;
     return grip;
 }
@@ -445,7 +442,7 @@ void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollA
     const std::optional<QPoint> pointer = screenCentre("settingsContent");
     ASSERT_TRUE(pointer.has_value());
     if (scroll == ScrollAway::kWheel) {
-        ASSERT_TRUE(runXdotool("mousemove " + at(*pointer) + " click --repeat 10 5"));
+        ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*pointer) + " click --repeat 10 5"));
     }
     std::optional<QPoint> thumbWas;
     if (scroll == ScrollAway::kScrollBar || scroll == ScrollAway::kScrollBarAndBack) {
@@ -464,7 +461,7 @@ void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollA
             << "entry " << kHeldEntry << "'s row, built again, did not get the keys back";
     }
     // The keys go to the window under the pointer.
-    ASSERT_TRUE(runXdotool("mousemove " + at(*pointer)));
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*pointer)));
     host().clearRecords();
     const int next = kHeldEntry + (forward ? 1 : -1);
     ASSERT_TRUE(runXdotool(forward ? "key Tab" : "key shift+Tab"));

@@ -123,13 +123,9 @@ std::optional<QPoint> windowCentre(const char* objectName) {
     return centre;
 }
 
-std::string at(const QPoint& point) {
-    return std::to_string(point.x()) + " " + std::to_string(point.y());
-}
-
 bool clickThroughX(const char* objectName) {
     const std::optional<QPoint> centre = screenCentre(objectName);
-    return centre && runXdotool("mousemove " + at(*centre) + " click 1");
+    return centre && runXdotool("mousemove " + xdotoolPoint(*centre) + " click 1");
 }
 
 bool isVisible(const char* objectName) {
@@ -260,7 +256,8 @@ TEST_F(PasscodeLock, LockedWindowLetsNothingThroughToThePageBehind) {
     host().clearRecords();
 
     for (const QPoint& place : places) {
-        ASSERT_TRUE(runXdotool("mousemove " + at(place) + " click 1 click 4 click 5 key Return space Down"));
+        ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(place) +
+                               " click 1 click 4 click 5 key Return space Down"));
     }
     // Tab to every focusable item, and Space on each: what takes focus must not be behind the page.
     bool focusStayedOnTop = true;

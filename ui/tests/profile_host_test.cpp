@@ -342,8 +342,7 @@ TEST_F(ProfileHost, AClickAnywhereInTheKeyPhraseFieldTakesTyping) {
             point = frame->mapToGlobal(QPointF(frame->width() * c.fx, frame->height() * c.fy)).toPoint();
         });
         ASSERT_TRUE(point.has_value()) << c.where;
-        ASSERT_TRUE(runXdotool("mousemove " + std::to_string(point->x()) + " " + std::to_string(point->y()) +
-                               " click 1"));
+        ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*point) + " click 1"));
         ASSERT_TRUE(runXdotool("type amber"));
         EXPECT_TRUE(UiProbe::waitUntil([] {
             return UiProbe::read(QStringLiteral("keyPhraseField"), "text").toString() ==

@@ -35,10 +35,6 @@ bool resize(const QSize& size) {
            UiProbe::waitUntil([size] { return UiProbe::settingsWindow()->size() == size; });
 }
 
-std::string at(const QPoint& point) {
-    return std::to_string(point.x()) + " " + std::to_string(point.y());
-}
-
 // True while the whole item lies inside the window, where the user can point at it.
 bool insideWindow(const char* objectName) {
     bool inside = false;
@@ -67,7 +63,7 @@ TEST_F(WindowReach, MenuDrawerScrollsToItsLastEntryAtTheLeastHeight) {
 
     const std::optional<QPoint> menu = screenCentre("profileEntry");
     ASSERT_TRUE(menu.has_value());
-    ASSERT_TRUE(runXdotool("mousemove " + at(*menu) + " click --repeat 12 5"));
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*menu) + " click --repeat 12 5"));
     EXPECT_TRUE(UiProbe::waitUntil([] { return insideWindow("aboutEntry"); }))
         << "the wheel scrolls the menu";
     // Kept for CI: the menu scrolled to its end at the least height.
@@ -79,7 +75,7 @@ TEST_F(WindowReach, MenuDrawerScrollsToItsLastEntryAtTheLeastHeight) {
 
     const std::optional<QPoint> about = screenCentre("aboutEntry");
     ASSERT_TRUE(about.has_value());
-    ASSERT_TRUE(runXdotool("mousemove " + at(*about) + " click 1"));
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*about) + " click 1"));
     EXPECT_TRUE(UiProbe::waitUntil([] { return UiProbe::read("settingsMenu", "about").toBool(); }));
     EXPECT_TRUE(UiProbe::waitUntil([] { return UiProbe::read("aboutSection", "visible").toBool(); }));
     UiProbe::onGui([] { UiProbe::find(QStringLiteral("profileEntry"))->setProperty("checked", true); });

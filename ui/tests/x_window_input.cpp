@@ -59,8 +59,7 @@ bool clickThroughX(const char* objectName) {
         last = now;
         return same;
     });
-    return still && runXdotool("mousemove " + std::to_string(last->x()) + " " + std::to_string(last->y()) +
-                               " click 1");
+    return still && runXdotool("mousemove " + xdotoolPoint(*last) + " click 1");
 }
 
 bool resizeThroughX(const QSize& size) {

@@ -21,4 +21,8 @@ std::optional<QPoint> screenCentre(const char* objectName) {
     return centre;
 }
 
+std::string xdotoolPoint(const QPoint& point) {
+    return std::to_string(point.x()) + " " + std::to_string(point.y());
+}
+
 }  // namespace kurno::qt::testing

@@ -11,5 +11,7 @@ namespace kurno::qt::testing {
 bool runXdotool(const std::string& arguments);
 // A visible item's centre in screen coordinates, where xdotool would click it.
 std::optional<QPoint> screenCentre(const char* objectName);
+// A screen point as xdotool's arguments take it ("x y").
+std::string xdotoolPoint(const QPoint& point);
 
 }  // namespace kurno::qt::testing

@@ -23,6 +23,51 @@ namespace {
 
 using testing::TemporaryDirectory;
 
+void insertThrough(SqlDriver& opening, const std::string& uuid) {
+    opening.execute(1, "INSERT INTO item (uuid, value) VALUES (?, ?)", 2, [&](SqlStatement& statement) {
+        statement.bindText(1, std::string_view(uuid));
+        statement.bindText(2, std::optional<std::string>());
+    });
+}
+
+// Another opening of the file (another engine's or process's) whose write, of the row "held",
+// keeps the write lock from a thread of its own until it is let go, or for `longest` at the most.
+// Made once the lock is held.
+class WriteOfAnotherOpening {
+public:
+    WriteOfAnotherOpening(const DriverConfiguration& configuration, std::chrono::milliseconds longest)
+        : opening_(configuration) {
+        std::promise<void> holding;
+        auto held = holding.get_future();
+        thread_ = std::thread([this, longest, holding = std::move(holding)]() mutable {
+            opening_.transaction([&] {
+                insertThrough(opening_, "held");
+                holding.set_value();
+                letGo_.get_future().wait_for(longest);
+            });
+            committed_ = true;
+        });
+        held.wait();
+    }
+    ~WriteOfAnotherOpening() { letGo(); }
+    WriteOfAnotherOpening(const WriteOfAnotherOpening&) = delete;
+    WriteOfAnotherOpening& operator=(const WriteOfAnotherOpening&) = delete;
+
+    // Ends the write now, if it still holds the lock, and waits until it has committed.
+    void letGo() {
+        if (!thread_.joinable()) return;
+        letGo_.set_value();
+        thread_.join();
+    }
+    bool committed() const { return committed_; }
+
+private:
+    SqlDriver opening_;
+    std::promise<void> letGo_;
+    std::atomic<bool> committed_{false};
+    std::thread thread_;
+};
+
 class SqlDriverTest : public ::testing::Test {
 protected:
     SqlDriverTest() {
@@ -38,13 +83,6 @@ protected:
     }
 
     void insert(const std::string& uuid) { insertThrough(*driver, uuid); }
-
-    static void insertThrough(SqlDriver& opening, const std::string& uuid) {
-        opening.execute(1, "INSERT INTO item (uuid, value) VALUES (?, ?)", 2, [&](SqlStatement& statement) {
-            statement.bindText(1, std::string_view(uuid));
-            statement.bindText(2, std::optional<std::string>());
-        });
-    }
 
     std::vector<std::string> uuids() {
         return Query<std::string>(
@@ -170,16 +208,7 @@ class SqlDriverBesideAnotherOpeningsWriteThreadTest : public SqlDriverTest,
 // it reads is what it then writes over: the other opening's committed row is in it.
 TEST_P(SqlDriverBesideAnotherOpeningsWriteThreadTest, WaitsForItAndSeesItsRow) {
     insert("a");
-    SqlDriver otherOpening(configuration);
-    std::promise<void> holding;
-    std::thread holder([&] {
-        otherOpening.transaction([&] {
-            insertThrough(otherOpening, "held");
-            holding.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        });
-    });
-    holding.get_future().wait();
+    WriteOfAnotherOpening otherWrite(configuration, std::chrono::milliseconds(300));
 
     std::vector<std::string> read;
     const auto readThenWrite = [&] {
@@ -190,7 +219,7 @@ TEST_P(SqlDriverBesideAnotherOpeningsWriteThreadTest, WaitsForItAndSeesItsRow) {
         if (GetParam() == FirstStatement::Write) insert("b");
         readThenWrite();
     }));
-    holder.join();
+    otherWrite.letGo();
 
     const bool writeFirst = GetParam() == FirstStatement::Write;
     const auto expectedRead =
@@ -233,19 +262,7 @@ TEST_P(SqlDriverPastTheBusyTimeoutThreadTest, FailsWhileTheOtherOpeningStillHold
     configuration.busyTimeoutMs = kBusyTimeoutMs;
     SqlDriver waiting(configuration);
     waiting.open();
-    SqlDriver otherOpening(configuration);
-    std::promise<void> holding;
-    std::promise<void> failureSeen;
-    std::atomic<bool> released{false};
-    std::thread holder([&] {
-        otherOpening.transaction([&] {
-            insertThrough(otherOpening, "held");
-            holding.set_value();
-            failureSeen.get_future().wait_for(kLongestHold);
-        });
-        released = true;
-    });
-    holding.get_future().wait();
+    WriteOfAnotherOpening otherWrite(configuration, kLongestHold);
 
     bool failed = false;
     try {
@@ -257,9 +274,8 @@ TEST_P(SqlDriverPastTheBusyTimeoutThreadTest, FailsWhileTheOtherOpeningStillHold
     } catch (const SqlException&) {
         failed = true;
     }
-    const bool heldAtTheEnd = !released;
-    failureSeen.set_value();
-    holder.join();
+    const bool heldAtTheEnd = !otherWrite.committed();
+    otherWrite.letGo();
 
     EXPECT_TRUE(failed);
     EXPECT_TRUE(heldAtTheEnd);

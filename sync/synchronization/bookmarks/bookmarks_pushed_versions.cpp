@@ -60,7 +60,7 @@ void BookmarksPushedVersions::withdrawLastWindow() {
     const size_t before = *countBeforeLastWindow_;
     countBeforeLastWindow_.reset();
     if (before == stored_.size()) return;
-    sdkSettings_->setBookmarkVersionsPushedPart(lastWindowPart_, {});
+    sdkSettings_->removeBookmarkVersionsPushedPart(lastWindowPart_);
     keepFirst(before);
 }
 

@@ -201,10 +201,8 @@ size_t SdkSettingsRepository::addBookmarkVersionsPushedPart(
         return next;
     });
 }
-void SdkSettingsRepository::setBookmarkVersionsPushedPart(
-    size_t index, const std::vector<data::synchronization::SyncItem>& items) const {
-    write(bookmarkVersionsPushedKey(index),
-          items.empty() ? std::nullopt : OptionalText(util::json().encodeToString(items)));
+void SdkSettingsRepository::removeBookmarkVersionsPushedPart(size_t index) const {
+    write(bookmarkVersionsPushedKey(index), std::nullopt);
 }
 void SdkSettingsRepository::removeBookmarkVersionsPushed() const {
     queries_.removeByKeyOrSubkey(kBookmarkVersionsPushed);

@@ -43,9 +43,8 @@ public:
     // Stores the items as a part of their own at a place past every part stored, also those
     // another opening stored since this one read them; answers the place.
     size_t addBookmarkVersionsPushedPart(const std::vector<data::synchronization::SyncItem>& items) const;
-    // Stores the part at that place; an empty list removes it.
-    void setBookmarkVersionsPushedPart(size_t index,
-                                       const std::vector<data::synchronization::SyncItem>& items) const;
+    // Removes the part at that place.
+    void removeBookmarkVersionsPushedPart(size_t index) const;
     // Removes every part stored, together, and any other row under the record's key.
     void removeBookmarkVersionsPushed() const;
     int64_t latestPasswordsSyncTimeMs() const;  // default 0
