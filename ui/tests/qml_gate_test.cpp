@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -254,9 +253,3 @@ TEST_F(QmlGate, TranslationsOfMarkupShowAsTypedInEveryPageAndDialogAndLoadNothin
 
 }  // namespace
 }  // namespace kurno::qt::testing
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

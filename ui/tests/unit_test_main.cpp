@@ -4,8 +4,12 @@
 
 #include <QGuiApplication>
 
+#include "ui/tests/graphics_driver_pin.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    kurno::qt::testing::keepGraphicsDriversLoadedUntilExit();
+    return result;
 }
