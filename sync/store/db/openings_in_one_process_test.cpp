@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ struct OpeningsCase {
     const char* name;
     bool secondOpening;  // as an engine on another thread opens the store
 };
+
+void PrintTo(const OpeningsCase& openings, std::ostream* out) {
+    *out << openings.name;
+}
 
 class OpeningsInOneProcessTest : public ::testing::TestWithParam<OpeningsCase> {};
 
