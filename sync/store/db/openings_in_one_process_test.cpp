@@ -95,9 +95,9 @@ void PrintTo(const OpeningsCase& openings, std::ostream* out) {
 
 class OpeningsInOneProcessTest : public ::testing::TestWithParam<OpeningsCase> {};
 
-// This process writes r1, another process then writes q1 and exits, and this process's first
-// opening writes r2: a fresh process reads every row each time and once every opening has closed,
-// and a new opening here opens.
+// This process writes r1, another process then writes q1 and exits, this process's first opening
+// writes r2, a new opening here opens, and another process writes q2 and exits: a fresh process
+// reads every row each time and once every opening here has closed.
 TEST_P(OpeningsInOneProcessTest, EveryProcessReadsEveryCommittedRow) {
     TemporaryDirectory directory;
     Database first;
@@ -122,10 +122,14 @@ TEST_P(OpeningsInOneProcessTest, EveryProcessReadsEveryCommittedRow) {
         ADD_FAILURE() << "a new opening here failed: " << error.what();
     }
 
+    const OtherProcess laterWriter = runOtherProcess(directory, "q2");
+    ASSERT_TRUE(laterWriter.succeeded) << laterWriter.output;
+    EXPECT_EQ(rowsReadElsewhere(directory), (Rows{"q1", "q2", "r1", "r2"}));
+
     another.close();
     second.close();
     first.close();
-    EXPECT_EQ(rowsReadElsewhere(directory), (Rows{"q1", "r1", "r2"}));
+    EXPECT_EQ(rowsReadElsewhere(directory), (Rows{"q1", "q2", "r1", "r2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, OpeningsInOneProcessTest,
