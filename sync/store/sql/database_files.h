@@ -18,12 +18,13 @@ struct FileStart {
     std::string bytes;
 };
 
-// Reads the first `count` bytes of a database file through SQLite's own file layer rather than a
-// descriptor of its own. Closing any descriptor of a file drops every POSIX lock the process
-// holds on it, whichever descriptor took them: among them the lock by which each opening of the
-// database in this process tells other processes that it uses the write-ahead log, without which
-// the last of them to close folds the log in and deletes it under this process's openings. SQLite
-// keeps such a descriptor open until the process's locks on the file are gone.
+// Reads the first `count` bytes of a database file through SQLite's own file layer, never through
+// a descriptor of its own: closing any descriptor of a file drops every POSIX lock the process
+// holds on it, among them the lock by which each opening of the database here tells other
+// processes that it still uses the write-ahead log. Without it, another process that believes
+// itself the last user folds the log in and deletes it under the openings here, whose later
+// commits then reach no other process. SQLite keeps such a descriptor open until the process's
+// locks on the file are gone.
 FileStart readFileStart(const std::string& path, size_t count);
 
 // Renames path to path + "." + tag (or, when that name is taken, path + "." + tag + "-2", "-3",
