@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -21,21 +20,21 @@ namespace {
 
 constexpr const char* kReadFailure = "Failed to read first bytes of database file: ";
 
-// The first bytes of the file, up to a line end; none when the file is empty.
+// The first bytes of the file, up to a line end or a zero byte; none when the file is empty.
 std::optional<std::string> readHeader(const std::string& path, int readSize) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         throw std::runtime_error("Failed to open database file");
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw std::runtime_error("Failed to open database file");
-    std::string buffer(static_cast<size_t>(readSize), '\0');
-    const char* line = std::fgets(buffer.data(), readSize, file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw std::runtime_error("Failed to read database file");
-    if (line == nullptr) return std::nullopt;
-    return std::string(buffer.c_str());
+    // Never through a descriptor of its own: closing one would drop the locks of every opening of
+    // the database in this process.
+    const auto start = store::sql::readFileStart(path, static_cast<size_t>(readSize - 1));
+    if (!start.opened) throw std::runtime_error("Failed to open database file");
+    if (!start.read) throw std::runtime_error("Failed to read database file");
+    if (start.bytes.empty()) return std::nullopt;
+    const size_t lineEnd = start.bytes.find('\n');
+    const std::string line = lineEnd == std::string::npos ? start.bytes : start.bytes.substr(0, lineEnd + 1);
+    return line.substr(0, line.find('\0'));
 }
 
 // A regular file that is not a database in the clear: what the lost key may have encrypted.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -254,7 +255,8 @@ class SqlDriverPastTheBusyTimeoutThreadTest : public SqlDriverTest,
 // The write fails once it has waited the busy timeout, while the other opening still holds the
 // lock: the step's retries do not each wait the timeout again, which kept the caller (the
 // browser's thread) about fifty timeouts. The other opening lets go when the failure came, or
-// after a bound well short of fifty timeouts, and a write that waited that long succeeds.
+// after a bound well short of fifty timeouts, and a write that waited that long succeeds. The
+// failure says that the busy timeout ended the wait, not the count of retries.
 TEST_P(SqlDriverPastTheBusyTimeoutThreadTest, FailsWhileTheOtherOpeningStillHoldsIt) {
     constexpr int kBusyTimeoutMs = 100;
     constexpr auto kLongestHold = std::chrono::seconds(3);
@@ -264,20 +266,20 @@ TEST_P(SqlDriverPastTheBusyTimeoutThreadTest, FailsWhileTheOtherOpeningStillHold
     waiting.open();
     WriteOfAnotherOpening otherWrite(configuration, kLongestHold);
 
-    bool failed = false;
+    std::optional<std::string> failure;
     try {
         if (GetParam() == BlockedWrite::AStatementOnItsOwn) {
             insertThrough(waiting, "b");
         } else {
             waiting.transaction([&] { insertThrough(waiting, "b"); });
         }
-    } catch (const SqlException&) {
-        failed = true;
+    } catch (const SqlException& error) {
+        failure = error.what();
     }
     const bool heldAtTheEnd = !otherWrite.committed();
     otherWrite.letGo();
 
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(failure, std::optional<std::string>("sqlite3_step waited past the busy timeout"));
     EXPECT_TRUE(heldAtTheEnd);
     EXPECT_EQ(uuids(), (std::vector<std::string>{"a", "held"}));
 }

@@ -63,7 +63,12 @@ int stepWithRetries(sqlite3_stmt* statement, std::chrono::milliseconds patience)
         if (!isContention(resultCode)) {
             return resultCode;
         }
-        if (attempt >= kMaxStepRetries || std::chrono::steady_clock::now() - start >= patience) {
+        // Said apart: a lock held past the busy timeout is another opening's long write, while
+        // the retries run out on contention that SQLite does not wait for.
+        if (std::chrono::steady_clock::now() - start >= patience) {
+            throw SqlException("sqlite3_step waited past the busy timeout", resultCode & 0xff);
+        }
+        if (attempt >= kMaxStepRetries) {
             throw SqlException("sqlite3_step retry count exceeded", resultCode & 0xff);
         }
         std::this_thread::sleep_for(kStepRetryPause);

@@ -55,10 +55,10 @@ private:
 };
 
 // Steps a statement, waiting out short contention for the file: busy or locked answers are
-// retried after 1 ms, at most 50 times, and none once the step has waited `patience` in all. The
-// busy timeout makes each attempt wait up to that long for another opening's lock: retried
-// regardless, a lock held past it would keep the browser's thread 51 timeouts, minutes, before
-// the failure came.
+// retried after 1 ms, at most 50 times, and none once the step has waited `patience` in all; the
+// failure's message says which of the two ended the wait. The busy timeout makes each attempt
+// wait up to that long for another opening's lock: retried regardless, a lock held past it would
+// keep the browser's thread 51 timeouts, minutes, before the failure came.
 int stepWithRetries(sqlite3_stmt* statement, std::chrono::milliseconds patience);
 
 }  // namespace com::kurno::sync::store::sql
