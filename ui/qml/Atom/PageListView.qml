@@ -204,6 +204,13 @@ Item {
                 && ((entry + 1) * rowHeight <= list.builtTop || entry * rowHeight >= list.builtBottom)
     }
 
+    // Whether the rows let the keys go as their model changed under them: the view (a focus scope)
+    // keeps them as the row that held them goes, or hands them to its first row's own item, which
+    // no key reaches. The list's place is still the entry it held.
+    function rowsLetGoOfKeys(focused: Item, row: Item): bool {
+        return list.focusedEntry >= 0 && (focused === view || (row !== null && focused === row))
+    }
+
     // The list takes the keys that fell from a row taken down, and stays at its entry: Tab and
     // Shift+Tab go on from there, and the row gets them back when it is built again. Left where they
     // fell, they would go to a control anywhere on the page. Taken once the window has done moving
@@ -212,6 +219,23 @@ Item {
         list.focusedControl = null
         if (list.tookFallenKeys(list.Window.activeFocusItem))
             list.forceActiveFocus()
+    }
+
+    // After the model changed, the keys go to the entry that now stands in their entry's place (the
+    // last one, where the list got shorter than that), shown: the removed entry's successor takes
+    // its place, and Tab and Shift+Tab go on from there. With no entry left the list holds them, out
+    // of the rows. Left with the view's first row, they would go to the first entry on the next Tab.
+    function keepPlaceInNewRows() {
+        const focused = list.Window.activeFocusItem
+        if (!list.tookFallenKeys(focused) && !(focused && focused === list.rowHolding(focused)))
+            return
+        list.focusedControl = null
+        list.focusedEntry = Math.min(list.focusedEntry, count - 1)
+        list.forceActiveFocus()
+        if (list.focusedEntry < 0)
+            return
+        list.showEntry(list.focusedEntry)
+        list.giveKeysBackToRow()
     }
 
     // Tab or Shift+Tab while the list holds the keys: to the next or the previous entry's row, or out
@@ -249,6 +273,14 @@ Item {
         const row = list.rowHolding(focused)
         if (!row && list.keysFellWithTheirRow(focused)) {
             Qt.callLater(list.holdKeys) // qmllint disable type
+            return
+        }
+        // The window lost the keyboard focus (the user switched windows): it gives the keys back to
+        // the item that held them, and the list keeps their entry until then.
+        if (!focused)
+            return
+        if (list.rowsLetGoOfKeys(focused, row)) {
+            Qt.callLater(list.keepPlaceInNewRows) // qmllint disable type
             return
         }
         const from = list.focusedEntry
