@@ -738,7 +738,7 @@ void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested) {
         row = focusedRow(page);
         return row.entry == tested.keysAfterKey && row.shown;
     });
-    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " instead of on entry " << tested.keysAfterKey
+    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " (" << keysHolder() << ") instead of on entry " << tested.keysAfterKey
                          << "'s control, shown";
     ASSERT_TRUE(runXdotool("key space"));
     EXPECT_TRUE(sentFor(page, page.entryKey(tested.keysAfterKey))) << page.sent << " for entry " << tested.keysAfterKey;

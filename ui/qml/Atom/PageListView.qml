@@ -216,9 +216,10 @@ Item {
     // fell, they would go to a control anywhere on the page. Taken once the window has done moving
     // them: it would move them again as it finishes.
     function holdKeys() {
+        if (!list.tookFallenKeys(list.Window.activeFocusItem))
+            return
         list.focusedControl = null
-        if (list.tookFallenKeys(list.Window.activeFocusItem))
-            list.forceActiveFocus()
+        list.forceActiveFocus()
     }
 
     // After the model changed, the keys go to the entry that now stands in their entry's place (the
@@ -227,7 +228,7 @@ Item {
     // of the rows. Left with the view's first row, they would go to the first entry on the next Tab.
     function keepPlaceInNewRows() {
         const focused = list.Window.activeFocusItem
-        if (!list.tookFallenKeys(focused) && !(focused && focused === list.rowHolding(focused)))
+        if (focused !== list && !list.tookFallenKeys(focused) && !(focused && focused === list.rowHolding(focused)))
             return
         list.focusedControl = null
         list.focusedEntry = Math.min(list.focusedEntry, count - 1)
