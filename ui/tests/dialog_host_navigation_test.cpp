@@ -28,10 +28,16 @@ struct Page {
     const char* cancelButton;
 };
 
-const Page kSpellCheck{"SpellCheck", {"languagesEntry", "manageSpellCheckRow"}, "addWordButton", "addWordDialog",
+const Page kSpellCheck{"SpellCheck",
+                       {"languagesEntry", "manageSpellCheckRow"},
+                       "addWordButton",
+                       "addWordDialog",
                        "addWordCancelButton"};
-const Page kSearchEngines{"SearchEngines", {"searchEntry", "manageSearchEnginesRow"}, "addSearchEngineButton",
-                          "searchEngineDialog", "engineCancelButton"};
+const Page kSearchEngines{"SearchEngines",
+                          {"searchEntry", "manageSearchEnginesRow"},
+                          "addSearchEngineButton",
+                          "searchEngineDialog",
+                          "engineCancelButton"};
 
 struct Case {
     std::string name;
@@ -102,8 +108,8 @@ std::vector<Case> everyCase() {
             for (const bool closedFirst : {false, true}) {
                 std::string to = destination;
                 to[0] = static_cast<char>(to[0] - 'a' + 'A');
-                cases.push_back({std::string(page->name) + (closedFirst ? "ClosedThenTo" : "OpenTo") + to, page,
-                                 destination, closedFirst});
+                cases.push_back({std::string(page->name) + (closedFirst ? "ClosedThenTo" : "OpenTo") + to,
+                                 page, destination, closedFirst});
             }
         }
     }

@@ -190,7 +190,8 @@ bool sentOnlyFor(const LongListPage& page, const json& key) {
         const json data = json::parse(text).value("data", json::object());
         const json args = data.value("args", json::array());
         return data.value("func_name", "") != page.sent ||
-               (args.is_array() && static_cast<int>(args.size()) > page.argument && args[page.argument] == key);
+               (args.is_array() && static_cast<int>(args.size()) > page.argument &&
+                args[page.argument] == key);
     });
 }
 
@@ -349,8 +350,9 @@ void switchToAnotherWindowAndBack() {
     const unsigned long other = x11.createWindow(0, 0, 120, 120);
     const bool left = runXdotool("windowfocus --sync " + std::to_string(other)) &&
                       UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == nullptr; });
-    const bool back = runXdotool("windowfocus --sync " + std::to_string(settings)) &&
-                      UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); });
+    const bool back = runXdotool("windowfocus --sync " + std::to_string(settings)) && UiProbe::waitUntil([] {
+                          return QGuiApplication::focusWindow() == UiProbe::settingsWindow();
+                      });
     x11.destroyWindow(other);
     ASSERT_TRUE(left) << "the keyboard focus did not leave the settings window";
     ASSERT_TRUE(back) << "the keyboard focus did not come back to the settings window";
@@ -370,7 +372,8 @@ FocusedRow afterXKey(const LongListPage& page, const char* key, int entry) {
 
 std::string keysWere(const FocusedRow& row) {
     return row.entry < 0 ? std::string("on no row's control")
-                         : "on entry " + std::to_string(row.entry) + (row.shown ? "'s control, shown" : "'s control, not shown");
+                         : "on entry " + std::to_string(row.entry) +
+                               (row.shown ? "'s control, shown" : "'s control, not shown");
 }
 
 // The item that holds the keys, by its object name or its type.
@@ -399,8 +402,8 @@ bool keysOutOfTheRows(const LongListPage& page) {
     return focused && (focused == list || keysOnAControlOutsideTheRows(page));
 }
 
-// The host's arguments for the list with `entries` entries, without the one at `index` or cut to
-// its first `kept`.
+// The host's arguments for the list of that many entries without the one at `index`, or with its
+// first `kept` only.
 nlohmann::json withoutEntry(const LongListPage& page, int entries, int index) {
     nlohmann::json args = page.answer(entries);
     args[0].erase(static_cast<size_t>(index));
@@ -430,7 +433,8 @@ void changeList(const ListChangeCase& tested) {
             return;
         case ListChange::kSpaceUnanswered:
             ASSERT_TRUE(runXdotool("key space"));
-            ASSERT_TRUE(sentFor(page, page.entryKey(tested.held))) << page.sent << " for entry " << tested.held;
+            ASSERT_TRUE(sentFor(page, page.entryKey(tested.held)))
+                << page.sent << " for entry " << tested.held;
             return;
         case ListChange::kSpaceAnswered:
             host().configure([&](HostFixtures& fixtures) {
@@ -629,7 +633,7 @@ void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollA
 }
 
 void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int entries, bool scrolledAway,
-                                                   bool switched, KeysThen then) {
+                                                  bool switched, KeysThen then) {
     ASSERT_TRUE(
         UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
     FrameCount frames;
@@ -650,8 +654,8 @@ void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int 
     const int walked = kHeldEntry + kTabsOn;
     for (int entry = kHeldEntry + 1; entry <= walked; ++entry) {
         const FocusedRow row = afterXKey(page, "Tab", entry);
-        ASSERT_TRUE(row.entry == entry && row.shown) << "Tab from entry " << entry - 1 << ": the keys are "
-                                                     << keysWere(row);
+        ASSERT_TRUE(row.entry == entry && row.shown)
+            << "Tab from entry " << entry - 1 << ": the keys are " << keysWere(row);
     }
     if (scrolledAway) {
         ASSERT_TRUE(runXdotool("click --repeat 10 5"));
@@ -680,7 +684,8 @@ void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int 
                          << "'s control, shown";
     ASSERT_TRUE(runXdotool("key space"));
     EXPECT_TRUE(sentFor(page, page.entryKey(wanted))) << page.sent << " for entry " << wanted;
-    EXPECT_TRUE(sentOnlyFor(page, page.entryKey(wanted))) << page.sent << " for another entry than " << wanted;
+    EXPECT_TRUE(sentOnlyFor(page, page.entryKey(wanted)))
+        << page.sent << " for another entry than " << wanted;
     // Whatever Space opened elsewhere closes again, for the cases that follow.
     if (!reached) runXdotool("key Escape");
 }
@@ -723,8 +728,8 @@ void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested) {
         return tested.keysAfterChange == kOutOfTheRows ? keysOutOfTheRows(page)
                                                        : row.entry == tested.keysAfterChange && row.shown;
     });
-    EXPECT_TRUE(placed) << "after the change the keys are " << keysWere(row) << " (" << keysHolder() << ") instead of on entry "
-                        << tested.keysAfterChange << "'s control, shown";
+    EXPECT_TRUE(placed) << "after the change the keys are " << keysWere(row) << " (" << keysHolder()
+                        << ") instead of on entry " << tested.keysAfterChange << "'s control, shown";
     host().clearRecords();
 
     ASSERT_TRUE(runXdotool(tested.forward ? "key Tab" : "key shift+Tab"));
@@ -738,10 +743,11 @@ void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested) {
         row = focusedRow(page);
         return row.entry == tested.keysAfterKey && row.shown;
     });
-    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " (" << keysHolder() << ") instead of on entry " << tested.keysAfterKey
-                         << "'s control, shown";
+    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " (" << keysHolder()
+                         << ") instead of on entry " << tested.keysAfterKey << "'s control, shown";
     ASSERT_TRUE(runXdotool("key space"));
-    EXPECT_TRUE(sentFor(page, page.entryKey(tested.keysAfterKey))) << page.sent << " for entry " << tested.keysAfterKey;
+    EXPECT_TRUE(sentFor(page, page.entryKey(tested.keysAfterKey)))
+        << page.sent << " for entry " << tested.keysAfterKey;
     EXPECT_TRUE(sentOnlyFor(page, page.entryKey(tested.keysAfterKey)))
         << page.sent << " for another entry than " << tested.keysAfterKey;
     if (!reached) runXdotool("key Escape");

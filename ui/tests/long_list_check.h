@@ -66,7 +66,7 @@ enum class KeysThen { kTab, kShiftTab, kBackToTheRow };
 // a window manager moves it when the user switches windows (or not). Then, through the X server,
 // the keys go as given, and Space acts on that entry: the keys kept their entry.
 void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int entries, bool scrolledAway,
-                                                   bool switched, KeysThen then);
+                                                  bool switched, KeysThen then);
 
 // A page, whether it is scrolled away, whether the window switches and what the keys do then;
 // named as "SpellcheckWordsScrolledAwayWindowSwitchedTab".
