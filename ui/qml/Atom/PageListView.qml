@@ -38,8 +38,9 @@ Item {
     // row in between, thousands on a jump into the middle of a long list.
     readonly property real builtSpanAtMost: (scroller ? scroller.height : list.Window.height) + 2 * builtBeyondView
                                             + rowHeight
-    // The entry whose row held the keyboard focus when it last moved, or -1; while the list itself
-    // holds the keys, the entry they stand at.
+    // The entry whose row held the keyboard focus when it last moved inside the window (kept while
+    // the window is without the focus), or -1; while the list itself holds the keys, the entry they
+    // stand at.
     property int focusedEntry: -1
     // The control of that row that holds the keys, its place among the row's controls in the Tab
     // order and how it got them: the row is given them back when it is built again.
@@ -228,7 +229,8 @@ Item {
     // of the rows. Left with the view's first row, they would go to the first entry on the next Tab.
     function keepPlaceInNewRows() {
         const focused = list.Window.activeFocusItem
-        if (focused !== list && !list.tookFallenKeys(focused) && !(focused && focused === list.rowHolding(focused)))
+        if (focused !== list && !list.tookFallenKeys(focused)
+                && !(focused && focused === list.rowHolding(focused)))
             return
         list.focusedControl = null
         list.focusedEntry = Math.min(list.focusedEntry, count - 1)
