@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSize>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -18,6 +19,8 @@
 
 namespace kurno::qt::testing {
 namespace {
+
+constexpr QSize kWide{1200, 800};
 
 struct Page {
     const char* name;
@@ -78,6 +81,8 @@ protected:
             QQuickWindow* window = UiProbe::settingsWindow();
             return window && window->isExposed() && QGuiApplication::focusWindow() == window;
         }));
+        // Wide, the section menu open beside the page, whatever width the tests before left.
+        ASSERT_TRUE(resizeThroughX(kWide));
         for (const char* item : GetParam().page->route)
             ASSERT_TRUE(UiProbe::click(QString::fromLatin1(item))) << item;
         ASSERT_TRUE(UiProbe::waitUntil([] { return readBool(GetParam().page->opener, "visible"); }));
