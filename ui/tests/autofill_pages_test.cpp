@@ -490,5 +490,32 @@ TEST_P(AutofillPagesLongListKeysPlace,
 INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListKeysPlace, ::testing::ValuesIn(keysPlaceCases(&kNeverSave)),
                          keysPlaceCaseName);
 
+constexpr const char* kNeverSaveChanged = "passwordsPrivate.onPasswordExceptionsListChanged";
+
+// The host's change event taking the focused site away, or all but the first ten; and no event.
+const ListChangeCase kNeverSaveChanges[] = {
+    {"RemovedByEventTab", &kNeverSave, kLongList, 23, ListChange::kEventWithoutIt, kNeverSaveChanged, true,
+     24, 25},
+    {"RemovedByEventShiftTab", &kNeverSave, kLongList, 23, ListChange::kEventWithoutIt, kNeverSaveChanged,
+     false, 24, 22},
+    {"CutToTenByEventShiftTab", &kNeverSave, kLongList, 23, ListChange::kEventFirstTen, kNeverSaveChanged,
+     false, 9, 8},
+    {"CutToTenByEventTab", &kNeverSave, kLongList, 23, ListChange::kEventFirstTen, kNeverSaveChanged, true, 9,
+     kOutOfTheRows},
+    {"UnchangedTab", &kNeverSave, kLongList, 23, ListChange::kNone, nullptr, true, 23, 24},
+    {"UnchangedShiftTab", &kNeverSave, kLongList, 23, ListChange::kNone, nullptr, false, 23, 22},
+};
+
+class AutofillPagesLongListChange : public AutofillPages,
+                                    public ::testing::WithParamInterface<ListChangeCase> {};
+
+TEST_P(AutofillPagesLongListChange, TheKeysGoOnFromTheEntryThatTookTheirPlaceAndSpaceActsOnlyWhereTheyAre) {
+    answerWithOneOfEach(server_);
+    expectKeysGoOnFromTheEntryInTheirPlace(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutofillPagesLongListChange, ::testing::ValuesIn(kNeverSaveChanges),
+                         [](const auto& row) { return std::string(row.param.page->name) + row.param.name; });
+
 }  // namespace
 }  // namespace kurno::qt::testing

@@ -471,5 +471,51 @@ TEST_P(GeneralPagesLongListKeysPlace,
 INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListKeysPlace,
                          ::testing::ValuesIn(keysPlaceCases(&kSpellcheckWords)), keysPlaceCaseName);
 
+// A dictionary as long as users' grow.
+constexpr int kDictionaryWords = 5000;
+
+class GeneralPagesLongListWindowSwitch : public GeneralPagesWithLongLists,
+                                         public ::testing::WithParamInterface<WindowSwitchCase> {};
+
+TEST_P(GeneralPagesLongListWindowSwitch,
+       TheKeysKeepTheirEntryThroughTheWindowLosingAndRegainingTheKeyboardFocus) {
+    showSettings();
+    const auto& [page, scrolledAway, switched, then] = GetParam();
+    expectKeysKeepTheirEntryThroughAWindowSwitch(*page, kDictionaryWords, scrolledAway, switched, then);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListWindowSwitch,
+                         ::testing::ValuesIn(windowSwitchCases(&kSpellcheckWords)), windowSwitchCaseName);
+
+// Space on a word's remove button, answered by the host with the list without it or not answered;
+// and a dictionary of one word, left empty.
+const ListChangeCase kWordListChanges[] = {
+    {"RemovedAndAnsweredTab", &kSpellcheckWords, kDictionaryWords, 66, ListChange::kSpaceAnswered, nullptr,
+     true, 67, 68},
+    {"RemovedAndAnsweredShiftTab", &kSpellcheckWords, kDictionaryWords, 66, ListChange::kSpaceAnswered,
+     nullptr, false, 67, 65},
+    {"NearTheTopRemovedAndAnsweredTab", &kSpellcheckWords, kDictionaryWords, 6, ListChange::kSpaceAnswered,
+     nullptr, true, 7, 8},
+    {"LastRemovedAndAnsweredShiftTab", &kSpellcheckWords, kDictionaryWords, kDictionaryWords - 1,
+     ListChange::kSpaceAnswered, nullptr, false, kDictionaryWords - 2, kDictionaryWords - 3},
+    {"OnlyOneRemovedAndAnsweredTab", &kSpellcheckWords, 1, 0, ListChange::kSpaceAnswered, nullptr, true,
+     kOutOfTheRows, kOutOfTheRows},
+    {"RemovedUnansweredTab", &kSpellcheckWords, kDictionaryWords, 66, ListChange::kSpaceUnanswered, nullptr,
+     true, 66, 67},
+    {"RemovedUnansweredShiftTab", &kSpellcheckWords, kDictionaryWords, 66, ListChange::kSpaceUnanswered,
+     nullptr, false, 66, 65},
+};
+
+class GeneralPagesLongListChange : public GeneralPagesWithLongLists,
+                                   public ::testing::WithParamInterface<ListChangeCase> {};
+
+TEST_P(GeneralPagesLongListChange, TheKeysGoOnFromTheEntryThatTookTheirPlaceAndSpaceActsOnlyWhereTheyAre) {
+    showSettings();
+    expectKeysGoOnFromTheEntryInTheirPlace(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralPagesLongListChange, ::testing::ValuesIn(kWordListChanges),
+                         [](const auto& row) { return std::string(row.param.page->name) + row.param.name; });
+
 }  // namespace
 }  // namespace kurno::qt::testing

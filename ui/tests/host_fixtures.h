@@ -21,6 +21,8 @@ public:
     void setReply(const std::string& name, nlohmann::json args) {
         replies_[name] = Reply{std::move(args), true};
     }
+    // No reply to that name any more: the page waits for one, as for a host that never answers.
+    void dropReply(const std::string& name) { replies_.erase(name); }
     // Replies with "success" false: the page's reject handler runs, its answer handler does not.
     void setFailure(const std::string& name, nlohmann::json args = nlohmann::json::array()) {
         replies_[name] = Reply{std::move(args), false};

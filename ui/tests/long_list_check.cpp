@@ -16,6 +16,7 @@
 
 #include "ui/tests/test_host.h"
 #include "ui/tests/ui_probe.h"
+#include "ui/tests/x11_window_probe.h"
 #include "ui/tests/xdotool.h"
 
 namespace kurno::qt::testing {
@@ -182,6 +183,18 @@ bool sentFor(const LongListPage& page, const json& key) {
     });
 }
 
+// Every action of the page sent since the records were last cleared was for the entry.
+bool sentOnlyFor(const LongListPage& page, const json& key) {
+    const std::vector<std::string> sent = host().commands();
+    return std::all_of(sent.begin(), sent.end(), [&](const std::string& text) {
+        const json data = json::parse(text).value("data", json::object());
+        const json args = data.value("args", json::array());
+        return data.value("func_name", "") != page.sent ||
+               (args.is_array() && static_cast<int>(args.size()) > page.argument &&
+                args[page.argument] == key);
+    });
+}
+
 // Brings the sections back with the menu entry, reads the log from the first frame without the
 // page a test before left open, and opens the page with that many entries.
 void openWithEntries(const LongListPage& page, int entries, FrameCount& frames) {
@@ -323,6 +336,127 @@ bool rowBuilt(int index) {
     return built;
 }
 
+// Tab presses that take the keys on from the entry first given them, before the page scrolls away.
+constexpr int kTabsOn = 5;
+
+// The keyboard focus goes to another top-level X window and comes back to the settings window, as
+// a window manager moves it when the user switches windows; each move waited for until Qt has seen
+// it.
+void switchToAnotherWindowAndBack() {
+    X11WindowProbe x11;
+    ASSERT_TRUE(x11.connected());
+    unsigned long settings = 0;
+    UiProbe::onGui([&] { settings = static_cast<unsigned long>(UiProbe::settingsWindow()->winId()); });
+    const unsigned long other = x11.createWindow(0, 0, 120, 120);
+    const bool left = runXdotool("windowfocus --sync " + std::to_string(other)) &&
+                      UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == nullptr; });
+    const bool back = runXdotool("windowfocus --sync " + std::to_string(settings)) && UiProbe::waitUntil([] {
+                          return QGuiApplication::focusWindow() == UiProbe::settingsWindow();
+                      });
+    x11.destroyWindow(other);
+    ASSERT_TRUE(left) << "the keyboard focus did not leave the settings window";
+    ASSERT_TRUE(back) << "the keyboard focus did not come back to the settings window";
+}
+
+// Presses the key through the X server and waits until the keys are on the entry's control, shown;
+// where they are then.
+FocusedRow afterXKey(const LongListPage& page, const char* key, int entry) {
+    FocusedRow row;
+    if (!runXdotool(std::string("key ") + key)) return row;
+    UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == entry && row.shown;
+    });
+    return row;
+}
+
+std::string keysWere(const FocusedRow& row) {
+    return row.entry < 0 ? std::string("on no row's control")
+                         : "on entry " + std::to_string(row.entry) +
+                               (row.shown ? "'s control, shown" : "'s control, not shown");
+}
+
+// The item that holds the keys, by its object name or its type.
+std::string keysHolder() {
+    std::string holder = "nothing";
+    UiProbe::onGui([&] {
+        if (QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem())
+            holder = focused->objectName().isEmpty() ? focused->metaObject()->className()
+                                                     : focused->objectName().toStdString();
+    });
+    return holder;
+}
+
+// The keys are on a control past the rows (on the page, in its view, or outside the page).
+bool keysOnAControlOutsideTheRows(const LongListPage& page) {
+    QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+    QQuickItem* list = listOf(page);
+    return focused && focused != list && !(list && list->isAncestorOf(focused)) &&
+           standsInThePagesView(focused);
+}
+
+// The keys left the rows: held by the list itself, or by a control past them.
+bool keysOutOfTheRows(const LongListPage& page) {
+    QQuickItem* focused = UiProbe::settingsWindow()->activeFocusItem();
+    QQuickItem* list = listOf(page);
+    return focused && (focused == list || keysOnAControlOutsideTheRows(page));
+}
+
+// The host's arguments for the list of that many entries without the one at `index`, or with its
+// first `kept` only.
+nlohmann::json withoutEntry(const LongListPage& page, int entries, int index) {
+    nlohmann::json args = page.answer(entries);
+    args[0].erase(static_cast<size_t>(index));
+    return args;
+}
+
+nlohmann::json firstEntries(const LongListPage& page, int entries, int kept) {
+    nlohmann::json args = page.answer(entries);
+    args[0].erase(args[0].begin() + kept, args[0].end());
+    return args;
+}
+
+int listCount(const LongListPage& page) {
+    int count = -1;
+    UiProbe::onGui([&] {
+        if (QQuickItem* list = listOf(page)) count = list->property("count").toInt();
+    });
+    return count;
+}
+
+// Changes the list as given, and waits until the list holds as many entries as the change leaves.
+void changeList(const ListChangeCase& tested) {
+    const LongListPage& page = *tested.page;
+    int left = tested.entries;
+    switch (tested.change) {
+        case ListChange::kNone:
+            return;
+        case ListChange::kSpaceUnanswered:
+            ASSERT_TRUE(runXdotool("key space"));
+            ASSERT_TRUE(sentFor(page, page.entryKey(tested.held)))
+                << page.sent << " for entry " << tested.held;
+            return;
+        case ListChange::kSpaceAnswered:
+            host().configure([&](HostFixtures& fixtures) {
+                fixtures.setReply(page.sent, nlohmann::json::array());
+                fixtures.setReply(page.request, withoutEntry(page, tested.entries, tested.held));
+            });
+            ASSERT_TRUE(runXdotool("key space"));
+            left = tested.entries - 1;
+            break;
+        case ListChange::kEventWithoutIt:
+            host().pushEvent(tested.event, withoutEntry(page, tested.entries, tested.held));
+            left = tested.entries - 1;
+            break;
+        case ListChange::kEventFirstTen:
+            left = 10;
+            host().pushEvent(tested.event, firstEntries(page, tested.entries, left));
+            break;
+    }
+    ASSERT_TRUE(UiProbe::waitUntil([&] { return listCount(page) == left; }))
+        << "the list holds " << listCount(page) << " entries instead of " << left;
+}
+
 }  // namespace
 
 std::string entryText(int index) {
@@ -347,6 +481,26 @@ std::vector<KeysPlaceCase> keysPlaceCases(const LongListPage* page) {
         cases.emplace_back(page, scroll, false);
     }
     cases.emplace_back(page, ScrollAway::kScrollBarAndBack, true);
+    return cases;
+}
+
+std::string windowSwitchCaseName(const ::testing::TestParamInfo<WindowSwitchCase>& tested) {
+    const auto& [page, scrolledAway, switched, then] = tested.param;
+    const char* keys = then == KeysThen::kTab        ? "Tab"
+                       : then == KeysThen::kShiftTab ? "ShiftTab"
+                       : scrolledAway                ? "WheelBack"
+                                                     : "NoKey";
+    return std::string(page->name) + (scrolledAway ? "ScrolledAway" : "InView") +
+           (switched ? "WindowSwitched" : "NotSwitched") + keys;
+}
+
+std::vector<WindowSwitchCase> windowSwitchCases(const LongListPage* page) {
+    std::vector<WindowSwitchCase> cases;
+    const std::pair<bool, bool> ways[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& [scrolledAway, switched] : ways) {
+        for (const KeysThen then : {KeysThen::kTab, KeysThen::kShiftTab, KeysThen::kBackToTheRow})
+            cases.emplace_back(page, scrolledAway, switched, then);
+    }
     return cases;
 }
 
@@ -475,6 +629,127 @@ void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollA
     ASSERT_TRUE(runXdotool("key space"));
     EXPECT_TRUE(sentFor(page, page.entryKey(next))) << page.sent << " for entry " << next;
     // Whatever Space opened elsewhere closes again, for the cases that follow.
+    if (!reached) runXdotool("key Escape");
+}
+
+void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int entries, bool scrolledAway,
+                                                  bool switched, KeysThen then) {
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    jumpToEntry(page, kHeldEntry, 2 * kLeastRowHeight);
+    if (::testing::Test::HasFatalFailure()) return;
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(kHeldEntry), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    });
+    ASSERT_EQ(focusedRow(page).entry, kHeldEntry);
+    // The keys and the wheel go to the window under the pointer.
+    const std::optional<QPoint> pointer = screenCentre("settingsContent");
+    ASSERT_TRUE(pointer.has_value());
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*pointer)));
+    const int walked = kHeldEntry + kTabsOn;
+    for (int entry = kHeldEntry + 1; entry <= walked; ++entry) {
+        const FocusedRow row = afterXKey(page, "Tab", entry);
+        ASSERT_TRUE(row.entry == entry && row.shown)
+            << "Tab from entry " << entry - 1 << ": the keys are " << keysWere(row);
+    }
+    if (scrolledAway) {
+        ASSERT_TRUE(runXdotool("click --repeat 10 5"));
+        ASSERT_TRUE(pageStandsStill());
+        ASSERT_TRUE(UiProbe::waitUntil([&] { return !rowBuilt(walked); }))
+            << "the row of entry " << walked << " is still built after the scroll";
+    }
+    if (switched) {
+        ASSERT_NO_FATAL_FAILURE(switchToAnotherWindowAndBack());
+    }
+    host().clearRecords();
+    const int wanted = walked + (then == KeysThen::kTab ? 1 : then == KeysThen::kShiftTab ? -1 : 0);
+    if (then != KeysThen::kBackToTheRow) {
+        ASSERT_TRUE(runXdotool(then == KeysThen::kTab ? "key Tab" : "key shift+Tab"));
+    }
+    if (then == KeysThen::kBackToTheRow && scrolledAway) {
+        ASSERT_TRUE(runXdotool("click --repeat 10 4"));
+        ASSERT_TRUE(pageStandsStill());
+    }
+    FocusedRow row;
+    const bool reached = UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == wanted && row.shown;
+    });
+    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " instead of on entry " << wanted
+                         << "'s control, shown";
+    ASSERT_TRUE(runXdotool("key space"));
+    EXPECT_TRUE(sentFor(page, page.entryKey(wanted))) << page.sent << " for entry " << wanted;
+    EXPECT_TRUE(sentOnlyFor(page, page.entryKey(wanted)))
+        << page.sent << " for another entry than " << wanted;
+    // Whatever Space opened elsewhere closes again, for the cases that follow.
+    if (!reached) runXdotool("key Escape");
+}
+
+void PrintTo(const ListChangeCase& tested, std::ostream* out) {
+    *out << tested.page->name << tested.name;
+}
+
+void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested) {
+    const LongListPage& page = *tested.page;
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
+    FrameCount frames;
+    openWithEntries(page, tested.entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    jumpToEntry(page, tested.held, 2 * kLeastRowHeight);
+    if (::testing::Test::HasFatalFailure()) return;
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(tested.held), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    });
+    ASSERT_EQ(focusedRow(page).entry, tested.held);
+    const std::optional<QPoint> pointer = screenCentre("settingsContent");
+    ASSERT_TRUE(pointer.has_value());
+    ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*pointer)));
+    host().clearRecords();
+
+    // The host leaves removals unanswered again for the tests that follow, however this one ends.
+    struct AnswerDropped {
+        const char* sent;
+        ~AnswerDropped() {
+            host().configure([this](HostFixtures& fixtures) { fixtures.dropReply(sent); });
+        }
+    } dropped{page.sent};
+    ASSERT_NO_FATAL_FAILURE(changeList(tested));
+    FocusedRow row;
+    const bool placed = UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return tested.keysAfterChange == kOutOfTheRows ? keysOutOfTheRows(page)
+                                                       : row.entry == tested.keysAfterChange && row.shown;
+    });
+    EXPECT_TRUE(placed) << "after the change the keys are " << keysWere(row) << " (" << keysHolder()
+                        << ") instead of on entry " << tested.keysAfterChange << "'s control, shown";
+    host().clearRecords();
+
+    ASSERT_TRUE(runXdotool(tested.forward ? "key Tab" : "key shift+Tab"));
+    if (tested.keysAfterKey == kOutOfTheRows) {
+        EXPECT_TRUE(UiProbe::waitUntil([&] { return keysOnAControlOutsideTheRows(page); }))
+            << "the keys stay in the rows, or leave them for a control out of the page's view: "
+            << keysHolder();
+        return;
+    }
+    const bool reached = UiProbe::waitUntil([&] {
+        row = focusedRow(page);
+        return row.entry == tested.keysAfterKey && row.shown;
+    });
+    EXPECT_TRUE(reached) << "the keys are " << keysWere(row) << " (" << keysHolder()
+                         << ") instead of on entry " << tested.keysAfterKey << "'s control, shown";
+    ASSERT_TRUE(runXdotool("key space"));
+    EXPECT_TRUE(sentFor(page, page.entryKey(tested.keysAfterKey)))
+        << page.sent << " for entry " << tested.keysAfterKey;
+    EXPECT_TRUE(sentOnlyFor(page, page.entryKey(tested.keysAfterKey)))
+        << page.sent << " for another entry than " << tested.keysAfterKey;
     if (!reached) runXdotool("key Escape");
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,58 @@ enum class ScrollAway { kNone, kWheel, kScrollBar, kScrollBarAndBack };
 // (forward) or Shift+Tab, then Space, arrive through the X server: the keys reach the next or the
 // previous entry's control, scrolled into the view, and Space acts on that entry.
 void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollAway scroll, bool forward);
+
+// What the user does once the keys are back in the window: Tab, Shift+Tab, or the wheel back up
+// to the row that held them (nothing, where the row never left the view); then Space.
+enum class KeysThen { kTab, kShiftTab, kBackToTheRow };
+
+// The control of an entry near the top holds the keys as a click leaves them, and Tab five times
+// takes them five entries on; the page is scrolled away with the wheel so that this row is taken
+// down (or not), and the window loses the keyboard focus to another X window and gets it back, as
+// a window manager moves it when the user switches windows (or not). Then, through the X server,
+// the keys go as given, and Space acts on that entry: the keys kept their entry.
+void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int entries, bool scrolledAway,
+                                                  bool switched, KeysThen then);
+
+// A page, whether it is scrolled away, whether the window switches and what the keys do then;
+// named as "SpellcheckWordsScrolledAwayWindowSwitchedTab".
+using WindowSwitchCase = std::tuple<const LongListPage*, bool, bool, KeysThen>;
+std::string windowSwitchCaseName(const ::testing::TestParamInfo<WindowSwitchCase>& tested);
+// The window switched with the row scrolled away, with each way on; the same without the switch,
+// and the switch with the row in view.
+std::vector<WindowSwitchCase> windowSwitchCases(const LongListPage* page);
+
+// How the host changes the list while an entry's control holds the keys.
+enum class ListChange {
+    kNone,             // nothing changes
+    kSpaceUnanswered,  // Space on the control; the host leaves the removal unanswered
+    kSpaceAnswered,    // Space on the control; the host answers and sends the list without the entry
+    kEventWithoutIt,   // the host's change event brings the list without the entry
+    kEventFirstTen,    // the host's change event brings the list's first ten entries only
+};
+
+// An entry's control holding the keys (the page scrolled to it, as a click leaves them) as the list
+// changes; then Tab (forward) or Shift+Tab, then Space. Entries are named by the number their rows
+// show; kOutOfTheRows where the keys are on no row's control.
+struct ListChangeCase {
+    const char* name;
+    const LongListPage* page;
+    int entries;
+    int held;
+    ListChange change;
+    const char* event;  // the host's change event of the list, for the event's changes
+    bool forward;
+    int keysAfterChange;
+    int keysAfterKey;
+};
+inline constexpr int kOutOfTheRows = -1;
+// Names the case in GoogleTest's messages.
+void PrintTo(const ListChangeCase& tested, std::ostream* out);
+
+// After the change the keys are on the control of the entry that took the held one's place (the
+// one before it at the end), shown; after the key on the next or previous entry's, shown, or out of
+// the rows past the end; and Space acts on the entry they reached.
+void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested);
 
 // A list as long as this draws a card taller than a layer may be, on every driver in use; the
 // short one is its control.

@@ -38,8 +38,9 @@ Item {
     // row in between, thousands on a jump into the middle of a long list.
     readonly property real builtSpanAtMost: (scroller ? scroller.height : list.Window.height) + 2 * builtBeyondView
                                             + rowHeight
-    // The entry whose row held the keyboard focus when it last moved, or -1; while the list itself
-    // holds the keys, the entry they stand at.
+    // The entry whose row held the keyboard focus when it last moved inside the window (kept while
+    // the window is without the focus), or -1; while the list itself holds the keys, the entry they
+    // stand at.
     property int focusedEntry: -1
     // The control of that row that holds the keys, its place among the row's controls in the Tab
     // order and how it got them: the row is given them back when it is built again.
@@ -204,14 +205,40 @@ Item {
                 && ((entry + 1) * rowHeight <= list.builtTop || entry * rowHeight >= list.builtBottom)
     }
 
+    // Whether the rows let the keys go as their model changed under them: the view (a focus scope)
+    // keeps them as the row that held them goes, or hands them to its first row's own item, which
+    // no key reaches. The list's place is still the entry it held.
+    function rowsLetGoOfKeys(focused: Item, row: Item): bool {
+        return list.focusedEntry >= 0 && (focused === view || (row !== null && focused === row))
+    }
+
     // The list takes the keys that fell from a row taken down, and stays at its entry: Tab and
     // Shift+Tab go on from there, and the row gets them back when it is built again. Left where they
     // fell, they would go to a control anywhere on the page. Taken once the window has done moving
     // them: it would move them again as it finishes.
     function holdKeys() {
+        if (!list.tookFallenKeys(list.Window.activeFocusItem))
+            return
         list.focusedControl = null
-        if (list.tookFallenKeys(list.Window.activeFocusItem))
-            list.forceActiveFocus()
+        list.forceActiveFocus()
+    }
+
+    // After the model changed, the keys go to the entry that now stands in their entry's place (the
+    // last one, where the list got shorter than that), shown: the removed entry's successor takes
+    // its place, and Tab and Shift+Tab go on from there. With no entry left the list holds them, out
+    // of the rows. Left with the view's first row, they would go to the first entry on the next Tab.
+    function keepPlaceInNewRows() {
+        const focused = list.Window.activeFocusItem
+        if (focused !== list && !list.tookFallenKeys(focused)
+                && !(focused && focused === list.rowHolding(focused)))
+            return
+        list.focusedControl = null
+        list.focusedEntry = Math.min(list.focusedEntry, count - 1)
+        list.forceActiveFocus()
+        if (list.focusedEntry < 0)
+            return
+        list.showEntry(list.focusedEntry)
+        list.giveKeysBackToRow()
     }
 
     // Tab or Shift+Tab while the list holds the keys: to the next or the previous entry's row, or out
@@ -249,6 +276,14 @@ Item {
         const row = list.rowHolding(focused)
         if (!row && list.keysFellWithTheirRow(focused)) {
             Qt.callLater(list.holdKeys) // qmllint disable type
+            return
+        }
+        // The window lost the keyboard focus (the user switched windows): it gives the keys back to
+        // the item that held them, and the list keeps their entry until then.
+        if (!focused)
+            return
+        if (list.rowsLetGoOfKeys(focused, row)) {
+            Qt.callLater(list.keepPlaceInNewRows) // qmllint disable type
             return
         }
         const from = list.focusedEntry

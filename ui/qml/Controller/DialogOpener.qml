@@ -37,4 +37,13 @@ QtObject {
             created.popupRT(parent)
         return created
     }
+
+    // The page goes (the host took the window to another page) with its dialog open: the dialog is
+    // closed first, as the user closes it, and destroyed once closed. Left open, it would be closed
+    // only as Qt destroys it with the page, when its script properties are gone and the handler that
+    // destroys it fails.
+    Component.onDestruction: {
+        if (opener.lastDialog && opener.lastDialog.visible)
+            opener.lastDialog.close()
+    }
 }
