@@ -457,6 +457,25 @@ void changeList(const ListChangeCase& tested) {
         << "the list holds " << listCount(page) << " entries instead of " << left;
 }
 
+// The list shown with `entries` entries and the keys on the control of `held`'s row, as a click on
+// it would give them, without acting.
+void focusEntrysControl(const LongListPage& page, int entries, int held) {
+    // xdotool's keys go to the window that holds the X server's keyboard focus.
+    ASSERT_TRUE(
+        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
+    FrameCount frames;
+    openWithEntries(page, entries, frames);
+    if (::testing::Test::HasFatalFailure()) return;
+    jumpToEntry(page, held, 2 * kLeastRowHeight);
+    if (::testing::Test::HasFatalFailure()) return;
+    UiProbe::onGui([&] {
+        QQuickItem* control = controlBeside(shownEntry(held), QString::fromLatin1(page.control));
+        ASSERT_NE(control, nullptr) << page.control;
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    });
+    ASSERT_EQ(focusedRow(page).entry, held);
+}
+
 }  // namespace
 
 std::string entryText(int index) {
@@ -577,21 +596,8 @@ void expectKeysWalkLongList(const LongListPage& page, int entries) {
 }
 
 void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollAway scroll, bool forward) {
-    // xdotool's keys go to the window that holds the X server's keyboard focus.
-    ASSERT_TRUE(
-        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
-    FrameCount frames;
-    openWithEntries(page, entries, frames);
+    focusEntrysControl(page, entries, kHeldEntry);
     if (::testing::Test::HasFatalFailure()) return;
-    jumpToEntry(page, kHeldEntry, 2 * kLeastRowHeight);
-    if (::testing::Test::HasFatalFailure()) return;
-    // As a click on it would, without acting.
-    UiProbe::onGui([&] {
-        QQuickItem* control = controlBeside(shownEntry(kHeldEntry), QString::fromLatin1(page.control));
-        ASSERT_NE(control, nullptr) << page.control;
-        control->forceActiveFocus(Qt::MouseFocusReason);
-    });
-    ASSERT_EQ(focusedRow(page).entry, kHeldEntry);
 
     const std::optional<QPoint> pointer = screenCentre("settingsContent");
     ASSERT_TRUE(pointer.has_value());
@@ -634,19 +640,8 @@ void expectKeysGoOnFromTheirEntry(const LongListPage& page, int entries, ScrollA
 
 void expectKeysKeepTheirEntryThroughAWindowSwitch(const LongListPage& page, int entries, bool scrolledAway,
                                                   bool switched, KeysThen then) {
-    ASSERT_TRUE(
-        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
-    FrameCount frames;
-    openWithEntries(page, entries, frames);
+    focusEntrysControl(page, entries, kHeldEntry);
     if (::testing::Test::HasFatalFailure()) return;
-    jumpToEntry(page, kHeldEntry, 2 * kLeastRowHeight);
-    if (::testing::Test::HasFatalFailure()) return;
-    UiProbe::onGui([&] {
-        QQuickItem* control = controlBeside(shownEntry(kHeldEntry), QString::fromLatin1(page.control));
-        ASSERT_NE(control, nullptr) << page.control;
-        control->forceActiveFocus(Qt::MouseFocusReason);
-    });
-    ASSERT_EQ(focusedRow(page).entry, kHeldEntry);
     // The keys and the wheel go to the window under the pointer.
     const std::optional<QPoint> pointer = screenCentre("settingsContent");
     ASSERT_TRUE(pointer.has_value());
@@ -696,19 +691,8 @@ void PrintTo(const ListChangeCase& tested, std::ostream* out) {
 
 void expectKeysGoOnFromTheEntryInTheirPlace(const ListChangeCase& tested) {
     const LongListPage& page = *tested.page;
-    ASSERT_TRUE(
-        UiProbe::waitUntil([] { return QGuiApplication::focusWindow() == UiProbe::settingsWindow(); }));
-    FrameCount frames;
-    openWithEntries(page, tested.entries, frames);
+    focusEntrysControl(page, tested.entries, tested.held);
     if (::testing::Test::HasFatalFailure()) return;
-    jumpToEntry(page, tested.held, 2 * kLeastRowHeight);
-    if (::testing::Test::HasFatalFailure()) return;
-    UiProbe::onGui([&] {
-        QQuickItem* control = controlBeside(shownEntry(tested.held), QString::fromLatin1(page.control));
-        ASSERT_NE(control, nullptr) << page.control;
-        control->forceActiveFocus(Qt::MouseFocusReason);
-    });
-    ASSERT_EQ(focusedRow(page).entry, tested.held);
     const std::optional<QPoint> pointer = screenCentre("settingsContent");
     ASSERT_TRUE(pointer.has_value());
     ASSERT_TRUE(runXdotool("mousemove " + xdotoolPoint(*pointer)));
