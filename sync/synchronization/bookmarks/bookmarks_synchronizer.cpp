@@ -380,13 +380,14 @@ std::vector<store::QueuedUuid> BookmarksSynchronizer::settledDeletions(
 // A run cut short after its push went out may have pushed host versions made after its start,
 // which the applied time does not cover; the host deleted such a bookmark after that push (its
 // deletion is still queued), so that very version coming back is no change of the server's that
-// could bring the bookmark back. Any other version is one, however old.
+// could bring the bookmark back, nor is one that another device's merge made from it without a
+// newer time (moving it out of a folder removed there). A newer version is one.
 void BookmarksSynchronizer::keepOwnPushedVersionsOfDeletedUnchanged(
     ServerTree& server, const std::vector<std::string>& locallyDeleted) {
     pushedVersions_.read();
     for (const std::string& uuid : locallyDeleted) {
         const Bookmark* onServer = server.bookmarks.find(uuid);
-        if (onServer && pushedVersions_.isOwnPush(*onServer)) server.unchanged.insert(uuid);
+        if (onServer && pushedVersions_.isNoNewerThanOwnPush(*onServer)) server.unchanged.insert(uuid);
     }
 }
 

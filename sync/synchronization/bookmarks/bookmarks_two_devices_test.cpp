@@ -692,6 +692,8 @@ struct DeletionOfABookmarkAddedDuringARun {
     // The deletion is made while that run cleans up; otherwise once the run is over.
     bool whileTheRunCleansUp;
     MeanwhileOnB onB;
+    // The server takes that run's push and its reply is lost: A stores nothing of the run.
+    bool pushLosesItsReply = false;
 };
 
 void PrintTo(const DeletionOfABookmarkAddedDuringARun& row, std::ostream* out) {
@@ -722,7 +724,11 @@ protected:
                 if (message == "Cleaning up...." && !std::exchange(done, true)) a.deleteOnHost(deleted);
             };
         }
-        sync(a);
+        if (GetParam().pushLosesItsReply) {
+            ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
+        } else {
+            sync(a);
+        }
         a.host().beforeRead = nullptr;
         logger->whileLogging = nullptr;
         if (!GetParam().whileTheRunCleansUp) a.deleteOnHost(deleted);
@@ -752,7 +758,8 @@ protected:
 
 // The deletion is A's user's last word on X unless B's user changed X since: a merge that only
 // moved X out of a folder it removed keeps X's time, which is no change made after the deletion,
-// and X ends deleted on both devices and on the server whenever A's user deleted it.
+// and X ends deleted on both devices and on the server whenever A's user deleted it, also when
+// A stored nothing of the run that pushed X.
 TEST_P(BookmarkAddedWhileARunReadsTheHostThenDeletedTest, StaysDeletedUnlessTheOtherUserMovedIt) {
     addXDuringARunOfAThenDeleteIt();
     const DeletionOfABookmarkAddedDuringARun& row = GetParam();
@@ -777,22 +784,26 @@ TEST_P(BookmarkAddedWhileARunReadsTheHostThenDeletedTest, StaysDeletedUnlessTheO
 
 INSTANTIATE_TEST_SUITE_P(
     Deletions, BookmarkAddedWhileARunReadsTheHostThenDeletedTest,
-    ::testing::Values(DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpFRemovedOnB", true,
-                                                         true, MeanwhileOnB::RemovesF},
-                      DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUpFRemovedOnB", false, true,
-                                                         MeanwhileOnB::RemovesF},
-                      DeletionOfABookmarkAddedDuringARun{"WithItsFolderAfterTheRunFRemovedOnB", true, false,
-                                                         MeanwhileOnB::RemovesF},
-                      DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunFRemovedOnB", false, false,
-                                                         MeanwhileOnB::RemovesF},
-                      DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUp", true, true,
-                                                         MeanwhileOnB::Nothing},
-                      DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUp", false, true,
-                                                         MeanwhileOnB::Nothing},
-                      DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpXMovedOnB", true,
-                                                         true, MeanwhileOnB::MovesXOutOfF},
-                      DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunXMovedOnB", false, false,
-                                                         MeanwhileOnB::MovesXOutOfF}),
+    ::testing::Values(
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpFRemovedOnB", true, true,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUpFRemovedOnB", false, true,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderAfterTheRunFRemovedOnB", true, false,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunFRemovedOnB", false, false,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderAfterTheRunWhosePushLostItsReplyFRemovedOnB", true,
+                                           false, MeanwhileOnB::RemovesF, true},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunWhosePushLostItsReplyXMovedOnB", false, false,
+                                           MeanwhileOnB::MovesXOutOfF, true},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUp", true, true,
+                                           MeanwhileOnB::Nothing},
+        DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUp", false, true, MeanwhileOnB::Nothing},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpXMovedOnB", true, true,
+                                           MeanwhileOnB::MovesXOutOfF},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunXMovedOnB", false, false,
+                                           MeanwhileOnB::MovesXOutOfF}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
