@@ -47,8 +47,9 @@ public:
     // A host item listed in receivedLocalUuids holds a version the server itself held: it counts
     // as unchanged on the host whatever its time, for the host received it rather than made it.
     // A server item listed in unchangedRemoteUuids is the very version the last sync left on the
-    // server (most often this host's own push): it counts as unchanged on the server whatever its
-    // time, so that a host change made since, a deletion included, is not lost to it.
+    // server (most often this host's own push), or of an item the host deleted since, a version no
+    // newer than that one: it counts as unchanged on the server whatever its time, so that a host
+    // change made since, a deletion included, is not lost to it.
     std::shared_ptr<BookmarksMergeResult> mergeBookmarks(
         const std::vector<data::entity::Bookmark>& localBookmarks,
         const std::vector<std::string>& localDeletions,

@@ -35,6 +35,13 @@ bool BookmarksPushedVersions::isOwnPush(const Bookmark& bookmark) const {
     });
 }
 
+bool BookmarksPushedVersions::isNoNewerThanOwnPush(const Bookmark& bookmark) const {
+    return anyVersionOf(bookmark.uuid(), [&](const SyncItem& sent) {
+        const auto action = sync::data::adapter::toBookmarkSyncAction(sent);
+        return action.item() && bookmark.updatedAtMs() <= action.item()->updatedAtMs();
+    });
+}
+
 // A window that adds versions stores them as a part of their own: what earlier windows stored is
 // not written again.
 void BookmarksPushedVersions::rememberBeforePush(std::span<const SyncItem> window,

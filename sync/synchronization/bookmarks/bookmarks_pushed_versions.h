@@ -20,9 +20,11 @@ namespace com::kurno::sync::synchronization::impl {
 // the start of the run that sent it, but not these. A run whose push lost its reply, or that was
 // killed once its push went out, has still left them on the server, and the next run pulls them
 // back: a bookmark the user deleted since must not come back for a version of this device's own.
-// Only the very versions sent count, never a time: another device's version is a change of the
-// server's however old it is, and so is everything once the server refused the push that carried
-// this device's.
+// What counts is the versions sent, never a time alone: a version of a bookmark this device never
+// sent is a change of the server's however old it is, and so is everything once the server refused
+// the push that carried this device's. A version of a bookmark it sent that is no newer than what
+// it sent holds nothing this device had not seen: a later one was merged with what it sent, an
+// earlier one was merged into it by the run that sent it.
 // A run may change every bookmark of a large tree while it is under way: each look-up goes
 // through the versions of one uuid only, and each window stores only the versions it adds.
 class BookmarksPushedVersions {
@@ -38,6 +40,10 @@ public:
     void read();
     // Whether the bookmark, as it stands, is a version this device sent.
     bool isOwnPush(const Bookmark& bookmark) const;
+    // Whether the bookmark, as it stands, holds no change past a version this device sent of it:
+    // that very version, or one another device's merge made from it, which keeps the time of the
+    // newer side it merged (a user's change gives a newer time).
+    bool isNoNewerThanOwnPush(const Bookmark& bookmark) const;
     // Before a window goes out: its versions of the bookmarks named join the stored ones, so that
     // a lost reply or a kill still leaves them known.
     void rememberBeforePush(std::span<const SyncItem> window, const std::unordered_set<std::string>& uuids);

@@ -91,6 +91,44 @@ TEST_F(BookmarksPushedVersionsTest, ARememberedVersionIsFoundAndNoOtherVersionOr
     }
 }
 
+// A version no newer than one sent is no change past it, whatever else another device's merge made
+// of it (here a move out of its folder); a newer version is one, and so is any version of a bookmark
+// whose version was not sent.
+TEST_F(BookmarksPushedVersionsTest, AVersionNoNewerThanOneSentIsFoundAndNoNewerOneIs) {
+    BookmarksPushedVersions record(settings);
+    record.read();
+    const std::vector<SyncItem> window{version("a", "sent"), version("x", "not changed during the run"),
+                                       deletion("b")};
+    record.rememberBeforePush(window, changedDuringRun);
+    const auto movedOut = [](const std::string& uuid, int64_t updatedAtMs) {
+        return Bookmark(uuid, "sent", "https://" + uuid + ".example/", std::nullopt, 1'000, updatedAtMs,
+                        false, "root", 3);
+    };
+
+    const struct {
+        const char* name;
+        Bookmark pulledBack;
+        bool noNewer;
+    } cases[] = {
+        {"the version sent", bookmark("a", "sent"), true},
+        {"the version sent moved out of its folder", movedOut("a", 2'000), true},
+        {"an older version", movedOut("a", 1'500), true},
+        {"a newer version", movedOut("a", 2'001), false},
+        {"a version of a bookmark not changed during the run", movedOut("x", 2'000), false},
+        {"a bookmark whose deletion was sent", movedOut("b", 2'000), false},
+        {"a bookmark never sent", movedOut("c", 2'000), false},
+    };
+    const BookmarksPushedVersions next = nextRun();
+    for (const auto& each : cases) {
+        EXPECT_EQ(record.isNoNewerThanOwnPush(each.pulledBack), each.noNewer)
+            << each.name << " in the run that sent it";
+        EXPECT_EQ(next.isNoNewerThanOwnPush(each.pulledBack), each.noNewer)
+            << each.name << " in the next run";
+    }
+    record.forget();
+    EXPECT_FALSE(nextRun().isNoNewerThanOwnPush(bookmark("a", "sent")));
+}
+
 // A bookmark changed in several runs whose pushes went out has each of its versions known, in the
 // order sent, each once.
 TEST_F(BookmarksPushedVersionsTest, EachVersionOfOneBookmarkIsFoundAndStoredOnce) {

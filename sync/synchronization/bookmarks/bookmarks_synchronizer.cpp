@@ -136,6 +136,15 @@ std::unordered_set<std::string> receivedVersionsOfDeleted(const BookmarksByUuid&
     return received;
 }
 
+// Whether the server's version of a bookmark holds no change made after the version the last sync
+// left: a user's change gives a bookmark a new time, while another device's merge that moves it
+// out of a folder removed there keeps the time it had.
+bool isNoNewerThan(const SyncItem& onServer, const SyncItem& lastSynced) {
+    const std::optional<Bookmark> now = aliveBookmarkOf(onServer);
+    const std::optional<Bookmark> before = aliveBookmarkOf(lastSynced);
+    return now && before && now->updatedAtMs() <= before->updatedAtMs();
+}
+
 // The uuids of the bookmarks read at readTimeMs whose time is later than startMs. A time past the
 // read is no change the host made during the run.
 std::unordered_set<std::string> uuidsChangedSince(const std::vector<Bookmark>& bookmarks, int64_t startMs,
@@ -212,7 +221,8 @@ merge::MergeResult<BookmarksSynchronizer::BookmarkSyncAction> BookmarksSynchroni
     queuedDeletions_ = deletionsRepository_->getAllQueued();
     const std::vector<std::string> locallyDeleted = localDeletions(clientMap);
     settledDeletions_ = settledDeletions(clientMap);
-    ServerTree server = readServerTree(serverItems, clientMap);
+    ServerTree server =
+        readServerTree(serverItems, clientMap, {locallyDeleted.begin(), locallyDeleted.end()});
     keepOwnPushedVersionsOfDeletedUnchanged(server, locallyDeleted);
     BookmarksByUuid& serverMap = server.bookmarks;
     const std::vector<std::string>& remotelyDeleted = server.deleted;
@@ -267,8 +277,14 @@ void BookmarksSynchronizer::noteHostVersion(const std::string& uuid, const Bookm
 }
 
 // The snapshot is read one item at a time: of each, only what the server's tree takes is kept.
+// A bookmark the host deleted since the last sync, whose version on the server is no newer than
+// the one that sync left, is no change of the server's either, whatever its time: the host's
+// deletion came after that version. Its time may lie past the last sync's start when the host
+// made it while that run was under way, and another device's merge may since have moved it out of
+// a folder removed there; that move must not bring back what the user deleted.
 BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
-    const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap) const {
+    const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap,
+    const std::unordered_set<std::string>& locallyDeleted) const {
     ServerTree tree;
     // The snapshot's live items that pulled items replace, and the bookmarks pulled: one is new
     // to this host unless the snapshot held it alive.
@@ -306,6 +322,9 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
             replacedAlive.insert(snapshotItem.uuid());
             // This host's own push pulled back is no change of the server's either.
             if (!lastPulled.isDeleted() && lastPulled.payload() == snapshotItem.payload())
+                tree.unchanged.insert(snapshotItem.uuid());
+            if (!lastPulled.isDeleted() && locallyDeleted.contains(snapshotItem.uuid()) &&
+                isNoNewerThan(lastPulled, snapshotItem))
                 tree.unchanged.insert(snapshotItem.uuid());
             if (lastPulled.isDeleted() && clientMap.contains(snapshotItem.uuid()))
                 replacedByDeletions.push_back(snapshotItem);
@@ -361,13 +380,14 @@ std::vector<store::QueuedUuid> BookmarksSynchronizer::settledDeletions(
 // A run cut short after its push went out may have pushed host versions made after its start,
 // which the applied time does not cover; the host deleted such a bookmark after that push (its
 // deletion is still queued), so that very version coming back is no change of the server's that
-// could bring the bookmark back. Any other version is one, however old.
+// could bring the bookmark back, nor is one that another device's merge made from it without a
+// newer time (moving it out of a folder removed there). A newer version is one.
 void BookmarksSynchronizer::keepOwnPushedVersionsOfDeletedUnchanged(
     ServerTree& server, const std::vector<std::string>& locallyDeleted) {
     pushedVersions_.read();
     for (const std::string& uuid : locallyDeleted) {
         const Bookmark* onServer = server.bookmarks.find(uuid);
-        if (onServer && pushedVersions_.isOwnPush(*onServer)) server.unchanged.insert(uuid);
+        if (onServer && pushedVersions_.isNoNewerThanOwnPush(*onServer)) server.unchanged.insert(uuid);
     }
 }
 

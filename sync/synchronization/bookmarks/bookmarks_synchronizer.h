@@ -87,11 +87,12 @@ private:
         // held before deleting them (see BookmarksMerger).
         std::unordered_set<std::string> unseen;
         std::unordered_set<std::string> received;
-        // The server's bookmarks still as the last sync left them (see BookmarksMerger).
+        // The server's bookmarks still as the last sync left them (see BookmarksMerger), and
+        // those the host deleted since whose version is no newer than the one it left.
         std::unordered_set<std::string> unchanged;
     };
-    ServerTree readServerTree(const std::vector<SyncItem>& serverItems,
-                              const BookmarksByUuid& clientMap) const;
+    ServerTree readServerTree(const std::vector<SyncItem>& serverItems, const BookmarksByUuid& clientMap,
+                              const std::unordered_set<std::string>& locallyDeleted) const;
     merge::MergeResult<BookmarkSyncAction> changesOf(BookmarksMergeVisitor& visitor,
                                                      const std::vector<std::string>& deletedHere,
                                                      std::vector<std::string> deletedThere);

@@ -675,5 +675,136 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// What B does while A's user adds X into F during a run of A and then deletes X.
+enum class MeanwhileOnB {
+    Nothing,
+    // B's user removes F before B hears of X: B's merge keeps X, which B never had, and moves it
+    // out of F, keeping X's time.
+    RemovesF,
+    // B's user moves X out of F: a change of B's own, newer than A's deletion.
+    MovesXOutOfF,
+};
+
+struct DeletionOfABookmarkAddedDuringARun {
+    const char* name;
+    // A's user deletes F together with X; otherwise X alone.
+    bool withItsFolder;
+    // The deletion is made while that run cleans up; otherwise once the run is over.
+    bool whileTheRunCleansUp;
+    MeanwhileOnB onB;
+    // The server takes that run's push and its reply is lost: A stores nothing of the run.
+    bool pushLosesItsReply = false;
+};
+
+void PrintTo(const DeletionOfABookmarkAddedDuringARun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BookmarkAddedWhileARunReadsTheHostThenDeletedTest
+    : public BookmarksTwoDevicesTest,
+      public ::testing::WithParamInterface<DeletionOfABookmarkAddedDuringARun> {
+protected:
+    // Both devices in step over F, which B made; then A's user adds X into F as a run of A reads
+    // the host, and deletes it as the row says. The run pushes X with a time later than its own
+    // start, the sync time it stores.
+    void addXDuringARunOfAThenDeleteIt() {
+        b.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0), folder("F", "Work", kRoot, 0)};
+        a.host().bookmarks = {folder(kRoot, "Bookmarks", std::nullopt, 0)};
+        rounds(1);
+        sync(a);
+        ASSERT_NE(a.onHost("F"), nullptr);
+
+        const std::vector<std::string> deleted =
+            GetParam().withItsFolder ? std::vector<std::string>{"X", "F"} : std::vector<std::string>{"X"};
+        a.host().beforeRead = [this, done = false]() mutable {
+            if (!std::exchange(done, true)) a.host().bookmarks.push_back(bookmark("X", "F", 0));
+        };
+        if (GetParam().whileTheRunCleansUp) {
+            logger->whileLogging = [this, deleted, done = false](const std::string& message) mutable {
+                if (message == "Cleaning up...." && !std::exchange(done, true)) a.deleteOnHost(deleted);
+            };
+        }
+        if (GetParam().pushLosesItsReply) {
+            ASSERT_FALSE(syncWithPushFault(a, ::kurno::testing::server::Fault::truncatedReply(5)));
+        } else {
+            sync(a);
+        }
+        a.host().beforeRead = nullptr;
+        logger->whileLogging = nullptr;
+        if (!GetParam().whileTheRunCleansUp) a.deleteOnHost(deleted);
+        ASSERT_EQ(a.onHost("X"), nullptr);
+    }
+
+    void meanwhileOnB(MeanwhileOnB change) {
+        switch (change) {
+            case MeanwhileOnB::Nothing:
+                sync(b);
+                break;
+            case MeanwhileOnB::RemovesF:
+                b.deleteOnHost({"F"});
+                sync(b);
+                ASSERT_NE(b.onHost("X"), nullptr);
+                EXPECT_EQ(b.onHost("X")->parentFolderUuid(), kRoot);
+                break;
+            case MeanwhileOnB::MovesXOutOfF:
+                sync(b);
+                ASSERT_NE(b.onHost("X"), nullptr);
+                b.editOnHost(changed(*b.onHost("X"), b.onHost("X")->title(), kRoot, 1));
+                sync(b);
+                break;
+        }
+    }
+};
+
+// The deletion is A's user's last word on X unless B's user changed X since: a merge that only
+// moved X out of a folder it removed keeps X's time, which is no change made after the deletion,
+// and X ends deleted on both devices and on the server whenever A's user deleted it, also when
+// A stored nothing of the run that pushed X.
+TEST_P(BookmarkAddedWhileARunReadsTheHostThenDeletedTest, StaysDeletedUnlessTheOtherUserMovedIt) {
+    addXDuringARunOfAThenDeleteIt();
+    const DeletionOfABookmarkAddedDuringARun& row = GetParam();
+    meanwhileOnB(row.onB);
+    sync(a);
+    sync(b);
+
+    const bool fRemoved = row.withItsFolder || row.onB == MeanwhileOnB::RemovesF;
+    if (row.onB == MeanwhileOnB::MovesXOutOfF) {
+        ASSERT_NE(a.onHost("X"), nullptr);
+        EXPECT_EQ(a.onHost("X")->parentFolderUuid(), kRoot);
+        rounds(1);
+        EXPECT_EQ(a.treeShape(), b.treeShape());
+        const std::set<std::string> remaining =
+            fRemoved ? std::set<std::string>{kRoot, "X"} : std::set<std::string>{kRoot, "F", "X"};
+        EXPECT_EQ(uuidsOn(b), remaining);
+        return;
+    }
+    expectGoneFromBothAndInStep("X",
+                                fRemoved ? std::set<std::string>{kRoot} : std::set<std::string>{kRoot, "F"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, BookmarkAddedWhileARunReadsTheHostThenDeletedTest,
+    ::testing::Values(
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpFRemovedOnB", true, true,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUpFRemovedOnB", false, true,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderAfterTheRunFRemovedOnB", true, false,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunFRemovedOnB", false, false,
+                                           MeanwhileOnB::RemovesF},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderAfterTheRunWhosePushLostItsReplyFRemovedOnB", true,
+                                           false, MeanwhileOnB::RemovesF, true},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunWhosePushLostItsReplyXMovedOnB", false, false,
+                                           MeanwhileOnB::MovesXOutOfF, true},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUp", true, true,
+                                           MeanwhileOnB::Nothing},
+        DeletionOfABookmarkAddedDuringARun{"AloneWhileTheRunCleansUp", false, true, MeanwhileOnB::Nothing},
+        DeletionOfABookmarkAddedDuringARun{"WithItsFolderWhileTheRunCleansUpXMovedOnB", true, true,
+                                           MeanwhileOnB::MovesXOutOfF},
+        DeletionOfABookmarkAddedDuringARun{"AloneAfterTheRunXMovedOnB", false, false,
+                                           MeanwhileOnB::MovesXOutOfF}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace com::kurno::sync::synchronization::impl
