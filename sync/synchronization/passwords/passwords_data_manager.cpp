@@ -21,13 +21,19 @@ void PasswordsDataManager::clearData() {
     sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
 }
 
-// Nothing of the host is read: every run reads its whole list.
+// Nothing of the host is read: every run reads its whole list. The last agreed versions stay:
+// the server's log, read again from its start, brings another device's deletion of a password
+// this device pushed long ago, and only the agreed version tells that the host's copy is no change
+// of its user's to be pushed again.
 PasswordsDataManager::ResetWrites PasswordsDataManager::readHostForReset() {
     return [this] {
         const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
+        std::vector<sync::data::synchronization::SyncItem> agreed =
+            passwordsRepository_->getStoredSynchronizedState().items;
         clearData();
         for (const std::string& uuid : queuedDeletions)
             passwordsRepository_->insertDeleted(uuid);
+        passwordsRepository_->saveSynchronizedState(agreed);
     };
 }
 

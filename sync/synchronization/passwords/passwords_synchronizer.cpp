@@ -114,6 +114,7 @@ merge::MergeResult<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchroni
         if (agreed) agreedOnceApplied_ = std::move(*agreed);
     }
     hasMutualDeletions_ = result.hasMutualDeletions();
+    pulledWholeLog_ = isFirstSync;
     hostVersionsRead_ = hostVersionsOf(result.clientSyncActions(), clientItems);
     mergedPasswords_ = result.takeMergedPasswordsList();
     return {result.takeClientSyncActions(), result.takeChangesToPush()};
@@ -135,6 +136,7 @@ void PasswordsSynchronizer::onSyncStarted() {
 void PasswordsSynchronizer::onSyncEnded() noexcept {
     mergedPasswords_ = {};
     locallyDeleted_.reset();
+    pulledWholeLog_ = false;
     hostVersionsRead_.clear();
     agreedOnceApplied_ = {};
     agreedIsAsRead_ = false;
@@ -235,10 +237,15 @@ std::vector<PasswordsSynchronizer::PasswordSyncAction> PasswordsSynchronizer::ac
 // The snapshot is rewritten whenever it may have changed: also when the run pulled items that
 // the merge took without anything to apply or push (a server password equal to the host's),
 // or a later deletion of such a password on the host would not find it and never be pushed.
+// A run that read the server's whole log did not start from the snapshot, which may still name
+// passwords the server no longer holds (left by a run cut short after its apply, before the
+// server dropped its log): kept, the next run would take them for the server's and put them
+// back on the host.
 void PasswordsSynchronizer::updateSynchronizedState(const merge::MergeResult<PasswordSyncAction>& mergeResult,
                                                     const std::vector<SyncItem>& serverItems,
                                                     const std::vector<SyncItem>& /*clientItems*/) {
-    const bool unchanged = !hasMutualDeletions_ && mergeResult.itemsToSaveLocally().empty() &&
+    const bool unchanged = !pulledWholeLog_ && !hasMutualDeletions_ &&
+                           mergeResult.itemsToSaveLocally().empty() &&
                            mergeResult.itemsToSaveRemotely().empty() && serverItems.empty();
     if (!unchanged) {
         if (stored_) {

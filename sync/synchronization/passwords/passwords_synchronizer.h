@@ -85,6 +85,8 @@ private:
     // password the merge saw deleted.
     std::optional<std::vector<store::QueuedUuid>> locallyDeleted_;
     bool hasMutualDeletions_ = false;
+    // The pull read the server's whole log, so the merge did not start from the snapshot.
+    bool pulledWholeLog_ = false;
     // The host's version of each password the merge's actions change, as the merge read it.
     HostVersionsRead hostVersionsRead_;
     // What both sides hold once the host has applied this run's actions, kept before the host

@@ -306,6 +306,99 @@ TEST_F(CutPasswordsRunTest, APasswordDeletedAfterAScopeResetStaysDeleted) {
     EXPECT_TRUE(liveOnServer().empty());
 }
 
+struct ResetAfterDeletionCase {
+    const char* name;
+    bool editedAfterTheDeletion;
+    std::set<std::string> expected;
+    friend void PrintTo(const ResetAfterDeletionCase& each, std::ostream* out) { *out << each.name; }
+};
+
+class ResetAfterDeletionTest : public CutPasswordsRunTest,
+                               public ::testing::WithParamInterface<ResetAfterDeletionCase> {};
+
+// After a refused offset the log is read again from its start and brings B's deletion of a
+// password A pushed long before: A's copy, as both sides last agreed on it, is deleted on A; a
+// copy A's user changed after the deletion is pushed again.
+TEST_P(ResetAfterDeletionTest, TheWholeLogReadAgainDeletesOnlyWhatTheHostHasNotChanged) {
+    PasswordsDevice a(server, "device-A");
+    PasswordsDevice b(server, "device-B");
+    a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
+    ASSERT_TRUE(a.sync());
+    ASSERT_TRUE(b.sync());
+    deleteLaterAndSync(b, "x");
+    a.now += 2'000;
+    if (GetParam().editedAfterTheDeletion)
+        a.hostData->passwords = {Password("x", "bank.example", "me", "new-pw", a.now - 1)};
+
+    data::PasswordsDataManager(a.offsets, a.passwords, a.settings).readHostForReset()();
+    ASSERT_TRUE(a.sync());
+
+    EXPECT_EQ(onHost(a), GetParam().expected);
+    EXPECT_EQ(liveOnServer(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostCopies, ResetAfterDeletionTest,
+                         ::testing::Values(ResetAfterDeletionCase{"AsAgreed", false, {}},
+                                           ResetAfterDeletionCase{"EditedAfterTheDeletion", true, {"x"}}),
+                         [](const ::testing::TestParamInfo<ResetAfterDeletionCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+struct DroppedLogCase {
+    const char* name;
+    std::vector<std::string> deletedByTheUser;
+    std::set<std::string> expected;
+    friend void PrintTo(const DroppedLogCase& each, std::ostream* out) { *out << each.name; }
+};
+
+class DroppedLogTest : public CutPasswordsRunTest, public ::testing::WithParamInterface<DroppedLogCase> {
+protected:
+    // Another device resets the encryption: the server starts a new password log.
+    void dropPasswordLog() {
+        server.state().setEncryptionKey(LocalSyncServer::kProfileId, "key-of-device-C");
+        const std::string caller = std::string(R"({"os":"linux","profile_id":)") +
+                                   std::to_string(LocalSyncServer::kProfileId) + R"(,"token":")" +
+                                   LocalSyncServer::kToken + R"(","device_id":"device-C"})";
+        ASSERT_EQ(server.state().handle(::kurno::testing::server::kResetEncryptionPath, caller).status, 200);
+    }
+};
+
+// B's first run takes A's password and is cut at its push, before it stores an offset; the server
+// then drops its log and B's user deletes passwords. B's next runs read the new log from its start
+// and must not take the password the cut run kept as agreed for one the server holds.
+TEST_P(DroppedLogTest, APasswordOnlyACutRunKeptStaysDeleted) {
+    PasswordsDevice a(server, "device-A");
+    PasswordsDevice b(server, "device-B");
+    a.hostData->passwords = {Password("x", "bank.example", "me", "pw", kClock - 10)};
+    ASSERT_TRUE(a.sync());
+    b.hostData->passwords = {Password("q", "shop.example", "me", "pw2", kClock - 5)};
+    failNextPush(::kurno::testing::server::Fault::errorCode(500, "INTERNAL_ERROR"));
+    ASSERT_FALSE(b.sync());
+    server.faults().clear();
+    ASSERT_EQ(onHost(b), (std::set<std::string>{"q", "x"}));
+    ASSERT_FALSE(b.offsets->passwordsOffset().has_value());
+    dropPasswordLog();
+
+    b.now += 1'000;
+    for (const std::string& uuid : GetParam().deletedByTheUser) {
+        std::erase_if(b.hostData->passwords, [&](const Password& held) { return held.uuid() == uuid; });
+        b.passwords->insertDeleted(uuid);
+    }
+    ASSERT_TRUE(b.sync());
+    b.now += 1'000;
+    ASSERT_TRUE(b.sync());
+
+    EXPECT_EQ(onHost(b), GetParam().expected);
+    EXPECT_EQ(liveOnServer(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserDeletions, DroppedLogTest,
+                         ::testing::Values(DroppedLogCase{"Both", {"x", "q"}, {}},
+                                           DroppedLogCase{"OnlyThePulledOne", {"x"}, {"q"}}),
+                         [](const ::testing::TestParamInfo<DroppedLogCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 const Password kBank("p", "bank.example", "me", "pw", kClock - 10);
 const Password kMail("r", "mail.example", "me", "pw2", kClock - 10);
 const Password kBankChanged("p", "bank.example", "me", "new-pw", kClock + 500);
