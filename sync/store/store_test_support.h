@@ -2,6 +2,7 @@
 
 // Helpers for the store's tests: a temporary directory per test, raw access to the files.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,6 +60,26 @@ inline std::string readBytes(const std::string& path) {
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Starts `arguments` (the program first) as a process of its own, its standard output and error
+// in `outputPath`; `closeInChild` is a descriptor the process must not keep (-1 for none).
+inline pid_t startProcess(std::vector<std::string> arguments, const std::string& outputPath,
+                          int closeInChild = -1) {
+    std::vector<char*> argv;
+    for (auto& each : arguments)
+        argv.push_back(each.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (closeInChild >= 0) ::close(closeInChild);
+        const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
 }
 
 // A connection straight to the database file under the directory's key, bypassing schema

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sync/store/db/database.h"
@@ -48,19 +49,8 @@ std::vector<Opener> runOpeners(const TemporaryDirectory& directory, int count) {
         const std::string output = directory.file(label + ".out");
         std::vector<std::string> arguments = {KURNO_STORE_OPENER, directory.path(), label,
                                               std::to_string(kRowsPerOpener), std::to_string(start[0])};
-        std::vector<char*> argv;
-        for (auto& each : arguments)
-            argv.push_back(each.data());
-        argv.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(start[1]);
-            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        // The openers wait for the pipe's end, which only this process may keep open.
+        const pid_t pid = store::testing::startProcess(std::move(arguments), output, start[1]);
         openers.push_back({pid, output});
     }
     ::close(start[0]);

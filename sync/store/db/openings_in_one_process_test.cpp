@@ -4,7 +4,6 @@
 // process that believes itself the last user folds the log in and deletes it under the openings
 // here, whose later commits then go nowhere another process can read.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sync/store/db/database.h"
@@ -44,18 +44,7 @@ OtherProcess runOtherProcess(const TemporaryDirectory& directory, const std::opt
     const std::string outputPath = directory.file("other-process.out");
     std::vector<std::string> arguments = {KURNO_STORE_ROWS, directory.path()};
     if (uuid) arguments.push_back(*uuid);
-    std::vector<char*> argv;
-    for (auto& each : arguments)
-        argv.push_back(each.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t pid = store::testing::startProcess(std::move(arguments), outputPath);
     int status = -1;
     ::waitpid(pid, &status, 0);
     OtherProcess result;

@@ -32,6 +32,15 @@ protected:
           settings(std::make_shared<data::repository::internal::SdkSettingsRepository>(
               db->syncManagerSettingsQueries())) {}
 
+    // A run that sent a of those changed during it, x that was not, and b's deletion.
+    BookmarksPushedVersions runThatSentAWindow() const {
+        BookmarksPushedVersions record = nextRun();
+        const std::vector<SyncItem> window{version("a", "sent"), version("x", "not changed during the run"),
+                                           deletion("b")};
+        record.rememberBeforePush(window, changedDuringRun);
+        return record;
+    }
+
     // What a run that begins now finds.
     BookmarksPushedVersions nextRun() const {
         BookmarksPushedVersions record(settings);
@@ -66,11 +75,7 @@ protected:
 
 // Only a changed bookmark's very version counts, in the run that sent it and in the next.
 TEST_F(BookmarksPushedVersionsTest, ARememberedVersionIsFoundAndNoOtherVersionOrBookmarkIs) {
-    BookmarksPushedVersions record(settings);
-    record.read();
-    const std::vector<SyncItem> window{version("a", "sent"), version("x", "not changed during the run"),
-                                       deletion("b")};
-    record.rememberBeforePush(window, changedDuringRun);
+    BookmarksPushedVersions record = runThatSentAWindow();
 
     const struct {
         const char* name;
@@ -95,11 +100,7 @@ TEST_F(BookmarksPushedVersionsTest, ARememberedVersionIsFoundAndNoOtherVersionOr
 // of it (here a move out of its folder); a newer version is one, and so is any version of a bookmark
 // whose version was not sent.
 TEST_F(BookmarksPushedVersionsTest, AVersionNoNewerThanOneSentIsFoundAndNoNewerOneIs) {
-    BookmarksPushedVersions record(settings);
-    record.read();
-    const std::vector<SyncItem> window{version("a", "sent"), version("x", "not changed during the run"),
-                                       deletion("b")};
-    record.rememberBeforePush(window, changedDuringRun);
+    BookmarksPushedVersions record = runThatSentAWindow();
     const auto movedOut = [](const std::string& uuid, int64_t updatedAtMs) {
         return Bookmark(uuid, "sent", "https://" + uuid + ".example/", std::nullopt, 1'000, updatedAtMs,
                         false, "root", 3);
