@@ -320,11 +320,11 @@ BookmarksSynchronizer::ServerTree BookmarksSynchronizer::readServerTree(
         [&](const SyncItem& snapshotItem, const SyncItem& lastPulled) {
             if (snapshotItem.isDeleted()) return;
             replacedAlive.insert(snapshotItem.uuid());
-            // This host's own push pulled back is no change of the server's either.
-            if (!lastPulled.isDeleted() && lastPulled.payload() == snapshotItem.payload())
-                tree.unchanged.insert(snapshotItem.uuid());
-            if (!lastPulled.isDeleted() && locallyDeleted.contains(snapshotItem.uuid()) &&
-                isNoNewerThan(lastPulled, snapshotItem))
+            // This host's own push pulled back is no change of the server's either, nor, for a
+            // bookmark the host deleted since, a version no newer than the snapshot's.
+            if (!lastPulled.isDeleted() &&
+                (lastPulled.payload() == snapshotItem.payload() ||
+                 (locallyDeleted.contains(snapshotItem.uuid()) && isNoNewerThan(lastPulled, snapshotItem))))
                 tree.unchanged.insert(snapshotItem.uuid());
             if (lastPulled.isDeleted() && clientMap.contains(snapshotItem.uuid()))
                 replacedByDeletions.push_back(snapshotItem);

@@ -17,24 +17,20 @@ PasswordsDataManager::PasswordsDataManager(
 // server version undo a deletion the host makes after the reset.
 void PasswordsDataManager::clearData() {
     passwordsRepository_->removeAll();
-    offsetRepository_->setPasswordsOffset(std::nullopt);
-    sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
+    forgetLogPosition();
 }
 
-// Nothing of the host is read: every run reads its whole list. The last agreed versions stay:
-// the server's log, read again from its start, brings another device's deletion of a password
-// this device pushed long ago, and only the agreed version tells that the host's copy is no change
-// of its user's to be pushed again.
+// Nothing of the host is read: every run reads its whole list. The queued deletions and the last
+// agreed versions stay: the server's log, read again from its start, brings another device's
+// deletion of a password this device pushed long ago, and only the agreed version tells that the
+// host's copy is no change of its user's to be pushed again.
 PasswordsDataManager::ResetWrites PasswordsDataManager::readHostForReset() {
-    return [this] {
-        const std::vector<std::string> queuedDeletions = passwordsRepository_->getDeletedUuids();
-        std::vector<sync::data::synchronization::SyncItem> agreed =
-            passwordsRepository_->getStoredSynchronizedState().items;
-        clearData();
-        for (const std::string& uuid : queuedDeletions)
-            passwordsRepository_->insertDeleted(uuid);
-        passwordsRepository_->saveSynchronizedState(agreed);
-    };
+    return [this] { forgetLogPosition(); };
+}
+
+void PasswordsDataManager::forgetLogPosition() {
+    offsetRepository_->setPasswordsOffset(std::nullopt);
+    sdkSettingsRepository_->setLatestPasswordsSyncTimeMs(0);
 }
 
 }  // namespace com::kurno::sync::synchronization::impl::data

@@ -30,6 +30,9 @@ public:
     ResetWrites readHostForReset() override;
 
 private:
+    // Where this device stands in the server's log: forgotten, the next run reads it from its start.
+    void forgetLogPosition();
+
     std::shared_ptr<sync::data::repository::internal::OffsetRepository> offsetRepository_;
     std::shared_ptr<sync::data::repository::passwords::PasswordsRepository> passwordsRepository_;
     std::shared_ptr<sync::data::repository::internal::SdkSettingsRepository> sdkSettingsRepository_;
